@@ -1,0 +1,114 @@
+#include "Prompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform {
+
+QtPrompts::QtPrompts(QString defaultTitle, QWidget *parent)
+    : title_(std::move(defaultTitle)), parent_(parent) {}
+
+void QtPrompts::message(const QString &text, MsgKind kind, const QString &title) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(titleOr(title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    switch (kind) {
+    case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgKind::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgKind::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgKind::QuestionOk: box.setIcon(QMessageBox::Question); break;
+    case MsgKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+bool QtPrompts::question(const QString &text, const QString &title, bool defaultNo) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(titleOr(title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> QtPrompts::input(const QString &prompt, const QString &title,
+                                        const QString &defaultText) {
+    QInputDialog dlg(parent_);
+    dlg.setWindowTitle(titleOr(title));
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(defaultText);
+    dlg.setInputMode(QInputDialog::TextInput);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.textValue();
+}
+
+std::optional<QString> QtPrompts::openFile(const QString &title, const QString &filter,
+                                           const QString &startDir) {
+    const QString f = QFileDialog::getOpenFileName(parent_, title, startDir, filter);
+    if (f.isEmpty())
+        return std::nullopt;
+    return f;
+}
+
+namespace {
+class Balloon : public QDialog {
+public:
+    Balloon(QWidget *anchor, const QString &text, BalloonMode mode, const BalloonStyle &st)
+        : QDialog(anchor ? anchor->window() : nullptr,
+                  Qt::Tool | Qt::FramelessWindowHint) {
+        setAttribute(Qt::WA_TranslucentBackground, false);
+        setStyleSheet(QStringLiteral("QDialog { background: %1; border: 2px solid %2; border-radius: 8px; }"
+                                     "QLabel { color: %3; font: bold 12pt 'Times New Roman'; }"
+                                     "QPushButton { background: yellow; color: navy; min-width: 60px; }")
+                          .arg(st.background.name(), st.border.name(), st.text.name()));
+        auto *lay = new QVBoxLayout(this);
+        auto *label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        lay->addWidget(label);
+        auto *row = new QHBoxLayout;
+        row->addStretch();
+        if (mode == BalloonMode::Question) {
+            auto *yes = new QPushButton(QStringLiteral("Oui"), this);
+            auto *no = new QPushButton(QStringLiteral("Non"), this);
+            connect(yes, &QPushButton::clicked, this, [this] { done(1); });
+            connect(no, &QPushButton::clicked, this, [this] { done(2); });
+            row->addWidget(yes);
+            row->addWidget(no);
+            yes->setDefault(true);
+        } else {
+            auto *ok = new QPushButton(QStringLiteral("OK"), this);
+            connect(ok, &QPushButton::clicked, this, [this] { done(1); });
+            row->addWidget(ok);
+            ok->setDefault(true);
+        }
+        lay->addLayout(row);
+        if (anchor) {
+            adjustSize();
+            move(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())));
+        }
+    }
+};
+} // namespace
+
+int QtPrompts::balloon(QWidget *anchor, const QString &text, BalloonMode mode,
+                       const BalloonStyle &style) {
+    Balloon b(anchor, text, mode, style);
+    const int r = b.exec();
+    return r <= 0 ? 2 : r;
+}
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+#include "FakePrompts.h"
+#include "FakeSystem.h"
+#include "Services.h"
+
+namespace platform {
+
+// Every service scripted, for one test.
+struct FakeServices {
+    explicit FakeServices(QString title = QStringLiteral("Gestion de la visite médicale"))
+        : prompts(std::move(title)) {}
+    Services services() { return Services{&prompts, &launcher, &clock, &dateStyle}; }
+
+    FakePrompts prompts;
+    FakeLauncher launcher;
+    FakeClock clock;
+    FakeDateStyle dateStyle;
+};
+
+} // namespace platform

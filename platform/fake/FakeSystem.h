@@ -1,0 +1,37 @@
+#pragma once
+#include "System.h"
+
+#include <QStringList>
+#include <QList>
+
+namespace platform {
+
+// Records what would have been started or opened; answers as told.
+class FakeLauncher : public Launcher {
+public:
+    bool startProgram(const QString &path) override { started << path; return startsOk; }
+    bool startRegionalSettings() override { ++regionalSettings; return regionalOk; }
+    bool openUrl(const QUrl &url) override { opened << url; return true; }
+
+    QStringList started;
+    QList<QUrl> opened;
+    int regionalSettings = 0;
+    bool startsOk = true;
+    bool regionalOk = true;
+};
+
+class FakeClock : public Clock {
+public:
+    explicit FakeClock(QDate d = QDate(2026, 12, 16)) : day(d) {}
+    QDate today() const override { return day; }
+    QDate day;
+};
+
+class FakeDateStyle : public DateStyle {
+public:
+    explicit FakeDateStyle(QString fmt = QStringLiteral("dd/MM/yyyy")) : format(std::move(fmt)) {}
+    QString shortDate(const QDate &d) const override;
+    QString format;
+};
+
+} // namespace platform

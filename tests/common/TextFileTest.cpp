@@ -1,0 +1,54 @@
+#include "TestDirs.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace common;
+
+TEST(TextFile, WritesUtf8WithCrlfAndReadsBack) {
+    TestDirs d;
+    const QString f = d.program(QStringLiteral("a.txt"));
+    // A name outside Windows-1252 must survive.
+    const QStringList lines{QStringLiteral("ÉLODIE"), QStringLiteral("Łukasz Ωmega"), QString()};
+    ASSERT_TRUE(writeLines(f, lines));
+    EXPECT_EQ(readBytes(f), QByteArray("\xc3\x89LODIE\r\n\xc5\x81ukasz \xce\xa9mega\r\n\r\n"));
+    EXPECT_EQ(readLines(f), lines);
+}
+
+TEST(TextFile, ReadsWindows1252AndLfOnlyFiles) {
+    TestDirs d;
+    const QString f = d.program(QStringLiteral("old.ini"));
+    writeBytes(f, QByteArray("B\xc9RANGER\r\nM\xfcller\nZo\xeb"));
+    EXPECT_EQ(readLines(f), (QStringList{QStringLiteral("BÉRANGER"), QStringLiteral("Müller"),
+                                         QStringLiteral("Zoë")}));
+}
+
+TEST(TextFile, MissingFileIsNullopt) {
+    TestDirs d;
+    EXPECT_EQ(readLines(d.program(QStringLiteral("none"))), std::nullopt);
+}
+
+TEST(TextFile, AppendKeepsOneEncoding) {
+    TestDirs d;
+    const QString f = d.database(QStringLiteral("Medecin.ini"));
+    writeBytes(f, QByteArray("B\xc9RANGER\r\n"));
+    ASSERT_TRUE(appendLine(f, QStringLiteral("Čapek")));
+    ASSERT_TRUE(appendLine(d.database(QStringLiteral("new.ini")), QStringLiteral("x")));
+    EXPECT_EQ(readLines(f), (QStringList{QStringLiteral("BÉRANGER"), QStringLiteral("Čapek")}));
+    EXPECT_EQ(readBytes(f), QByteArray("B\xc3\x89RANGER\r\n\xc4\x8c" "apek\r\n"));
+}
+
+TEST(TextFile, FailedRewriteLeavesTheOldFile) {
+    TestDirs d;
+    const QString sub = d.program(QStringLiteral("ro"));
+    QDir().mkpath(sub);
+    const QString f = sub + QStringLiteral("/list.txt");
+    ASSERT_TRUE(writeLines(f, {QStringLiteral("keep")}));
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(sub).isWritable()) // running as root: permissions do not bind
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    EXPECT_FALSE(writeLines(f, {QStringLiteral("new")}));
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(readLines(f), QStringList{QStringLiteral("keep")});
+}
