@@ -27,9 +27,10 @@ public:
     // An empty title means the program's own title.
     virtual void message(const QString &text, MsgKind kind = MsgKind::Plain,
                          const QString &title = {}) = 0;
-    // Yes/no question with the question icon; true for Yes.
+    // Yes/no question; true for Yes. `icon` is QuestionOk (the question icon,
+    // the usual case) or Plain (no icon), as each question says.
     virtual bool question(const QString &text, const QString &title = {},
-                          bool defaultNo = false) = 0;
+                          bool defaultNo = false, MsgKind icon = MsgKind::QuestionOk) = 0;
     // Input box; nullopt for Cancel, which differs from an empty answer.
     virtual std::optional<QString> input(const QString &prompt, const QString &title = {},
                                          const QString &defaultText = {}) = 0;
@@ -50,7 +51,8 @@ public:
     void setParent(QWidget *parent) { parent_ = parent; }
 
     void message(const QString &text, MsgKind kind, const QString &title) override;
-    bool question(const QString &text, const QString &title, bool defaultNo) override;
+    bool question(const QString &text, const QString &title, bool defaultNo,
+                  MsgKind icon) override;
     std::optional<QString> input(const QString &prompt, const QString &title,
                                  const QString &defaultText) override;
     std::optional<QString> openFile(const QString &title, const QString &filter,

@@ -31,12 +31,13 @@ void QtPrompts::message(const QString &text, MsgKind kind, const QString &title)
     box.exec();
 }
 
-bool QtPrompts::question(const QString &text, const QString &title, bool defaultNo) {
+bool QtPrompts::question(const QString &text, const QString &title, bool defaultNo,
+                         MsgKind icon) {
     QMessageBox box(parent_);
     box.setWindowTitle(titleOr(title));
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    box.setIcon(QMessageBox::Question);
+    box.setIcon(icon == MsgKind::Plain ? QMessageBox::NoIcon : QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);

@@ -54,10 +54,11 @@ void FakePrompts::message(const QString &text, MsgKind kind, const QString &titl
     shown.push_back(s);
 }
 
-bool FakePrompts::question(const QString &text, const QString &title, bool defaultNo) {
+bool FakePrompts::question(const QString &text, const QString &title, bool defaultNo,
+                           MsgKind icon) {
     Shown s;
     s.what = What::Question;
-    s.kind = MsgKind::QuestionOk;
+    s.kind = icon;
     s.title = titleOr(title);
     s.text = text;
     s.defaultNo = defaultNo;

@@ -15,7 +15,7 @@ public:
     enum class What { Message, Question, Input, OpenFile, Balloon };
     struct Shown {
         What what = What::Message;
-        MsgKind kind = MsgKind::Plain; // messages only
+        MsgKind kind = MsgKind::Plain; // icon of messages and questions
         QString title;
         QString text;
         QWidget *anchor = nullptr;     // balloons only
@@ -46,7 +46,8 @@ public:
     void clear() { shown.clear(); answers_.clear(); }
 
     void message(const QString &text, MsgKind kind, const QString &title) override;
-    bool question(const QString &text, const QString &title, bool defaultNo) override;
+    bool question(const QString &text, const QString &title, bool defaultNo,
+                  MsgKind icon) override;
     std::optional<QString> input(const QString &prompt, const QString &title,
                                  const QString &defaultText) override;
     std::optional<QString> openFile(const QString &title, const QString &filter,

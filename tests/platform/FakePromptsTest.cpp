@@ -12,10 +12,10 @@ TEST(FakePrompts, AnswersInOrderAndRecordsEverything) {
     p.yes().answer(QStringLiteral("DUPONT")).cancel().no().pick(QStringLiteral("/x/Labo.mdb"));
 
     p.message(QStringLiteral("Bonjour"), MsgKind::Information, {});
-    EXPECT_TRUE(p.question(QStringLiteral("Q1 ?"), {}, false));
+    EXPECT_TRUE(p.question(QStringLiteral("Q1 ?"), {}, false, MsgKind::QuestionOk));
     EXPECT_EQ(p.input(QStringLiteral("Nom"), QStringLiteral("Titre"), {}), QStringLiteral("DUPONT"));
     EXPECT_EQ(p.input(QStringLiteral("Nom"), {}, {}), std::nullopt); // Cancel is not ""
-    EXPECT_FALSE(p.question(QStringLiteral("Q2 ?"), {}, true));
+    EXPECT_FALSE(p.question(QStringLiteral("Q2 ?"), {}, true, MsgKind::Plain));
     EXPECT_EQ(p.openFile(QStringLiteral("Sélection"), QStringLiteral("*.mdb"), {}),
               QStringLiteral("/x/Labo.mdb"));
 
@@ -24,6 +24,8 @@ TEST(FakePrompts, AnswersInOrderAndRecordsEverything) {
     EXPECT_EQ(p.shown[0].title, QStringLiteral("Mise à jour")); // the program's own title
     EXPECT_EQ(p.shown[2].title, QStringLiteral("Titre"));
     EXPECT_TRUE(p.shown[4].defaultNo);
+    EXPECT_EQ(p.shown[1].kind, MsgKind::QuestionOk);
+    EXPECT_EQ(p.shown[4].kind, MsgKind::Plain); // a question without icon
     EXPECT_EQ(p.texts().first(), QStringLiteral("Bonjour"));
     EXPECT_TRUE(p.saw(QStringLiteral("Q2 ?")));
     EXPECT_EQ(p.pending(), 0u);
@@ -41,7 +43,7 @@ TEST(FakePrompts, UnscriptedOrMismatchedPromptFailsTheTest) {
     EXPECT_NONFATAL_FAILURE(
         {
             FakePrompts p;
-            EXPECT_FALSE(p.question(QStringLiteral("Quitter ?"), {}, false));
+            EXPECT_FALSE(p.question(QStringLiteral("Quitter ?"), {}, false, MsgKind::QuestionOk));
         },
         "unexpected question");
     EXPECT_NONFATAL_FAILURE(
