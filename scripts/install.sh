@@ -1,21 +1,42 @@
 #!/usr/bin/env bash
-# Lays out a program folder from a build: the four programs side by side and,
-# on a new folder, the empty database "Copie de Labo.mdb". On an existing
-# folder only the programs are replaced; database files are never touched.
+# Lays out a program folder from a build.
+#   new folder:      the four programs side by side, the empty database
+#                    "Copie de Labo.mdb" and the icons (the installed state:
+#                    the first start of Labo puts the database in place and
+#                    parks Nivor in "Sauvegarde");
+#   existing folder: the programs and icons are replaced; Nivor goes straight
+#                    to "Sauvegarde" unless an update is under way; database
+#                    and settings files are never touched.
 set -euo pipefail
 build=$1
 dest=$2
 mkdir -p "$dest"
 fresh=1
-[ -e "$dest/Labo.mdb" ] || [ -e "$dest/CheminBase.cfg" ] || [ -e "$dest/Labo" ] && fresh=0
-for prog in Labo Nivor Alerte Utile; do
-  if [ -x "$build/bin/$prog" ]; then
-    install -m 0755 "$build/bin/$prog" "$dest/$prog.new"
-    mv -f "$dest/$prog.new" "$dest/$prog"
-  else
+for f in Labo.mdb "Copie de Labo.mdb" CheminBase.cfg Labo Sauvegarde; do
+  [ -e "$dest/$f" ] && fresh=0
+done
+
+put() { # put <program> <folder>: replace through a temporary name
+  install -m 0755 "$build/bin/$1" "$2/.$1.new"
+  mv -f "$2/.$1.new" "$2/$1"
+}
+
+for prog in Labo Alerte Utile Nivor; do
+  if [ ! -x "$build/bin/$prog" ]; then
     echo "Pas encore construit : $prog"
+    continue
+  fi
+  if [ "$prog" = Nivor ] && [ $fresh -eq 0 ] && [ ! -e "$dest/Nivor" ]; then
+    mkdir -p "$dest/Sauvegarde"
+    put Nivor "$dest/Sauvegarde"
+  else
+    put "$prog" "$dest"
   fi
 done
-if [ -f "$build/bin/Copie de Labo.mdb" ] && [ $fresh -eq 1 ] && [ ! -e "$dest/Copie de Labo.mdb" ]; then
+if [ -d "$build/bin/icones" ]; then
+  mkdir -p "$dest/icones"
+  cp -f "$build/bin/icones/"* "$dest/icones/" 2>/dev/null || true
+fi
+if [ $fresh -eq 1 ] && [ -f "$build/bin/Copie de Labo.mdb" ]; then
   install -m 0660 "$build/bin/Copie de Labo.mdb" "$dest/Copie de Labo.mdb"
 fi

@@ -13,5 +13,15 @@ if [ ! -x "$dest/Labo" ]; then
   echo "Le programme principal Labo n'est pas encore construit : rien à lancer."
   exit 0
 fi
+# Labo needs the short-date style dd/MM/yyyy. When the session's own locale
+# writes dates otherwise, start it with French dates so that it runs.
+effective=${LC_ALL:-${LC_TIME:-${LANG:-C}}}
+case "$effective" in
+  fr_*|en_GB*|es_*|it_*|pt_*) ;;
+  *)
+    echo "Style de date de la session ($effective) incompatible : Labo démarre avec les dates françaises."
+    if [ -n "${LC_ALL:-}" ]; then export LC_ALL=fr_FR.UTF-8; else export LC_TIME=fr_FR.UTF-8; fi
+    ;;
+esac
 cd "$dest"
 exec ./Labo
