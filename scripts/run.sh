@@ -17,7 +17,7 @@ fi
 # writes dates otherwise, start it with French dates so that it runs.
 effective=${LC_ALL:-${LC_TIME:-${LANG:-C}}}
 case "$effective" in
-  fr_*|en_GB*|es_*|it_*|pt_*) ;;
+  fr_FR*|fr_BE*|fr_LU*|en_GB*|en_IE*) ;;
   *)
     echo "Style de date de la session ($effective) incompatible : Labo démarre avec les dates françaises."
     if [ -n "${LC_ALL:-}" ]; then export LC_ALL=fr_FR.UTF-8; else export LC_TIME=fr_FR.UTF-8; fi
