@@ -1,0 +1,64 @@
+#include "WeekdayMaxima.h"
+
+#include "Dates.h"
+
+#include <cmath>
+
+namespace common {
+
+QString maximaSection(const QString &medecin) { return QStringLiteral("Quorvel") + medecin; }
+
+int16_t readMaximum(const QString &stored) {
+    // The leading number: blanks, a sign, digits, a decimal point and more digits.
+    qsizetype i = 0;
+    while (i < stored.size() && (stored[i] == u' ' || stored[i] == u'\t'))
+        ++i;
+    const qsizetype start = i;
+    const bool negative = i < stored.size() && stored[i] == u'-';
+    if (i < stored.size() && (stored[i] == u'-' || stored[i] == u'+'))
+        ++i;
+    auto digits = [&] {
+        while (i < stored.size() && stored[i] >= u'0' && stored[i] <= u'9')
+            ++i;
+    };
+    const qsizetype intStart = i;
+    digits();
+    // Six digits or more are out of range whatever follows (and a long run
+    // would overflow a double).
+    QStringView whole = QStringView(stored).mid(intStart, i - intStart);
+    while (whole.size() > 1 && whole.front() == u'0')
+        whole = whole.mid(1);
+    if (whole.size() > 5)
+        return negative ? INT16_MIN : INT16_MAX;
+    if (i < stored.size() && stored[i] == u'.') {
+        ++i;
+        digits();
+    }
+    bool ok = false;
+    const double value = stored.mid(start, i - start).toDouble(&ok); // C locale: "." only
+    if (!ok || !std::isfinite(value))
+        return 0;
+    const double rounded = std::nearbyint(value);
+    if (rounded > INT16_MAX)
+        return INT16_MAX;
+    if (rounded < INT16_MIN)
+        return INT16_MIN;
+    return static_cast<int16_t>(rounded);
+}
+
+WeekdayMaxima readWeekdayMaxima(const SettingsStore &store, const QString &medecin) {
+    WeekdayMaxima maxima{};
+    const QString section = maximaSection(medecin);
+    for (int d = 0; d < 7; ++d)
+        maxima[d] = readMaximum(store.GetSetting(MaximaApplication, section, NomsJours[d]));
+    return maxima;
+}
+
+bool saveWeekdayMaximum(SettingsStore &store, const QString &medecin, int weekday,
+                        const QString &typed) {
+    if (weekday < 0 || weekday > 6)
+        return false;
+    return store.SaveSetting(MaximaApplication, maximaSection(medecin), NomsJours[weekday], typed);
+}
+
+} // namespace common
