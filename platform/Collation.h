@@ -1,0 +1,16 @@
+#pragma once
+// The order of the sorted lists: ascending French order, letter case ignored
+// (alain < alba < ALPHA < Etienne < ÉTIENNE < EVE < ZOE).
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+// Negative, zero or positive, as a < b, a == b, a > b in that order.
+int compareNames(const QString &a, const QString &b);
+
+// Where a sorted list of `count` items, read by `itemAt`, takes `text`: after
+// the items that sort before it or equal it.
+int sortedPosition(int count, const std::function<QString(int)> &itemAt, const QString &text);
+
+} // namespace platform

@@ -1,0 +1,166 @@
+#include "ComboList.h"
+
+#include "Collation.h"
+#include "ListBox.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+
+namespace platform {
+
+ComboList::ComboList(Style style, QWidget *parent) : QWidget(parent), style_(style) {
+    if (style == Style::DropDownList) {
+        combo_ = new QComboBox(this);
+        connect(combo_, &QComboBox::currentIndexChanged, this, &ComboList::comboChanged);
+    } else {
+        edit_ = new QLineEdit(this);
+        list_ = new ListBox(this);
+        connect(list_, &ListBox::click, this, [this] {
+            const QSignalBlocker b(edit_);
+            edit_->setText(list_->text());
+            emit click();
+        });
+        connect(list_, &ListBox::dblClick, this, &ComboList::dblClick);
+        connect(edit_, &QLineEdit::textEdited, this, [this](const QString &t) {
+            // Typing an item's name chooses it, anything else no item.
+            int match = -1;
+            for (int i = 0; i < list_->count() && match < 0; ++i)
+                if (list_->itemText(i).compare(t, Qt::CaseInsensitive) == 0)
+                    match = i;
+            list_->selectQuietly(match);
+            emit change();
+        });
+    }
+    layOut();
+}
+
+void ComboList::setSorted(bool on) {
+    sorted_ = on;
+    if (list_)
+        list_->setSorted(on);
+}
+
+void ComboList::comboChanged(int index) {
+    if (quiet_ || index == last_)
+        return;
+    last_ = index;
+    emit click();
+}
+
+int ComboList::addItem(const QString &text) {
+    if (list_)
+        return list_->addItem(text);
+    const int at = sorted_ ? sortedPosition(combo_->count(),
+                                            [this](int i) { return combo_->itemText(i); }, text)
+                           : combo_->count();
+    quiet_ = true;
+    const int chosen = combo_->currentIndex();
+    combo_->insertItem(at, text);
+    combo_->setCurrentIndex(chosen < 0 ? -1 : (chosen >= at ? chosen + 1 : chosen));
+    last_ = combo_->currentIndex();
+    quiet_ = false;
+    return at;
+}
+
+void ComboList::addItems(const QStringList &texts) {
+    for (const QString &t : texts)
+        addItem(t);
+}
+
+void ComboList::removeItemAt(int index) {
+    if (list_) {
+        list_->removeItemAt(index);
+        return;
+    }
+    if (index < 0 || index >= combo_->count())
+        return;
+    quiet_ = true;
+    const int chosen = combo_->currentIndex();
+    combo_->removeItem(index);
+    combo_->setCurrentIndex(chosen == index ? -1 : (chosen > index ? chosen - 1 : chosen));
+    last_ = combo_->currentIndex();
+    quiet_ = false;
+}
+
+void ComboList::clearItems() {
+    if (list_) {
+        list_->clearItems();
+        return;
+    }
+    quiet_ = true;
+    combo_->clear();
+    last_ = -1;
+    quiet_ = false;
+}
+
+int ComboList::count() const { return list_ ? list_->count() : combo_->count(); }
+
+QString ComboList::itemText(int index) const {
+    return list_ ? list_->itemText(index) : combo_->itemText(index);
+}
+
+int ComboList::listIndex() const { return list_ ? list_->listIndex() : combo_->currentIndex(); }
+
+void ComboList::setListIndex(int index) {
+    if (list_) {
+        list_->setListIndex(index);
+        return;
+    }
+    if (index < -1 || index >= combo_->count())
+        return;
+    quiet_ = true;
+    combo_->setCurrentIndex(index);
+    quiet_ = false;
+    comboChanged(combo_->currentIndex());
+}
+
+QString ComboList::text() const {
+    if (edit_)
+        return edit_->text();
+    return combo_->currentIndex() < 0 ? QString() : combo_->currentText();
+}
+
+void ComboList::setText(const QString &text) {
+    if (!edit_ || edit_->text() == text)
+        return;
+    {
+        const QSignalBlocker b(edit_);
+        edit_->setText(text);
+    }
+    emit change();
+}
+
+void ComboList::setColours(const QColor &fore, const QColor &back) {
+    for (QWidget *w : {static_cast<QWidget *>(combo_), static_cast<QWidget *>(edit_),
+                       static_cast<QWidget *>(list_)}) {
+        if (!w)
+            continue;
+        QPalette p = w->palette();
+        for (auto role : {QPalette::Base, QPalette::Button, QPalette::Window})
+            p.setColor(role, back);
+        for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            p.setColor(role, fore);
+        w->setPalette(p);
+    }
+}
+
+void ComboList::resizeEvent(QResizeEvent *) { layOut(); }
+
+void ComboList::changeEvent(QEvent *e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        layOut();
+}
+
+void ComboList::layOut() {
+    if (combo_) {
+        combo_->setGeometry(rect());
+        return;
+    }
+    const int h = qMin(height(), edit_->sizeHint().height());
+    edit_->setGeometry(0, 0, width(), h);
+    list_->setGeometry(0, h, width(), qMax(0, height() - h));
+}
+
+} // namespace platform

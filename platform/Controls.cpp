@@ -1,0 +1,191 @@
+#include "Controls.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace platform {
+
+Label::Label(QWidget *parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setIndent(1); // a bordered QLabel would otherwise indent by half an "x"
+}
+
+void Label::setAutoSize(bool on) {
+    autoSize_ = on;
+    fit();
+}
+
+void Label::setText(const QString &text) {
+    QLabel::setText(text);
+    fit();
+}
+
+void Label::fit() {
+    if (!autoSize_)
+        return;
+    // A label aligned right keeps its right edge, a centred one its centre.
+    const QSize s = sizeHint();
+    int left = x();
+    if (alignment() & Qt::AlignRight)
+        left = x() + width() - s.width();
+    else if (alignment() & Qt::AlignHCenter)
+        left = x() + (width() - s.width()) / 2;
+    setGeometry(left, y(), s.width(), s.height());
+}
+
+void Label::changeEvent(QEvent *e) {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        fit();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *e) {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit click();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent *e) {
+    QLabel::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton)
+        emit dblClick();
+}
+
+Image::Image(QWidget *parent) : QLabel(parent) { setMouseTracking(true); }
+
+void Image::mousePressEvent(QMouseEvent *e) { emit mouseDown(e->button(), e->position().toPoint()); }
+
+void Image::mouseReleaseEvent(QMouseEvent *e) {
+    const QPoint p = e->position().toPoint();
+    emit mouseUp(e->button(), p);
+    if (e->button() == Qt::LeftButton && rect().contains(p))
+        emit click();
+}
+
+void Image::mouseMoveEvent(QMouseEvent *e) { emit mouseMove(e->buttons(), e->position().toPoint()); }
+
+Shape::Shape(QWidget *parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Shape::setBorderColour(const QColor &c) {
+    border_ = c;
+    update();
+}
+
+void Shape::setFillColour(std::optional<QColor> c) {
+    fill_ = c;
+    update();
+}
+
+void Shape::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    if (fill_)
+        p.fillRect(rect(), *fill_);
+    p.setPen(border_);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+Line::Line(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+void Line::setLine(QPoint from, QPoint to) {
+    from_ = from;
+    to_ = to;
+    setGeometry(QRect(from, to).normalized().adjusted(0, 0, 1, 1));
+    update();
+}
+
+void Line::setColour(const QColor &c) {
+    colour_ = c;
+    update();
+}
+
+void Line::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setPen(colour_);
+    p.drawLine(from_ - pos(), to_ - pos());
+}
+
+CheckBox::CheckBox(QWidget *parent) : QCheckBox(parent) {}
+
+bool CheckBox::hitButton(const QPoint &pos) const { return rect().contains(pos); }
+
+void CheckBox::paintEvent(QPaintEvent *) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QRect box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, this);
+    opt.rect = QRect(QPoint(box.left(), (height() - box.height()) / 2), box.size());
+    p.drawPrimitive(QStyle::PE_IndicatorCheckBox, opt);
+    const int left = opt.rect.right() + 5;
+    const QRect textArea(left, 0, qMax(0, width() - left), height());
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                             QPalette::WindowText));
+    p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+               text());
+    if (hasFocus()) {
+        QStyleOptionFocusRect f;
+        f.initFrom(this);
+        f.rect = p.boundingRect(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                                text());
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, f);
+    }
+}
+
+Frame::Frame(QWidget *parent) : QFrame(parent) { setMouseTracking(true); }
+
+void Frame::mouseMoveEvent(QMouseEvent *e) {
+    emit mouseMove(e->buttons(), e->position().toPoint());
+    e->accept(); // the window under the frame hears nothing of it
+}
+
+PictureBox::PictureBox(QWidget *parent) : Frame(parent) {}
+
+void PictureBox::setDrawing(const QImage &image) {
+    drawing_ = image;
+    update();
+}
+
+void PictureBox::clearDrawing() {
+    drawing_ = QImage();
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *e) {
+    if (!drawing_.isNull()) {
+        QPainter p(this);
+        p.drawImage(contentsRect().topLeft(), drawing_);
+    }
+    Frame::paintEvent(e); // the border over the drawing
+}
+
+void setBackColour(QWidget *w, const QColor &c) {
+    // Only the role the control paints with: a container's colour must not
+    // reach the lists and text boxes it holds.
+    QPalette p = w->palette();
+    if (qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<QLineEdit *>(w)) {
+        p.setColor(QPalette::Base, c);
+    } else if (qobject_cast<QPushButton *>(w)) {
+        p.setColor(QPalette::Button, c);
+    } else {
+        p.setColor(w->backgroundRole(), c);
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(p);
+}
+
+void setForeColour(QWidget *w, const QColor &c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+
+} // namespace platform
