@@ -23,8 +23,11 @@ private:
 
 Grid::Grid(int rows, int cols, QWidget *parent)
     : QTableWidget(rows, cols, parent), align_(size_t(cols), Qt::AlignLeft | Qt::AlignVCenter) {
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
+    // Rows and columns take any size the program gives, however small.
+    for (QHeaderView *h : {horizontalHeader(), verticalHeader()}) {
+        h->hide();
+        h->setMinimumSectionSize(0);
+    }
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new AlignDelegate(this));

@@ -13,12 +13,6 @@ ListBox::ListBox(QWidget *parent) : QListWidget(parent) {
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     connect(this, &QListWidget::currentRowChanged, this, &ListBox::rowChanged);
-    // QListWidget::clear() moves the current row to -1 on its way.
-    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { quiet_ = true; });
-    connect(model(), &QAbstractItemModel::modelReset, this, [this] {
-        quiet_ = false;
-        last_ = -1;
-    });
 }
 
 template <class F> void ListBox::silently(F &&f) {
@@ -30,10 +24,29 @@ template <class F> void ListBox::silently(F &&f) {
 }
 
 void ListBox::rowChanged(int row) {
-    if (quiet_ || row == last_)
+    // No user action leaves the list without a line; Qt does on its own ways
+    // (clearing, removing): those are silent.
+    if (quiet_)
+        return;
+    if (row < 0) {
+        last_ = -1;
+        return;
+    }
+    if (row == last_)
         return;
     last_ = row;
     emit click();
+}
+
+void ListBox::focusInEvent(QFocusEvent *e) {
+    // Qt makes the first line current when the list takes the focus from the
+    // keyboard; the list keeps its selection, none included.
+    const int before = currentRow();
+    silently([&] {
+        QListWidget::focusInEvent(e);
+        if (before < 0 && currentRow() >= 0)
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    });
 }
 
 int ListBox::addItem(const QString &text, int index) {
@@ -59,7 +72,7 @@ void ListBox::removeItemAt(int index) {
     });
 }
 
-void ListBox::clearItems() { clear(); }
+void ListBox::clearItems() { clear(); } // silent: see rowChanged
 
 QString ListBox::itemText(int index) const {
     const QListWidgetItem *it = item(index);
@@ -75,7 +88,10 @@ void ListBox::setListIndex(int index) {
     if (index < 0)
         clearSelection();
     quiet_ = was;
-    rowChanged(currentRow());
+    if (currentRow() != last_) {
+        last_ = currentRow();
+        emit click();
+    }
 }
 
 void ListBox::selectQuietly(int index) {
@@ -128,6 +144,7 @@ void ListBox::mouseMoveEvent(QMouseEvent *e) {
     emit mouseMove(e->buttons(), e->modifiers(), e->position().toPoint());
     if (!(e->buttons() & Qt::RightButton))
         QListWidget::mouseMoveEvent(e);
+    e->accept(); // the list's own: its container hears nothing of it
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent *e) {

@@ -53,6 +53,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     bool viewportEvent(QEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
 
 private:
     void rowChanged(int row);

@@ -11,7 +11,9 @@ MaskedBox::MaskedBox(QWidget *parent) : QLineEdit(parent) {}
 QString MaskedBox::qtMask(const QString &mask) {
     if (mask.isEmpty())
         return {};
-    static const QString special = QStringLiteral("AaNnXx90DdHhBb#><!;\\[]{}");
+    // Letters and digits may be mask characters in Qt ("h", "0", "9"): every
+    // fixed one is escaped, and so are Qt's own signs.
+    static const QString special = QStringLiteral("#><!;\\[]{}");
     QString out;
     for (int i = 0; i < mask.size(); ++i) {
         QChar c = mask.at(i);
@@ -24,7 +26,7 @@ QString MaskedBox::qtMask(const QString &mask) {
                 break;
             c = mask.at(i);
         }
-        if (special.contains(c))
+        if (c.isLetterOrNumber() || special.contains(c))
             out += u'\\';
         out += c;
     }

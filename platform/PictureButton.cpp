@@ -49,6 +49,7 @@ QSize PictureButton::sizeHint() const {
 void PictureButton::mouseMoveEvent(QMouseEvent *e) {
     emit mouseMove(e->buttons(), e->modifiers(), e->position().toPoint());
     QAbstractButton::mouseMoveEvent(e);
+    e->accept(); // the button's own: its container hears nothing of it
 }
 
 void PictureButton::paintEvent(QPaintEvent *) {

@@ -1,0 +1,272 @@
+// The behaviour of the control replacements that the window's handlers rely on.
+#include "ComboList.h"
+#include "ListBox.h"
+#include "MaskedBox.h"
+#include "PictureButton.h"
+#include "TabStrip.h"
+#include "VbLook.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+QStringList items(const ListBox &l) {
+    QStringList out;
+    for (int i = 0; i < l.count(); ++i)
+        out << l.itemText(i);
+    return out;
+}
+
+// A shown list of a few lines, so that lines have places.
+struct ShownList {
+    ShownList(std::initializer_list<const char *> lines) {
+        list.resize(200, 200);
+        for (const char *t : lines)
+            list.addItem(QString::fromUtf8(t));
+        list.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
+    }
+    QPoint line(int i) const { return list.visualItemRect(list.item(i)).center(); }
+    ListBox list;
+};
+
+} // namespace
+
+TEST(ListBox, SortedListKeepsFrenchOrderIgnoringCase) {
+    ListBox l;
+    l.setSorted(true);
+    for (const char *t : {"ZOE", "alain", "ÉTIENNE", "alba", "EVE", "ALPHA", "Etienne"})
+        l.addItem(QString::fromUtf8(t));
+    EXPECT_EQ(items(l), QStringList({"alain", "alba", "ALPHA", "Etienne", "ÉTIENNE", "EVE", "ZOE"}));
+}
+
+TEST(ListBox, ClickOnlyWhenTheSelectedLineChanges) {
+    ListBox l;
+    l.setSorted(true);
+    l.addItem("B");
+    l.addItem("D");
+    QSignalSpy clicks(&l, &ListBox::click);
+
+    l.setListIndex(1);
+    EXPECT_EQ(clicks.count(), 1);
+    l.setListIndex(1); // the line already selected
+    EXPECT_EQ(clicks.count(), 1);
+
+    // Adding before the selection keeps the same line selected, silently.
+    l.addItem("A");
+    EXPECT_EQ(l.text(), "D");
+    EXPECT_EQ(l.listIndex(), 2);
+    EXPECT_EQ(clicks.count(), 1);
+
+    l.setListIndex(-1);
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(l.text(), "");
+
+    l.setListIndex(0);
+    l.removeItemAt(0); // the selected line removed: no selection, no click
+    EXPECT_EQ(l.listIndex(), -1);
+    EXPECT_EQ(clicks.count(), 3);
+
+    l.setListIndex(0);
+    l.clearItems();
+    l.addItem("X");
+    l.setListIndex(0);
+    l.clear(); // Qt's own clear too
+    EXPECT_EQ(clicks.count(), 5) << "clearing raised a click";
+    EXPECT_EQ(l.listIndex(), -1);
+}
+
+TEST(ListBox, MouseDownComesBeforeTheSelectionAndRightPressChangesNothing) {
+    ShownList s{"ALPHA", "BETA", "GAMMA"};
+    QStringList events;
+    QObject::connect(&s.list, &ListBox::mouseDown, [&](Qt::MouseButton b, auto, QPoint) {
+        events << QStringLiteral("down %1 at %2").arg(b == Qt::RightButton ? "right" : "left")
+                      .arg(s.list.listIndex());
+    });
+    QObject::connect(&s.list, &ListBox::click,
+                     [&] { events << QStringLiteral("click %1").arg(s.list.listIndex()); });
+    QObject::connect(&s.list, &ListBox::mouseUp, [&](auto...) { events << "up"; });
+
+    QTest::mouseClick(s.list.viewport(), Qt::LeftButton, {}, s.line(1));
+    QTest::mouseClick(s.list.viewport(), Qt::RightButton, {}, s.line(2));
+    EXPECT_EQ(events, QStringList({"down left at -1", "click 1", "up", "down right at 1", "up"}));
+    EXPECT_EQ(s.list.text(), "BETA");
+}
+
+TEST(ListBox, NearestItem) {
+    ShownList s{"ALPHA", "BETA", "GAMMA"};
+    EXPECT_EQ(s.list.nearestItem(s.line(1)), 1);
+    EXPECT_EQ(s.list.nearestItem(QPoint(5, s.list.viewport()->height() - 3)), 2)
+        << "below the last line: the last line";
+    EXPECT_EQ(s.list.nearestItem(QPoint(5, s.list.viewport()->height() + 10)), -1);
+    EXPECT_EQ(s.list.nearestItem(QPoint(-4, 5)), -1);
+    s.list.clearItems();
+    EXPECT_EQ(s.list.nearestItem(QPoint(5, 5)), -1);
+}
+
+TEST(ComboList, FillingChoosesNothingAndRaisesNothing) {
+    for (auto style : {ComboList::Style::DropDownList, ComboList::Style::Simple}) {
+        ComboList c(style);
+        QSignalSpy clicks(&c, &ComboList::click);
+        c.addItems({"2024", "2025", "2026"});
+        EXPECT_EQ(c.listIndex(), -1);
+        EXPECT_EQ(c.text(), "");
+        EXPECT_EQ(clicks.count(), 0);
+
+        c.setListIndex(0); // the first item, in January too
+        EXPECT_EQ(clicks.count(), 1);
+        c.setListIndex(0);
+        EXPECT_EQ(clicks.count(), 1);
+        EXPECT_EQ(c.text(), "2024");
+        c.clearItems();
+        EXPECT_EQ(clicks.count(), 1);
+        EXPECT_EQ(c.listIndex(), -1);
+    }
+}
+
+TEST(ComboList, SortedDropDownKeepsTheChosenItem) {
+    ComboList c(ComboList::Style::DropDownList);
+    c.setSorted(true);
+    c.addItems({"SPASFON", "DOLIPRANE"});
+    c.setListIndex(1);
+    QSignalSpy clicks(&c, &ComboList::click);
+    c.addItem("AMOXICILLINE");
+    EXPECT_EQ(c.itemText(0), "AMOXICILLINE");
+    EXPECT_EQ(c.text(), "SPASFON");
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST(ComboList, TypingRaisesChangeNotClick) {
+    ComboList c(ComboList::Style::Simple);
+    c.addItems({"DOLIPRANE", "SPASFON"});
+    QSignalSpy clicks(&c, &ComboList::click), changes(&c, &ComboList::change);
+    c.editor()->setFocus();
+    QTest::keyClicks(c.editor(), "spasfon");
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(changes.count(), 7);
+    EXPECT_EQ(c.listIndex(), 1) << "typing an item's name chooses it";
+    c.setListIndex(0);
+    EXPECT_EQ(c.text(), "DOLIPRANE");
+    EXPECT_EQ(changes.count(), 7) << "a choice in the list is no change of text";
+}
+
+TEST(TabStrip, ProgramSelectionAlwaysClicksAndRemovalIsSilent) {
+    TabStrip t;
+    QSignalSpy clicks(&t, &TabStrip::click);
+    t.addTab("Laboratoire");
+    t.addTab("Visite / Produits présentés");
+    t.addTab("Agenda");
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(t.selected(), 1);
+
+    t.select(1); // already selected
+    EXPECT_EQ(clicks.count(), 1);
+    t.select(3);
+    EXPECT_EQ(clicks.count(), 2);
+    t.removeTab(3); // the selected tab
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(t.count(), 2);
+}
+
+TEST(TabStrip, UserClickOnAnyTabClicksOnce) {
+    QWidget parent;
+    TabStrip t(&parent);
+    t.setGeometry(10, 20, 400, 300);
+    t.addTab("Laboratoire");
+    t.addTab("Visite / Produits présentés");
+    parent.resize(500, 400);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QSignalSpy clicks(&t, &TabStrip::click);
+    QTest::mouseClick(t.bar(), Qt::LeftButton, {}, t.bar()->tabRect(1).center());
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(t.selected(), 2);
+    QTest::mouseClick(t.bar(), Qt::LeftButton, {}, t.bar()->tabRect(1).center());
+    EXPECT_EQ(clicks.count(), 2);
+
+    const QRect client = t.clientRect(); // in the parent's coordinates, under the tabs
+    EXPECT_GE(client.top(), 20 + t.bar()->height());
+    EXPECT_GT(client.left(), 10);
+    EXPECT_LT(client.right(), 410);
+}
+
+TEST(MaskedBox, MasksInQtTerms) {
+    const std::vector<std::pair<QString, QString>> cases{
+        {"## ## ## ## ##", "00 00 00 00 00;_"},
+        {"##h##", "00\\h00;_"},
+        {"##/0\\9/2024", "00/\\0\\9/\\2\\0\\2\\4;_"},
+        {"##/12/20\\9\\9", "00/\\1\\2/\\2\\0\\9\\9;_"},
+        {"##/##/#####", "00/00/00000;_"},
+        {"", ""},
+    };
+    for (const auto &[vb, qt] : cases)
+        EXPECT_EQ(MaskedBox::qtMask(vb), qt) << vb.toStdString();
+}
+
+TEST(MaskedBox, TextHoldsFixedCharactersAndPlaceholders) {
+    MaskedBox tel;
+    tel.setMask("## ## ## ## ##");
+    EXPECT_EQ(tel.text(), "__ __ __ __ __");
+    tel.setText("0123");
+    EXPECT_EQ(tel.text(), "01 23 __ __ __");
+    tel.setText("01 23 45 67 89");
+    EXPECT_EQ(tel.text(), "01 23 45 67 89");
+
+    // The day fixed for a moment, then typed again: the digits stay.
+    MaskedBox date;
+    date.setMask("##/0\\9/2024");
+    EXPECT_EQ(date.text(), "__/09/2024");
+    date.setMask("\\1\\2/0\\9/2024");
+    date.setMask("##/0\\9/2024");
+    EXPECT_EQ(date.text(), "12/09/2024");
+
+    MaskedBox hour;
+    hour.setMask("##h##");
+    QTest::keyClicks(&hour, "0930");
+    EXPECT_EQ(hour.text(), "09h30");
+}
+
+TEST(PictureButton, FocusHighlightOffAfterAClick) {
+    PictureButton b;
+    b.setText("&Fixer rendez-vous");
+    b.setFocusHighlight(true);
+    EXPECT_TRUE(b.property("focus").toBool());
+    int seen = -1;
+    QObject::connect(&b, &QAbstractButton::clicked, [&] { seen = b.focusHighlight(); });
+    b.click();
+    EXPECT_EQ(seen, 0) << "the handler already sees it off";
+    EXPECT_FALSE(b.focusHighlight());
+    b.setProperty("focus", true);
+    EXPECT_TRUE(b.focusHighlight());
+}
+
+TEST(VbLook, ColourNumbersFontsAndVisibility) {
+    EXPECT_EQ(vbColor(255), QColor(255, 0, 0));
+    EXPECT_EQ(rgb(238, 233, 213), 238 + 256 * 233 + 65536 * 213);
+    EXPECT_EQ(vbColor(rgb(48, 126, 173)), QColor(48, 126, 173));
+    EXPECT_EQ(vbNumber(QColor(0, 64, 0)), 16384);
+
+    EXPECT_EQ(fontFamily("Arial"), "Liberation Sans");
+    EXPECT_EQ(fontFamily("MS Sans Serif"), "Sans");
+    EXPECT_EQ(fontFamily("Times New Roman"), "Liberation Serif");
+    EXPECT_EQ(fontFamily("Courier New"), "Liberation Mono");
+    EXPECT_EQ(fontFamily("Comic Sans MS"), "Comic Neue");
+
+    QWidget parent;
+    QWidget child(&parent);
+    parent.hide();
+    EXPECT_TRUE(visible(&child)) << "its own flag, not its container's";
+    EXPECT_FALSE(child.isVisible());
+    child.hide();
+    EXPECT_FALSE(visible(&child));
+
+    EXPECT_EQ(Twips{15}.px(22.5), 2) << "1.5 pixels: to the even one";
+    EXPECT_EQ(Twips{15}.px(37.5), 2);
+}
