@@ -175,6 +175,7 @@ void setBackColour(QWidget *w, const QColor &c) {
         p.setColor(QPalette::Button, c);
     } else {
         p.setColor(w->backgroundRole(), c);
+        p.setColor(QPalette::Window, c); // what styles paint menu bars with
         w->setAutoFillBackground(true);
     }
     w->setPalette(p);
