@@ -7,6 +7,7 @@
 #include "FrmLabo.h"
 #include "Grid.h"
 #include "ListBox.h"
+#include "MenuBar.h"
 #include "PictureButton.h"
 #include "TabStrip.h"
 #include "TestDirs.h"
@@ -121,6 +122,20 @@ TEST_F(Window, ScaledToAScreen) {
     EXPECT_EQ(w->FramePP->parentWidget(), w->frame[1]);
     EXPECT_EQ(w->FramePP->geometry(), QRect(-36, 75, 651, 726));
     EXPECT_EQ(w->OngletCourant, 1);
+}
+
+TEST_F(Window, TheBuiltMenuBarTakesTheDesignedOnesPlace) {
+    scaleTo(1920, 1080);
+    platform::MenuBar bar;
+    bar.add({}, "KeyFile", platform::MenuStyle::Plain, "&Fichier");
+    w->installMenuBar(bar.widget());
+    EXPECT_EQ(w->menuBar(), bar.widget());
+    EXPECT_EQ(w->SMXP, bar.widget());
+    EXPECT_EQ(w->control("SMXP"), bar.widget());
+    EXPECT_EQ(w->SMXP->height(), 56) << "the height the scaling gave";
+    w->setMenuBarHeight(600);
+    EXPECT_EQ(w->SMXP->height(), 40);
+    EXPECT_EQ(w->LstM->y(), 273 - 40) << "the window's controls stay where the design puts them";
 }
 
 TEST_F(Window, ResizeSetsFixedSizesAndTheBackground) {
