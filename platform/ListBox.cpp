@@ -4,11 +4,25 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 
 namespace platform {
 
+namespace {
+// Lines a little taller than the font: accents over capitals ("É") reach
+// above the font's ascent and would be cut.
+class LineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &o, const QModelIndex &i) const override {
+        return QStyledItemDelegate::sizeHint(o, i) + QSize(0, 2);
+    }
+};
+} // namespace
+
 ListBox::ListBox(QWidget *parent) : QListWidget(parent) {
+    setItemDelegate(new LineDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
