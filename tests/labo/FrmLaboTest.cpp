@@ -70,6 +70,8 @@ TEST_F(Window, EveryControlOfTheDesignIsBuiltUnderItsName) {
     EXPECT_EQ(w->Img1->toolTip(), "Lancer la connexion");
     EXPECT_EQ(w->OngletCourant, 1);
     EXPECT_EQ(w->SortieDirecte, 0);
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
 TEST_F(Window, OpeningState) {
