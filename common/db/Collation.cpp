@@ -1,0 +1,102 @@
+#include "db/Collation.h"
+
+#include <QChar>
+#include <QByteArray>
+#include <QString>
+#include <sqlite3.h>
+
+namespace common::db {
+
+namespace {
+
+// Decodes the code point at p (p < end) and advances p. A byte that does not
+// start a valid sequence stands for itself above the Unicode range, so that
+// malformed text still compares consistently.
+char32_t nextCodePoint(const unsigned char *&p, const unsigned char *end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+        ++p;
+        return c;
+    }
+    int extra;
+    char32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        ++p;
+        return 0x110000 + c;
+    }
+    if (end - p <= extra) {
+        ++p;
+        return 0x110000 + c;
+    }
+    for (int i = 1; i <= extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            ++p;
+            return 0x110000 + c;
+        }
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    p += extra + 1;
+    return cp;
+}
+
+inline char32_t fold(char32_t cp) {
+    if (cp < 0x80)
+        return (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
+    if (cp > 0x10FFFF)
+        return cp;
+    return QChar::toCaseFolded(cp);
+}
+
+int trimmedLength(const char *s, int n) {
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
+    return n;
+}
+
+int collate(void *, int na, const void *a, int nb, const void *b) {
+    return compareUtf8(static_cast<const char *>(a), na, static_cast<const char *>(b), nb);
+}
+
+} // namespace
+
+int compareUtf8(const char *a, int na, const char *b, int nb) {
+    na = trimmedLength(a, na);
+    nb = trimmedLength(b, nb);
+    auto pa = reinterpret_cast<const unsigned char *>(a);
+    auto pb = reinterpret_cast<const unsigned char *>(b);
+    const auto ea = pa + na;
+    const auto eb = pb + nb;
+    while (pa < ea && pb < eb) {
+        const char32_t ca = fold(nextCodePoint(pa, ea));
+        const char32_t cb = fold(nextCodePoint(pb, eb));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (pa < ea)
+        return 1;
+    if (pb < eb)
+        return -1;
+    return 0;
+}
+
+int compareText(QStringView a, QStringView b) {
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    return compareUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
+}
+
+bool registerCollation(sqlite3 *db) {
+    return sqlite3_create_collation_v2(db, CollationName, SQLITE_UTF8, nullptr, collate,
+                                       nullptr) == SQLITE_OK;
+}
+
+} // namespace common::db

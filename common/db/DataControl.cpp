@@ -1,0 +1,511 @@
+#include "db/DataControl.h"
+
+#include "db/Connection.h"
+
+#include <algorithm>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace common::db {
+
+namespace {
+
+// A value as the file holds it: yes/no never Null, text as QString.
+QVariant stored(Kind kind, const QVariant &v) {
+    switch (kind) {
+    case Kind::YesNo:
+        return v.isValid() && v.toBool();
+    case Kind::Counter:
+        return v.isValid() ? QVariant(v.toLongLong()) : QVariant();
+    case Kind::Text:
+        return v.isValid() ? QVariant(v.toString()) : QVariant();
+    }
+    return {};
+}
+
+// What a bound field shows: Null as the empty text, yes/no as a bool.
+QVariant shownForm(Kind kind, const QVariant &v) {
+    if (kind == Kind::Text)
+        return v.isValid() ? v.toString() : QString();
+    return stored(kind, v);
+}
+
+bool writeRow(Connection &c, const TableDef &d, qint64 rowid, const std::vector<int> &positions,
+              const std::vector<QVariant> &values) {
+    QByteArray sql = "UPDATE " + quotedName(d.name) + " SET ";
+    for (size_t i = 0; i < positions.size(); ++i)
+        sql += (i ? ", " : "") + quotedName(d.columns[size_t(positions[i])].name) + " = ?" +
+               QByteArray::number(qsizetype(i) + 1);
+    sql += " WHERE rowid = ?" + QByteArray::number(qsizetype(positions.size()) + 1);
+    sqlite3_stmt *st = c.prepare(sql);
+    if (!st)
+        return false;
+    for (size_t i = 0; i < positions.size(); ++i)
+        bindValue(st, int(i) + 1, d.kind(positions[i]), values[i]);
+    sqlite3_bind_int64(st, int(positions.size()) + 1, rowid);
+    const int rc = sqlite3_step(st);
+    c.release(st);
+    return rc == SQLITE_DONE || c.failed(rc);
+}
+
+} // namespace
+
+// ---- DataControl ------------------------------------------------------------
+
+DataControl::DataControl(const Database &db, const RecordSource &source) : db_(db), source_(source) {
+    attach();
+}
+
+DataControl::~DataControl() {
+    if (open_ && db_.isOpen())
+        leaveRow();
+    for (BoundField *f : fields_)
+        f->control_ = nullptr;
+    detach();
+}
+
+void DataControl::attach() {
+    if (db_.connection())
+        db_.connection()->controls.push_back(this);
+}
+
+void DataControl::detach() {
+    if (auto &c = db_.connection())
+        std::erase(c->controls, this);
+}
+
+void DataControl::setDatabase(const Database &db) {
+    close();
+    detach();
+    db_ = db;
+    attach();
+}
+
+const TableDef &DataControl::def() const {
+    return tableDef(open_ ? loadedSource_.table() : source_.table());
+}
+
+bool DataControl::fail(const QString &message) {
+    error_ = message;
+    return false;
+}
+
+bool DataControl::requireOpen() {
+    if (!open_)
+        return fail(QStringLiteral("La source de données n'est pas ouverte."));
+    if (!db_.isOpen())
+        return fail(QStringLiteral("La base de données est fermée."));
+    return true;
+}
+
+void DataControl::noteWrite() {
+    if (db_.inTransaction())
+        touched_ = true;
+}
+
+bool DataControl::load(const RecordSource &source) {
+    std::optional<Rows> r = db_.select(source);
+    loaded_ = true;
+    if (!r) {
+        rows_ = Rows(source.table());
+        deleted_.clear();
+        live_ = 0;
+        return fail(db_.lastError());
+    }
+    rows_ = std::move(*r);
+    deleted_.assign(size_t(rows_.size()), 0);
+    live_ = rows_.size();
+    return true;
+}
+
+bool DataControl::ensureLoaded() {
+    if (!open_)
+        return fail(QStringLiteral("La source de données n'est pas ouverte."));
+    return loaded_ || load(loadedSource_);
+}
+
+bool DataControl::refresh() {
+    bool ok = leaveRow();
+    mode_ = Mode::None;
+    rows_ = Rows(source_.table());
+    deleted_.clear();
+    live_ = 0;
+    pos_ = -1;
+    loaded_ = false;
+    open_ = false;
+    if (!source_.isValid()) {
+        show();
+        return fail(QStringLiteral("Aucune source de données."));
+    }
+    if (!db_.isOpen()) {
+        show();
+        return fail(QStringLiteral("La base de données est fermée."));
+    }
+    loadedSource_ = source_;
+    open_ = true;
+    // A query stands on its first row; a whole table waits to be moved.
+    if (!source_.isWholeTable()) {
+        ok = load(source_) && ok;
+        pos_ = rows_.empty() ? 0 : firstLive(0, 1);
+    }
+    show();
+    return ok;
+}
+
+bool DataControl::open(const RecordSource &source) {
+    setRecordSource(source);
+    return refresh();
+}
+
+void DataControl::close() {
+    if (open_ && db_.isOpen())
+        leaveRow();
+    mode_ = Mode::None;
+    open_ = false;
+    loaded_ = false;
+    rows_ = Rows(source_.table());
+    deleted_.clear();
+    live_ = 0;
+    pos_ = -1;
+    show();
+}
+
+void DataControl::connectionClosing() { close(); }
+
+void DataControl::afterRollback() {
+    touched_ = false;
+    if (!open_ || !loaded_)
+        return;
+    const qint64 current = rowid();
+    const bool pastEnd = pos_ >= rows_.size();
+    load(loadedSource_);
+    pos_ = current >= 0 ? rows_.indexOf(current) : (pastEnd ? rows_.size() : -1);
+    mode_ = Mode::None;
+    for (BoundField *f : fields_)
+        f->showRow(true);
+}
+
+// Writes the bound fields changed on the row they show.
+bool DataControl::leaveRow() {
+    mode_ = Mode::None;
+    if (!db_.isOpen())
+        return true;
+    bool ok = true;
+    std::vector<BoundField *> pending;
+    for (BoundField *f : fields_)
+        if (f->isChanged())
+            pending.push_back(f);
+    while (!pending.empty()) {
+        const Table table = pending.front()->table_;
+        const qint64 rowid = pending.front()->rowid_;
+        std::vector<int> positions;
+        std::vector<QVariant> values;
+        std::vector<BoundField *> group;
+        for (BoundField *f : pending) {
+            if (f->table_ != table || f->rowid_ != rowid)
+                continue;
+            positions.push_back(f->position_);
+            values.push_back(stored(tableDef(table).kind(f->position_), f->value_));
+            group.push_back(f);
+        }
+        std::erase_if(pending, [&](BoundField *f) { return f->table_ == table && f->rowid_ == rowid; });
+        if (!writeRow(*db_.connection(), tableDef(table), rowid, positions, values)) {
+            ok = fail(db_.lastError());
+            continue;
+        }
+        noteWrite();
+        const int index = open_ && loadedSource_.table() == table ? rows_.indexOf(rowid) : -1;
+        for (size_t i = 0; i < group.size(); ++i) {
+            group[i]->shown_ = group[i]->value_;
+            if (index >= 0)
+                rows_.set(index, positions[i], values[i]);
+        }
+    }
+    return ok;
+}
+
+void DataControl::show() {
+    for (BoundField *f : fields_)
+        f->showRow(false);
+}
+
+int DataControl::firstLive(int from, int step) const {
+    for (int i = from; i >= 0 && i < rows_.size(); i += step)
+        if (!deleted_[size_t(i)])
+            return i;
+    return step > 0 ? rows_.size() : -1;
+}
+
+void DataControl::moveTo(int index) {
+    pos_ = index;
+    show();
+}
+
+bool DataControl::moveFirst() {
+    leaveRow();
+    if (!ensureLoaded())
+        return false;
+    moveTo(firstLive(0, 1));
+    return hasCurrent();
+}
+
+bool DataControl::moveNext() {
+    leaveRow();
+    if (!ensureLoaded())
+        return false;
+    if (pos_ < rows_.size())
+        moveTo(firstLive(pos_ + 1, 1));
+    return hasCurrent();
+}
+
+bool DataControl::movePrevious() {
+    leaveRow();
+    if (!ensureLoaded())
+        return false;
+    if (pos_ >= 0)
+        moveTo(firstLive(pos_ - 1, -1));
+    return hasCurrent();
+}
+
+bool DataControl::moveLast() {
+    leaveRow();
+    if (!ensureLoaded())
+        return false;
+    moveTo(firstLive(rows_.size() - 1, -1));
+    return hasCurrent();
+}
+
+bool DataControl::eof() {
+    if (!ensureLoaded())
+        return true;
+    return live_ == 0 || pos_ >= rows_.size();
+}
+
+bool DataControl::hasCurrent() const {
+    return open_ && pos_ >= 0 && pos_ < rows_.size() && !deleted_[size_t(pos_)];
+}
+
+int DataControl::recordCount() { return ensureLoaded() ? live_ : 0; }
+
+qint64 DataControl::rowid() const { return hasCurrent() ? rows_.rowid(pos_) : -1; }
+
+QVariant DataControl::value(int position) const {
+    const TableDef &d = def();
+    if (position < 0 || position >= d.columnCount())
+        throw std::invalid_argument("no column at position " + std::to_string(position) + " in table " +
+                                    d.name);
+    if (mode_ != Mode::None && bufferSet_[size_t(position)])
+        return stored(d.kind(position), buffer_[size_t(position)]);
+    if (mode_ == Mode::Adding)
+        return stored(d.kind(position), {});
+    if (!hasCurrent())
+        return {};
+    return rows_.value(pos_, position);
+}
+
+QString DataControl::text(int position) const {
+    const QVariant v = value(position);
+    if (!v.isValid())
+        return QString();
+    if (def().kind(position) == Kind::Text)
+        return v.toString();
+    return QString::number(v.toLongLong());
+}
+
+bool DataControl::yes(int position) const { return value(position).toBool(); }
+
+bool DataControl::isNull(int position) const { return !value(position).isValid(); }
+
+bool DataControl::addNew() {
+    if (!requireOpen())
+        return false;
+    mode_ = Mode::Adding;
+    buffer_.assign(size_t(def().columnCount()), QVariant());
+    bufferSet_.assign(size_t(def().columnCount()), 0);
+    return true;
+}
+
+bool DataControl::edit() {
+    if (!requireOpen())
+        return false;
+    if (!hasCurrent())
+        return fail(QStringLiteral("Aucun enregistrement en cours."));
+    mode_ = Mode::Editing;
+    buffer_.assign(size_t(def().columnCount()), QVariant());
+    bufferSet_.assign(size_t(def().columnCount()), 0);
+    return true;
+}
+
+bool DataControl::setValue(int position, const QVariant &value) {
+    const TableDef &d = def();
+    if (position < 0 || position >= d.columnCount())
+        throw std::invalid_argument("no column at position " + std::to_string(position) + " in table " +
+                                    d.name);
+    if (mode_ == Mode::None)
+        return fail(QStringLiteral("Modification sans AddNew ni Edit."));
+    if (d.kind(position) == Kind::Counter)
+        return fail(QStringLiteral("La colonne %1 est numérotée par la base de données.")
+                        .arg(d.columnName(position)));
+    buffer_[size_t(position)] = value;
+    bufferSet_[size_t(position)] = 1;
+    return true;
+}
+
+void DataControl::cancelUpdate() { mode_ = Mode::None; }
+
+bool DataControl::update() {
+    if (mode_ == Mode::None)
+        return fail(QStringLiteral("Enregistrement sans AddNew ni Edit."));
+    if (!requireOpen())
+        return false;
+    const TableDef &d = def();
+    std::vector<int> positions;
+    std::vector<QVariant> values;
+    for (int p = 0; p < d.columnCount(); ++p)
+        if (bufferSet_[size_t(p)]) {
+            positions.push_back(p);
+            values.push_back(stored(d.kind(p), buffer_[size_t(p)]));
+        }
+    if (mode_ == Mode::Adding) {
+        Fields fields;
+        for (size_t i = 0; i < positions.size(); ++i)
+            fields.emplace_back(d.columnName(positions[i]), values[i]);
+        const std::optional<qint64> id = db_.insert(d.table, fields);
+        if (!id)
+            return fail(db_.lastError());
+        noteWrite();
+        if (loaded_) { // the new row joins the record set at its end, as DAO's did
+            std::vector<QVariant> row(size_t(d.columnCount()));
+            for (int p = 0; p < d.columnCount(); ++p)
+                row[size_t(p)] = d.kind(p) == Kind::Counter ? QVariant(*id)
+                                                            : stored(d.kind(p), bufferSet_[size_t(p)]
+                                                                                    ? buffer_[size_t(p)]
+                                                                                    : QVariant());
+            rows_.append(*id, row);
+            deleted_.push_back(0);
+            ++live_;
+        }
+        lastModified_ = *id;
+        mode_ = Mode::None;
+        return true;
+    }
+    const qint64 id = rowid();
+    if (id < 0) {
+        mode_ = Mode::None;
+        return fail(QStringLiteral("Aucun enregistrement en cours."));
+    }
+    if (!positions.empty() && !writeRow(*db_.connection(), d, id, positions, values))
+        return fail(db_.lastError());
+    noteWrite();
+    for (size_t i = 0; i < positions.size(); ++i)
+        rows_.set(pos_, positions[i], values[i]);
+    lastModified_ = id;
+    mode_ = Mode::None;
+    // Fields on the columns just written show the new value.
+    for (BoundField *f : fields_)
+        if (f->rowid_ == id && std::find(positions.begin(), positions.end(), f->position_) != positions.end())
+            f->showRow(false);
+    return true;
+}
+
+bool DataControl::remove() {
+    if (!requireOpen())
+        return false;
+    mode_ = Mode::None;
+    if (!hasCurrent())
+        return fail(QStringLiteral("Aucun enregistrement en cours."));
+    const TableDef &d = def();
+    sqlite3_stmt *st = db_.connection()->prepare("DELETE FROM " + quotedName(d.name) + " WHERE rowid = ?1");
+    if (!st)
+        return fail(db_.lastError());
+    sqlite3_bind_int64(st, 1, rowid());
+    const int rc = sqlite3_step(st);
+    db_.connection()->release(st);
+    if (rc != SQLITE_DONE) {
+        db_.connection()->failed(rc);
+        return fail(db_.lastError());
+    }
+    noteWrite();
+    deleted_[size_t(pos_)] = 1;
+    --live_;
+    show();
+    return true;
+}
+
+// ---- BoundField -------------------------------------------------------------
+
+namespace {
+
+QString checkedColumn(QStringView column) {
+    for (Table t : allTables)
+        if (tableDef(t).find(column) >= 0)
+            return column.toString();
+    throw std::invalid_argument("no column " + column.toString().toStdString() + " in any table");
+}
+
+} // namespace
+
+BoundField::BoundField(DataControl &control, QStringView column)
+    : control_(&control), column_(checkedColumn(column)) {
+    control_->fields_.push_back(this);
+    showRow(false);
+}
+
+BoundField::~BoundField() {
+    if (control_)
+        std::erase(control_->fields_, this);
+}
+
+QString BoundField::text() const {
+    if (value_.typeId() == QMetaType::Bool)
+        return value_.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return value_.toString();
+}
+
+bool BoundField::yes() const { return value_.toBool(); }
+
+void BoundField::setValue(const QVariant &value) {
+    const QVariant v = position_ >= 0 ? shownForm(tableDef(table_).kind(position_), value) : value;
+    if (v == value_)
+        return;
+    value_ = v;
+    changed();
+}
+
+bool BoundField::isChanged() const {
+    if (!hasRow())
+        return false;
+    if (tableDef(table_).kind(position_) == Kind::Text)
+        return value_.toString() != shown_.toString();
+    return value_.toBool() != shown_.toBool();
+}
+
+void BoundField::showRow(bool keepChange) {
+    const DataControl *c = control_;
+    const int position = c && c->hasCurrent() ? c->def().find(column_) : -1;
+    if (position < 0) {
+        rowid_ = -1;
+        position_ = -1;
+        shown_ = value_ = QVariant();
+        changed();
+        return;
+    }
+    const Table table = c->def().table;
+    const QVariant current = shownForm(c->def().kind(position), c->rows_.value(c->pos_, position));
+    if (keepChange && isChanged() && rowid_ == c->rowid() && table_ == table) {
+        shown_ = current;
+        return;
+    }
+    table_ = table;
+    position_ = position;
+    rowid_ = c->rowid();
+    shown_ = value_ = current;
+    changed();
+}
+
+void BoundField::changed() {
+    if (listener_)
+        listener_();
+}
+
+} // namespace common::db

@@ -1,0 +1,173 @@
+#pragma once
+// A data control: a record source on one connection, its rows read whole,
+// a current row, and the fields bound to its columns.
+//
+// Refreshing a query puts the control on its first row; a control on a
+// whole table has no current row until it is moved (its rows are read then).
+// Without a current row, reading gives empty values and bound fields show
+// nothing and write nothing.
+//
+// Bound fields write back when the control leaves the row (a move, a
+// refresh, a new connection, close): only the fields whose value differs
+// from what was shown, into the row that was shown (by rowid), so viewing a
+// row never rewrites it.
+#include "db/Database.h"
+
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace common::db {
+
+class BoundField;
+
+class DataControl {
+public:
+    DataControl() = default;
+    explicit DataControl(const Database &db, const RecordSource &source = {});
+    DataControl(const DataControl &) = delete;
+    DataControl &operator=(const DataControl &) = delete;
+    ~DataControl(); // writes pending bound fields while the connection is open
+
+    // The connection. Setting another one leaves the row and closes the
+    // control; refresh() then reads from the new connection.
+    void setDatabase(const Database &db);
+    const Database &database() const { return db_; }
+
+    // Takes effect at the next refresh(); until then the control keeps its rows.
+    void setRecordSource(const RecordSource &source) { source_ = source; }
+    const RecordSource &recordSource() const { return source_; }
+
+    // Leaves the row, then runs the record source. False when the query or
+    // the write-back failed (lastError()).
+    bool refresh();
+    // setRecordSource + refresh.
+    bool open(const RecordSource &source);
+    // Leaves the row and forgets the rows; refresh() reopens.
+    void close();
+    bool isOpen() const { return open_; }
+
+    // Moves; each leaves the row first. True when a current row follows.
+    bool moveFirst();
+    bool moveNext();
+    bool movePrevious();
+    bool moveLast();
+    // Past the last row, or no row at all.
+    bool eof();
+    bool hasCurrent() const;
+    // Rows of the record set (deleted ones excluded).
+    int recordCount();
+
+    // The current row's columns, by name or position. During addNew/edit
+    // the values being written. Without a current row: empty.
+    QString text(QStringView column) const { return text(pos(column)); }
+    QString text(int position) const;
+    bool yes(QStringView column) const { return yes(pos(column)); }
+    bool yes(int position) const;
+    bool isNull(QStringView column) const { return isNull(pos(column)); }
+    bool isNull(int position) const;
+    QVariant value(QStringView column) const { return value(pos(column)); }
+    QVariant value(int position) const;
+    qint64 rowid() const; // -1 without a current row
+
+    // Changes, as with DAO: addNew() or edit(), set values, update().
+    bool addNew();
+    bool edit();
+    bool setValue(QStringView column, const QVariant &value) { return setValue(pos(column), value); }
+    bool setValue(int position, const QVariant &value);
+    bool update();
+    void cancelUpdate();
+    bool isEditing() const { return mode_ != Mode::None; }
+    // Deletes the current row; the control then has no current row until moved.
+    bool remove();
+    // The rowid of the last row added or saved through update().
+    qint64 lastModified() const { return lastModified_; }
+
+    QString lastError() const { return error_; }
+    // The table of the rows held (of the record source when none is held).
+    const TableDef &def() const;
+
+private:
+    friend class BoundField;
+    friend class Connection;
+    enum class Mode { None, Adding, Editing };
+
+    int pos(QStringView column) const { return def().position(column); }
+    bool ensureLoaded();
+    bool load(const RecordSource &source);
+    bool leaveRow();
+    void show();
+    void moveTo(int index);
+    int firstLive(int from, int step) const;
+    bool fail(const QString &message);
+    bool requireOpen();
+    void noteWrite();
+    void attach();
+    void detach();
+    // From the connection.
+    void connectionClosing();
+    void afterRollback();
+
+    Database db_;
+    RecordSource source_;
+    RecordSource loadedSource_;
+    bool open_ = false;
+    bool loaded_ = false;
+    Rows rows_;
+    std::vector<char> deleted_;
+    int live_ = 0;
+    int pos_ = -1; // -1 before the first row, rows_.size() past the last
+    Mode mode_ = Mode::None;
+    std::vector<QVariant> buffer_;
+    std::vector<char> bufferSet_;
+    qint64 lastModified_ = -1;
+    bool touched_ = false; // wrote inside the current transaction
+    QString error_;
+    std::vector<BoundField *> fields_;
+};
+
+// The widget-free half of a bound control: holds the value shown for one
+// column of a data control's current row and what the user or the program
+// changed it to. A widget adapter mirrors it (setListener for the model to
+// widget direction, setText/setYes/setValue for the other).
+class BoundField {
+public:
+    BoundField(DataControl &control, QStringView column);
+    BoundField(const BoundField &) = delete;
+    BoundField &operator=(const BoundField &) = delete;
+    ~BoundField();
+
+    const QString &column() const { return column_; }
+    // What the field holds now; empty without a row.
+    QString text() const;
+    bool yes() const;
+    QVariant value() const { return value_; }
+    // A change, typed or set by the program: written when the control leaves the row.
+    void setText(const QString &text) { setValue(text); }
+    void setYes(bool yes) { setValue(yes); }
+    void setValue(const QVariant &value);
+    // Whether a row is shown: without one nothing is written.
+    bool hasRow() const { return rowid_ >= 0; }
+    bool isChanged() const;
+
+    // Called whenever the value changes (a new row shown or setValue).
+    void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+private:
+    friend class DataControl;
+    // Shows the control's current row (or nothing); keeps a pending change
+    // of the same row when `keepChange`.
+    void showRow(bool keepChange);
+    void changed();
+
+    DataControl *control_;
+    QString column_;
+    Table table_ = Table::Labo;
+    qint64 rowid_ = -1;
+    int position_ = -1;
+    QVariant shown_;
+    QVariant value_;
+    std::function<void()> listener_;
+};
+
+} // namespace common::db

@@ -1,0 +1,548 @@
+#include "db/Database.h"
+
+#include "db/Collation.h"
+#include "db/Connection.h"
+#include "db/DataControl.h"
+#include "db/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace common::db {
+
+// ---- Connection -------------------------------------------------------------
+
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+    if (!db)
+        return;
+    const std::vector<DataControl *> attached = controls;
+    for (DataControl *c : attached)
+        c->connectionClosing();
+    for (sqlite3_stmt *st : std::as_const(cache_))
+        sqlite3_finalize(st);
+    cache_.clear();
+    sqlite3_close_v2(db);
+    db = nullptr;
+    txDepth = 0;
+}
+
+sqlite3_stmt *Connection::prepare(const QByteArray &sql) {
+    if (!db) {
+        notOpen();
+        return nullptr;
+    }
+    if (sqlite3_stmt *st = cache_.value(sql))
+        return st;
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &st, nullptr);
+    if (rc != SQLITE_OK) {
+        failed(rc);
+        return nullptr;
+    }
+    cache_.insert(sql, st);
+    return st;
+}
+
+void Connection::release(sqlite3_stmt *st) {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+}
+
+bool Connection::exec(const QByteArray &sql) {
+    if (!db)
+        return notOpen();
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK || failed(rc);
+}
+
+bool Connection::failed(int rc) {
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        error = QStringLiteral("La base de données '%1' est utilisée par un autre poste.").arg(path);
+    else
+        error = QStringLiteral("Erreur de la base de données '%1' : %2")
+                    .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    return false;
+}
+
+bool Connection::notOpen() {
+    error = QStringLiteral("La base de données '%1' est fermée.").arg(path);
+    return false;
+}
+
+void Connection::committed() {
+    for (DataControl *c : controls)
+        c->touched_ = false;
+}
+
+void Connection::rolledBack() {
+    const std::vector<DataControl *> attached = controls;
+    for (DataControl *c : attached)
+        if (c->touched_)
+            c->afterRollback();
+}
+
+QByteArray quotedName(const char *name) { return '"' + QByteArray(name) + '"'; }
+
+QByteArray selectSql(const RecordSource &s) {
+    const TableDef &d = s.def();
+    QByteArray sql = "SELECT rowid";
+    for (const ColumnDef &c : d.columns)
+        sql += ", " + quotedName(c.name);
+    return sql + " FROM " + quotedName(d.name) + whereSql(s);
+}
+
+QByteArray whereSql(const RecordSource &s, int first) {
+    QByteArray sql;
+    int n = first;
+    for (const RecordSource::Test &t : s.tests()) {
+        sql += sql.isEmpty() ? " WHERE " : " AND ";
+        sql += quotedName(s.def().columns[size_t(t.position)].name) + " = ?" + QByteArray::number(n++);
+    }
+    return sql;
+}
+
+bool bindValue(sqlite3_stmt *st, int index, Kind kind, const QVariant &value) {
+    if (kind == Kind::YesNo) // never Null: an absent value is "no"
+        return sqlite3_bind_int(st, index, value.isValid() && value.toBool() ? 1 : 0) == SQLITE_OK;
+    if (!value.isValid())
+        return sqlite3_bind_null(st, index) == SQLITE_OK;
+    if (kind == Kind::Counter) {
+        bool ok = false;
+        const qlonglong n = value.toLongLong(&ok);
+        return (ok ? sqlite3_bind_int64(st, index, n) : sqlite3_bind_null(st, index)) == SQLITE_OK;
+    }
+    const QByteArray u = value.toString().toUtf8();
+    return sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+void bindTests(sqlite3_stmt *st, const RecordSource &s, int first) {
+    int n = first;
+    for (const RecordSource::Test &t : s.tests())
+        bindValue(st, n++, s.def().kind(t.position), t.value);
+}
+
+// ---- Opening ----------------------------------------------------------------
+
+namespace {
+
+OpenError errorKind(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_NOTADB:
+        return OpenError::NotADatabase;
+    case SQLITE_CORRUPT:
+        return OpenError::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return OpenError::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return OpenError::ReadOnly;
+    case SQLITE_CANTOPEN:
+        return OpenError::Missing;
+    default:
+        return OpenError::Failed;
+    }
+}
+
+QString openMessage(OpenError e, const QString &path, const QString &detail) {
+    const QString p = QDir::toNativeSeparators(path);
+    switch (e) {
+    case OpenError::None:
+        return {};
+    case OpenError::Missing:
+        return QStringLiteral("Le fichier '%1' est introuvable.").arg(p);
+    case OpenError::NotADatabase:
+        return QStringLiteral("Le fichier '%1' n'est pas une base de données.").arg(p);
+    case OpenError::WrongSchema:
+        return QStringLiteral("Le fichier '%1' n'est pas une base de données de Quorvel (%2).").arg(p, detail);
+    case OpenError::Damaged:
+        return QStringLiteral("La base de données '%1' est endommagée.").arg(p);
+    case OpenError::Locked:
+        return QStringLiteral("La base de données '%1' est utilisée par un autre poste.").arg(p);
+    case OpenError::ReadOnly:
+        return QStringLiteral("La base de données '%1' ne peut pas être modifiée.").arg(p);
+    case OpenError::Failed:
+        return QStringLiteral("La base de données '%1' ne peut pas être ouverte : %2").arg(p, detail);
+    }
+    return {};
+}
+
+// Runs one statement to its end, keeping the first column of every row.
+int readColumn(sqlite3 *db, const QByteArray &sql, QStringList *out) {
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        if (out)
+            *out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The first difference between the file's tables and ours, or empty.
+QString schemaDifference(sqlite3 *db, int *rc) {
+    for (Table t : allTables) {
+        const TableDef &d = tableDef(t);
+        QStringList names;
+        // PRAGMA table_info: the name is the second column.
+        sqlite3_stmt *st = nullptr;
+        const QByteArray sql = "PRAGMA table_info(" + quotedName(d.name) + ")";
+        *rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        if (*rc != SQLITE_OK)
+            return QStringLiteral("?");
+        while ((*rc = sqlite3_step(st)) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        sqlite3_finalize(st);
+        if (*rc != SQLITE_DONE)
+            return QStringLiteral("?");
+        *rc = SQLITE_OK;
+        if (names.isEmpty())
+            return QStringLiteral("table %1 absente").arg(d.tableName());
+        QStringList expected;
+        for (int i = 0; i < d.columnCount(); ++i)
+            expected << d.columnName(i);
+        if (names != expected)
+            return QStringLiteral("colonnes de la table %1").arg(d.tableName());
+    }
+    return {};
+}
+
+} // namespace
+
+OpenResult Database::open(const QString &path, const OpenOptions &options) {
+    OpenResult r;
+    auto fail = [&](OpenError e, const QString &detail = {}) {
+        r.error = e;
+        r.message = openMessage(e, path, detail);
+        r.db = Database();
+        return r;
+    };
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return fail(OpenError::Missing);
+    if (!fi.isFile())
+        return fail(OpenError::NotADatabase);
+
+    auto c = std::make_shared<Connection>();
+    c->path = path;
+    // Never SQLITE_OPEN_CREATE: a missing file stays missing.
+    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, flags, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(errorKind(rc), QString::fromUtf8(sqlite3_errstr(rc)));
+    sqlite3 *db = c->db;
+    if (!options.readOnly && sqlite3_db_readonly(db, "main") == 1)
+        return fail(OpenError::ReadOnly);
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    if (!registerCollation(db))
+        return fail(OpenError::Failed, QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    if (options.outside) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    }
+
+    // The first read plays back a journal left by a crash and shows a
+    // foreign or damaged file.
+    rc = readColumn(db, "SELECT count(*) FROM sqlite_schema", nullptr);
+    if (rc != SQLITE_OK)
+        return fail(errorKind(rc), QString::fromUtf8(sqlite3_errmsg(db)));
+
+    QStringList mode;
+    rc = readColumn(db, "PRAGMA journal_mode", &mode);
+    if (rc == SQLITE_OK && mode.value(0) != QLatin1String("delete") && !options.readOnly) {
+        mode.clear();
+        rc = readColumn(db, "PRAGMA journal_mode = DELETE", &mode);
+        if (rc == SQLITE_OK && mode.value(0) != QLatin1String("delete"))
+            return fail(OpenError::Locked);
+    }
+    if (rc != SQLITE_OK)
+        return fail(errorKind(rc), QString::fromUtf8(sqlite3_errmsg(db)));
+
+    const QString difference = schemaDifference(db, &rc);
+    if (rc != SQLITE_OK)
+        return fail(errorKind(rc), QString::fromUtf8(sqlite3_errmsg(db)));
+    if (!difference.isEmpty())
+        return fail(OpenError::WrongSchema, difference);
+    r.db = Database(std::move(c));
+    return r;
+}
+
+// ---- Queries ----------------------------------------------------------------
+
+bool Database::isOpen() const { return conn_ && conn_->isOpen(); }
+QString Database::path() const { return conn_ ? conn_->path : QString(); }
+QString Database::lastError() const { return conn_ ? conn_->error : QString(); }
+sqlite3 *Database::handle() const { return conn_ ? conn_->db : nullptr; }
+bool Database::inTransaction() const { return conn_ && conn_->txDepth > 0; }
+
+void Database::close() {
+    if (conn_)
+        conn_->close();
+}
+
+std::optional<Rows> Database::select(const RecordSource &source) const {
+    if (!conn_)
+        return std::nullopt;
+    sqlite3_stmt *st = source.isValid() ? conn_->prepare(selectSql(source)) : nullptr;
+    if (!st)
+        return std::nullopt;
+    bindTests(st, source);
+    Rows rows(source.table());
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        rows.appendFromStatement(st);
+    conn_->release(st);
+    if (rc != SQLITE_DONE) {
+        conn_->failed(rc);
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::optional<qint64> Database::count(const RecordSource &source) const {
+    if (!conn_ || !source.isValid())
+        return std::nullopt;
+    sqlite3_stmt *st =
+        conn_->prepare("SELECT count(*) FROM " + quotedName(source.def().name) + whereSql(source));
+    if (!st)
+        return std::nullopt;
+    bindTests(st, source);
+    const int rc = sqlite3_step(st);
+    const qint64 n = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    conn_->release(st);
+    if (rc != SQLITE_ROW) {
+        conn_->failed(rc);
+        return std::nullopt;
+    }
+    return n;
+}
+
+namespace {
+
+// Resolves the column names of `values`; false for a counter, which only the
+// database writes.
+bool resolve(Connection &c, const TableDef &d, const Fields &values, std::vector<int> *positions) {
+    for (const auto &[name, value] : values) {
+        const int p = d.position(name);
+        if (d.kind(p) == Kind::Counter) {
+            c.error = QStringLiteral("La colonne %1 est numérotée par la base de données.").arg(name);
+            return false;
+        }
+        positions->push_back(p);
+    }
+    return true;
+}
+
+std::optional<qint64> runWrite(Connection &c, const QByteArray &sql,
+                               const std::function<void(sqlite3_stmt *)> &bind, bool wantRowid) {
+    sqlite3_stmt *st = c.prepare(sql);
+    if (!st)
+        return std::nullopt;
+    bind(st);
+    const int rc = sqlite3_step(st);
+    c.release(st);
+    if (rc != SQLITE_DONE) {
+        c.failed(rc);
+        return std::nullopt;
+    }
+    return wantRowid ? sqlite3_last_insert_rowid(c.db) : sqlite3_changes64(c.db);
+}
+
+} // namespace
+
+std::optional<qint64> Database::insert(Table table, const Fields &values) {
+    if (!conn_)
+        return std::nullopt;
+    const TableDef &d = tableDef(table);
+    std::vector<int> positions;
+    if (!resolve(*conn_, d, values, &positions))
+        return std::nullopt;
+    QByteArray sql = "INSERT INTO " + quotedName(d.name);
+    if (positions.empty()) {
+        sql += " DEFAULT VALUES";
+    } else {
+        QByteArray cols, params;
+        for (size_t i = 0; i < positions.size(); ++i) {
+            cols += (i ? ", " : "") + quotedName(d.columns[size_t(positions[i])].name);
+            params += (i ? ", ?" : "?") + QByteArray::number(qsizetype(i) + 1);
+        }
+        sql += " (" + cols + ") VALUES (" + params + ")";
+    }
+    return runWrite(*conn_, sql, [&](sqlite3_stmt *st) {
+        for (size_t i = 0; i < positions.size(); ++i)
+            bindValue(st, int(i) + 1, d.kind(positions[i]), values[i].second);
+    }, true);
+}
+
+std::optional<qint64> Database::update(const RecordSource &rows, const Fields &values) {
+    if (!conn_ || !rows.isValid())
+        return std::nullopt;
+    const TableDef &d = rows.def();
+    std::vector<int> positions;
+    if (!resolve(*conn_, d, values, &positions))
+        return std::nullopt;
+    if (positions.empty())
+        return 0;
+    QByteArray sql = "UPDATE " + quotedName(d.name) + " SET ";
+    for (size_t i = 0; i < positions.size(); ++i)
+        sql += (i ? ", " : "") + quotedName(d.columns[size_t(positions[i])].name) + " = ?" +
+               QByteArray::number(qsizetype(i) + 1);
+    const int first = int(positions.size()) + 1;
+    sql += whereSql(rows, first);
+    return runWrite(*conn_, sql, [&](sqlite3_stmt *st) {
+        for (size_t i = 0; i < positions.size(); ++i)
+            bindValue(st, int(i) + 1, d.kind(positions[i]), values[i].second);
+        bindTests(st, rows, first);
+    }, false);
+}
+
+std::optional<qint64> Database::remove(const RecordSource &rows) {
+    if (!conn_ || !rows.isValid())
+        return std::nullopt;
+    return runWrite(*conn_, "DELETE FROM " + quotedName(rows.def().name) + whereSql(rows),
+                    [&](sqlite3_stmt *st) { bindTests(st, rows); }, false);
+}
+
+bool Database::transaction(const std::function<bool()> &work) {
+    if (!conn_ || !conn_->isOpen())
+        return conn_ && conn_->notOpen();
+    Connection &c = *conn_;
+    const bool outer = c.txDepth == 0;
+    const QByteArray savepoint = "tx" + QByteArray::number(c.txDepth);
+    if (!c.exec(outer ? QByteArray("BEGIN IMMEDIATE") : "SAVEPOINT " + savepoint))
+        return false;
+    ++c.txDepth;
+    auto rollback = [&] {
+        --c.txDepth;
+        if (!c.db)
+            return;
+        if (outer) {
+            if (!sqlite3_get_autocommit(c.db)) // SQLite may have rolled back already
+                sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            c.exec("ROLLBACK TO " + savepoint);
+            c.exec("RELEASE " + savepoint);
+        }
+        c.rolledBack();
+    };
+    bool ok;
+    try {
+        ok = work();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    if (!c.db) // closed inside the work: SQLite rolled back
+        return false;
+    if (ok && c.exec(outer ? QByteArray("COMMIT") : "RELEASE " + savepoint)) {
+        --c.txDepth;
+        if (outer)
+            c.committed();
+        return true;
+    }
+    rollback();
+    return false;
+}
+
+// ---- Checks -----------------------------------------------------------------
+
+namespace {
+
+QStringList schemaObjects(sqlite3 *db, int *rc) {
+    QStringList out;
+    sqlite3_stmt *st = nullptr;
+    *rc = sqlite3_prepare_v2(
+        db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name", -1, &st, nullptr);
+    if (*rc != SQLITE_OK)
+        return out;
+    while ((*rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QStringList parts;
+        for (int i = 0; i < 4; ++i)
+            parts << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+        out << parts.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(st);
+    if (*rc == SQLITE_DONE)
+        *rc = SQLITE_OK;
+    return out;
+}
+
+const QStringList &referenceObjects() {
+    static const QStringList objects = [] {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        registerCollation(db);
+        createSchema(db);
+        int rc;
+        QStringList o = schemaObjects(db, &rc);
+        sqlite3_close(db);
+        return o;
+    }();
+    return objects;
+}
+
+} // namespace
+
+Verdict Database::verify(Check check) const {
+    if (!isOpen())
+        return {false, openMessage(OpenError::Failed, path(), QStringLiteral("base fermée"))};
+    sqlite3 *db = conn_->db;
+    const QString foreign = QStringLiteral("Le fichier '%1' ne contient pas exactement les tables de Quorvel.")
+                                .arg(QDir::toNativeSeparators(conn_->path));
+    QStringList ids;
+    int rc = readColumn(db, "PRAGMA application_id", &ids);
+    if (rc == SQLITE_OK)
+        rc = readColumn(db, "PRAGMA user_version", &ids);
+    if (rc != SQLITE_OK)
+        return {false, openMessage(errorKind(rc), conn_->path, QString::fromUtf8(sqlite3_errmsg(db)))};
+    if (ids != QStringList{QString::number(ApplicationId), QString::number(SchemaVersion)})
+        return {false, foreign};
+    const QStringList objects = schemaObjects(db, &rc);
+    if (rc != SQLITE_OK)
+        return {false, openMessage(errorKind(rc), conn_->path, QString::fromUtf8(sqlite3_errmsg(db)))};
+    if (objects != referenceObjects())
+        return {false, foreign};
+    QStringList result;
+    rc = readColumn(db, check == Check::Full ? "PRAGMA integrity_check" : "PRAGMA quick_check", &result);
+    if (rc != SQLITE_OK || result != QStringList{QStringLiteral("ok")})
+        return {false, openMessage(OpenError::Damaged, conn_->path, {})};
+    return {true, {}};
+}
+
+QString Database::queryPlan(const RecordSource &source) const {
+    if (!isOpen() || !source.isValid())
+        return {};
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = "EXPLAIN QUERY PLAN " + selectSql(source);
+    if (sqlite3_prepare_v2(conn_->db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return {};
+    QStringList lines;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        lines << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    return lines.join(QLatin1Char('\n'));
+}
+
+Verdict verifyDatabaseFile(const QString &path, Check check) {
+    OpenOptions options;
+    options.outside = true;
+    OpenResult r = Database::open(path, options);
+    if (!r)
+        return {false, r.message};
+    Verdict v = r.db.verify(check);
+    r.db.close();
+    return v;
+}
+
+} // namespace common::db

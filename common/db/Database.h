@@ -1,0 +1,108 @@
+#pragma once
+// One connection to a database file of the system ("Labo.mdb" or a copy).
+// Opening never creates a file and refuses anything that is not one of our
+// databases; the collation, the rollback journal and a busy timeout are set
+// on every connection. A Database is a cheap handle: copies share the
+// connection, and close() closes it for all of them.
+#include "db/RecordSource.h"
+#include "db/Rows.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+namespace common::db {
+
+class Connection;
+
+enum class OpenError {
+    None,
+    Missing,      // no such file (nothing is created)
+    NotADatabase, // not an SQLite file
+    WrongSchema,  // an SQLite file without our six tables and their columns in order
+    Damaged,      // a damaged file
+    Locked,       // held by another program or workstation beyond the busy timeout
+    ReadOnly,     // the file cannot be written
+    Failed,       // anything else
+};
+
+struct OpenOptions {
+    bool readOnly = false;
+    // A file from elsewhere (the secretary's copy, a file picked by the user):
+    // triggers and views are switched off on top of the defensive settings
+    // every connection gets. Use verify() to check it holds nothing else.
+    bool outside = false;
+};
+
+// The result of verify().
+struct Verdict {
+    bool ok = false;
+    QString problem; // French, when !ok
+    explicit operator bool() const { return ok; }
+};
+
+enum class Check {
+    Quick, // exact schema and PRAGMA quick_check (fast: the structure of the file)
+    Full,  // exact schema and PRAGMA integrity_check (also every index against its rows)
+};
+
+struct OpenResult;
+
+class Database {
+public:
+    Database() = default;
+    static OpenResult open(const QString &path, const OpenOptions &options = {});
+
+    bool isOpen() const;
+    QString path() const;
+    // Closes the connection for every handle: the data controls using it
+    // write their pending bound fields and close first.
+    void close();
+    // The last failure on this connection, in French.
+    QString lastError() const;
+
+    // Reads the rows whole; nullopt on failure.
+    std::optional<Rows> select(const RecordSource &source) const;
+    std::optional<qint64> count(const RecordSource &source) const;
+    // Adds a row; the new rowid (for Etude, its Index).
+    std::optional<qint64> insert(Table table, const Fields &values);
+    // Changes the given columns of every row of the source; the number of rows changed.
+    std::optional<qint64> update(const RecordSource &rows, const Fields &values);
+    std::optional<qint64> remove(const RecordSource &rows);
+
+    // Runs `work` in one transaction: kept when it returns true and every
+    // step could be committed, otherwise rolled back entirely (an exception
+    // rolls back and propagates). Nested calls nest as savepoints. Data
+    // controls that wrote inside a rolled-back transaction re-read their rows.
+    bool transaction(const std::function<bool()> &work);
+    bool inTransaction() const;
+
+    // Whether the file holds exactly our schema (no other table, index,
+    // trigger or view) and passes SQLite's check.
+    Verdict verify(Check check = Check::Quick) const;
+
+    // EXPLAIN QUERY PLAN of the source's query, one line per step.
+    QString queryPlan(const RecordSource &source) const;
+
+    sqlite3 *handle() const;
+    const std::shared_ptr<Connection> &connection() const { return conn_; }
+    explicit Database(std::shared_ptr<Connection> c) : conn_(std::move(c)) {}
+
+private:
+    std::shared_ptr<Connection> conn_;
+};
+
+struct OpenResult {
+    Database db;
+    OpenError error = OpenError::None;
+    QString message; // French, naming the file, when it failed
+    explicit operator bool() const { return error == OpenError::None; }
+};
+
+// Opens the file as an outside file, verifies it and closes it.
+Verdict verifyDatabaseFile(const QString &path, Check check = Check::Quick);
+
+} // namespace common::db

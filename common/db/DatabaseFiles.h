@@ -1,0 +1,40 @@
+#pragma once
+// Moving database files. A database file is renamed, copied or deleted only
+// after SQLite has opened and closed it (which rolls back a journal left by a
+// crash), its "-journal" never moves on its own, and a file that may be open
+// elsewhere is copied through SQLite, never with plain file I/O. Files made
+// here are readable and writable by owner and group only; a copy keeps the
+// original's group and mode (without any access for others).
+#include <QString>
+
+namespace common::db {
+
+struct FileResult {
+    bool ok = false;
+    QString error; // French, naming the file, when !ok
+    explicit operator bool() const { return ok; }
+};
+
+// Opens and closes the database through SQLite so that the file alone holds
+// its data: a hot journal is rolled back. A missing file is settled when no
+// journal is left under its name (an orphan journal is removed, it would be
+// played into the next file of that name). Fails on a file in use or not a
+// database.
+FileResult settleDatabase(const QString &path);
+
+// Renames a database; the destination must not exist.
+FileResult renameDatabase(const QString &from, const QString &to);
+
+// Copies a database, possibly open elsewhere, through SQLite's backup: the
+// copy is written beside `to`, synced, then renamed over `to` (an existing
+// `to` is replaced only once the copy is complete).
+FileResult copyDatabase(const QString &from, const QString &to);
+
+// Like copyDatabase, through VACUUM INTO: the copy is rebuilt and compacted.
+FileResult compactDatabase(const QString &from, const QString &to);
+
+// Deletes a database with its journal. A missing file is not an error.
+// Refuses a database in use.
+FileResult removeDatabase(const QString &path);
+
+} // namespace common::db

@@ -1,0 +1,39 @@
+#pragma once
+// Low-level file steps shared by the schema and the database moves. Internal
+// to the database layer: programs use DatabaseFiles.h.
+#include <QString>
+#include <functional>
+#include <optional>
+#include <sys/types.h>
+
+struct sqlite3;
+
+namespace common::db::fileops {
+
+inline constexpr mode_t NewFileMode = 0660; // owner and group only, never others
+
+QString journalOf(const QString &path);
+
+// A connection on an existing file (never creates one), with the collation
+// and the busy timeout of the layer. Null on failure, error filled.
+sqlite3 *openRaw(const QString &path, bool readOnly, QString *error);
+
+// Forces the file (or a folder's entries) to disk.
+bool syncPath(const QString &path, bool directory = false);
+
+// Renames, then syncs the folder; with replace false, refuses an existing
+// destination. 0 or the errno of the failure.
+int renameFile(const QString &from, const QString &to, bool replace);
+QString renameError(const QString &from, const QString &to, int err);
+
+// Makes finalPath through a scratch file of its folder: `fill` writes the
+// database into the scratch path (an existing empty file, mode 0600 until
+// filled); then mode and group are set, the file is synced and renamed into
+// place (replacing an existing file only when `replace`). The scratch file
+// never survives a failure.
+bool writeNewDatabase(const QString &finalPath,
+                      const std::function<bool(const QString &scratch, QString *error)> &fill,
+                      QString *error, mode_t mode = NewFileMode,
+                      std::optional<gid_t> group = std::nullopt, bool replace = false);
+
+} // namespace common::db::fileops

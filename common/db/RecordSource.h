@@ -1,0 +1,42 @@
+#pragma once
+// What a query reads: every column of the rows of one table whose columns
+// equal given values (tests joined by "and"), in no particular order. The
+// values always reach SQLite as parameters. Text compares ignoring letter
+// case and trailing blanks; a Null column matches no value.
+#include "db/Tables.h"
+
+#include <QVariant>
+#include <vector>
+
+namespace common::db {
+
+class RecordSource {
+public:
+    struct Test {
+        int position;
+        QVariant value;
+    };
+
+    RecordSource() = default; // no source: a data control that was never pointed anywhere
+    RecordSource(Table table) : table_(table), valid_(true) {} // the whole table
+
+    // A copy with one more equality test. The column must belong to the
+    // table (std::invalid_argument otherwise: a programming error).
+    RecordSource where(QStringView column, const QVariant &value) const;
+
+    bool isValid() const { return valid_; }
+    Table table() const { return table_; }
+    const TableDef &def() const { return tableDef(table_); }
+    bool isWholeTable() const { return tests_.empty(); }
+    const std::vector<Test> &tests() const { return tests_; }
+
+private:
+    Table table_ = Table::Labo;
+    bool valid_ = false;
+    std::vector<Test> tests_;
+};
+
+// Named column values for inserts and updates.
+using Fields = std::vector<std::pair<QString, QVariant>>;
+
+} // namespace common::db

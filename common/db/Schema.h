@@ -1,0 +1,32 @@
+#pragma once
+// The one definition of the empty database: its six tables, their indexes
+// and its identity. The build makes "Copie de Labo.mdb" with it, tests make
+// their fixtures with it; no program creates or alters a table at run time.
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace common::db {
+
+// Written into every file the schema makes, checked by verify().
+inline constexpr int ApplicationId = 0x51524C56;
+inline constexpr int SchemaVersion = 1;
+
+// The CREATE statements, tables first, then indexes.
+QStringList tableStatements();
+QStringList indexStatements();
+
+// Runs the statements on an empty connection that has the collation
+// registered. Split so that a bulk load can build the indexes after the rows.
+bool createTables(sqlite3 *db, QString *error = nullptr);
+bool createIndexes(sqlite3 *db, QString *error = nullptr);
+inline bool createSchema(sqlite3 *db, QString *error = nullptr) {
+    return createTables(db, error) && createIndexes(db, error);
+}
+
+// Makes a new empty database at path, readable and writable by owner and
+// group only. Refuses a path that exists; never leaves a half-made file.
+bool createEmptyDatabase(const QString &path, QString *error = nullptr);
+
+} // namespace common::db
