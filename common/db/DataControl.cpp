@@ -436,16 +436,16 @@ bool DataControl::remove() {
 
 namespace {
 
-QString checkedColumn(QStringView column) {
+QString checkedColumn(QAnyStringView column) {
     for (Table t : allTables)
-        if (tableDef(t).find(column) >= 0)
-            return column.toString();
+        if (const int p = tableDef(t).find(column); p >= 0)
+            return tableDef(t).columnName(p);
     throw std::invalid_argument("no column " + column.toString().toStdString() + " in any table");
 }
 
 } // namespace
 
-BoundField::BoundField(DataControl &control, QStringView column)
+BoundField::BoundField(DataControl &control, QAnyStringView column)
     : control_(&control), column_(checkedColumn(column)) {
     control_->fields_.push_back(this);
     showRow(false);

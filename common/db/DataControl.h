@@ -15,6 +15,7 @@
 
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace common::db {
@@ -60,20 +61,20 @@ public:
 
     // The current row's columns, by name or position. During addNew/edit
     // the values being written. Without a current row: empty.
-    QString text(QStringView column) const { return text(pos(column)); }
+    QString text(QAnyStringView column) const { return text(pos(column)); }
     QString text(int position) const;
-    bool yes(QStringView column) const { return yes(pos(column)); }
+    bool yes(QAnyStringView column) const { return yes(pos(column)); }
     bool yes(int position) const;
-    bool isNull(QStringView column) const { return isNull(pos(column)); }
+    bool isNull(QAnyStringView column) const { return isNull(pos(column)); }
     bool isNull(int position) const;
-    QVariant value(QStringView column) const { return value(pos(column)); }
+    QVariant value(QAnyStringView column) const { return value(pos(column)); }
     QVariant value(int position) const;
     qint64 rowid() const; // -1 without a current row
 
     // Changes, as with DAO: addNew() or edit(), set values, update().
     bool addNew();
     bool edit();
-    bool setValue(QStringView column, const QVariant &value) { return setValue(pos(column), value); }
+    bool setValue(QAnyStringView column, const QVariant &value) { return setValue(pos(column), value); }
     bool setValue(int position, const QVariant &value);
     bool update();
     void cancelUpdate();
@@ -92,7 +93,7 @@ private:
     friend class Connection;
     enum class Mode { None, Adding, Editing };
 
-    int pos(QStringView column) const { return def().position(column); }
+    int pos(QAnyStringView column) const { return def().position(column); }
     bool ensureLoaded();
     bool load(const RecordSource &source);
     bool leaveRow();
@@ -132,7 +133,7 @@ private:
 // widget direction, setText/setYes/setValue for the other).
 class BoundField {
 public:
-    BoundField(DataControl &control, QStringView column);
+    BoundField(DataControl &control, QAnyStringView column);
     BoundField(const BoundField &) = delete;
     BoundField &operator=(const BoundField &) = delete;
     ~BoundField();
@@ -152,6 +153,8 @@ public:
 
     // Called whenever the value changes (a new row shown or setValue).
     void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    // Expires when the field is destroyed: lets an adapter outlive it safely.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
 
 private:
     friend class DataControl;
@@ -168,6 +171,7 @@ private:
     QVariant shown_;
     QVariant value_;
     std::function<void()> listener_;
+    std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace common::db

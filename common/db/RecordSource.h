@@ -22,7 +22,7 @@ public:
 
     // A copy with one more equality test. The column must belong to the
     // table (std::invalid_argument otherwise: a programming error).
-    RecordSource where(QStringView column, const QVariant &value) const;
+    RecordSource where(QAnyStringView column, const QVariant &value) const;
 
     bool isValid() const { return valid_; }
     Table table() const { return table_; }

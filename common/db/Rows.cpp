@@ -1,17 +1,9 @@
 #include "db/Rows.h"
 
-#include "db/RecordSource.h"
-
 #include <charconv>
 #include <sqlite3.h>
 
 namespace common::db {
-
-RecordSource RecordSource::where(QStringView column, const QVariant &value) const {
-    RecordSource copy = *this;
-    copy.tests_.push_back({def().position(column), value});
-    return copy;
-}
 
 Rows::Rows(Table table) : table_(table), columns_(tableDef(table).columnCount()) {}
 

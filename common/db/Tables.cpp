@@ -65,14 +65,14 @@ const TableDef defs[] = {
 
 } // namespace
 
-int TableDef::find(QStringView column) const {
+int TableDef::find(QAnyStringView column) const {
     for (int i = 0; i < columnCount(); ++i)
-        if (column == QLatin1StringView(columns[size_t(i)].name))
+        if (QAnyStringView::equal(column, QLatin1StringView(columns[size_t(i)].name)))
             return i;
     return -1;
 }
 
-int TableDef::position(QStringView column) const {
+int TableDef::position(QAnyStringView column) const {
     const int pos = find(column);
     if (pos < 0)
         throw std::invalid_argument("no column " + column.toString().toStdString() + " in table " +
@@ -82,9 +82,9 @@ int TableDef::position(QStringView column) const {
 
 const TableDef &tableDef(Table t) { return defs[int(t)]; }
 
-std::optional<Table> tableNamed(QStringView name) {
+std::optional<Table> tableNamed(QAnyStringView name) {
     for (const TableDef &d : defs)
-        if (name == QLatin1StringView(d.name))
+        if (QAnyStringView::equal(name, QLatin1StringView(d.name)))
             return d.table;
     return std::nullopt;
 }

@@ -3,7 +3,7 @@
 // the file keeps (the update program and several procedures read columns by
 // position). Table and column names reach SQL only from these lists.
 #include <QString>
-#include <QStringView>
+#include <QAnyStringView>
 #include <array>
 #include <optional>
 #include <span>
@@ -30,10 +30,10 @@ struct TableDef {
 
     int columnCount() const { return int(columns.size()); }
     // Position of a column, or -1 when the table has no column of that name.
-    int find(QStringView column) const;
+    int find(QAnyStringView column) const;
     // Position of a column; a name outside the table is a programming error
     // and throws std::invalid_argument.
-    int position(QStringView column) const;
+    int position(QAnyStringView column) const;
     QString columnName(int pos) const { return QString::fromLatin1(columns[size_t(pos)].name); }
     Kind kind(int pos) const { return columns[size_t(pos)].kind; }
     QString tableName() const { return QString::fromLatin1(name); }
@@ -41,6 +41,6 @@ struct TableDef {
 
 const TableDef &tableDef(Table t);
 inline QString tableName(Table t) { return tableDef(t).tableName(); }
-std::optional<Table> tableNamed(QStringView name);
+std::optional<Table> tableNamed(QAnyStringView name);
 
 } // namespace common::db

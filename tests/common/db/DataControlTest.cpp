@@ -1,0 +1,228 @@
+#include "DbFixture.h"
+#include "db/DataControl.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace common::db;
+
+namespace {
+
+RecordSource laboNamed(const QString &name) {
+    return RecordSource(Table::Labo).where(u"Labo", name);
+}
+
+struct TwoLabos : TestDb {
+    TwoLabos() {
+        a = addLabo(QStringLiteral("ALPHA"), QStringLiteral("Anne"));
+        b = addLabo(QStringLiteral("BETA"), QStringLiteral("Bruno"));
+    }
+    QVariant column(qint64 rowid, const char *column) const {
+        return raw(QStringLiteral("SELECT \"%1\" FROM \"Labo\" WHERE rowid = %2").arg(QLatin1String(column)).arg(rowid));
+    }
+    int changes() const { return sqlite3_total_changes(db.handle()); }
+    qint64 a, b;
+};
+
+} // namespace
+
+TEST(DataControl, TypingThenLeavingTheRowStoresIntoTheRowShown) {
+    // Every way of leaving the row writes the change into the first row.
+    const std::pair<const char *, std::function<void(DataControl &, TestDb &)>> leaves[] = {
+        {"re-pointed", [](DataControl &c, TestDb &) { c.open(laboNamed(QStringLiteral("beta"))); }},
+        {"refreshed", [](DataControl &c, TestDb &) { c.refresh(); }},
+        {"closed", [](DataControl &c, TestDb &) { c.close(); }},
+        {"connection closed", [](DataControl &, TestDb &t) { t.db.close(); }},
+    };
+    for (const auto &[name, leave] : leaves) {
+        SCOPED_TRACE(name);
+        TwoLabos t;
+        DataControl data1(t.db);
+        BoundField nom(data1, u"Nom"), enfant(data1, u"Enfant");
+        ASSERT_TRUE(data1.open(laboNamed(QStringLiteral("alpha "))));
+        EXPECT_EQ(nom.text(), QStringLiteral("Anne"));
+        nom.setText(QStringLiteral("Annie"));
+        enfant.setYes(true);
+        leave(data1, t);
+        if (!t.db.isOpen())
+            t.db = Database::open(t.path).db;
+        EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Annie")));
+        EXPECT_EQ(t.column(t.a, "Enfant"), QVariant(qint64(1)));
+        EXPECT_EQ(t.column(t.b, "Nom"), QVariant(QStringLiteral("Bruno")));
+        EXPECT_EQ(t.column(t.b, "Enfant"), QVariant(qint64(0)));
+    }
+}
+
+TEST(DataControl, ShowsTheNewRowAfterLeaving) {
+    TwoLabos t;
+    DataControl data1(t.db);
+    BoundField nom(data1, u"Nom");
+    int shown = 0;
+    nom.setListener([&] { ++shown; });
+    data1.open(laboNamed(QStringLiteral("ALPHA")));
+    nom.setText(QStringLiteral("Annie"));
+    data1.open(laboNamed(QStringLiteral("BETA")));
+    EXPECT_EQ(nom.text(), QStringLiteral("Bruno"));
+    EXPECT_FALSE(nom.isChanged());
+    EXPECT_EQ(shown, 3);
+    // Back on the first row: it shows what was stored.
+    data1.open(laboNamed(QStringLiteral("ALPHA")));
+    EXPECT_EQ(nom.text(), QStringLiteral("Annie"));
+    EXPECT_EQ(data1.text(u"Nom"), QStringLiteral("Annie"));
+}
+
+TEST(DataControl, ViewingStoresNothing) {
+    TwoLabos t;
+    t.addLabo(QStringLiteral("GAMMA")); // every other column Null
+    DataControl data1(t.db);
+    std::vector<std::unique_ptr<BoundField>> card;
+    for (const char *c : {"Labo", "Nom", "Tel", "TelP", "CommuneVM", "Adresse", "Laboratoire", "Url", "Email",
+                          "Mdp", "Budget", "Enfant", "Marie"})
+        card.push_back(std::make_unique<BoundField>(data1, QLatin1String(c)));
+    const int before = t.changes();
+    for (const char *name : {"ALPHA", "GAMMA", "BETA", "GAMMA"})
+        data1.open(laboNamed(QLatin1String(name)));
+    data1.open(RecordSource(Table::Labo));
+    for (data1.moveFirst(); !data1.eof(); data1.moveNext()) {
+    }
+    // The program setting a field to what it already shows is no change either.
+    data1.open(laboNamed(QStringLiteral("GAMMA")));
+    card[1]->setText(QString());
+    card[11]->setYes(false);
+    data1.close();
+    EXPECT_EQ(t.changes(), before);
+    EXPECT_FALSE(t.raw(QStringLiteral("SELECT \"Nom\" FROM \"Labo\" WHERE \"Labo\" = 'GAMMA'")).isValid());
+}
+
+TEST(DataControl, WholeTableHasNoCurrentRowUntilMoved) {
+    TwoLabos t;
+    DataControl data1(t.db, RecordSource(Table::Labo));
+    BoundField nom(data1, u"Nom");
+    const int before = t.changes();
+    ASSERT_TRUE(data1.refresh());
+    EXPECT_FALSE(data1.hasCurrent());
+    EXPECT_FALSE(nom.hasRow());
+    EXPECT_EQ(nom.text(), QString());
+    EXPECT_EQ(data1.text(u"Nom"), QString());
+    nom.setText(QStringLiteral("tapé sans ligne"));
+    data1.refresh();
+    data1.close();
+    EXPECT_EQ(t.changes(), before);
+    // Moved, it shows rows; walked past the end, it shows nothing again.
+    data1.refresh();
+    ASSERT_TRUE(data1.moveFirst());
+    EXPECT_EQ(nom.text(), QStringLiteral("Anne"));
+    data1.moveNext();
+    EXPECT_FALSE(data1.moveNext());
+    EXPECT_TRUE(data1.eof());
+    EXPECT_FALSE(nom.hasRow());
+}
+
+TEST(DataControl, WritesOnlyTheChangedFieldsIntoThatRow) {
+    TwoLabos t;
+    DataControl data1(t.db);
+    BoundField nom(data1, u"Nom"), tel(data1, u"Tel");
+    data1.open(laboNamed(QStringLiteral("ALPHA")));
+    nom.setText(QStringLiteral("Annie"));
+    // Meanwhile another procedure renames the laboratory and sets its telephone.
+    t.db.update(laboNamed(QStringLiteral("ALPHA")),
+                {{QStringLiteral("Labo"), QStringLiteral("ALPHA 2")}, {QStringLiteral("Tel"), QStringLiteral("01")}});
+    data1.open(laboNamed(QStringLiteral("BETA")));
+    EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Annie")));
+    EXPECT_EQ(t.column(t.a, "Tel"), QVariant(QStringLiteral("01")));
+    EXPECT_EQ(t.column(t.a, "Labo"), QVariant(QStringLiteral("ALPHA 2")));
+    // A row deleted meanwhile receives nothing, and no row is made.
+    nom.setText(QStringLiteral("Bernard"));
+    t.db.remove(laboNamed(QStringLiteral("BETA")));
+    EXPECT_TRUE(data1.open(laboNamed(QStringLiteral("ALPHA 2"))));
+    EXPECT_EQ(t.db.count(RecordSource(Table::Labo)), 1);
+}
+
+TEST(DataControl, ProgramChangesThroughTheRecordSetWin) {
+    TwoLabos t;
+    t.db.insert(Table::Passage, {{QStringLiteral("Labo"), QStringLiteral("ALPHA")},
+                                 {QStringLiteral("Medecin"), QStringLiteral("DR X")},
+                                 {QStringLiteral("Passage"), QStringLiteral("6")},
+                                 {QStringLiteral("Etude_encours"), true}});
+    DataControl data3(t.db);
+    BoundField nb(data3, u"Passage"), etude(data3, u"Etude_encours");
+    data3.open(RecordSource(Table::Passage).where(u"Labo", QStringLiteral("alpha")).where(u"Medecin", QStringLiteral("dr x ")));
+    nb.setText(QStringLiteral("0")); // visits allowed set by the program
+    // The studies window clears the flag by editing the row directly.
+    ASSERT_TRUE(data3.edit());
+    data3.setValue(u"Etude_encours", false);
+    ASSERT_TRUE(data3.update());
+    EXPECT_FALSE(etude.yes());
+    EXPECT_FALSE(etude.isChanged());
+    EXPECT_TRUE(nb.isChanged());
+    data3.refresh();
+    EXPECT_EQ(t.raw(QStringLiteral("SELECT \"Passage\" || \"Etude_encours\" FROM \"Passage\"")),
+              QVariant(QStringLiteral("00")));
+}
+
+TEST(DataControl, RecordSetOperations) {
+    TwoLabos t;
+    DataControl data1(t.db, RecordSource(Table::Labo));
+    data1.refresh();
+    // Added before any move: the rows read later include it.
+    ASSERT_TRUE(data1.addNew());
+    data1.setValue(u"Labo", QStringLiteral("GAMMA"));
+    data1.setValue(12, true); // by position: Marie
+    ASSERT_TRUE(data1.update());
+    EXPECT_EQ(data1.recordCount(), 3);
+    QStringList walked;
+    for (data1.moveFirst(); !data1.eof(); data1.moveNext())
+        walked << data1.text(0);
+    EXPECT_EQ(walked, (QStringList{"ALPHA", "BETA", "GAMMA"}));
+    EXPECT_TRUE(data1.moveLast());
+    EXPECT_EQ(data1.text(u"Labo"), QStringLiteral("GAMMA"));
+    EXPECT_TRUE(data1.yes(u"Marie"));
+    EXPECT_EQ(data1.value(u"Enfant"), QVariant(false));
+    EXPECT_TRUE(data1.isNull(u"Nom"));
+    EXPECT_TRUE(data1.movePrevious());
+    EXPECT_EQ(data1.text(0), QStringLiteral("BETA"));
+
+    // Rows added to a record set already read join it at its end.
+    ASSERT_TRUE(data1.addNew());
+    data1.setValue(u"Labo", QStringLiteral("DELTA"));
+    ASSERT_TRUE(data1.update());
+    EXPECT_EQ(data1.text(0), QStringLiteral("BETA")); // the current row stays
+    EXPECT_EQ(data1.recordCount(), 4);
+    data1.moveLast();
+    EXPECT_EQ(data1.text(0), QStringLiteral("DELTA"));
+    EXPECT_EQ(data1.rowid(), data1.lastModified());
+
+    // Misuse fails without harm.
+    data1.moveFirst();
+    EXPECT_FALSE(data1.setValue(u"Nom", QStringLiteral("x")));
+    EXPECT_THROW(data1.text(u"Medecin"), std::invalid_argument);
+    EXPECT_THROW(data1.value(14), std::invalid_argument);
+
+    // Deleting while walking, the usual way.
+    for (data1.moveFirst(); !data1.eof(); data1.moveNext())
+        ASSERT_TRUE(data1.remove());
+    EXPECT_EQ(data1.recordCount(), 0);
+    EXPECT_EQ(t.db.count(RecordSource(Table::Labo)), 0);
+    EXPECT_FALSE(data1.edit());
+}
+
+TEST(DataControl, StudiesAreFoundByTheirNumber) {
+    TestDb t;
+    DataControl data(t.db, RecordSource(Table::Etude));
+    data.refresh();
+    data.addNew();
+    data.setValue(u"NomEtude", QStringLiteral("Étude d'été"));
+    EXPECT_FALSE(data.setValue(u"Index", 5));
+    ASSERT_TRUE(data.update());
+    const qint64 index = data.lastModified();
+    BoundField commentaire(data, u"Commentaire");
+    ASSERT_TRUE(data.open(RecordSource(Table::Etude).where(u"Index", QString::number(index))));
+    EXPECT_EQ(data.value(0), QVariant(index));
+    EXPECT_EQ(data.text(u"NomEtude"), QStringLiteral("Étude d'été"));
+    commentaire.setText(QStringLiteral("Premier patient inclus.\nSuite en mars."));
+    data.close();
+    EXPECT_EQ(t.raw(QStringLiteral("SELECT \"Commentaire\" FROM \"Etude\"")),
+              QVariant(QStringLiteral("Premier patient inclus.\nSuite en mars.")));
+}

@@ -1,0 +1,150 @@
+#include "DbFixture.h"
+#include "db/DatabaseFiles.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace common::db;
+
+namespace {
+
+QString journal(const QString &path) { return path + QStringLiteral("-journal"); }
+
+mode_t modeOf(const QString &path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// The file opens as our database holding exactly the one laboratory `labo`
+// with no appointment, and passes the full check.
+void expectIntact(const QString &path, const QString &labo) {
+    EXPECT_FALSE(QFileInfo::exists(journal(path))) << path.toStdString();
+    const OpenResult r = Database::open(path);
+    ASSERT_TRUE(r) << r.message.toStdString();
+    EXPECT_TRUE(r.db.verify(Check::Full));
+    const auto rows = r.db.select(RecordSource(Table::Labo));
+    ASSERT_TRUE(rows && rows->size() == 1) << path.toStdString();
+    EXPECT_EQ(rows->text(0, 0), labo);
+    EXPECT_EQ(rows->text(0, 1), QStringLiteral("Zoé")); // not the crash's "ÉCRASÉ"
+    EXPECT_EQ(r.db.count(RecordSource(Table::Visite)), 0);
+}
+
+struct Folder : TestDb {
+    // Labo.mdb holding ALPHA, left by a crash with a hot journal.
+    Folder() {
+        addLabo(QStringLiteral("ALPHA"), QStringLiteral("Zoé"));
+        db.close();
+        crashWhileWriting(path);
+    }
+    QString other(const QString &name, const QString &labo) {
+        const QString p = makeDatabase(name);
+        Database d = Database::open(p).db;
+        d.insert(Table::Labo, {{QStringLiteral("Labo"), labo}, {QStringLiteral("Nom"), QStringLiteral("Zoé")}});
+        d.close();
+        return p;
+    }
+};
+
+} // namespace
+
+TEST(DatabaseFiles, RenameRollsBackTheJournalFirstAndNeverOverwrites) {
+    Folder f;
+    const QString copie = f.other(QStringLiteral("Copie de Labo.mdb"), QStringLiteral("BETA"));
+    EXPECT_FALSE(renameDatabase(f.path, copie)); // the destination exists
+    const QString tmp = f.dirs.database(QStringLiteral("Tmp_Labo.mdb"));
+    // The hand-over's exchange of names.
+    ASSERT_TRUE(renameDatabase(f.path, tmp));
+    ASSERT_TRUE(renameDatabase(copie, f.path));
+    ASSERT_TRUE(renameDatabase(tmp, copie));
+    expectIntact(copie, QStringLiteral("ALPHA"));
+    expectIntact(f.path, QStringLiteral("BETA"));
+    EXPECT_FALSE(QFileInfo::exists(tmp));
+    EXPECT_FALSE(QFileInfo::exists(journal(tmp)));
+    EXPECT_FALSE(renameDatabase(tmp, copie).ok); // missing source
+}
+
+TEST(DatabaseFiles, AnOrphanJournalNeverReachesTheNextFileOfItsName) {
+    Folder f;
+    QFile::remove(f.path); // the database gone, its journal left behind
+    ASSERT_TRUE(QFileInfo::exists(journal(f.path)));
+    const QString copie = f.other(QStringLiteral("Copie de Labo.mdb"), QStringLiteral("BETA"));
+    ASSERT_TRUE(renameDatabase(copie, f.path)); // the first start after an installation
+    expectIntact(f.path, QStringLiteral("BETA"));
+}
+
+TEST(DatabaseFiles, CopyOfAFileLeftByACrash) {
+    Folder f;
+    const QString backup = f.dirs.program(QStringLiteral("Copie de Labo.mdb"));
+    ASSERT_TRUE(copyDatabase(f.path, backup));
+    expectIntact(backup, QStringLiteral("ALPHA"));
+    expectIntact(f.path, QStringLiteral("ALPHA"));
+}
+
+TEST(DatabaseFiles, CopyReplacesADestinationWithoutPlayingItsJournal) {
+    Folder f; // Labo.mdb with a hot journal is the destination this time
+    const QString source = f.other(QStringLiteral("Source.mdb"), QStringLiteral("BETA"));
+    Database open = Database::open(source).db; // the source may be open elsewhere
+    ASSERT_TRUE(copyDatabase(source, f.path));
+    open.close();
+    expectIntact(f.path, QStringLiteral("BETA"));
+    EXPECT_EQ(QDir(f.dirs.paths.databaseDir).entryList(QDir::Files | QDir::Hidden).size(), 2); // no scratch file left
+}
+
+TEST(DatabaseFiles, CopiesKeepTheGroupModeAndNeverOpenToOthers) {
+    const std::pair<mode_t, mode_t> cases[] = {{0640, 0640}, {0660, 0660}, {0666, 0660}, {0604, 0600}};
+    for (const auto &[original, copied] : cases) {
+        TestDb t;
+        t.db.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(t.path).constData(), original), 0);
+        const QString copy = t.dirs.program(QStringLiteral("Copie de Labo.mdb"));
+        ASSERT_TRUE(copyDatabase(t.path, copy));
+        EXPECT_EQ(modeOf(copy), copied) << std::oct << original;
+        const QString compact = t.dirs.program(QStringLiteral("New.mdb"));
+        ASSERT_TRUE(compactDatabase(t.path, compact));
+        EXPECT_EQ(modeOf(compact), copied) << std::oct << original;
+        const QString renamed = t.dirs.database(QStringLiteral("ancien_Labo.mdb"));
+        ASSERT_TRUE(renameDatabase(t.path, renamed));
+        EXPECT_EQ(modeOf(renamed), original);
+    }
+}
+
+TEST(DatabaseFiles, CompactionRebuildsIntoACheckedFile) {
+    Folder f;
+    const QString fresh = f.dirs.database(QStringLiteral("New.mdb"));
+    ASSERT_TRUE(compactDatabase(f.path, fresh));
+    expectIntact(fresh, QStringLiteral("ALPHA"));
+    // The repair tool's steps.
+    const QString old = f.dirs.database(QStringLiteral("ancien_Labo.mdb"));
+    ASSERT_TRUE(renameDatabase(f.path, old));
+    ASSERT_TRUE(renameDatabase(fresh, f.path));
+    expectIntact(f.path, QStringLiteral("ALPHA"));
+}
+
+TEST(DatabaseFiles, RemoveTakesTheJournalAlong) {
+    Folder f;
+    ASSERT_TRUE(removeDatabase(f.path));
+    EXPECT_FALSE(QFileInfo::exists(f.path));
+    EXPECT_FALSE(QFileInfo::exists(journal(f.path)));
+    EXPECT_TRUE(removeDatabase(f.path)); // already gone
+    // Not a database at all: deleted all the same.
+    writeBytes(f.path, "texte");
+    writeBytes(journal(f.path), "journal");
+    EXPECT_TRUE(removeDatabase(f.path));
+    EXPECT_FALSE(QFileInfo::exists(journal(f.path)));
+}
+
+TEST(DatabaseFiles, RefusesAFileInTheMiddleOfAWrite) {
+    TestDb t;
+    ASSERT_TRUE(t.db.transaction([&] {
+        t.addLabo(QStringLiteral("EN COURS"));
+        // Another program holds the file with a write under way.
+        EXPECT_FALSE(renameDatabase(t.path, t.dirs.database(QStringLiteral("x.mdb"))));
+        EXPECT_FALSE(removeDatabase(t.path));
+        EXPECT_FALSE(settleDatabase(t.path));
+        return true;
+    }));
+    EXPECT_TRUE(QFileInfo::exists(t.path));
+    EXPECT_FALSE(QFileInfo::exists(t.dirs.database(QStringLiteral("x.mdb"))));
+    EXPECT_TRUE(settleDatabase(t.path));
+}

@@ -1,0 +1,75 @@
+#include "DbFixture.h"
+
+#include "db/Schema.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace common::db;
+
+TestDb::TestDb() : path(dirs.database(QStringLiteral("Labo.mdb"))) {
+    QString error;
+    EXPECT_TRUE(createEmptyDatabase(path, &error)) << error.toStdString();
+    OpenResult r = Database::open(path);
+    EXPECT_TRUE(r) << r.message.toStdString();
+    db = r.db;
+}
+
+QString TestDb::makeDatabase(const QString &name) const {
+    const QString p = dirs.database(name);
+    QString error;
+    EXPECT_TRUE(createEmptyDatabase(p, &error)) << error.toStdString();
+    return p;
+}
+
+qint64 TestDb::addLabo(const QString &labo, const QVariant &nom) {
+    Fields f{{QStringLiteral("Labo"), labo}};
+    if (nom.isValid())
+        f.emplace_back(QStringLiteral("Nom"), nom);
+    const auto id = db.insert(Table::Labo, f);
+    EXPECT_TRUE(id) << db.lastError().toStdString();
+    return id.value_or(-1);
+}
+
+qint64 TestDb::addVisite(const QString &medecin, const QString &labo, const QString &jour,
+                         const QString &mois, const QString &an, const QVariant &produits) {
+    const auto id = db.insert(Table::Visite, {{QStringLiteral("Medecin"), medecin},
+                                              {QStringLiteral("Labo"), labo},
+                                              {QStringLiteral("Jour"), jour},
+                                              {QStringLiteral("Mois"), mois},
+                                              {QStringLiteral("An"), an},
+                                              {QStringLiteral("ProduitsPresentes"), produits}});
+    EXPECT_TRUE(id) << db.lastError().toStdString();
+    return id.value_or(-1);
+}
+
+QVariant TestDb::raw(const QString &sql) const {
+    sqlite3_stmt *st = nullptr;
+    QVariant v;
+    if (sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db.handle());
+        return v;
+    }
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        switch (sqlite3_column_type(st, 0)) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+            v = qint64(sqlite3_column_int64(st, 0));
+            break;
+        default:
+            v = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        }
+    }
+    sqlite3_finalize(st);
+    return v;
+}
+
+void crashWhileWriting(const QString &path) {
+    QProcess p;
+    p.start(QStringLiteral(CRASH_WRITER), {path});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 3) << p.readAllStandardError().toStdString();
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0) << "no hot journal left";
+}

@@ -1,0 +1,26 @@
+#pragma once
+// An empty database of the real schema in a temporary database folder.
+#include "TestDirs.h"
+#include "db/Database.h"
+
+#include <QString>
+
+struct TestDb {
+    TestDb();
+    TestDirs dirs;
+    QString path; // <database folder>/Labo.mdb
+    common::db::Database db;
+
+    // A second file of the schema beside the first.
+    QString makeDatabase(const QString &name) const;
+    // One Labo row with its name and representative.
+    qint64 addLabo(const QString &labo, const QVariant &nom = QVariant());
+    qint64 addVisite(const QString &medecin, const QString &labo, const QString &jour,
+                     const QString &mois, const QString &an, const QVariant &produits = QVariant());
+    // A column straight from the file, bypassing the layer's caches.
+    QVariant raw(const QString &sql) const;
+};
+
+// Runs the helper that dies in the middle of a write transaction, leaving
+// a hot journal beside `path`.
+void crashWhileWriting(const QString &path);
