@@ -1,0 +1,101 @@
+#include "BoundWidgets.h"
+#include "TestDirs.h"
+#include "db/Schema.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace common::db;
+
+namespace {
+
+struct Card : ::testing::Test {
+    void SetUp() override {
+        const QString path = dirs.database(QStringLiteral("Labo.mdb"));
+        ASSERT_TRUE(createEmptyDatabase(path));
+        db = Database::open(path).db;
+        db.insert(Table::Labo, {{"Labo", QStringLiteral("ALPHA")}, {"Tel", QStringLiteral("0102030405")},
+                                {"Budget", QStringLiteral("500")}});
+        db.insert(Table::Labo, {{"Labo", QStringLiteral("BETA")}, {"Nom", QStringLiteral("Bruno")},
+                                {"Enfant", true}});
+        tel.setInputMask(QStringLiteral("00 00 00 00 00;_"));
+    }
+    RecordSource labo(const char *name) { return RecordSource(Table::Labo).where("Labo", QString::fromUtf8(name)); }
+    QVariant column(const char *labo, const char *column) {
+        const auto rows = db.select(this->labo(labo));
+        return rows->value(0, tableDef(Table::Labo).position(QLatin1String(column)));
+    }
+
+    TestDirs dirs;
+    Database db;
+    QLineEdit nom, tel;
+    QPlainTextEdit adresse;
+    QCheckBox enfant;
+    QLabel budget;
+};
+
+} // namespace
+
+TEST_F(Card, ShowsTheRowAndStoresTypingWhenTheRowIsLeft) {
+    DataControl data1(db);
+    BoundField fNom(data1, "Nom"), fTel(data1, "Tel"), fAdresse(data1, "Adresse"), fEnfant(data1, "Enfant"),
+        fBudget(data1, "Budget");
+    platform::bind(fNom, &nom);
+    platform::bind(fTel, &tel);
+    platform::bind(fAdresse, &adresse);
+    platform::bind(fEnfant, &enfant);
+    platform::bind(fBudget, &budget);
+
+    const int before = sqlite3_total_changes(db.handle());
+    data1.open(labo("BETA"));
+    EXPECT_EQ(nom.text(), QStringLiteral("Bruno"));
+    EXPECT_TRUE(enfant.isChecked());
+    data1.open(labo("ALPHA")); // a masked box showing "01 02 03 04 05" is no change
+    EXPECT_EQ(tel.text(), QStringLiteral("01 02 03 04 05"));
+    EXPECT_EQ(budget.text(), QStringLiteral("500"));
+    EXPECT_EQ(nom.text(), QString());
+    EXPECT_FALSE(enfant.isChecked());
+    data1.open(labo("BETA"));
+    EXPECT_EQ(sqlite3_total_changes(db.handle()), before);
+
+    nom.setText(QStringLiteral("Bruno Lefèvre"));
+    adresse.setPlainText(QStringLiteral("12 rue de l'Église\n75001 Paris"));
+    enfant.setChecked(false);
+    fBudget.setText(QStringLiteral("1200")); // the budget command sets it
+    EXPECT_EQ(budget.text(), QStringLiteral("1200"));
+    data1.open(labo("ALPHA"));
+    EXPECT_EQ(column("BETA", "Nom"), QVariant(QStringLiteral("Bruno Lefèvre")));
+    EXPECT_EQ(column("BETA", "Adresse"), QVariant(QStringLiteral("12 rue de l'Église\n75001 Paris")));
+    EXPECT_EQ(column("BETA", "Enfant"), QVariant(false));
+    EXPECT_EQ(column("BETA", "Budget"), QVariant(QStringLiteral("1200")));
+
+    // An emptied masked box stores the empty text.
+    tel.clear();
+    data1.close();
+    EXPECT_EQ(column("ALPHA", "Tel"), QVariant(QString()));
+    EXPECT_EQ(nom.text(), QString()); // no row: nothing shown
+}
+
+TEST_F(Card, EitherSideMayGoFirst) {
+    DataControl data1(db);
+    {
+        auto field = std::make_unique<BoundField>(data1, "Nom");
+        auto widget = std::make_unique<QLineEdit>();
+        platform::bind(*field, widget.get());
+        widget.reset();
+        data1.open(labo("BETA")); // the field outlives its widget
+        EXPECT_EQ(field->text(), QStringLiteral("Bruno"));
+    }
+    auto widget = std::make_unique<QLineEdit>();
+    {
+        BoundField field(data1, "Nom");
+        platform::bind(field, widget.get());
+    }
+    widget->setText(QStringLiteral("après")); // the widget outlives its field
+    data1.refresh();
+    EXPECT_EQ(column("BETA", "Nom"), QVariant(QStringLiteral("Bruno")));
+}
