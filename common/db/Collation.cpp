@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace common::db {
@@ -75,9 +76,28 @@ int compareUtf8(const char *a, int na, const char *b, int nb) {
     auto pb = reinterpret_cast<const unsigned char *>(b);
     const auto ea = pa + na;
     const auto eb = pb + nb;
+    // Identical leading bytes compare equal whatever they encode; restart
+    // where a character begins in both texts.
+    const int common = std::min(na, nb);
+    int i = 0;
+    while (i < common && pa[i] == pb[i])
+        ++i;
+    auto inside = [](const unsigned char *p, int n, int at) { return at < n && (p[at] & 0xC0) == 0x80; };
+    while (i > 0 && (inside(pa, na, i) || inside(pb, nb, i)))
+        --i;
+    pa += i;
+    pb += i;
     while (pa < ea && pb < eb) {
-        const char32_t ca = fold(nextCodePoint(pa, ea));
-        const char32_t cb = fold(nextCodePoint(pb, eb));
+        char32_t ca = *pa, cb = *pb;
+        if ((ca | cb) < 0x80) {
+            ++pa;
+            ++pb;
+        } else {
+            ca = nextCodePoint(pa, ea);
+            cb = nextCodePoint(pb, eb);
+        }
+        ca = fold(ca);
+        cb = fold(cb);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }

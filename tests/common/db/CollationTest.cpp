@@ -41,7 +41,8 @@ TEST(Collation, IsATotalOrder) {
     // pair antisymmetric and every triple transitive, as SQLite's B-trees need.
     QList<QByteArray> samples{"",      "a",      "A",       "a ",      "ab",   "Ab",  "b",
                               "\xc3\xa9", "\xc3\x89", "e",   "\xc3\xa9t", "z",    "Z ",  "\xc5\x93",
-                              "K",     "\xe2\x84\xaa" /* Kelvin sign */,     "\xff", "a\xff", "~"};
+                              "K",     "\xe2\x84\xaa" /* Kelvin sign */,     "\xff", "a\xff", "~",
+                              "\xc3\xa9" "a", "\xc3\x89" "B", "\xc3\xa9\xc3\xa8", "\xc3", "\xc3\xa9\x80"};
     auto cmp = [](const QByteArray &x, const QByteArray &y) {
         return sign(compareUtf8(x.constData(), int(x.size()), y.constData(), int(y.size())));
     };

@@ -1,0 +1,328 @@
+#include "BenchDatabase.h"
+
+#include "db/FileOps.h"
+#include "db/Schema.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <sqlite3.h>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+// splitmix64: small, fast and the same on every platform.
+struct Random {
+    unsigned long long state;
+    unsigned long long next() {
+        unsigned long long z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return int(next() % (unsigned long long)n); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <size_t N> const char *pick(const char *const (&list)[N]) { return list[below(int(N))]; }
+};
+
+const char *const laboPrefixes[] = {"LABORATOIRES ", "LABORATOIRE ", "PHARMA ", "INSTITUT ", "GROUPE ",
+                                    "BIOLOGIE ", "SOCIÉTÉ ", "CENTRE ", "ATELIERS ", ""};
+const char *const laboRoots[] = {
+    "D'ARMOR",      "DE L'ÉTANG",   "DES CÉVENNES", "DU RHÔNE",      "SAINT-ÉLOI",   "L'ÉTOILE",
+    "BÉRANGER",     "LEFÈVRE",      "DE LA GARÇONNIÈRE", "CHÂTEAUNEUF", "D'ORLÉANS",    "MÉDITERRANÉE",
+    "ÎLE-DE-FRANCE", "DU PÉRIGORD", "L'ÉGLANTINE",  "CŒUR DE LOIRE", "BRETÈCHE",     "AUBÉPINE",
+    "D'ESCOUBLAC",  "MONT-D'OR",    "DE L'ABBAYE",  "VAL D'ISÈRE",   "FÉLIX",        "NOËL",
+    "GAËL",         "HÉLIOS",       "ÉMERAUDE",     "DES ÉCRINS",    "DU LÉMAN",     "PRÉVOST",
+    "MÉNARD",       "LEMAÎTRE",     "DUPRÉ",        "CÔTE D'OPALE",  "D'ARTOIS",     "GRÉSIVAUDAN",
+    "SÉQUANE",      "ANGÉLIQUE",    "ÉPERNAY",      "L'OLIVERAIE",   "THÉRIAQUE",    "RÉUNIS"};
+const char *const laboSuffixes[] = {"", " FRANCE", " SANTÉ", " & FILS", " GÉNÉRIQUES", " MÉDICAL"};
+
+const char *const firstNames[] = {"Hélène", "Jérôme", "François", "Zoé",    "Anaïs",   "Cécile",
+                                  "Noël",   "Gaëlle", "Jean-Benoît", "Loïc", "Mélanie", "Théo",
+                                  "Bérénice", "Émile", "Agnès",   "Raphaël", "Maëlle",  "Stéphane"};
+const char *const lastNames[] = {"Lefèvre", "D'Almeida", "Béranger", "N'Diaye",  "Dupré",   "Ménard",
+                                 "Lemaître", "O'Connor", "Saint-Aubin", "Côté",  "Da Silva", "Pérez",
+                                 "Guérin",  "Lebœuf",   "Moreau",   "D'Arcy",   "Évrard",  "Mériadec"};
+const char *const doctorNames[] = {"BÉRANGER", "LEFÈVRE",   "N'DIAYE",  "DUPRÉ",      "DE LA FONTAINE",
+                               "CHÂTELET", "D'ALMEIDA", "MÉNARD",   "LEMAÎTRE",   "GUÉRIN",
+                               "PÉREZ",    "ÉVRARD",    "O'CONNOR", "SAINT-AUBIN", "CÔTÉ",
+                               "NOËL",     "HÉBERT",    "FRANÇOIS", "LEBŒUF",     "DESCHÊNES"};
+const char *const towns[] = {"75001 Paris", "69002 Lyon", "13008 Marseille", "35000 Rennes",
+                             "44000 Nantes", "59800 Lille", "33000 Bordeaux", "06000 Nice"};
+const char *const streets[] = {"rue de l'Église", "avenue Jean-Jaurès", "boulevard Saint-Michel",
+                               "place de l'Hôtel-de-Ville", "chemin des Écoliers", "allée des Tilleuls"};
+const char *const stems[] = {"ZÉPHYR", "ALBÉR", "CORTÉ", "DOLIPR", "ÉNOX", "FLUVÉ", "GASTR", "HÉMOL",
+                             "IBUPR", "KÉTOPR", "LÉVOTH", "MÉTFOR", "NÉBIV", "OMÉPR", "PARACÉT",
+                             "RAMIPR", "SÉRET", "TRAMAD", "VALSART", "XÉLOD"};
+const char *const endings[] = {"INE", "OL", "ANE", "ONE", "AZOL", "ÈNE", "IDE", "ATE", "IXAN", "OSE"};
+const char *const doses[] = {" 5 MG", " 10 MG", " 20 MG", " 40 MG", " 100 MG", " 500 MG", " 1 G",
+                             " SIROP", " GÉL.", " LP"};
+
+int laboCombinations() { return int(std::size(laboPrefixes) * std::size(laboRoots) * std::size(laboSuffixes)); }
+
+std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+int daysIn(int month, int year) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// Day of the week, 0 = Monday (Sakamoto's method).
+int weekday(int d, int m, int y) {
+    static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3)
+        --y;
+    return (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d + 6) % 7;
+}
+
+struct Statement {
+    Statement(sqlite3 *db, const char *sql) { ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK; }
+    ~Statement() { sqlite3_finalize(st); }
+    // Binds texts (nullptr for Null) and integers in order, then runs.
+    void text(int i, const std::string *s) {
+        if (s)
+            sqlite3_bind_text(st, i, s->data(), int(s->size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_null(st, i);
+    }
+    void integer(int i, int v) { sqlite3_bind_int(st, i, v); }
+    bool run() {
+        const bool done = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        ok = ok && done;
+        return done;
+    }
+    sqlite3_stmt *st = nullptr;
+    bool ok = false;
+};
+
+// Null, empty or a value, as forms leave them.
+const std::string *maybe(Random &r, const std::string &value, int nullPercent, int emptyPercent) {
+    static const std::string empty;
+    const int roll = r.below(100);
+    if (roll < nullPercent)
+        return nullptr;
+    if (roll < nullPercent + emptyPercent)
+        return &empty;
+    return &value;
+}
+
+std::string phone(Random &r, bool mobile) {
+    std::string s = mobile ? (r.chance(50) ? "06" : "07") : two(1 + r.below(5));
+    for (int i = 0; i < 4; ++i)
+        s += " " + two(r.below(100));
+    return s;
+}
+
+bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) {
+    Random r{seed};
+    auto exec = [&](const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    // A scratch file renamed into place at the end: no journal needed.
+    if (!exec("PRAGMA journal_mode = OFF") || !exec("PRAGMA synchronous = OFF") || !exec("BEGIN") ||
+        !common::db::createTables(db, error))
+        return false;
+
+    std::vector<std::string> labos, medecins;
+    for (int i = 0; i < s.laboratories; ++i)
+        labos.push_back(laboName(i).toStdString());
+    for (int i = 0; i < s.doctors; ++i)
+        medecins.push_back(doctorName(i).toStdString());
+
+    Statement labo(db, "INSERT INTO \"Labo\" VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+    for (int i = 0; i < s.laboratories; ++i) {
+        const std::string nom = std::string(r.pick(firstNames)) + " " + r.pick(lastNames);
+        const std::string tel = phone(r, false), telp = phone(r, true);
+        const std::string commune = std::to_string(1 + r.below(120)) + " " + r.pick(streets) + "\n" + r.pick(towns);
+        const std::string adresse = std::to_string(1 + r.below(300)) + " " + r.pick(streets) + "\n" + r.pick(towns);
+        const std::string notes = "Délégué présent depuis " + std::to_string(2000 + r.below(24)) +
+                                  ".\nPréfère les rendez-vous l'après-midi.";
+        std::string slug = "labo" + std::to_string(i);
+        const std::string url = "http://www." + slug + ".fr", email = "contact@" + slug + ".fr";
+        const std::string mdp = "m0t-d'passe" + std::to_string(r.below(1000));
+        const std::string photo = "/srv/quorvel/Photos/" + slug + ".jpg";
+        const std::string budget = std::to_string(100 * r.below(50));
+        labo.text(1, &labos[size_t(i)]);
+        labo.text(2, maybe(r, nom, 5, 5));
+        labo.text(3, maybe(r, tel, 10, 10));
+        labo.text(4, maybe(r, telp, 20, 10));
+        labo.text(5, maybe(r, commune, 20, 5));
+        labo.text(6, maybe(r, adresse, 10, 5));
+        labo.text(7, maybe(r, notes, 40, 10));
+        labo.text(8, maybe(r, url, 30, 10));
+        labo.text(9, maybe(r, email, 30, 10));
+        labo.text(10, maybe(r, mdp, 50, 10));
+        labo.text(11, maybe(r, photo, 70, 20));
+        labo.integer(12, r.chance(40));
+        labo.integer(13, r.chance(60));
+        labo.text(14, maybe(r, budget, 50, 10));
+        labo.run();
+    }
+
+    Statement passage(db, "INSERT INTO \"Passage\" VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    for (const std::string &l : labos)
+        for (const std::string &m : medecins) {
+            const std::string nb = std::to_string(r.below(13));
+            const bool abs = r.chance(5);
+            const std::string dateAbs = two(1 + r.below(28)) + "/" + two(1 + r.below(12)) + "/" +
+                                        std::to_string(s.firstYear + r.below(s.years));
+            passage.text(1, &l);
+            passage.text(2, &m);
+            passage.text(3, maybe(r, nb, 20, 10));
+            passage.integer(4, abs);
+            passage.text(5, abs ? &dateAbs : maybe(r, dateAbs, 60, 40));
+            passage.integer(6, r.chance(5));
+            passage.run();
+        }
+
+    // Products: each laboratory's own, distinct within the laboratory.
+    std::vector<std::vector<std::string>> products(size_t(s.laboratories));
+    Statement produit(db, "INSERT INTO \"Produit\" VALUES (?1, ?2, ?3)");
+    const int perLabo = std::max(1, s.products / std::max(1, s.laboratories));
+    const int combos = int(std::size(stems) * std::size(endings) * std::size(doses));
+    for (int i = 0; i < s.products; ++i) {
+        const size_t l = size_t(i / perLabo) % labos.size();
+        std::string name;
+        do {
+            const int c = r.below(combos);
+            name = std::string(stems[c % std::size(stems)]) + endings[(c / std::size(stems)) % std::size(endings)] +
+                   doses[c / (std::size(stems) * std::size(endings))];
+        } while (std::find(products[l].begin(), products[l].end(), name) != products[l].end() &&
+                 products[l].size() < size_t(combos));
+        products[l].push_back(name);
+        const std::string infos = "Posologie : " + std::to_string(1 + r.below(3)) + " par jour.\nÀ éviter l'été.";
+        produit.text(1, &labos[l]);
+        produit.text(2, &name);
+        produit.text(3, maybe(r, infos, 40, 20));
+        produit.run();
+    }
+
+    // Appointments on weekdays, one per laboratory, doctor and day.
+    Statement visite(db, "INSERT INTO \"Visite\" VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    Statement tmp(db, "INSERT INTO \"Visite_Tmp\" VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    std::unordered_set<unsigned long long> taken;
+    taken.reserve(size_t(s.appointments + s.cancellations) * 2);
+    auto book = [&](Statement &st, bool withHour) {
+        for (;;) {
+            const int year = s.firstYear + r.below(s.years), month = 1 + r.below(12);
+            const int day = 1 + r.below(daysIn(month, year));
+            if (weekday(day, month, year) >= 5)
+                continue;
+            const int l = r.below(s.laboratories), m = r.below(s.doctors);
+            const unsigned long long key =
+                ((unsigned long long)(l * s.doctors + m) * 10000 + year) * 400 + month * 32 + day;
+            if (!taken.insert(key).second)
+                continue;
+            const std::string jour = two(day), mois = two(month), an = std::to_string(year);
+            std::string presented;
+            const auto &own = products[size_t(l)];
+            for (int n = r.below(4); n > 0 && !own.empty(); --n)
+                presented += own[size_t(r.below(int(own.size())))] + "\n";
+            const std::string heure = two(8 + r.below(11)) + "h" + two(15 * r.below(4));
+            st.text(1, &medecins[size_t(m)]);
+            st.text(2, &labos[size_t(l)]);
+            st.text(3, &jour);
+            st.text(4, &mois);
+            st.text(5, &an);
+            st.text(6, presented.empty() ? maybe(r, presented, 50, 50) : &presented);
+            if (withHour)
+                st.text(7, maybe(r, heure, 30, 20));
+            st.run();
+            return;
+        }
+    };
+    for (int i = 0; i < s.appointments; ++i)
+        book(visite, true);
+    for (int i = 0; i < s.cancellations; ++i)
+        book(tmp, false);
+
+    Statement etude(db, "INSERT INTO \"Etude\" (\"Labo\", \"Medecin\", \"NomEtude\", \"DateDebut\", \"DateFin\", "
+                        "\"Commentaire\") VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    for (int i = 0; i < s.studies; ++i) {
+        const int year = s.firstYear + r.below(s.years);
+        const std::string nom = std::string("Étude ") + r.pick(stems) + " d'observance n°" + std::to_string(i + 1);
+        const std::string debut = r.chance(30) ? two(1 + r.below(12)) + "/" + std::to_string(year)
+                                               : two(1 + r.below(28)) + "/" + two(1 + r.below(12)) + "/" +
+                                                     std::to_string(year);
+        const std::string fin = two(1 + r.below(28)) + "/" + two(1 + r.below(12)) + "/" +
+                                std::to_string(year + 1 + r.below(2));
+        const std::string commentaire = "Inclusions : " + std::to_string(r.below(40)) + " patients.\nSuivi à 6 mois.";
+        etude.text(1, &labos[size_t(r.below(s.laboratories))]);
+        etude.text(2, &medecins[size_t(r.below(s.doctors))]);
+        etude.text(3, &nom);
+        etude.text(4, &debut);
+        etude.text(5, &fin);
+        etude.text(6, maybe(r, commentaire, 30, 20));
+        etude.run();
+    }
+
+    for (Statement *st : {&labo, &passage, &produit, &visite, &tmp, &etude})
+        if (!st->ok) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            return false;
+        }
+    // Indexes are built once from the rows: far cheaper than row by row.
+    return common::db::createIndexes(db, error) && exec("COMMIT");
+}
+
+} // namespace
+
+Scale Scale::scaled(double factor) const {
+    auto f = [factor](int n) { return std::max(1, int(std::lround(n * factor))); };
+    Scale s = *this;
+    s.laboratories = std::min(f(laboratories), laboCombinations());
+    s.doctors = std::min(f(doctors), int(std::size(doctorNames)));
+    s.appointments = f(appointments);
+    s.products = f(products);
+    s.studies = f(studies);
+    s.cancellations = f(cancellations);
+    return s;
+}
+
+QString laboName(int i) {
+    // Walks the combinations with a stride prime to their number, so that
+    // consecutive laboratories do not share their first words.
+    const int n = laboCombinations();
+    const int c = int((long long)i * 7919 % n);
+    const int p = c % int(std::size(laboPrefixes));
+    const int root = (c / int(std::size(laboPrefixes))) % int(std::size(laboRoots));
+    const int suffix = c / int(std::size(laboPrefixes) * std::size(laboRoots));
+    QString name = QString::fromUtf8(laboPrefixes[p]) + QString::fromUtf8(laboRoots[root]) +
+                   QString::fromUtf8(laboSuffixes[suffix]);
+    if (i >= n)
+        name += QStringLiteral(" %1").arg(i / n + 1);
+    return name;
+}
+
+QString doctorName(int i) {
+    const int n = int(std::size(doctorNames));
+    QString name = QString::fromUtf8(doctorNames[i % n]);
+    if (i >= n)
+        name += QStringLiteral(" %1").arg(i / n + 1);
+    return name;
+}
+
+bool generate(const QString &path, const Scale &scale, unsigned long long seed, QString *error) {
+    if (QFileInfo::exists(path)) {
+        *error = QStringLiteral("'%1' existe déjà.").arg(path);
+        return false;
+    }
+    return common::db::fileops::writeNewDatabase(
+        path,
+        [&](const QString &scratch, QString *err) {
+            sqlite3 *db = common::db::fileops::openRaw(scratch, false, err);
+            if (!db)
+                return false;
+            const bool ok = fill(db, scale, seed, err);
+            sqlite3_close(db);
+            return ok;
+        },
+        error);
+}
+
+} // namespace bench

@@ -1,0 +1,33 @@
+#pragma once
+// A large synthetic practice database in the real schema, for benchmarks:
+// laboratories with their representatives, doctors, ten years of
+// appointments, products, studies and cancellations, with French names that
+// carry accents and apostrophes. The same seed gives the same file.
+#include <QString>
+
+namespace bench {
+
+struct Scale {
+    int laboratories = 2000;
+    int doctors = 20;
+    int appointments = 400000;
+    int products = 20000;
+    int studies = 5000;
+    int cancellations = 2000;
+    int years = 10;
+    int firstYear = 2015;
+
+    // Every count multiplied by `factor` (at least one of each).
+    Scale scaled(double factor) const;
+};
+
+inline constexpr unsigned long long DefaultSeed = 0x51C0A7E5ull;
+
+// Writes the database at `path`, which must not exist, in one transaction.
+bool generate(const QString &path, const Scale &scale, unsigned long long seed, QString *error);
+
+// The names the generator gives; distinct for distinct numbers.
+QString laboName(int i);   // upper case, as stored
+QString doctorName(int i); // upper case, as stored
+
+} // namespace bench
