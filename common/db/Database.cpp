@@ -144,8 +144,6 @@ OpenError errorKind(int rc) {
     case SQLITE_READONLY:
     case SQLITE_PERM:
         return OpenError::ReadOnly;
-    case SQLITE_CANTOPEN:
-        return OpenError::Missing;
     default:
         return OpenError::Failed;
     }
@@ -243,6 +241,7 @@ OpenResult Database::open(const QString &path, const OpenOptions &options) {
     if (!options.readOnly && sqlite3_db_readonly(db, "main") == 1)
         return fail(OpenError::ReadOnly);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     if (!registerCollation(db))
         return fail(OpenError::Failed, QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);

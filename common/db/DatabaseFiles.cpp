@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -145,12 +144,11 @@ FileResult copyDatabase(const QString &from, const QString &to) {
         int rc = SQLITE_ERROR;
         if (b) {
             // The whole file in one step, so the copy is one consistent state;
-            // a writer elsewhere holding the file makes us wait and retry.
-            for (int attempt = 0; attempt < 50; ++attempt) {
+            // a writer elsewhere makes the busy handler wait, then once more.
+            for (int attempt = 0; attempt < 2; ++attempt) {
                 rc = sqlite3_backup_step(b, -1);
                 if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
                     break;
-                QThread::msleep(100);
             }
             sqlite3_backup_finish(b);
         }
