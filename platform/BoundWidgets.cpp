@@ -54,25 +54,18 @@ void bind(BoundField &field, QLineEdit *edit) {
         });
 }
 
-void bind(BoundField &field, QPlainTextEdit *edit) {
-    tie<QPlainTextEdit>(
-        field, edit, &QPlainTextEdit::textChanged,
-        [](QPlainTextEdit *w, const BoundField &f) {
+template <typename W> void bindPlainText(BoundField &field, W *edit) {
+    tie<W>(
+        field, edit, &W::textChanged,
+        [](W *w, const BoundField &f) {
             if (w->toPlainText() != f.text())
                 w->setPlainText(f.text());
         },
-        [](QPlainTextEdit *w) { return QVariant(w->toPlainText()); });
+        [](W *w) { return QVariant(w->toPlainText()); });
 }
 
-void bind(BoundField &field, QTextEdit *edit) {
-    tie<QTextEdit>(
-        field, edit, &QTextEdit::textChanged,
-        [](QTextEdit *w, const BoundField &f) {
-            if (w->toPlainText() != f.text())
-                w->setPlainText(f.text());
-        },
-        [](QTextEdit *w) { return QVariant(w->toPlainText()); });
-}
+void bind(BoundField &field, QPlainTextEdit *edit) { bindPlainText(field, edit); }
+void bind(BoundField &field, QTextEdit *edit) { bindPlainText(field, edit); }
 
 void bind(BoundField &field, QCheckBox *box) {
     tie<QCheckBox>(
