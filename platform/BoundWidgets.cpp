@@ -1,5 +1,8 @@
 #include "BoundWidgets.h"
 
+#include "Controls.h"
+#include "MaskedBox.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +42,41 @@ void tie(BoundField &field, W *widget, Signal signal, std::function<void(W *, co
     *showing = false;
 }
 
+// What the box shows with nothing typed: each place to type as "_".
+QString emptyText(const QString &mask) {
+    QString out;
+    for (int i = 0; i < mask.size(); ++i) {
+        const QChar c = mask.at(i);
+        if (c == u'\\') {
+            if (++i < mask.size())
+                out += mask.at(i);
+        } else {
+            out += (c == u'#' || c == u'9') ? QChar(u'_') : c;
+        }
+    }
+    return out;
+}
+
+template <typename W> void bindPlainText(BoundField &field, W *edit) {
+    tie<W>(
+        field, edit, &W::textChanged,
+        [](W *w, const BoundField &f) {
+            if (w->toPlainText() != f.text())
+                w->setPlainText(f.text());
+        },
+        [](W *w) { return QVariant(w->toPlainText()); });
+}
+
+template <typename L> void bindLabel(BoundField &field, L *label) {
+    QPointer<L> guarded(label);
+    BoundField *f = &field;
+    field.setListener([guarded, f] {
+        if (guarded)
+            guarded->setText(f->text());
+    });
+    label->setText(field.text());
+}
+
 } // namespace
 
 void bind(BoundField &field, QLineEdit *edit) {
@@ -54,14 +92,17 @@ void bind(BoundField &field, QLineEdit *edit) {
         });
 }
 
-template <typename W> void bindPlainText(BoundField &field, W *edit) {
-    tie<W>(
-        field, edit, &W::textChanged,
-        [](W *w, const BoundField &f) {
-            if (w->toPlainText() != f.text())
-                w->setPlainText(f.text());
+void bind(BoundField &field, MaskedBox *box) {
+    tie<MaskedBox>(
+        field, box, &QLineEdit::textChanged,
+        [](MaskedBox *w, const BoundField &f) {
+            if (w->text() != f.text())
+                w->setText(f.text());
         },
-        [](W *w) { return QVariant(w->toPlainText()); });
+        [](MaskedBox *w) {
+            const QString t = w->text();
+            return QVariant(!w->mask().isEmpty() && t == emptyText(w->mask()) ? QString() : t);
+        });
 }
 
 void bind(BoundField &field, QPlainTextEdit *edit) { bindPlainText(field, edit); }
@@ -74,14 +115,7 @@ void bind(BoundField &field, QCheckBox *box) {
         [](QCheckBox *w) { return QVariant(w->isChecked()); });
 }
 
-void bind(BoundField &field, QLabel *label) {
-    QPointer<QLabel> guarded(label);
-    BoundField *f = &field;
-    field.setListener([guarded, f] {
-        if (guarded)
-            guarded->setText(f->text());
-    });
-    label->setText(field.text());
-}
+void bind(BoundField &field, QLabel *label) { bindLabel(field, label); }
+void bind(BoundField &field, Label *label) { bindLabel(field, label); }
 
 } // namespace platform

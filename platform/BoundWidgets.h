@@ -14,12 +14,19 @@ class QTextEdit;
 
 namespace platform {
 
-// A masked box holding only its mask's blanks counts as empty.
+class Label;
+class MaskedBox;
+
+// A Qt input mask holding only its blanks counts as empty.
 void bind(common::db::BoundField &field, QLineEdit *edit);
+// Stores the box's text with its fixed characters and "_" places
+// ("01 23 __ __ __"); a box with nothing typed stores the empty text.
+void bind(common::db::BoundField &field, MaskedBox *box);
 void bind(common::db::BoundField &field, QPlainTextEdit *edit);
 void bind(common::db::BoundField &field, QTextEdit *edit);
 void bind(common::db::BoundField &field, QCheckBox *box);
 // Display only: the program changes the value through field.setText().
 void bind(common::db::BoundField &field, QLabel *label);
+void bind(common::db::BoundField &field, Label *label);
 
 } // namespace platform

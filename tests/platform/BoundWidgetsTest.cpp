@@ -1,4 +1,6 @@
 #include "BoundWidgets.h"
+#include "Controls.h"
+#include "MaskedBox.h"
 #include "TestDirs.h"
 #include "db/Schema.h"
 
@@ -22,7 +24,7 @@ struct Card : ::testing::Test {
                                 {"Budget", QStringLiteral("500")}});
         db.insert(Table::Labo, {{"Labo", QStringLiteral("BETA")}, {"Nom", QStringLiteral("Bruno")},
                                 {"Enfant", true}});
-        tel.setInputMask(QStringLiteral("00 00 00 00 00;_"));
+        tel.setMask(QStringLiteral("## ## ## ## ##"));
     }
     RecordSource labo(const char *name) { return RecordSource(Table::Labo).where("Labo", QString::fromUtf8(name)); }
     QVariant column(const char *labo, const char *column) {
@@ -32,10 +34,11 @@ struct Card : ::testing::Test {
 
     TestDirs dirs;
     Database db;
-    QLineEdit nom, tel;
+    QLineEdit nom;
+    platform::MaskedBox tel;
     QPlainTextEdit adresse;
-    QCheckBox enfant;
-    QLabel budget;
+    platform::CheckBox enfant;
+    platform::Label budget;
 };
 
 } // namespace
@@ -73,7 +76,10 @@ TEST_F(Card, ShowsTheRowAndStoresTypingWhenTheRowIsLeft) {
     EXPECT_EQ(column("BETA", "Enfant"), QVariant(false));
     EXPECT_EQ(column("BETA", "Budget"), QVariant(QStringLiteral("1200")));
 
-    // An emptied masked box stores the empty text.
+    // A masked box stores what it shows; emptied, the empty text.
+    tel.setText(QStringLiteral("0607"));
+    data1.refresh();
+    EXPECT_EQ(column("ALPHA", "Tel"), QVariant(QStringLiteral("06 07 __ __ __")));
     tel.clear();
     data1.close();
     EXPECT_EQ(column("ALPHA", "Tel"), QVariant(QString()));
