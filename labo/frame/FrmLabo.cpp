@@ -6,6 +6,8 @@
 #include "FrameController.h"
 #include "Grid.h"
 #include "LaboratoiresController.h"
+#include "Menu.h"
+#include "MenuBar.h"
 #include "ListBox.h"
 #include "MaskedBox.h"
 #include "PictureButton.h"
@@ -260,6 +262,40 @@ scaling::Screen screenOf(const QWidget *w) {
     const double dpi = s->logicalDotsPerInchX();
     return scaling::Screen::fromPixels(s->size().width(), s->size().height(),
                                        dpi > 0 ? 1440.0 / dpi : 15.0);
+}
+
+void FrmLabo::FaitMenu() {
+    menu_ = std::make_unique<platform::MenuBar>(this);
+    labo::FaitMenu(*menu_, paths.programDir);
+    installMenuBar(menu_->widget());
+    setMenuBarHeight(270);
+}
+
+bool FrmLabo::ouvreDonnees(const QString &cheminFichier) {
+    fermeDonnees();
+    auto opened = common::db::Database::open(cheminFichier);
+    if (!opened)
+        return false;
+    base = opened.db;
+    using common::db::RecordSource;
+    using common::db::Table;
+    const std::pair<common::db::DataControl *, Table> controls[] = {
+        {&Data1, Table::Labo}, {&Data2, Table::Visite}, {&Data3, Table::Passage},
+        {&Data4, Table::Produit}, {&Data5, Table::Visite_Tmp}};
+    for (auto [control, table] : controls) {
+        control->setDatabase(base);
+        if (!control->open(RecordSource(table))) {
+            fermeDonnees();
+            return false;
+        }
+    }
+    return true;
+}
+
+void FrmLabo::fermeDonnees() {
+    for (common::db::DataControl *c : {&Data1, &Data2, &Data3, &Data4, &Data5})
+        c->close();
+    base.close();
 }
 
 } // namespace labo

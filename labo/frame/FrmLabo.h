@@ -9,6 +9,7 @@
 #include "Scaling.h"
 #include "Services.h"
 #include "VbLook.h"
+#include "db/DataControl.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -21,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace platform {
+class MenuBar;
 class CheckBox;
 class ComboList;
 class Frame;
@@ -114,9 +116,24 @@ public:
     platform::PictureBox *PctRV = nullptr;
     platform::MaskedBox *MEB = nullptr;
 
-    // Data1 .. Data5, the data controls on the tables Labo, Visite, Passage,
-    // Produit and Visite_Tmp, join here with the database layer; the balloon
-    // and the file dialog of the design are services.prompts.
+    // The five data controls, on "Labo.mdb" of the database folder. They share
+    // one connection: one program, one thread, and results read whole.
+    common::db::Database base;
+    common::db::DataControl Data1; // Labo: the selected laboratory's row
+    common::db::DataControl Data2; // Visite: the shared working query
+    common::db::DataControl Data3; // Passage: the selected laboratory and doctor
+    common::db::DataControl Data4; // Produit
+    common::db::DataControl Data5; // Visite_Tmp
+    // Opens the database and points the five controls at their tables, as at
+    // start-up; false (and nothing open) when the file cannot be opened.
+    bool ouvreDonnees(const QString &cheminFichier);
+    // Writes what the bound controls hold and closes the five controls.
+    void fermeDonnees();
+    // The balloon and the file dialog of the design are services.prompts.
+
+    // The menu bar, addressed by position and key (built by FaitMenu).
+    platform::MenuBar &menu() { return *menu_; }
+    void FaitMenu();
 
     // The window's variables shared by the handlers.
     int16_t NumFichier = 0, NumFichierTmp = 0; // file numbers: nothing carried between uses
@@ -179,6 +196,7 @@ private:
     std::unique_ptr<FrameController> frameCtl_;
     std::unique_ptr<LaboratoiresController> laboCtl_;
     std::unique_ptr<AgendaController> agendaCtl_;
+    std::unique_ptr<platform::MenuBar> menu_;
 };
 
 // The screen a window is on, in twips, with its twips per pixel.
