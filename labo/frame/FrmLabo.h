@@ -54,7 +54,7 @@ public:
     ~FrmLabo() override;
 
     ModuleState &state;
-    const common::Paths paths;
+    common::Paths paths; // the database folder is known once the start-up has read it
     const platform::Services services;
 
     // Window level: menu bar, toolbar, left column, top right, hidden aids.

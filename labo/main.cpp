@@ -1,0 +1,45 @@
+// Labo: the main program.
+#include "Demarrage.h"
+#include "FrmLabo.h"
+#include "Services.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace {
+
+// Runs the window's activation steps each time it becomes the active window.
+class Activation : public QObject {
+public:
+    explicit Activation(labo::Demarrage &d) : d_(d) {}
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::WindowActivate)
+            d_.Form_Activate();
+        return false;
+    }
+
+private:
+    labo::Demarrage &d_;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Labo"));
+    platform::installFrenchTranslations(app);
+
+    platform::RealServices real(QStringLiteral("Gestion de la visite médicale"));
+    labo::ModuleState state;
+    labo::FrmLabo w(state, common::Paths::forRunningProgram(), real.services());
+    real.prompts().setParent(&w);
+    platform::InstanceLock lock(w.paths.programDir, QStringLiteral("Labo"));
+
+    labo::Demarrage demarrage(w, lock);
+    if (demarrage.Form_Load() != labo::Demarrage::Issue::Lance)
+        return 0;
+    Activation activation(demarrage);
+    w.installEventFilter(&activation);
+    w.showMaximized();
+    return app.exec();
+}
