@@ -32,6 +32,8 @@ ComboList::ComboList(Style style, QWidget *parent) : QWidget(parent), style_(sty
             emit change();
         });
     }
+    // Focus given to the control goes where the user types or chooses.
+    setFocusProxy(edit_ ? static_cast<QWidget *>(edit_) : combo_);
     layOut();
 }
 

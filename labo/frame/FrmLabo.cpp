@@ -10,6 +10,8 @@
 #include "MenuBar.h"
 #include "ListBox.h"
 #include "MaskedBox.h"
+#include "MenuController.h"
+#include "OngletsController.h"
 #include "PictureButton.h"
 #include "Pictures.h"
 #include "TabStrip.h"
@@ -178,6 +180,8 @@ FrmLabo::FrmLabo(ModuleState &st, const common::Paths &p, platform::Services sv,
     frameCtl_ = std::make_unique<FrameController>(*this);
     laboCtl_ = std::make_unique<LaboratoiresController>(*this);
     agendaCtl_ = std::make_unique<AgendaController>(*this);
+    menuCtl_ = std::make_unique<MenuController>(*this);
+    ongletsCtl_ = std::make_unique<OngletsController>(*this);
 }
 
 FrmLabo::~FrmLabo() = default;
@@ -269,6 +273,7 @@ void FrmLabo::FaitMenu() {
     labo::FaitMenu(*menu_, paths.programDir);
     installMenuBar(menu_->widget());
     setMenuBarHeight(270);
+    menuCtl_->attach(*menu_);
 }
 
 bool FrmLabo::ouvreDonnees(const QString &cheminFichier) {

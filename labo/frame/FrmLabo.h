@@ -43,6 +43,8 @@ namespace labo {
 class FrameController;
 class LaboratoiresController;
 class AgendaController;
+class MenuController;
+class OngletsController;
 
 class FrmLabo : public QMainWindow {
     Q_OBJECT
@@ -174,6 +176,8 @@ public:
     FrameController &frameController() { return *frameCtl_; }
     LaboratoiresController &laboratoiresController() { return *laboCtl_; }
     AgendaController &agendaController() { return *agendaCtl_; }
+    MenuController &menuController() { return *menuCtl_; }
+    OngletsController &ongletsController() { return *ongletsCtl_; }
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -197,6 +201,8 @@ private:
     std::unique_ptr<LaboratoiresController> laboCtl_;
     std::unique_ptr<AgendaController> agendaCtl_;
     std::unique_ptr<platform::MenuBar> menu_;
+    std::unique_ptr<MenuController> menuCtl_;
+    std::unique_ptr<OngletsController> ongletsCtl_;
 };
 
 // The screen a window is on, in twips, with its twips per pixel.

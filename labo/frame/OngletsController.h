@@ -1,0 +1,32 @@
+#pragma once
+// The tab strip and its three pages: the tab click, which switches pages and
+// resets what belongs to the page left, and the medication-list view, the
+// products page alone without a laboratory.
+#include <QObject>
+#include <functional>
+
+namespace labo {
+
+class FrmLabo;
+
+class OngletsController : public QObject {
+    Q_OBJECT
+public:
+    explicit OngletsController(FrmLabo &w);
+
+    // A tab clicked, or made the selected one by the program.
+    void Ts_Click();
+    // "Liste des médicaments".
+    void ListeMedicaments();
+
+    // Wired by the products of a laboratory and the products presented; until
+    // then they are empty and nothing is done in their place.
+    std::function<void()> AfficheProduits;             // fills `LstP`
+    std::function<void()> enregistreProduitsPresentes; // what "Quitter et enregistrer" does
+
+private:
+    void fermePanneauProduitsPresentes();
+    FrmLabo &w_;
+};
+
+} // namespace labo
