@@ -1,0 +1,258 @@
+#include "FrmAlerte.h"
+
+#include "BoundWidgets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <cstdio>
+
+namespace alerte {
+
+namespace {
+
+// The window is laid out in twips, as designed; it is not scaled.
+QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
+
+const QColor Fond(238, 233, 213);
+const QString Commentaires = QStringLiteral("Commentaires");
+
+// The alert program's picture: a calendar page with a red mark.
+QPixmap programPicture() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(3.5, 5.5, 25, 23), 2, 2);
+    p.setBrush(QColor(40, 90, 180));
+    p.drawRect(QRectF(3.5, 5.5, 25, 6));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 0, 0));
+    p.drawRoundedRect(QRectF(14, 13.5, 4, 9), 1.5, 1.5);
+    p.drawEllipse(QRectF(14, 24, 4, 3.5));
+    return pm;
+}
+
+} // namespace
+
+void ListView::mouseReleaseEvent(QMouseEvent *e) {
+    QTreeWidget::mouseReleaseEvent(e);
+    emit clicked();
+}
+
+void ListView::keyPressEvent(QKeyEvent *e) {
+    QTreeWidgetItem *before = currentItem();
+    QTreeWidget::keyPressEvent(e);
+    if (currentItem() != before)
+        emit clicked();
+}
+
+FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &services, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      paths_(paths), services_(services) {
+    setObjectName(QStringLiteral("FrmAlerte"));
+    setWindowTitle(QStringLiteral("     Etudes en cours ..."));
+    const QPixmap picture = programPicture();
+    setWindowIcon(QIcon(picture));
+    setFixedSize(6990 / 15, 4140 / 15);
+    QFont sansSerif(QStringLiteral("MS Sans Serif"));
+    sansSerif.setPointSizeF(8.25);
+    setFont(sansSerif);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Fond);
+    setPalette(pal);
+
+    LstV = new ListView(this);
+    LstV->setObjectName(QStringLiteral("LstV"));
+    LstV->setGeometry(tw(0, 0, 6975, 2415));
+    LstV->setRootIsDecorated(false);
+    LstV->setSelectionMode(QAbstractItemView::SingleSelection);
+    LstV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LstV->setHeaderLabels({QStringLiteral("Laboratoire"), QStringLiteral("Etude"), QStringLiteral("Date de début"),
+                           QStringLiteral("Date de fin")});
+    const int widths[] = {2000, 2000, 1400, 1540};
+    for (int c = 0; c < 4; ++c)
+        LstV->setColumnWidth(c, widths[c] / 15);
+    connect(LstV, &ListView::clicked, this, &FrmAlerte::LstV_Click);
+
+    LblAlerte = new QLabel(QStringLiteral(" ETUDES ARRIVANT A TERME..."), this);
+    LblAlerte->setObjectName(QStringLiteral("LblAlerte"));
+    LblAlerte->setGeometry(tw(4320, 2520, 2535, 200));
+    LblAlerte->setAutoFillBackground(true);
+    QPalette red = LblAlerte->palette();
+    red.setColor(QPalette::Window, QColor(255, 0, 0));
+    red.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    LblAlerte->setPalette(red);
+
+    LblCom = new QLabel(Commentaires, this);
+    LblCom->setObjectName(QStringLiteral("LblCom"));
+    LblCom->setGeometry(tw(0, 2520, 4095, 255));
+    QFont bold = sansSerif;
+    bold.setBold(true);
+    LblCom->setFont(bold);
+
+    TxtEtude = new QPlainTextEdit(this);
+    TxtEtude->setObjectName(QStringLiteral("TxtEtude"));
+    TxtEtude->setGeometry(tw(0, 2760, 4095, 1335));
+    TxtEtude->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TxtEtude->viewport()->installEventFilter(this);
+    platform::bind(alert_.comment(), TxtEtude);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(tw(4320, 3000, 600, 585));
+    Image1->setPixmap(picture);
+    Image1->setScaledContents(true);
+
+    CmdQuitte = new QPushButton(QStringLiteral("&Quitter"), this);
+    CmdQuitte->setObjectName(QStringLiteral("CmdQuitte"));
+    CmdQuitte->setGeometry(tw(5280, 3120, 1455, 315));
+    CmdQuitte->setStyleSheet(QStringLiteral("QPushButton { background: rgb(238,233,213); }"));
+    connect(CmdQuitte, &QPushButton::clicked, this, &FrmAlerte::CmdQuitte_Click);
+
+    showPicked(false);
+    if (QScreen *s = QApplication::primaryScreen())
+        move(s->geometry().center() - rect().center());
+}
+
+FrmAlerte::~FrmAlerte() { Form_QueryUnload(); }
+
+bool FrmAlerte::Form_Load() {
+    const auto settings = readAlerteSettings(paths_);
+    if (!settings)
+        return false;
+    medecin_ = settings->medecin;
+    if (!alert_.open(settings->databasePath)) {
+        // Started at log-on: nobody is there to read a message box.
+        std::fprintf(stderr, "%s\n", qPrintable(alert_.lastError()));
+        return false;
+    }
+    setWindowTitle(QStringLiteral("  Etudes arrivant à terme"));
+    return Charge_LstV();
+}
+
+bool FrmAlerte::Charge_LstV() {
+    LstV->clear();
+    showPicked(false);
+    const auto due = alert_.dueStudies(medecin_, services_.clock->today());
+    if (!due) {
+        std::fprintf(stderr, "%s\n", qPrintable(alert_.lastError()));
+        return false;
+    }
+    QFont bold = LstV->font();
+    bold.setBold(true);
+    for (const DueStudy &s : *due) {
+        auto *item = new QTreeWidgetItem(LstV, {s.labo, s.nomEtude, s.dateDebut, s.dateFin});
+        item->setFont(0, bold);
+        item->setFont(1, bold);
+        item->setForeground(1, QColor(255, 0, 0));
+        item->setData(0, Qt::UserRole, s.index);
+    }
+    return LstV->topLevelItemCount() > 0;
+}
+
+void FrmAlerte::LstV_Click() {
+    if (LstV->topLevelItemCount() == 0)
+        return;
+    const QList<QTreeWidgetItem *> selected = LstV->selectedItems();
+    if (selected.isEmpty()) {
+        services_.prompts->message(QStringLiteral("Sélectionner une étude !"), platform::MsgKind::Critical);
+        return;
+    }
+    QTreeWidgetItem *item = selected.first();
+    const bool picked = alert_.pick(item->data(0, Qt::UserRole).toLongLong());
+    if (!alert_.commentWritten())
+        services_.prompts->message(QStringLiteral("Le commentaire n'a pas pu être enregistré.\n") +
+                                       alert_.lastError(),
+                                   platform::MsgKind::Critical);
+    showPicked(picked);
+    if (picked)
+        LblCom->setText(QStringLiteral("Commentaires sur ") + item->text(1));
+}
+
+void FrmAlerte::showPicked(bool picked) {
+    // Typing goes to the picked study only.
+    TxtEtude->setReadOnly(!picked);
+    if (!picked)
+        LblCom->setText(Commentaires);
+}
+
+void FrmAlerte::TxtEtude_MouseDown() {
+    if (alert_.hasPick())
+        return;
+    services_.prompts->message(QStringLiteral("Sélectionnez une étude pour y inscrire un commentaire !"),
+                               platform::MsgKind::Information);
+    CmdQuitte->setFocus();
+}
+
+bool FrmAlerte::eventFilter(QObject *watched, QEvent *e) {
+    if (watched == TxtEtude->viewport() && e->type() == QEvent::MouseButtonPress && !alert_.hasPick()) {
+        TxtEtude_MouseDown();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void FrmAlerte::CmdQuitte_Click() { close(); }
+
+void FrmAlerte::closeEvent(QCloseEvent *e) {
+    Form_QueryUnload();
+    QWidget::closeEvent(e);
+}
+
+void FrmAlerte::Form_QueryUnload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    if (!alert_.close() && services_.prompts)
+        services_.prompts->message(QStringLiteral("Le commentaire n'a pas pu être enregistré.\n") +
+                                       alert_.lastError(),
+                                   platform::MsgKind::Critical);
+}
+
+namespace {
+
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget *w, std::function<void(QWidget *)> f) : QObject(w), w_(w), f_(std::move(f)) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (o == w_ && e->type() == QEvent::Paint && f_) {
+            auto f = std::move(f_);
+            f_ = nullptr;
+            QMetaObject::invokeMethod(w_, [w = w_, f] { f(w); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget *w_;
+    std::function<void(QWidget *)> f_;
+};
+
+} // namespace
+
+void whenPainted(QWidget *window, std::function<void(QWidget *)> f) { new FirstPaint(window, std::move(f)); }
+
+int run(const common::Paths &paths, const platform::Services &services,
+        const std::function<void(QWidget *)> &onShown) {
+    FrmAlerte window(paths, services);
+    if (!window.Form_Load())
+        return 0;
+    if (onShown)
+        whenPainted(&window, onShown);
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace alerte
