@@ -1,6 +1,7 @@
 #include "FrmAlerte.h"
 
 #include "BoundWidgets.h"
+#include "ProgramWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,25 +10,19 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <cstdio>
 
 namespace alerte {
 
 namespace {
 
-// The window is laid out in twips, as designed; it is not scaled.
-QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
+using platform::twips;
 
 const QColor Fond(238, 233, 213);
 const QString Commentaires = QStringLiteral("Commentaires");
 
 // The alert program's picture: a calendar page with a red mark.
-QPixmap programPicture() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
+void drawPicture(QPainter &p) {
     p.setPen(QPen(QColor(40, 40, 40), 1.5));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(3.5, 5.5, 25, 23), 2, 2);
@@ -37,7 +32,6 @@ QPixmap programPicture() {
     p.setBrush(QColor(220, 0, 0));
     p.drawRoundedRect(QRectF(14, 13.5, 4, 9), 1.5, 1.5);
     p.drawEllipse(QRectF(14, 24, 4, 3.5));
-    return pm;
 }
 
 } // namespace
@@ -55,17 +49,10 @@ void ListView::keyPressEvent(QKeyEvent *e) {
 }
 
 FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &services, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      paths_(paths), services_(services) {
+    : QWidget(parent), paths_(paths), services_(services) {
     setObjectName(QStringLiteral("FrmAlerte"));
     setWindowTitle(QStringLiteral("     Etudes en cours ..."));
-    const QPixmap picture = programPicture();
-    setWindowIcon(QIcon(picture));
-    setFixedSize(6990 / 15, 4140 / 15);
-    QFont sansSerif(QStringLiteral("MS Sans Serif"));
-    sansSerif.setPointSizeF(8.25);
-    setFont(sansSerif);
+    const QPixmap picture = platform::setUpProgramWindow(this, 6990, 4140, drawPicture);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Fond);
@@ -73,7 +60,7 @@ FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &servi
 
     LstV = new ListView(this);
     LstV->setObjectName(QStringLiteral("LstV"));
-    LstV->setGeometry(tw(0, 0, 6975, 2415));
+    LstV->setGeometry(twips(0, 0, 6975, 2415));
     LstV->setRootIsDecorated(false);
     LstV->setSelectionMode(QAbstractItemView::SingleSelection);
     LstV->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -86,7 +73,7 @@ FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &servi
 
     LblAlerte = new QLabel(QStringLiteral(" ETUDES ARRIVANT A TERME..."), this);
     LblAlerte->setObjectName(QStringLiteral("LblAlerte"));
-    LblAlerte->setGeometry(tw(4320, 2520, 2535, 200));
+    LblAlerte->setGeometry(twips(4320, 2520, 2535, 200));
     LblAlerte->setAutoFillBackground(true);
     QPalette red = LblAlerte->palette();
     red.setColor(QPalette::Window, QColor(255, 0, 0));
@@ -95,33 +82,31 @@ FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &servi
 
     LblCom = new QLabel(Commentaires, this);
     LblCom->setObjectName(QStringLiteral("LblCom"));
-    LblCom->setGeometry(tw(0, 2520, 4095, 255));
-    QFont bold = sansSerif;
+    LblCom->setGeometry(twips(0, 2520, 4095, 255));
+    QFont bold = font();
     bold.setBold(true);
     LblCom->setFont(bold);
 
     TxtEtude = new QPlainTextEdit(this);
     TxtEtude->setObjectName(QStringLiteral("TxtEtude"));
-    TxtEtude->setGeometry(tw(0, 2760, 4095, 1335));
+    TxtEtude->setGeometry(twips(0, 2760, 4095, 1335));
     TxtEtude->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TxtEtude->viewport()->installEventFilter(this);
     platform::bind(alert_.comment(), TxtEtude);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(tw(4320, 3000, 600, 585));
+    Image1->setGeometry(twips(4320, 3000, 600, 585));
     Image1->setPixmap(picture);
     Image1->setScaledContents(true);
 
     CmdQuitte = new QPushButton(QStringLiteral("&Quitter"), this);
     CmdQuitte->setObjectName(QStringLiteral("CmdQuitte"));
-    CmdQuitte->setGeometry(tw(5280, 3120, 1455, 315));
+    CmdQuitte->setGeometry(twips(5280, 3120, 1455, 315));
     CmdQuitte->setStyleSheet(QStringLiteral("QPushButton { background: rgb(238,233,213); }"));
     connect(CmdQuitte, &QPushButton::clicked, this, &FrmAlerte::CmdQuitte_Click);
 
     showPicked(false);
-    if (QScreen *s = QApplication::primaryScreen())
-        move(s->geometry().center() - rect().center());
 }
 
 FrmAlerte::~FrmAlerte() { Form_QueryUnload(); }

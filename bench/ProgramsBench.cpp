@@ -8,6 +8,7 @@
 //   --database=<path>  the practice database (made when missing)
 //   --scale=<factor>   size of a database made here (1 = the full practice)
 #include "BenchDatabase.h"
+#include "BenchOptions.h"
 #include "Maintenance.h"
 #include "Paths.h"
 #include "SettingsFiles.h"
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -86,25 +86,12 @@ void BM_AlerteStartToWindow(benchmark::State &state) {
     state.SetLabel("Alerte until its window has painted");
 }
 
-bool takeOption(int &argc, char **argv, const char *name, QString *value) {
-    const size_t n = std::strlen(name);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') {
-            *value = QString::fromLocal8Bit(argv[i] + n + 1);
-            for (int j = i; j < argc - 1; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            return true;
-        }
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
     QString scale = QStringLiteral("1");
-    takeOption(argc, argv, "--database", &databasePath);
-    takeOption(argc, argv, "--scale", &scale);
+    bench::takeOption(argc, argv, "--database", &databasePath);
+    bench::takeOption(argc, argv, "--scale", &scale);
     benchmark::Initialize(&argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -1,24 +1,20 @@
 #include "FrmUtile.h"
 
-#include <QApplication>
+#include "ProgramWindow.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 namespace utile {
 
 namespace {
 
-QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
+using platform::twips;
 
 // The tool's picture: a database drum with a green check.
-QPixmap programPicture() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
+void drawPicture(QPainter &p) {
     p.setPen(QPen(QColor(40, 40, 40), 1.5));
     p.setBrush(QColor(200, 210, 230));
     p.drawRect(QRectF(5.5, 8, 19, 18));
@@ -26,28 +22,21 @@ QPixmap programPicture() {
     p.drawEllipse(QRectF(5.5, 5, 19, 6));
     p.setPen(QPen(QColor(0, 150, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(QPolygonF{{15, 20}, {20, 26}, {29, 13}});
-    return pm;
 }
 
 } // namespace
 
 FrmUtile::FrmUtile(const common::Paths &paths, const platform::Services &services, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      paths_(paths), services_(services) {
+    : QWidget(parent), paths_(paths), services_(services) {
     setObjectName(QStringLiteral("FrmUtile"));
     setWindowTitle(QStringLiteral(" Utilitaire de maintenance de la Base Labo"));
-    setWindowIcon(QIcon(programPicture()));
-    setFixedSize(5040 / 15, 2775 / 15);
-    QFont sansSerif(QStringLiteral("MS Sans Serif"));
-    sansSerif.setPointSizeF(8.25);
-    setFont(sansSerif);
+    platform::setUpProgramWindow(this, 5040, 2775, drawPicture);
 
     LblInfo = new QLabel(this);
     LblInfo->setObjectName(QStringLiteral("LblInfo"));
-    LblInfo->setGeometry(tw(630, 0, 3795, 435));
+    LblInfo->setGeometry(twips(630, 0, 3795, 435));
     LblInfo->setAlignment(Qt::AlignCenter);
-    QFont big = sansSerif;
+    QFont big = font();
     big.setPointSize(18);
     big.setBold(true);
     LblInfo->setFont(big);
@@ -55,7 +44,7 @@ FrmUtile::FrmUtile(const common::Paths &paths, const platform::Services &service
     auto button = [this](const char *name, const QString &caption, int top) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(tw(1365, top, 2430, 435));
+        b->setGeometry(twips(1365, top, 2430, 435));
         return b;
     };
     CmdRepare = button("CmdRepare", QStringLiteral("&Réparer et compacter"), 630);
@@ -64,9 +53,6 @@ FrmUtile::FrmUtile(const common::Paths &paths, const platform::Services &service
     connect(CmdRepare, &QPushButton::clicked, this, &FrmUtile::CmdRepare_Click);
     connect(CmdCompacte, &QPushButton::clicked, this, &FrmUtile::CmdCompacte_Click);
     connect(CmdExit, &QPushButton::clicked, this, &FrmUtile::CmdExit_Click);
-
-    if (QScreen *s = QApplication::primaryScreen())
-        move(s->geometry().center() - rect().center());
 }
 
 void FrmUtile::info(const QString &text) {
