@@ -1,15 +1,16 @@
 #include "FrmAlerte.h"
 
 #include "BoundWidgets.h"
+#include "Controls.h"
+#include "PictureButton.h"
 #include "ProgramWindow.h"
+#include "VbLook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <cstdio>
 
 namespace alerte {
@@ -53,10 +54,7 @@ FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &servi
     setObjectName(QStringLiteral("FrmAlerte"));
     setWindowTitle(QStringLiteral("     Etudes en cours ..."));
     const QPixmap picture = platform::setUpProgramWindow(this, 6990, 4140, drawPicture);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Fond);
-    setPalette(pal);
+    platform::setBackColour(this, Fond);
 
     LstV = new ListView(this);
     LstV->setObjectName(QStringLiteral("LstV"));
@@ -68,24 +66,21 @@ FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &servi
                            QStringLiteral("Date de fin")});
     const int widths[] = {2000, 2000, 1400, 1540};
     for (int c = 0; c < 4; ++c)
-        LstV->setColumnWidth(c, widths[c] / 15);
+        LstV->setColumnWidth(c, platform::Twips().px(widths[c]));
     connect(LstV, &ListView::clicked, this, &FrmAlerte::LstV_Click);
 
-    LblAlerte = new QLabel(QStringLiteral(" ETUDES ARRIVANT A TERME..."), this);
+    LblAlerte = new platform::Label(this);
     LblAlerte->setObjectName(QStringLiteral("LblAlerte"));
+    LblAlerte->setText(QStringLiteral(" ETUDES ARRIVANT A TERME..."));
     LblAlerte->setGeometry(twips(4320, 2520, 2535, 200));
-    LblAlerte->setAutoFillBackground(true);
-    QPalette red = LblAlerte->palette();
-    red.setColor(QPalette::Window, QColor(255, 0, 0));
-    red.setColor(QPalette::WindowText, QColor(255, 255, 0));
-    LblAlerte->setPalette(red);
+    platform::setBackColour(LblAlerte, QColor(255, 0, 0));
+    platform::setForeColour(LblAlerte, QColor(255, 255, 0));
 
-    LblCom = new QLabel(Commentaires, this);
+    LblCom = new platform::Label(this); // transparent: the window shows through
     LblCom->setObjectName(QStringLiteral("LblCom"));
+    LblCom->setText(Commentaires);
     LblCom->setGeometry(twips(0, 2520, 4095, 255));
-    QFont bold = font();
-    bold.setBold(true);
-    LblCom->setFont(bold);
+    LblCom->setFont(platform::vbFont(QStringLiteral("MS Sans Serif"), 8.25, true));
 
     TxtEtude = new QPlainTextEdit(this);
     TxtEtude->setObjectName(QStringLiteral("TxtEtude"));
@@ -94,17 +89,18 @@ FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &servi
     TxtEtude->viewport()->installEventFilter(this);
     platform::bind(alert_.comment(), TxtEtude);
 
-    Image1 = new QLabel(this);
+    Image1 = new platform::Image(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(twips(4320, 3000, 600, 585));
     Image1->setPixmap(picture);
     Image1->setScaledContents(true);
 
-    CmdQuitte = new QPushButton(QStringLiteral("&Quitter"), this);
+    CmdQuitte = new platform::PictureButton(this);
     CmdQuitte->setObjectName(QStringLiteral("CmdQuitte"));
+    CmdQuitte->setText(QStringLiteral("&Quitter"));
     CmdQuitte->setGeometry(twips(5280, 3120, 1455, 315));
-    CmdQuitte->setStyleSheet(QStringLiteral("QPushButton { background: rgb(238,233,213); }"));
-    connect(CmdQuitte, &QPushButton::clicked, this, &FrmAlerte::CmdQuitte_Click);
+    CmdQuitte->setBackColour(platform::vbColor(14019054));
+    connect(CmdQuitte, &platform::PictureButton::clicked, this, &FrmAlerte::CmdQuitte_Click);
 
     showPicked(false);
 }

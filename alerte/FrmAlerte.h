@@ -8,9 +8,13 @@
 #include <QWidget>
 #include <functional>
 
-class QLabel;
 class QPlainTextEdit;
-class QPushButton;
+
+namespace platform {
+class Image;
+class Label;
+class PictureButton;
+} // namespace platform
 
 namespace alerte {
 
@@ -44,11 +48,11 @@ public:
     void CmdQuitte_Click();
 
     ListView *LstV;
-    QLabel *LblAlerte;
-    QLabel *LblCom;
+    platform::Label *LblAlerte;
+    platform::Label *LblCom;
     QPlainTextEdit *TxtEtude;
-    QLabel *Image1;
-    QPushButton *CmdQuitte;
+    platform::Image *Image1;
+    platform::PictureButton *CmdQuitte;
 
     StudyAlert &data() { return alert_; }
 

@@ -1,5 +1,7 @@
 #include "ProgramWindow.h"
 
+#include "VbLook.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
@@ -8,17 +10,16 @@
 namespace platform {
 
 QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
+    const Twips t;
+    return QRect(t.px(left), t.px(top), t.px(width), t.px(height));
 }
 
 QPixmap setUpProgramWindow(QWidget *window, int widthTwips, int heightTwips,
                            const std::function<void(QPainter &)> &draw) {
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window->setFixedSize(widthTwips / 15, heightTwips / 15);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    window->setFont(font);
+    window->setFixedSize(Twips().px(widthTwips), Twips().px(heightTwips));
+    window->setFont(vbFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     QPixmap picture(32, 32);
     picture.fill(Qt::transparent);

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace platform {
 
-// A place given in twips (15 to a pixel); the small windows are not scaled.
+// A place given in twips; the small windows are not scaled.
 QRect twips(int left, int top, int width, int height);
 
 // Returns the picture, drawn by `draw` on a transparent 32 x 32 square with

@@ -1,9 +1,11 @@
 #include "FrmUtile.h"
 
+#include "Controls.h"
 #include "ProgramWindow.h"
+#include "VbLook.h"
 
 #include <QCloseEvent>
-#include <QLabel>
+#include <QDir>
 #include <QPainter>
 #include <QPushButton>
 
@@ -32,14 +34,11 @@ FrmUtile::FrmUtile(const common::Paths &paths, const platform::Services &service
     setWindowTitle(QStringLiteral(" Utilitaire de maintenance de la Base Labo"));
     platform::setUpProgramWindow(this, 5040, 2775, drawPicture);
 
-    LblInfo = new QLabel(this);
+    LblInfo = new platform::Label(this); // transparent: the window shows through
     LblInfo->setObjectName(QStringLiteral("LblInfo"));
     LblInfo->setGeometry(twips(630, 0, 3795, 435));
     LblInfo->setAlignment(Qt::AlignCenter);
-    QFont big = font();
-    big.setPointSize(18);
-    big.setBold(true);
-    LblInfo->setFont(big);
+    LblInfo->setFont(platform::vbFont(QStringLiteral("MS Sans Serif"), 18, true));
 
     auto button = [this](const char *name, const QString &caption, int top) {
         auto *b = new QPushButton(caption, this);

@@ -7,8 +7,11 @@
 
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
+
+namespace platform {
+class Label;
+} // namespace platform
 
 namespace utile {
 
@@ -28,7 +31,7 @@ public:
     // Test seam for the file steps.
     void setStepHook(StepHook hook) { hook_ = std::move(hook); }
 
-    QLabel *LblInfo;
+    platform::Label *LblInfo;
     QPushButton *CmdRepare;
     QPushButton *CmdCompacte;
     QPushButton *CmdExit;

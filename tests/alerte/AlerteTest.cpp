@@ -1,14 +1,14 @@
+#include "Controls.h"
 #include "Dates.h"
 #include "FakeServices.h"
 #include "FrmAlerte.h"
+#include "PictureButton.h"
 #include "SettingsFiles.h"
 #include "TestDirs.h"
 #include "db/Schema.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 

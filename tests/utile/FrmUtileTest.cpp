@@ -1,10 +1,10 @@
+#include "Controls.h"
 #include "FakeServices.h"
 #include "FrmUtile.h"
 #include "SettingsFiles.h"
 #include "UtileFixture.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
