@@ -16,12 +16,16 @@
 #include "db/DatabaseFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 #include <sqlite3.h>
 
 namespace {
@@ -34,56 +38,90 @@ QString workFile(const QString &name) { return QDir(work->path()).filePath(name)
 // The file both sides work on: a copy of the practice database.
 QString labo() { return workFile(common::files::Base); }
 
-void BM_QuickCheckAndVacuumInto(benchmark::State &state) {
+// The yardstick: what SQLite itself takes to check and compact the file.
+bool quickCheckAndVacuumInto(const QString &out) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(labo()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    common::db::registerCollation(db);
+    bool ok = sqlite3_exec(db, "PRAGMA quick_check", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const QByteArray sql = "VACUUM INTO '" + QFile::encodeName(out) + "'";
+    ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+bool utileRepairAndCompact(QString *error) {
+    utile::Maintenance m(work->path());
+    utile::Outcome r = m.repair();
+    if (r)
+        r = m.compact();
+    *error = r.message;
+    return r.ok;
+}
+
+// Runs a program that exits with 7 once its window has painted.
+bool startToWindow(const QStringList &arguments) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(WINDOW_SHOWN), arguments);
+    return p.waitForFinished(60000) && p.exitCode() == 7;
+}
+
+// Each iteration times the program and its yardstick one after the other,
+// so that both see the same load; the ratio is the median of the pairs.
+void pairs(benchmark::State &state, const std::function<bool(QString *)> &program,
+           const std::function<bool(QString *)> &yardstick) {
+    std::vector<double> ratios;
+    double programMs = 0, yardstickMs = 0;
+    for (auto _ : state) {
+        QString error;
+        QElapsedTimer t;
+        t.start();
+        if (!yardstick(&error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        const double y = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        if (!program(&error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        const double p = double(t.nsecsElapsed()) / 1e6;
+        ratios.push_back(p / y);
+        programMs += p;
+        yardstickMs += y;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double n = double(ratios.size());
+    state.counters["program_ms"] = programMs / n;
+    state.counters["yardstick_ms"] = yardstickMs / n;
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+}
+
+void BM_UtileAgainstQuickCheckAndVacuumInto(benchmark::State &state) {
     const QString out = workFile(QStringLiteral("out.mdb"));
-    for (auto _ : state) {
-        state.PauseTiming();
+    pairs(state, utileRepairAndCompact, [&](QString *error) {
         QFile::remove(out);
-        state.ResumeTiming();
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(labo()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        common::db::registerCollation(db);
-        bool ok = sqlite3_exec(db, "PRAGMA quick_check", nullptr, nullptr, nullptr) == SQLITE_OK;
-        const QByteArray sql = "VACUUM INTO '" + QFile::encodeName(out) + "'";
-        ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-        if (!ok)
-            state.SkipWithError("quick_check or VACUUM INTO failed");
-    }
+        *error = QStringLiteral("quick_check or VACUUM INTO failed");
+        return quickCheckAndVacuumInto(out);
+    });
     QFile::remove(out);
-    state.SetLabel("through SQLite, collation registered");
+    state.SetLabel("Utile: check, compaction, verification, swap; yardstick: quick_check + VACUUM INTO");
 }
 
-void BM_UtileRepairAndCompact(benchmark::State &state) {
-    for (auto _ : state) {
-        utile::Maintenance m(work->path());
-        const utile::Outcome r = m.repair();
-        const utile::Outcome c = r ? m.compact() : r;
-        if (!c)
-            state.SkipWithError(qPrintable(c.message));
-    }
-    state.SetLabel("check, compaction into New.mdb, verification, swap");
-}
-
-// Runs a program that quits once its window has painted.
-void startToWindow(benchmark::State &state, const QString &program, const QStringList &arguments) {
-    for (auto _ : state) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(program, arguments);
-        if (!p.waitForFinished(60000) || p.exitCode() != 7)
-            state.SkipWithError("the window was not shown");
-    }
-}
-
-void BM_BareWindow(benchmark::State &state) {
-    startToWindow(state, QStringLiteral(WINDOW_SHOWN), {});
-    state.SetLabel("QApplication and an empty window, until painted");
-}
-
-void BM_AlerteStartToWindow(benchmark::State &state) {
-    startToWindow(state, QStringLiteral(WINDOW_SHOWN), {work->path()});
-    state.SetLabel("Alerte until its window has painted");
+void BM_AlerteAgainstBareWindow(benchmark::State &state) {
+    pairs(
+        state,
+        [](QString *error) {
+            *error = QStringLiteral("Alerte showed no window");
+            return startToWindow({work->path()});
+        },
+        [](QString *error) {
+            *error = QStringLiteral("the bare window was not shown");
+            return startToWindow({});
+        });
+    state.SetLabel("from the start of the process to the painted window");
 }
 
 } // namespace
@@ -113,13 +151,10 @@ int main(int argc, char **argv) {
     common::writeDocAlerte(workFile(common::files::DocAlerte), work->path(), bench::doctorName(0));
     std::printf("Database: %s (%lld MB)\n", qPrintable(labo()), QFileInfo(labo()).size() >> 20);
 
-    benchmark::RegisterBenchmark("BM_QuickCheckAndVacuumInto", BM_QuickCheckAndVacuumInto)
-        ->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark("BM_UtileRepairAndCompact", BM_UtileRepairAndCompact)
-        ->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark("BM_BareWindow", BM_BareWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
-    benchmark::RegisterBenchmark("BM_AlerteStartToWindow", BM_AlerteStartToWindow)
-        ->Unit(benchmark::kMillisecond)->Iterations(10);
+    benchmark::RegisterBenchmark("BM_UtileAgainstQuickCheckAndVacuumInto", BM_UtileAgainstQuickCheckAndVacuumInto)
+        ->Unit(benchmark::kMillisecond)->Iterations(9);
+    benchmark::RegisterBenchmark("BM_AlerteAgainstBareWindow", BM_AlerteAgainstBareWindow)
+        ->Unit(benchmark::kMillisecond)->Iterations(15);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

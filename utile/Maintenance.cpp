@@ -37,6 +37,10 @@ QString heldMessage(const QString &path) {
 
 bool exec(sqlite3 *db, const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// The checks read the whole file once: SQLite's small default cache,
+// recycled page after page, beats filling the layer's large one.
+void forWholeFileScans(const Database &db) { exec(db.handle(), "PRAGMA cache_size = -2000"); }
+
 // PRAGMA quick_check: true when it answers "ok" and nothing else.
 bool quickCheck(sqlite3 *db) {
     sqlite3_stmt *st = nullptr;
@@ -90,6 +94,7 @@ Outcome Maintenance::acquire() {
         return fail(r.message);
     db_ = r.db;
     input_ = path;
+    forWholeFileScans(db_);
 
     // Nobody may be reading or writing now; afterwards readers may come and
     // go, writers wait until the work is done.
@@ -195,6 +200,7 @@ Outcome Maintenance::verifyNew() {
     OpenResult made = Database::open(newPath, {.readOnly = true});
     if (!made)
         return {false, made.message};
+    forWholeFileScans(made.db);
     if (!quickCheck(made.db.handle()))
         return {false, QStringLiteral("La base compactée est endommagée : elle n'a pas été mise en place.")};
     Database source = db_;
