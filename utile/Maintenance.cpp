@@ -58,8 +58,7 @@ bool quickCheck(sqlite3 *db) {
 }
 
 bool linkUnsupported(int err) {
-    return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK ||
-           err == ENOSYS;
+    return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS;
 }
 
 } // namespace
@@ -84,12 +83,14 @@ Outcome Maintenance::acquire() {
         return {true, {}};
     const QString path = databasePath();
     if (const int err = hook(Step::Open))
-        return fail(QStringLiteral("La base de données '%1' ne peut pas être ouverte : %2").arg(native(path), systemError(err)));
+        return fail(QStringLiteral("La base de données '%1' ne peut pas être ouverte : %2")
+                        .arg(native(path), systemError(err)));
     OpenResult r = Database::open(path);
     if (r.error == OpenError::Locked)
         return fail(heldMessage(path));
     if (r.error == OpenError::Damaged)
-        return fail(r.message + QStringLiteral("\nSes tables ne peuvent plus être lues : elle ne peut pas être réparée."));
+        return fail(r.message +
+                    QStringLiteral("\nSes tables ne peuvent plus être lues : elle ne peut pas être réparée."));
     if (!r)
         return fail(r.message);
     db_ = r.db;
@@ -113,10 +114,10 @@ void Maintenance::removeLeftovers() {
     QFile::remove(file(KeepScratch));
     QFile::remove(fileops::journalOf(file(KeepScratch)));
     // Scratch files of copies that never completed.
-    const QStringList scratch = QDir(folder_).entryList(
-        {QLatin1Char('.') + common::files::NewBase + QStringLiteral(".??????"), RepairScratch + QStringLiteral(".??????"),
-         KeepScratch + QStringLiteral(".??????")},
-        QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList scratch =
+        QDir(folder_).entryList({QLatin1Char('.') + common::files::NewBase + QStringLiteral(".??????"),
+                                 RepairScratch + QStringLiteral(".??????"), KeepScratch + QStringLiteral(".??????")},
+                                QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : scratch)
         QFile::remove(file(name));
 }
@@ -163,7 +164,8 @@ Outcome Maintenance::compact() {
         return a;
     const QString newPath = file(common::files::NewBase);
     if (const int err = hook(Step::RemoveNew))
-        return fail(QStringLiteral("Le fichier '%1' ne peut pas être supprimé : %2").arg(native(newPath), systemError(err)));
+        return fail(
+            QStringLiteral("Le fichier '%1' ne peut pas être supprimé : %2").arg(native(newPath), systemError(err)));
     if (FileResult r = removeDatabase(newPath); !r)
         return fail(r.error);
 

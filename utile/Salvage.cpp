@@ -104,8 +104,8 @@ private:
         return good;
     }
     bool fail(QString *error) {
-        *error = QStringLiteral("La base réparée ne peut pas être écrite : %1")
-                     .arg(QString::fromUtf8(sqlite3_errmsg(dst_)));
+        *error =
+            QStringLiteral("La base réparée ne peut pas être écrite : %1").arg(QString::fromUtf8(sqlite3_errmsg(dst_)));
         return false;
     }
 

@@ -52,11 +52,15 @@ void fillDatabase(const QString &path, int visites) {
     ASSERT_TRUE(db.transaction([&] {
         for (int i = 0; i < 20; ++i) {
             const QString labo = QStringLiteral("LABO N°%1 D'ÉTÉ").arg(i);
-            db.insert(Table::Labo, {{"Labo", labo}, {"Nom", QStringLiteral("Représentant %1").arg(i)}, {"Enfant", i % 2 == 0}});
-            db.insert(Table::Passage, {{"Labo", labo}, {"Medecin", QStringLiteral("DR MARTIN")}, {"Passage", QStringLiteral("4")}});
+            db.insert(Table::Labo,
+                      {{"Labo", labo}, {"Nom", QStringLiteral("Représentant %1").arg(i)}, {"Enfant", i % 2 == 0}});
+            db.insert(Table::Passage,
+                      {{"Labo", labo}, {"Medecin", QStringLiteral("DR MARTIN")}, {"Passage", QStringLiteral("4")}});
             db.insert(Table::Produit, {{"Labo", labo}, {"Produit", QStringLiteral("PRODUIT %1").arg(i)}});
-            db.insert(Table::Etude, {{"Labo", labo}, {"Medecin", QStringLiteral("DR MARTIN")},
-                                     {"NomEtude", QStringLiteral("Étude %1").arg(i)}, {"DateFin", QStringLiteral("01/03/2027")}});
+            db.insert(Table::Etude, {{"Labo", labo},
+                                     {"Medecin", QStringLiteral("DR MARTIN")},
+                                     {"NomEtude", QStringLiteral("Étude %1").arg(i)},
+                                     {"DateFin", QStringLiteral("01/03/2027")}});
         }
         for (int i = 0; i < visites; ++i)
             db.insert(Table::Visite, {{"Medecin", QStringLiteral("DR MARTIN")},
@@ -65,7 +69,8 @@ void fillDatabase(const QString &path, int visites) {
                                       {"Mois", QStringLiteral("%1").arg(1 + i / 28 % 12, 2, 10, QLatin1Char('0'))},
                                       {"An", QString::number(2000 + i / 336)},
                                       {"ProduitsPresentes", QStringLiteral("PRODUIT %1\n").arg(i % 20)}});
-        db.insert(Table::Visite_Tmp, {{"Medecin", QStringLiteral("DR MARTIN")}, {"Labo", QStringLiteral("LABO N°1 D'ÉTÉ")}});
+        db.insert(Table::Visite_Tmp,
+                  {{"Medecin", QStringLiteral("DR MARTIN")}, {"Labo", QStringLiteral("LABO N°1 D'ÉTÉ")}});
         return true;
     }));
     db.close();
