@@ -1,0 +1,104 @@
+#include "Controls.h"
+#include "FakeServices.h"
+#include "FrmUtile.h"
+#include "SettingsFiles.h"
+#include "UtileFixture.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using utile::FrmUtile;
+
+namespace {
+
+struct FrmUtileTest : ::testing::Test {
+    UtileFolder f;
+    platform::FakeServices fake{QStringLiteral("Utilitaire")};
+    FrmUtile w{f.dirs.paths, fake.services()};
+};
+
+} // namespace
+
+TEST_F(FrmUtileTest, RepairsThenCompactsAndSaysSoOnlyAtTheEnd) {
+    QStringList seen;
+    std::vector<bool> usable;
+    w.setStepHook([&](utile::Step) {
+        seen << w.LblInfo->text();
+        usable.push_back(w.CmdRepare->isEnabled() || w.CmdCompacte->isEnabled() || w.CmdExit->isEnabled());
+        return 0;
+    });
+    fake.prompts.yes();
+    w.CmdRepare->click();
+    ASSERT_EQ(fake.prompts.shown.size(), 1u);
+    EXPECT_EQ(fake.prompts.shown[0].text, QStringLiteral("Réparer la base de Quorvel?"));
+    EXPECT_EQ(fake.prompts.shown[0].kind, platform::MsgKind::Plain);
+    EXPECT_EQ(fake.prompts.shown[0].title, QStringLiteral("Utilitaire"));
+    EXPECT_EQ(seen.first(), QStringLiteral("Réparer"));
+    EXPECT_EQ(seen.last(), QStringLiteral("Compacter"));
+    EXPECT_EQ(std::count(usable.begin(), usable.end(), true), 0);
+    EXPECT_EQ(w.LblInfo->text(), QStringLiteral("Terminé"));
+    EXPECT_TRUE(w.CmdRepare->isEnabled());
+    EXPECT_EQ(f.names(), (QStringList{QStringLiteral("Labo.mdb"), QStringLiteral("ancien_Labo.mdb")}));
+
+    // "No" to the repair still compacts.
+    seen.clear();
+    fake.prompts.no();
+    w.CmdRepare->click();
+    EXPECT_FALSE(seen.contains(QStringLiteral("Réparer")));
+    EXPECT_EQ(w.LblInfo->text(), QStringLiteral("Terminé"));
+}
+
+TEST_F(FrmUtileTest, FailureIsShownAndNeverEndsInTermine) {
+    Holder other(f.base(), true);
+    fake.prompts.yes();
+    w.CmdRepare_Click();
+    ASSERT_EQ(fake.prompts.shown.size(), 2u); // the question, then one message: no second try
+    EXPECT_EQ(fake.prompts.shown[1].kind, platform::MsgKind::Critical);
+    EXPECT_TRUE(fake.prompts.shown[1].text.contains(QStringLiteral("Fermez Labo et Alerte")));
+    EXPECT_EQ(w.LblInfo->text(), QString());
+    EXPECT_TRUE(w.CmdRepare->isEnabled());
+}
+
+TEST_F(FrmUtileTest, SaysWhichFileItWorksOnWhenTheProgramsUseAnotherFolder) {
+    common::writeCheminBaseCfg(f.file(common::files::CheminBase),
+                               QDir(f.dirs.paths.databaseDir).filePath(QStringLiteral("Labo.mdb")));
+    fake.prompts.no();
+    w.CmdRepare_Click();
+    ASSERT_EQ(fake.prompts.shown.size(), 2u);
+    EXPECT_EQ(fake.prompts.shown[0].kind, platform::MsgKind::Information);
+    EXPECT_TRUE(fake.prompts.shown[0].text.contains(f.base())) << fake.prompts.shown[0].text.toStdString();
+    EXPECT_EQ(w.LblInfo->text(), QStringLiteral("Terminé"));
+
+    // The program folder itself: nothing to say.
+    common::writeCheminBaseCfg(f.file(common::files::CheminBase), f.base());
+    fake.prompts.clear();
+    fake.prompts.no();
+    w.CmdRepare_Click();
+    EXPECT_EQ(fake.prompts.texts(), QStringList{QStringLiteral("Réparer la base de Quorvel?")});
+}
+
+TEST_F(FrmUtileTest, GoingBackToTheMainProgram) {
+    w.show();
+    fake.prompts.no();
+    w.CmdCompacte->click();
+    EXPECT_EQ(fake.prompts.last()->text, QStringLiteral("Relancer Quorvel?"));
+    EXPECT_EQ(fake.prompts.last()->kind, platform::MsgKind::Plain);
+    EXPECT_TRUE(fake.launcher.started.isEmpty());
+    EXPECT_TRUE(w.isVisible());
+
+    fake.prompts.yes();
+    w.CmdCompacte->click();
+    EXPECT_EQ(fake.launcher.started, QStringList{f.file(QStringLiteral("Labo"))});
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(FrmUtileTest, Screenshot) {
+    w.show();
+    fake.prompts.no();
+    w.CmdRepare_Click();
+    const QString out = QDir(QStringLiteral(QUORVEL_SCREENSHOTS)).filePath(QStringLiteral("FrmUtile.png"));
+    QDir().mkpath(QFileInfo(out).absolutePath());
+    EXPECT_TRUE(w.grab().save(out));
+}
