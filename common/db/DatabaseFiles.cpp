@@ -135,6 +135,25 @@ FileResult renameDatabase(const QString &from, const QString &to) {
     return success();
 }
 
+FileResult replaceDatabase(const QString &from, const QString &to) {
+    if (!QFileInfo(from).isFile())
+        return failure(QStringLiteral("Le fichier '%1' est introuvable.").arg(from));
+    if (sameFile(from, to))
+        return failure(QStringLiteral("'%1' ne peut pas remplacer lui-même.").arg(from));
+    QString error;
+    if (settle(from, &error) != Settle::Clean || settle(to, &error) != Settle::Clean)
+        return failure(error);
+    const int err = fileops::renameFile(from, to, true);
+    if (err == EXDEV) { // another file system: the copy replaces `to` whole, then `from` goes
+        if (FileResult r = copyDatabase(from, to); !r)
+            return r;
+        return removeDatabase(from);
+    }
+    if (err)
+        return failure(fileops::renameError(from, to, err));
+    return success();
+}
+
 FileResult copyDatabase(const QString &from, const QString &to) {
     return copyThrough(from, to, [](sqlite3 *src, const QString &scratch, QString *error) {
         sqlite3 *dst = fileops::openRaw(scratch, false, error);

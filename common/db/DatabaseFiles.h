@@ -25,6 +25,10 @@ FileResult settleDatabase(const QString &path);
 // Renames a database; the destination must not exist.
 FileResult renameDatabase(const QString &from, const QString &to);
 
+// Puts `from` in the place of `to` in one rename: `to`, when it exists, is
+// replaced whole and never left missing. Both files are settled first.
+FileResult replaceDatabase(const QString &from, const QString &to);
+
 // Copies a database, possibly open elsewhere, through SQLite's backup: the
 // copy is written beside `to`, synced, then renamed over `to` (an existing
 // `to` is replaced only once the copy is complete).

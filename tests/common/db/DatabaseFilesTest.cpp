@@ -64,6 +64,23 @@ TEST(DatabaseFiles, RenameRollsBackTheJournalFirstAndNeverOverwrites) {
     EXPECT_FALSE(renameDatabase(tmp, copie).ok); // missing source
 }
 
+TEST(DatabaseFiles, ReplaceSettlesBothFilesAndLeavesNoMomentWithoutTheDestination) {
+    Folder f; // Labo.mdb (ALPHA) with a hot journal is the file replaced
+    const QString merged = f.other(QStringLiteral("Copie de Labo.mdb"), QStringLiteral("BETA"));
+    crashWhileWriting(merged); // the replacing file too
+    ASSERT_TRUE(replaceDatabase(merged, f.path));
+    expectIntact(f.path, QStringLiteral("BETA"));
+    EXPECT_FALSE(QFileInfo::exists(merged));
+    EXPECT_FALSE(QFileInfo::exists(journal(merged)));
+    EXPECT_FALSE(replaceDatabase(merged, f.path)); // nothing left to put in place
+    EXPECT_FALSE(replaceDatabase(f.path, f.path));
+    expectIntact(f.path, QStringLiteral("BETA"));
+    // Into a free name, like a rename.
+    const QString other = f.dirs.database(QStringLiteral("Ancien1_Labo.mdb"));
+    ASSERT_TRUE(replaceDatabase(f.path, other));
+    expectIntact(other, QStringLiteral("BETA"));
+}
+
 TEST(DatabaseFiles, AnOrphanJournalNeverReachesTheNextFileOfItsName) {
     Folder f;
     QFile::remove(f.path); // the database gone, its journal left behind
