@@ -65,6 +65,14 @@ Settle settle(const QString &path, QString *error) {
     return Settle::Clean;
 }
 
+// A file may move once settled, or when SQLite cannot read it (not a
+// database, damaged) and no journal lies beside it: it holds no pending
+// change to lose. A file in use never moves.
+bool movable(const QString &path, QString *error) {
+    const Settle s = settle(path, error);
+    return s == Settle::Clean || (s != Settle::InUse && !QFileInfo::exists(journalOf(path)));
+}
+
 struct Original {
     mode_t mode = fileops::NewFileMode;
     gid_t group = 0;
@@ -122,7 +130,7 @@ FileResult renameDatabase(const QString &from, const QString &to) {
     if (QFileInfo::exists(to))
         return failure(QStringLiteral("Le fichier '%1' existe déjà.").arg(to));
     QString error;
-    if (settle(from, &error) != Settle::Clean || settle(to, &error) != Settle::Clean)
+    if (!movable(from, &error) || settle(to, &error) != Settle::Clean)
         return failure(error);
     const int err = fileops::renameFile(from, to, false);
     if (err == EXDEV) { // another file system: copy, then delete
@@ -141,7 +149,7 @@ FileResult replaceDatabase(const QString &from, const QString &to) {
     if (sameFile(from, to))
         return failure(QStringLiteral("'%1' ne peut pas remplacer lui-même.").arg(from));
     QString error;
-    if (settle(from, &error) != Settle::Clean || settle(to, &error) != Settle::Clean)
+    if (!movable(from, &error) || !movable(to, &error))
         return failure(error);
     const int err = fileops::renameFile(from, to, true);
     if (err == EXDEV) { // another file system: the copy replaces `to` whole, then `from` goes
