@@ -4,31 +4,10 @@
 //   nivor_fault_child <folder> <fail-at> <kill-at>
 #include "core/UpdateRun.h"
 
+#include "FakeServices.h"
+
 #include <cstdlib>
 #include <unistd.h>
-
-namespace {
-
-class SilentPrompts : public platform::Prompts {
-public:
-    void message(const QString &, platform::MsgKind, const QString &) override {}
-    bool question(const QString &, const QString &, bool) override { return false; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> openFile(const QString &, const QString &, const QString &) override { return {}; }
-    int balloon(QWidget *, const QString &, platform::BalloonMode, const platform::BalloonStyle &) override {
-        return 1;
-    }
-    QString defaultTitle() const override { return QStringLiteral("Mise à jour"); }
-};
-
-class SilentLauncher : public platform::Launcher {
-public:
-    bool startProgram(const QString &) override { return true; }
-    bool startRegionalSettings() override { return false; }
-    bool openUrl(const QUrl &) override { return false; }
-};
-
-} // namespace
 
 int main(int argc, char **argv) {
     if (argc != 4)
@@ -41,9 +20,8 @@ int main(int argc, char **argv) {
             _exit(9);
         return n == failAt ? nivor::Fault::Io : nivor::Fault::None;
     };
-    SilentPrompts prompts;
-    SilentLauncher launcher;
-    nivor::UpdateRun run(nivor::Folder(QString::fromLocal8Bit(argv[1])), prompts, launcher, gate);
+    platform::FakeServices services(QStringLiteral("Mise à jour")); // messages only: nothing to answer
+    nivor::UpdateRun run(nivor::Folder(QString::fromLocal8Bit(argv[1])), services.prompts, services.launcher, gate);
     if (run.load() == nivor::UpdateRun::Next::Merge) {
         nivor::NoProgress progress;
         run.run(progress);
