@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 #include <string>
 #include <unordered_set>
@@ -283,6 +284,20 @@ Scale Scale::scaled(double factor) const {
     s.studies = f(studies);
     s.cancellations = f(cancellations);
     return s;
+}
+
+bool takeOption(int &argc, char **argv, const char *name, QString *value) {
+    const size_t n = std::strlen(name);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], name, n) == 0 && (argv[i][n] == '=' || argv[i][n] == 0)) {
+            if (value)
+                *value = QString::fromLocal8Bit(argv[i] + n + (argv[i][n] == '=' ? 1 : 0));
+            for (int j = i; j < argc - 1; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            return true;
+        }
+    return false;
 }
 
 QString laboName(int i) {

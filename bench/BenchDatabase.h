@@ -33,6 +33,10 @@ bool generate(const QString &path, const Scale &scale, unsigned long long seed, 
 bool generatePair(const QString &doctorPath, const QString &secretaryPath, const Scale &scale,
                   unsigned long long seed, QString *error);
 
+// Takes "--name=value" (or "--name") out of the arguments, before Google
+// Benchmark reads them; false when absent.
+bool takeOption(int &argc, char **argv, const char *name, QString *value);
+
 // The names the generator gives; distinct for distinct numbers.
 QString laboName(int i);   // upper case, as stored
 QString doctorName(int i); // upper case, as stored

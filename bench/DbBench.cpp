@@ -172,27 +172,13 @@ void BM_CopyDatabase(benchmark::State &state) {
     state.SetLabel(state.range(0) ? "VACUUM INTO, synced, renamed" : "backup API, synced, renamed");
 }
 
-bool takeOption(int &argc, char **argv, const char *name, QString *value) {
-    const size_t n = std::strlen(name);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], name, n) == 0 && (argv[i][n] == '=' || argv[i][n] == 0)) {
-            if (value)
-                *value = QString::fromLocal8Bit(argv[i] + n + (argv[i][n] == '=' ? 1 : 0));
-            for (int j = i; j < argc - 1; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            return true;
-        }
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
     QString scaleText = QStringLiteral("1");
-    takeOption(argc, argv, "--database", &databasePath);
-    takeOption(argc, argv, "--scale", &scaleText);
-    const bool fresh = takeOption(argc, argv, "--fresh", nullptr);
+    bench::takeOption(argc, argv, "--database", &databasePath);
+    bench::takeOption(argc, argv, "--scale", &scaleText);
+    const bool fresh = bench::takeOption(argc, argv, "--fresh", nullptr);
     benchmark::Initialize(&argc, argv);
 
     if (fresh)

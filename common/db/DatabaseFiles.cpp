@@ -124,6 +124,24 @@ FileResult settleDatabase(const QString &path) {
     return settle(path, &error) == Settle::Clean ? success() : failure(error);
 }
 
+namespace {
+
+// The rename of two settled files; onto another file system, a copy (which
+// replaces `to` whole), then the deletion of `from`.
+FileResult moveSettled(const QString &from, const QString &to, bool replace) {
+    const int err = fileops::renameFile(from, to, replace);
+    if (err == EXDEV) {
+        if (FileResult r = copyDatabase(from, to); !r)
+            return r;
+        return removeDatabase(from);
+    }
+    if (err)
+        return failure(fileops::renameError(from, to, err));
+    return success();
+}
+
+} // namespace
+
 FileResult renameDatabase(const QString &from, const QString &to) {
     if (!QFileInfo(from).isFile())
         return failure(QStringLiteral("Le fichier '%1' est introuvable.").arg(from));
@@ -132,15 +150,7 @@ FileResult renameDatabase(const QString &from, const QString &to) {
     QString error;
     if (!movable(from, &error) || settle(to, &error) != Settle::Clean)
         return failure(error);
-    const int err = fileops::renameFile(from, to, false);
-    if (err == EXDEV) { // another file system: copy, then delete
-        if (FileResult r = copyDatabase(from, to); !r)
-            return r;
-        return removeDatabase(from);
-    }
-    if (err)
-        return failure(fileops::renameError(from, to, err));
-    return success();
+    return moveSettled(from, to, false);
 }
 
 FileResult replaceDatabase(const QString &from, const QString &to) {
@@ -151,15 +161,7 @@ FileResult replaceDatabase(const QString &from, const QString &to) {
     QString error;
     if (!movable(from, &error) || !movable(to, &error))
         return failure(error);
-    const int err = fileops::renameFile(from, to, true);
-    if (err == EXDEV) { // another file system: the copy replaces `to` whole, then `from` goes
-        if (FileResult r = copyDatabase(from, to); !r)
-            return r;
-        return removeDatabase(from);
-    }
-    if (err)
-        return failure(fileops::renameError(from, to, err));
-    return success();
+    return moveSettled(from, to, true);
 }
 
 FileResult copyDatabase(const QString &from, const QString &to) {

@@ -15,7 +15,7 @@ namespace detail {
 using common::db::Table;
 using common::db::tableDef;
 
-Fault Merge::ask(const char *operation) const {
+Fault Merge::ask(const QByteArray &operation) const {
     if (!gate)
         return Fault::None;
     const Fault f = gate(QString::fromUtf8(operation));
@@ -24,8 +24,8 @@ Fault Merge::ask(const char *operation) const {
     return f;
 }
 
-Statement::Statement(Merge &m, sqlite3 *db, const QByteArray &sql, const char *what)
-    : m_(m), db_(db), what_(what) {
+Statement::Statement(Merge &m, sqlite3 *db, const QByteArray &sql, QByteArray what)
+    : m_(m), db_(db), what_(std::move(what)) {
     const int rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st_,
                                       nullptr);
     if (rc != SQLITE_OK)
@@ -122,7 +122,7 @@ std::string keyOf(const Statement &st, int first, int count) {
     return key;
 }
 
-Keys keysOf(Merge &m, sqlite3 *db, Table table, int first, int count, const char *what) {
+Keys keysOf(Merge &m, sqlite3 *db, Table table, int first, int count, const QByteArray &what) {
     m.ask(what);
     Statement st(m, db, "SELECT " + columns(table, first, first + count - 1) + " FROM " + quoted(table), what);
     Keys keys;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -37,7 +38,7 @@ struct Merge {
     int skipped = 0;
 
     // Asks the gate before an operation; an injected disk failure aborts.
-    Fault ask(const char *operation) const;
+    Fault ask(const QByteArray &operation) const;
     void show(int delta) { counter += delta; progress.count(counter); }
 };
 
@@ -45,7 +46,7 @@ struct Merge {
 // merge; a write refused for the row's own data is skipped and counted.
 class Statement {
 public:
-    Statement(Merge &m, sqlite3 *db, const QByteArray &sql, const char *what);
+    Statement(Merge &m, sqlite3 *db, const QByteArray &sql, QByteArray what);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -72,7 +73,8 @@ private:
     Merge &m_;
     sqlite3 *db_;
     sqlite3_stmt *st_ = nullptr;
-    const char *what_;
+    QByteArray what_; // for the gate
+
 };
 
 // "c1", "c2", ... of the table's columns [from, to], quoted.
@@ -88,7 +90,7 @@ std::string keyOf(const Statement &st, int first, int count);
 
 using Keys = std::unordered_set<std::string>;
 // The keys of columns [first, first + count) of every row of a table.
-Keys keysOf(Merge &m, sqlite3 *db, common::db::Table table, int first, int count, const char *what);
+Keys keysOf(Merge &m, sqlite3 *db, common::db::Table table, int first, int count, const QByteArray &what);
 
 // The phases, in the order the run calls them.
 void mergeLaboratories(Merge &m);
