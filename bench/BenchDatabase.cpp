@@ -1,5 +1,6 @@
 #include "BenchDatabase.h"
 
+#include "db/DatabaseFiles.h"
 #include "db/FileOps.h"
 #include "db/Schema.h"
 
@@ -7,6 +8,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 #include <string>
 #include <unordered_set>
@@ -284,6 +286,20 @@ Scale Scale::scaled(double factor) const {
     return s;
 }
 
+bool takeOption(int &argc, char **argv, const char *name, QString *value) {
+    const size_t n = std::strlen(name);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], name, n) == 0 && (argv[i][n] == '=' || argv[i][n] == 0)) {
+            if (value)
+                *value = QString::fromLocal8Bit(argv[i] + n + (argv[i][n] == '=' ? 1 : 0));
+            for (int j = i; j < argc - 1; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            return true;
+        }
+    return false;
+}
+
 QString laboName(int i) {
     // Walks the combinations with a stride prime to their number, so that
     // consecutive laboratories do not share their first words.
@@ -323,6 +339,69 @@ bool generate(const QString &path, const Scale &scale, unsigned long long seed, 
             return ok;
         },
         error);
+}
+
+namespace {
+
+bool execAll(const QString &path, const QStringList &sql, QString *error) {
+    sqlite3 *db = common::db::fileops::openRaw(path, false, error);
+    if (!db)
+        return false;
+    bool ok = true;
+    for (const QString &s : sql) {
+        char *msg = nullptr;
+        if (sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+            *error = QString::fromUtf8(msg ? msg : "?") + QStringLiteral(" : ") + s;
+            ok = false;
+        }
+        sqlite3_free(msg);
+        if (!ok)
+            break;
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+// Keeps the laboratories and appointments whose rowid modulo 3 is not
+// `drop`, and only the products and rights of the laboratories kept.
+QStringList keepTwoThirds(int drop) {
+    const QString d = QString::number(drop);
+    return {QStringLiteral("PRAGMA cache_size = -262144"), QStringLiteral("BEGIN"),
+            QStringLiteral("DELETE FROM \"Labo\" WHERE rowid % 3 = ") + d,
+            QStringLiteral("DELETE FROM \"Visite\" WHERE rowid % 3 = ") + d,
+            QStringLiteral("DELETE FROM \"Produit\" WHERE \"Labo\" NOT IN (SELECT \"Labo\" FROM \"Labo\")"),
+            QStringLiteral("DELETE FROM \"Passage\" WHERE \"Labo\" NOT IN (SELECT \"Labo\" FROM \"Labo\")"),
+            QStringLiteral("COMMIT")};
+}
+
+} // namespace
+
+bool generatePair(const QString &doctorPath, const QString &secretaryPath, const Scale &scale,
+                  unsigned long long seed, QString *error) {
+    // One practice half as large again; each workstation keeps two thirds of it.
+    Scale whole = scale;
+    whole.laboratories = scale.laboratories * 3 / 2;
+    whole.appointments = scale.appointments * 3 / 2;
+    whole.products = scale.products * 3 / 2;
+    const QString wholePath = doctorPath + QStringLiteral(".whole");
+    common::db::removeDatabase(wholePath);
+    if (!generate(wholePath, whole, seed, error))
+        return false;
+    // The secretary cancelled appointments that only the doctor's database still has.
+    const QString attach = QStringLiteral("ATTACH '%1' AS whole").arg(QString(wholePath).replace('\'', "''"));
+    const QString cancelled = QStringLiteral("INSERT INTO \"Visite_Tmp\" SELECT \"Medecin\", \"Labo\", \"Jour\", "
+                                             "\"Mois\", \"An\", \"ProduitsPresentes\" FROM whole.\"Visite\" "
+                                             "WHERE rowid % 3 = 0 LIMIT %1")
+                                  .arg(scale.cancellations);
+    const QStringList doctor = keepTwoThirds(1) << QStringLiteral("VACUUM");
+    const QStringList secretary = keepTwoThirds(0)
+                                  << QStringLiteral("DELETE FROM \"Etude\"") << QStringLiteral("DELETE FROM \"Visite_Tmp\"")
+                                  << attach << cancelled << QStringLiteral("DETACH whole") << QStringLiteral("VACUUM");
+    const bool ok = common::db::copyDatabase(wholePath, doctorPath).ok &&
+                    common::db::copyDatabase(wholePath, secretaryPath).ok && execAll(doctorPath, doctor, error) &&
+                    execAll(secretaryPath, secretary, error);
+    common::db::removeDatabase(wholePath);
+    return ok;
 }
 
 } // namespace bench

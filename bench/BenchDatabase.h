@@ -26,6 +26,17 @@ inline constexpr unsigned long long DefaultSeed = 0x51C0A7E5ull;
 // Writes the database at `path`, which must not exist, in one transaction.
 bool generate(const QString &path, const Scale &scale, unsigned long long seed, QString *error);
 
+// The doctor's database and the secretary's, each with the counts of
+// `scale`, half of their laboratories (with their products and visiting
+// rights) and half of their appointments in common. The secretary has no
+// studies; her cancellations are appointments the doctor still has.
+bool generatePair(const QString &doctorPath, const QString &secretaryPath, const Scale &scale,
+                  unsigned long long seed, QString *error);
+
+// Takes "--name=value" (or "--name") out of the arguments, before Google
+// Benchmark reads them; false when absent.
+bool takeOption(int &argc, char **argv, const char *name, QString *value);
+
 // The names the generator gives; distinct for distinct numbers.
 QString laboName(int i);   // upper case, as stored
 QString doctorName(int i); // upper case, as stored

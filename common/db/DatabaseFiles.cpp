@@ -65,6 +65,14 @@ Settle settle(const QString &path, QString *error) {
     return Settle::Clean;
 }
 
+// A file may move once settled, or when SQLite cannot read it (not a
+// database, damaged) and no journal lies beside it: it holds no pending
+// change to lose. A file in use never moves.
+bool movable(const QString &path, QString *error) {
+    const Settle s = settle(path, error);
+    return s == Settle::Clean || (s != Settle::InUse && !QFileInfo::exists(journalOf(path)));
+}
+
 struct Original {
     mode_t mode = fileops::NewFileMode;
     gid_t group = 0;
@@ -116,16 +124,13 @@ FileResult settleDatabase(const QString &path) {
     return settle(path, &error) == Settle::Clean ? success() : failure(error);
 }
 
-FileResult renameDatabase(const QString &from, const QString &to) {
-    if (!QFileInfo(from).isFile())
-        return failure(QStringLiteral("Le fichier '%1' est introuvable.").arg(from));
-    if (QFileInfo::exists(to))
-        return failure(QStringLiteral("Le fichier '%1' existe déjà.").arg(to));
-    QString error;
-    if (settle(from, &error) != Settle::Clean || settle(to, &error) != Settle::Clean)
-        return failure(error);
-    const int err = fileops::renameFile(from, to, false);
-    if (err == EXDEV) { // another file system: copy, then delete
+namespace {
+
+// The rename of two settled files; onto another file system, a copy (which
+// replaces `to` whole), then the deletion of `from`.
+FileResult moveSettled(const QString &from, const QString &to, bool replace) {
+    const int err = fileops::renameFile(from, to, replace);
+    if (err == EXDEV) {
         if (FileResult r = copyDatabase(from, to); !r)
             return r;
         return removeDatabase(from);
@@ -133,6 +138,30 @@ FileResult renameDatabase(const QString &from, const QString &to) {
     if (err)
         return failure(fileops::renameError(from, to, err));
     return success();
+}
+
+} // namespace
+
+FileResult renameDatabase(const QString &from, const QString &to) {
+    if (!QFileInfo(from).isFile())
+        return failure(QStringLiteral("Le fichier '%1' est introuvable.").arg(from));
+    if (QFileInfo::exists(to))
+        return failure(QStringLiteral("Le fichier '%1' existe déjà.").arg(to));
+    QString error;
+    if (!movable(from, &error) || settle(to, &error) != Settle::Clean)
+        return failure(error);
+    return moveSettled(from, to, false);
+}
+
+FileResult replaceDatabase(const QString &from, const QString &to) {
+    if (!QFileInfo(from).isFile())
+        return failure(QStringLiteral("Le fichier '%1' est introuvable.").arg(from));
+    if (sameFile(from, to))
+        return failure(QStringLiteral("'%1' ne peut pas remplacer lui-même.").arg(from));
+    QString error;
+    if (!movable(from, &error) || !movable(to, &error))
+        return failure(error);
+    return moveSettled(from, to, true);
 }
 
 FileResult copyDatabase(const QString &from, const QString &to) {

@@ -22,8 +22,13 @@ struct FileResult {
 // database.
 FileResult settleDatabase(const QString &path);
 
-// Renames a database; the destination must not exist.
+// Renames a database; the destination must not exist. A file SQLite cannot
+// read (a foreign or damaged file) moves too when no journal lies beside it.
 FileResult renameDatabase(const QString &from, const QString &to);
+
+// Puts `from` in the place of `to` in one rename: `to`, when it exists, is
+// replaced whole and never left missing. Both files are settled first.
+FileResult replaceDatabase(const QString &from, const QString &to);
 
 // Copies a database, possibly open elsewhere, through SQLite's backup: the
 // copy is written beside `to`, synced, then renamed over `to` (an existing

@@ -30,6 +30,12 @@ void expectIntact(const QString &path, const QString &labo) {
     EXPECT_EQ(r.db.count(RecordSource(Table::Visite)), 0);
 }
 
+void expectIntactEmpty(const QString &path) {
+    const OpenResult r = Database::open(path);
+    ASSERT_TRUE(r) << r.message.toStdString();
+    EXPECT_TRUE(r.db.verify(Check::Full));
+}
+
 struct Folder : TestDb {
     // Labo.mdb holding ALPHA, left by a crash with a hot journal.
     Folder() {
@@ -62,6 +68,35 @@ TEST(DatabaseFiles, RenameRollsBackTheJournalFirstAndNeverOverwrites) {
     EXPECT_FALSE(QFileInfo::exists(tmp));
     EXPECT_FALSE(QFileInfo::exists(journal(tmp)));
     EXPECT_FALSE(renameDatabase(tmp, copie).ok); // missing source
+}
+
+TEST(DatabaseFiles, ReplaceSettlesBothFilesAndLeavesNoMomentWithoutTheDestination) {
+    Folder f; // Labo.mdb (ALPHA) with a hot journal is the file replaced
+    const QString merged = f.other(QStringLiteral("Copie de Labo.mdb"), QStringLiteral("BETA"));
+    crashWhileWriting(merged); // the replacing file too
+    ASSERT_TRUE(replaceDatabase(merged, f.path));
+    expectIntact(f.path, QStringLiteral("BETA"));
+    EXPECT_FALSE(QFileInfo::exists(merged));
+    EXPECT_FALSE(QFileInfo::exists(journal(merged)));
+    EXPECT_FALSE(replaceDatabase(merged, f.path)); // nothing left to put in place
+    EXPECT_FALSE(replaceDatabase(f.path, f.path));
+    expectIntact(f.path, QStringLiteral("BETA"));
+    // Into a free name, like a rename.
+    const QString other = f.dirs.database(QStringLiteral("Ancien1_Labo.mdb"));
+    ASSERT_TRUE(replaceDatabase(f.path, other));
+    expectIntact(other, QStringLiteral("BETA"));
+}
+
+TEST(DatabaseFiles, AFileSQLiteCannotReadMovesWhenNoJournalIsBesideIt) {
+    TestDb t;
+    t.db.close();
+    const QString foreign = t.dirs.database(QStringLiteral("Copie de Labo.mdb"));
+    writeBytes(foreign, "ceci n'est pas une base");
+    const QString tmp = t.dirs.database(QStringLiteral("Tmp_Labo.mdb"));
+    ASSERT_TRUE(renameDatabase(foreign, tmp));
+    EXPECT_EQ(readBytes(tmp), "ceci n'est pas une base");
+    ASSERT_TRUE(replaceDatabase(t.path, tmp)); // a foreign file may be replaced
+    expectIntactEmpty(tmp);
 }
 
 TEST(DatabaseFiles, AnOrphanJournalNeverReachesTheNextFileOfItsName) {

@@ -1,0 +1,42 @@
+#pragma once
+// The file steps of an update: the safety copy, putting the merged database
+// in place, and giving the doctor his database back after a failure. Each
+// asks the gate first; database files move only through the database
+// layer's rules (journals settled, copies through SQLite, atomic renames).
+#include "core/Folder.h"
+#include "core/Progress.h"
+
+#include "db/DatabaseFiles.h"
+
+namespace nivor {
+
+using common::db::FileResult;
+
+// "Ancien1_Labo.mdb": a copy of "Labo.mdb" as found, written whole under a
+// scratch name, then renamed over the previous one.
+FileResult takeSafetyCopy(const Folder &folder, const Gate &gate = {});
+
+// The merged "Copie de Labo.mdb" replaces "Labo.mdb" in one rename.
+FileResult finishUpdate(const Folder &folder, const Gate &gate = {});
+
+// Moves the update program into "Sauvegarde", replacing the one parked
+// there. Nothing to do when it is not in the folder.
+FileResult parkUpdateProgram(const Folder &folder, const Gate &gate = {});
+
+// The three files that make the main program start the update program.
+bool updatePending(const Folder &folder);
+
+struct Recovery {
+    bool startMain = false; // the main program opens the doctor's database and starts no update
+    QString report;         // French: where the two databases are now
+};
+
+// After a failed update: "Labo.mdb" (the secretary's copy) steps aside as
+// "Tmp_Labo.mdb", the doctor's database takes the name "Labo.mdb" back, the
+// update program is parked, and the copy becomes "Copie de Labo.mdb" again.
+// In this order, the main program started at any moment in between opens the
+// doctor's database and never starts the update program again; a folder
+// left by an interrupted recovery is completed.
+Recovery recoverFolder(const Folder &folder, const Gate &gate = {});
+
+} // namespace nivor

@@ -1,0 +1,27 @@
+#pragma once
+// The merge of the secretary's data ("Labo.mdb", the source) into the
+// doctor's database ("Copie de Labo.mdb", the target): laboratories and
+// visiting rights, appointments, cancellations, products and studies.
+//
+// Both files are opened without ever being created. The source comes from
+// elsewhere: it is opened read-only with SQLite's defensive settings and
+// refused unless it holds exactly our schema and passes SQLite's check; the
+// target is checked the same way. The whole merge is one transaction on the
+// target: a row refused for its own data is skipped and counted, any other
+// failure rolls everything back.
+#include "core/Folder.h"
+#include "core/Progress.h"
+
+#include <QString>
+
+namespace nivor {
+
+struct MergeResult {
+    bool committed = false;
+    int skipped = 0; // rows of the source that could not be taken
+    QString error;   // French, when !committed
+};
+
+MergeResult mergeDatabases(const Folder &folder, Progress &progress, const Gate &gate = {});
+
+} // namespace nivor

@@ -1,0 +1,168 @@
+// Laboratories and visiting rights: a laboratory the target knows gets only
+// its empty card fields filled, an unknown one is added whole; the rights of
+// each doctor of "Medecin.ini" follow the source's.
+#include "core/MergeContext.h"
+
+#include <sqlite3.h>
+#include <unordered_map>
+
+namespace nivor::detail {
+
+using common::db::Kind;
+using common::db::Table;
+using common::db::tableDef;
+
+namespace {
+
+constexpr int LaboColumns = 14; // positions 0 to 13
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+// The rights of one laboratory with each doctor. Rows are found with the
+// database's comparison (letter case and trailing blanks ignored): the
+// doctors file holds the names as typed.
+class Rights {
+public:
+    explicit Rights(Merge &m)
+        : m_(m),
+          source_(m, m.source,
+                  "SELECT " + columns(Table::Passage, 0, 5) +
+                      " FROM \"Passage\" WHERE \"Labo\" = ?1 AND \"Medecin\" = ?2 ORDER BY rowid",
+                  "lecture de Passage (source)"),
+          target_(m, m.target,
+                  "SELECT rowid, \"Etude_encours\" FROM \"Passage\" WHERE \"Labo\" = ?1 AND \"Medecin\" = ?2 "
+                  "ORDER BY rowid",
+                  "lecture de Passage (cible)"),
+          update_(m, m.target,
+                  "UPDATE \"Passage\" SET (" + columns(Table::Passage, 0, 5) + ") = (" + parameters(6) +
+                      ") WHERE rowid = ?7",
+                  "écriture dans Passage"),
+          add_(m, m.target,
+               "INSERT INTO \"Passage\" (" + columns(Table::Passage, 0, 5) + ") VALUES (" + parameters(6) + ")",
+               "ajout dans Passage") {}
+
+    // A known laboratory: the target's row of each doctor takes the source's
+    // values; a pair the target lacks is not added.
+    void ofKnown(std::string_view labo) {
+        for (const std::string &doctor : m_.doctors) {
+            if (!findSource(labo, doctor))
+                continue;
+            target_.bind(1, labo);
+            target_.bind(2, doctor);
+            if (target_.next()) {
+                // A study in progress ticked on the doctor's workstation stays
+                // ticked: the secretary's workstation keeps no studies.
+                const bool study = source_.integer(5) != 0 || target_.integer(1) != 0;
+                values(update_, study);
+                update_.bindInt(7, target_.integer(0));
+                target_.reset();
+                update_.write();
+            }
+            source_.reset();
+        }
+    }
+
+    // A new laboratory: a row for each doctor the source has one for.
+    void ofNew(sqlite3_value *labo) {
+        if (sqlite3_value_type(labo) == SQLITE_NULL)
+            return; // a Null name has no rights
+        const std::string name(reinterpret_cast<const char *>(sqlite3_value_text(labo)),
+                               size_t(sqlite3_value_bytes(labo)));
+        for (const std::string &doctor : m_.doctors) {
+            if (!findSource(name, doctor))
+                continue;
+            values(add_, source_.integer(5) != 0);
+            source_.reset();
+            add_.write();
+        }
+    }
+
+private:
+    bool findSource(std::string_view labo, std::string_view doctor) {
+        source_.bind(1, labo);
+        source_.bind(2, doctor);
+        return source_.next(); // the first row of the pair, if any
+    }
+
+    // The six values of the source's row; Null texts become empty texts.
+    void values(Statement &st, bool study) {
+        st.bind(1, source_.value(0));
+        st.bind(2, source_.value(1));
+        for (int p : {2, 4}) {
+            if (source_.isNull(p))
+                st.bind(p + 1, std::string_view());
+            else
+                st.bind(p + 1, source_.value(p));
+        }
+        st.bind(4, source_.value(3));
+        st.bindInt(6, study ? 1 : 0);
+    }
+
+    Merge &m_;
+    Statement source_, target_, update_, add_;
+};
+
+} // namespace
+
+void mergeLaboratories(Merge &m) {
+    // The target's names without their outer blanks, each with its first row.
+    std::unordered_map<std::string, long long> labosCible;
+    {
+        m.ask("lecture de Labo (cible)");
+        Statement st(m, m.target, "SELECT rowid, \"Labo\" FROM \"Labo\" ORDER BY rowid", "lecture de Labo (cible)");
+        while (st.next())
+            labosCible.try_emplace(std::string(trimmed(st.text(1))), st.integer(0));
+    }
+
+    const QByteArray cards = columns(Table::Labo, 1, LaboColumns - 1);
+    Statement card(m, m.target, "SELECT " + cards + " FROM \"Labo\" WHERE rowid = ?1", "lecture de Labo (cible)");
+    Statement fill(m, m.target,
+                   "UPDATE \"Labo\" SET (" + cards + ") = (" + parameters(LaboColumns - 1) + ") WHERE rowid = ?" +
+                       QByteArray::number(LaboColumns),
+                   "écriture dans Labo");
+    Statement add(m, m.target,
+                  "INSERT INTO \"Labo\" (" + columns(Table::Labo, 0, LaboColumns - 1) + ") VALUES (" +
+                      parameters(LaboColumns) + ")",
+                  "ajout dans Labo");
+    Rights rights(m);
+    const auto &def = tableDef(Table::Labo);
+
+    m.ask("lecture de Labo (source)");
+    Statement source(m, m.source,
+                     "SELECT " + columns(Table::Labo, 0, LaboColumns - 1) + " FROM \"Labo\" ORDER BY rowid",
+                     "lecture de Labo (source)");
+    while (source.next()) {
+        const std::string name(trimmed(source.text(0)));
+        const auto known = labosCible.find(name);
+        if (known != labosCible.end()) {
+            // Only the empty text fields take the source's value; the yes/no
+            // fields always do.
+            card.bindInt(1, known->second);
+            if (card.next()) {
+                for (int p = 1; p < LaboColumns; ++p) {
+                    const int c = p - 1;
+                    const bool empty = card.isNull(c) || card.text(c).empty();
+                    fill.bind(p, def.kind(p) == Kind::YesNo || empty ? source.value(p) : card.value(c));
+                }
+                fill.bindInt(LaboColumns, known->second);
+                card.reset();
+                fill.write();
+            }
+            rights.ofKnown(name);
+        } else {
+            for (int p = 0; p < LaboColumns; ++p)
+                add.bind(p + 1, source.value(p));
+            add.write();
+            rights.ofNew(source.value(0));
+        }
+        m.show(+1);
+    }
+}
+
+} // namespace nivor::detail

@@ -1,0 +1,85 @@
+#include "core/UpdateRun.h"
+
+#include "core/FolderSteps.h"
+
+#include <QFileInfo>
+
+namespace nivor {
+
+using platform::MsgKind;
+
+UpdateRun::UpdateRun(Folder folder, platform::Prompts &prompts, platform::Launcher &launcher, Gate gate)
+    : folder_(std::move(folder)), prompts_(prompts), launcher_(launcher), gate_(std::move(gate)),
+      lock_(folder_.dir, InstanceName) {}
+
+UpdateRun::Next UpdateRun::load() {
+    if (!lock_.tryLock()) {
+        // The running one merges these files and starts the main program.
+        prompts_.message(QStringLiteral("Le programme de mise à jour est déjà lancé !"), MsgKind::Information);
+        return Next::Quit;
+    }
+    if (!QFileInfo::exists(folder_.target())) {
+        if (QFileInfo::exists(folder_.source()))
+            if (const FileResult r = takeSafetyCopy(folder_, gate_); !r)
+                prompts_.message(r.error, MsgKind::Exclamation);
+        prompts_.message(QStringLiteral("Le fichier source nécessaire pour la mise à jour  ('Copie de Labo.mdb')  "
+                                        "est absent du dossier de Quorvel !"),
+                         MsgKind::Information);
+        prompts_.message(QStringLiteral("Le programme va s'arrêter.\n\nBien relire l'aide de Quorvel pour ce "
+                                        "programme."),
+                         MsgKind::Information);
+        mayStartMain_ = true;
+        closing();
+        return Next::Quit;
+    }
+    if (const FileResult r = takeSafetyCopy(folder_, gate_); !r) {
+        fail(r.error);
+        closing();
+        return Next::Quit;
+    }
+    return Next::Merge;
+}
+
+void UpdateRun::run(Progress &progress) {
+    const MergeResult m = mergeDatabases(folder_, progress, gate_);
+    if (!m.committed) {
+        fail(m.error);
+        return;
+    }
+    progress.message(QStringLiteral("Mise à jour terminée"));
+    progress.clearCount();
+    progress.pendingEvents();
+    if (const FileResult r = finishUpdate(folder_, gate_); !r) {
+        fail(r.error);
+        return;
+    }
+    progress.pendingEvents();
+    merged_ = true;
+    skipped_ = m.skipped;
+    if (m.skipped > 0)
+        prompts_.message(m.skipped == 1
+                             ? QStringLiteral("1 ligne de la base du secrétariat n'a pas pu être reprise.")
+                             : QStringLiteral("%1 lignes de la base du secrétariat n'ont pas pu être reprises.")
+                                   .arg(m.skipped),
+                         MsgKind::Information);
+    mayStartMain_ = true;
+}
+
+void UpdateRun::fail(const QString &error) {
+    const Recovery r = recoverFolder(folder_, gate_);
+    prompts_.message(QStringLiteral("La mise à jour de la base de données n'a pas pu être faite.\n%1\n\n%2")
+                         .arg(error, r.report),
+                     MsgKind::Critical);
+    mayStartMain_ = r.startMain;
+}
+
+void UpdateRun::closing() {
+    if (!mayStartMain_ || mainStarted_)
+        return;
+    mainStarted_ = true;
+    lock_.release();
+    if (!launcher_.startProgram(folder_.mainProgram()))
+        prompts_.message(QStringLiteral("Le programme 'Labo' n'a pas pu être lancé."), MsgKind::Exclamation);
+}
+
+} // namespace nivor

@@ -1,0 +1,23 @@
+// Nivor: merges the secretary's data into the doctor's database, puts the
+// result in place and starts the main program again.
+#include "FrmNivor.h"
+#include "core/UpdateRun.h"
+
+#include "Paths.h"
+#include "Services.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    platform::installFrenchTranslations(app);
+    platform::RealServices services(QStringLiteral("Mise à jour"));
+    const common::Paths paths = common::Paths::forRunningProgram();
+    nivor::UpdateRun run(nivor::Folder(paths.programDir), services.prompts(), *services.services().launcher);
+    if (run.load() == nivor::UpdateRun::Next::Quit)
+        return 0;
+    FrmNivor window(run);
+    services.prompts().setParent(&window);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,192 @@
+// The merge rules, one small pair of databases per rule.
+#include "NivorFixture.h"
+#include "core/Merge.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+using nivor::mergeDatabases;
+
+namespace {
+
+struct Check {
+    const char *sql;
+    QStringList rows;
+};
+
+struct Case {
+    const char *name;
+    QStringList doctor;    // the doctor's database (the target)
+    QStringList secretary; // the secretary's data (the source)
+    std::optional<QStringList> medecins; // "Medecin.ini"; none when missing
+    std::vector<Check> checks;           // on the merged target
+};
+
+const QStringList dupont{QStringLiteral("DUPONT")};
+
+const Case cases[] = {
+    {"laboratories known by their name without outer blanks, letter case counting",
+     {"INSERT INTO Labo (Labo, Nom) VALUES ('ALPHA', NULL), ('BETA', 'Bob')"},
+     {"INSERT INTO Labo (Labo, Nom) VALUES ('ALPHA  ', 'Zoé'), ('alpha', 'Léa'), (' DELTA ', 'Max')"},
+     dupont,
+     {{"SELECT Labo, Nom FROM Labo ORDER BY rowid", {"ALPHA|Zoé", "BETA|Bob", "alpha|Léa", " DELTA |Max"}}}},
+    {"a known laboratory gets only its empty text fields; yes/no fields follow the source",
+     {"INSERT INTO Labo (Labo, Nom, Tel, TelP, Adresse, Photo, Enfant, Marie, Budget) VALUES "
+      "('ALPHA', 'Bob', '', NULL, 'rue A', ' ', 1, 0, '500')"},
+     {"INSERT INTO Labo (Labo, Nom, Tel, TelP, Adresse, Photo, Enfant, Marie, Budget) VALUES "
+      "('ALPHA', 'Zoé', '01 02', NULL, 'rue B', '/p.jpg', 0, 1, '900')"},
+     dupont,
+     {{"SELECT Nom, Tel, TelP, Adresse, Photo, Enfant, Marie, Budget FROM Labo",
+       {"Bob|01 02|NULL|rue A| |0|1|500"}}}},
+    {"the same new laboratory twice in the source is added twice",
+     {},
+     {"INSERT INTO Labo (Labo, Nom) VALUES ('GAMMA', 'a'), ('GAMMA', 'b')"},
+     std::nullopt,
+     {{"SELECT Labo, Nom FROM Labo ORDER BY rowid", {"GAMMA|a", "GAMMA|b"}}}},
+    {"visiting rights: overwritten for a known laboratory, added for a new one, never for a pair or doctor "
+     "the target or the doctors file lacks",
+     {"INSERT INTO Labo (Labo) VALUES ('ALPHA')",
+      "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '6', 0, '', 0), ('ALPHA', 'MARTIN', '3', 1, '01/02/2024', 0)"},
+     {"INSERT INTO Labo (Labo) VALUES ('ALPHA'), ('GAMMA')",
+      "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '0', 1, '05/05/2025', 0), ('ALPHA', 'DURAND', '2', 0, '', 0), "
+      "('GAMMA', 'DUPONT', NULL, 0, NULL, 0), ('GAMMA', 'LEROY', '5', 0, '', 0)"},
+     QStringList{"DUPONT", "MARTIN", "DURAND"},
+     {{"SELECT * FROM Passage ORDER BY rowid",
+       {"ALPHA|DUPONT|0|1|05/05/2025|0", "ALPHA|MARTIN|3|1|01/02/2024|0", "GAMMA|DUPONT||0||0"}}}},
+    {"a doctor typed in lower case with a trailing blank still finds his rows",
+     {"INSERT INTO Labo (Labo) VALUES ('ALPHA')", "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '6', 0, '', 0)"},
+     {"INSERT INTO Labo (Labo) VALUES ('ALPHA'), ('GAMMA')",
+      "INSERT INTO Passage VALUES ('alpha', 'DUPONT', '2', 0, '', 0), ('GAMMA', 'Dupont', '1', 0, '', 0)"},
+     QStringList{"dupont "},
+     {{"SELECT * FROM Passage ORDER BY rowid", {"alpha|DUPONT|2|0||0", "GAMMA|Dupont|1|0||0"}}}},
+    {"no doctors file: laboratories merged, no visiting right touched",
+     {"INSERT INTO Labo (Labo) VALUES ('ALPHA')", "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '6', 0, '', 0)"},
+     {"INSERT INTO Labo (Labo, Nom) VALUES ('ALPHA', 'Zoé'), ('GAMMA', NULL)",
+      "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '2', 0, '', 0), ('GAMMA', 'DUPONT', '1', 0, '', 0)"},
+     std::nullopt,
+     {{"SELECT Labo, Nom FROM Labo ORDER BY rowid", {"ALPHA|Zoé", "GAMMA|NULL"}},
+      {"SELECT * FROM Passage", {"ALPHA|DUPONT|6|0||0"}}}},
+    {"an empty doctors file and an empty line touch no visiting right",
+     {"INSERT INTO Labo (Labo) VALUES ('ALPHA')", "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '6', 0, '', 0)"},
+     {"INSERT INTO Labo (Labo) VALUES ('ALPHA')", "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '2', 0, '', 0)"},
+     QStringList{""},
+     {{"SELECT * FROM Passage", {"ALPHA|DUPONT|6|0||0"}}}},
+    {"a study in progress ticked by the doctor stays ticked",
+     {"INSERT INTO Labo (Labo) VALUES ('ALPHA'), ('BETA')",
+      "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '6', 0, '', 1), ('BETA', 'DUPONT', '6', 0, '', 0)"},
+     {"INSERT INTO Labo (Labo) VALUES ('ALPHA'), ('BETA')",
+      "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '6', 0, '', 0), ('BETA', 'DUPONT', '6', 0, '', 1)"},
+     dupont,
+     {{"SELECT Labo, Etude_encours FROM Passage ORDER BY rowid", {"ALPHA|1", "BETA|1"}}}},
+    {"appointments: a known one is left as it is, other letter case or other texts are others",
+     {"INSERT INTO Visite VALUES ('DUPONT', 'ALPHA', '10', '03', '2025', 'DOC\n', '09h00'), "
+      "('DRA', 'BLABO', '03', '04', '2025', NULL, NULL)"},
+     {"INSERT INTO Visite VALUES ('DUPONT', 'ALPHA', '10', '03', '2025', 'SEC\n', '10h00'), "
+      "('dupont', 'ALPHA', '10', '03', '2025', NULL, NULL), ('DRAB', 'LABO', '03', '04', '2025', NULL, '11h00'), "
+      "('DUPONT', 'GAMMA', '11', '03', '2025', 'X\n', NULL), ('DUPONT', 'GAMMA', '11', '03', '2025', 'Y\n', NULL)"},
+     dupont,
+     {{"SELECT * FROM Visite ORDER BY rowid",
+       {"DUPONT|ALPHA|10|03|2025|DOC\n|09h00", "DRA|BLABO|03|04|2025|NULL|NULL", "dupont|ALPHA|10|03|2025|NULL|NULL",
+        "DRAB|LABO|03|04|2025|NULL|11h00", "DUPONT|GAMMA|11|03|2025|X\n|NULL", "DUPONT|GAMMA|11|03|2025|Y\n|NULL"}}}},
+    {"cancellations: deleted unless booked again at the source; copied once, without the products",
+     {"INSERT INTO Visite VALUES ('DUPONT', 'BETA', '12', '03', '2025', NULL, NULL), "
+      "('DUPONT', 'BETA', '13', '03', '2025', NULL, NULL), ('DUPONT', 'BETA', '14', '03', '2025', 'garde\n', NULL), "
+      "('dupont', 'BETA', '12', '03', '2025', NULL, NULL)",
+      "INSERT INTO Visite_Tmp VALUES ('MARTIN', 'ALPHA', '01', '01', '2025', NULL)"},
+     {"INSERT INTO Visite VALUES ('DUPONT', 'BETA', '14', '03', '2025', NULL, NULL)",
+      "INSERT INTO Visite_Tmp VALUES ('MARTIN', 'ALPHA', '01', '01', '2025', NULL), "
+      "('DUPONT', 'BETA', '12', '03', '2025', 'P\n'), ('DUPONT', 'BETA', '14', '03', '2025', NULL)"},
+     dupont,
+     {{"SELECT Jour, Medecin, ProduitsPresentes FROM Visite ORDER BY rowid",
+       {"13|DUPONT|NULL", "14|DUPONT|garde\n", "12|dupont|NULL"}},
+      {"SELECT * FROM Visite_Tmp ORDER BY rowid",
+       {"MARTIN|ALPHA|01|01|2025|NULL", "DUPONT|BETA|12|03|2025|NULL", "DUPONT|BETA|14|03|2025|NULL"}}}},
+    {"products: a known one keeps its comment, other letter case is another",
+     {"INSERT INTO Produit VALUES ('ALPHA', 'DOLIPRANE', 'doc')"},
+     {"INSERT INTO Produit VALUES ('ALPHA', 'DOLIPRANE', 'sec'), ('ALPHA', 'doliprane', NULL), "
+      "('BETA', 'X', '1'), ('BETA', 'X', '2')"},
+     dupont,
+     {{"SELECT * FROM Produit ORDER BY rowid",
+       {"ALPHA|DOLIPRANE|doc", "ALPHA|doliprane|NULL", "BETA|X|1", "BETA|X|2"}}}},
+    {"studies: appended with a new number unless the target has them already",
+     {"INSERT INTO Etude VALUES (7, 'ALPHA', 'DUPONT', 'E1', '01/2025', '01/06/2025', 'doc')"},
+     {"INSERT INTO Etude VALUES (1, 'ALPHA', 'DUPONT', 'E1', '01/2025', '01/06/2025', 'sec'), "
+      "(2, 'ALPHA', 'DUPONT', 'E1', '01/2025', '01/07/2025', NULL), (3, 'GAMMA', 'DUPONT', 'E2', '02/2025', "
+      "'01/09/2025', 'x')"},
+     dupont,
+     {{"SELECT * FROM Etude ORDER BY rowid",
+       {"7|ALPHA|DUPONT|E1|01/2025|01/06/2025|doc", "8|ALPHA|DUPONT|E1|01/2025|01/07/2025|NULL",
+        "9|GAMMA|DUPONT|E2|02/2025|01/09/2025|x"}}}},
+    {"names with apostrophes and accents are texts like others",
+     {"INSERT INTO Labo (Labo) VALUES ('L''ÉTOILE')", "INSERT INTO Passage VALUES ('L''ÉTOILE', 'N''DIAYE', '1', 0, '', 0)"},
+     {"INSERT INTO Labo (Labo, Nom) VALUES ('L''ÉTOILE', 'Zoé')",
+      "INSERT INTO Passage VALUES ('l''étoile', 'n''diaye', '3', 0, '', 0)"},
+     QStringList{"n'Diaye"},
+     {{"SELECT Labo, Nom FROM Labo", {"L'ÉTOILE|Zoé"}}, {"SELECT * FROM Passage", {"l'étoile|n'diaye|3|0||0"}}}},
+};
+
+void prepare(const Practice &p, const Case &c) {
+    p.database(QStringLiteral("Copie de Labo.mdb"), c.doctor);
+    p.database(QStringLiteral("Labo.mdb"), c.secretary);
+    if (c.medecins)
+        p.doctors(*c.medecins);
+}
+
+} // namespace
+
+TEST(MergeRules, EachRuleOnItsOwnPairOfDatabases) {
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Practice p;
+        prepare(p, c);
+        nivor::NoProgress progress;
+        const auto r = mergeDatabases(p.folder, progress);
+        ASSERT_TRUE(r.committed) << r.error.toStdString();
+        EXPECT_EQ(r.skipped, 0);
+        for (const Check &check : c.checks)
+            EXPECT_EQ(p.rows(QStringLiteral("Copie de Labo.mdb"), QString::fromUtf8(check.sql)), check.rows)
+                << check.sql;
+        // The source is only read.
+        Practice fresh;
+        fresh.database(QStringLiteral("Labo.mdb"), c.secretary);
+        EXPECT_EQ(p.dump(QStringLiteral("Labo.mdb")), fresh.dump(QStringLiteral("Labo.mdb")));
+    }
+}
+
+TEST(MergeRules, TheSameUpdateTwiceChangesNothingTheSecondTime) {
+    Practice p;
+    writeSmallPractice(p);
+    nivor::NoProgress progress;
+    ASSERT_TRUE(mergeDatabases(p.folder, progress).committed);
+    const QStringList once = p.dump(QStringLiteral("Copie de Labo.mdb"));
+    ASSERT_TRUE(mergeDatabases(p.folder, progress).committed);
+    EXPECT_EQ(p.dump(QStringLiteral("Copie de Labo.mdb")), once);
+}
+
+TEST(MergeRules, PhasesAndCountsAsTheWindowShowsThem) {
+    Practice p;
+    QStringList labos, visites, annulees;
+    for (int i = 1; i <= 12; ++i)
+        labos << QStringLiteral("('LABO %1')").arg(i);
+    for (int d = 1; d <= 3; ++d) {
+        visites << QStringLiteral("('DUPONT', 'ALPHA', '0%1', '02', '2025', NULL, NULL)").arg(d);
+        annulees << QStringLiteral("('DUPONT', 'ALPHA', '0%1', '02', '2025', NULL)").arg(d);
+    }
+    p.database(QStringLiteral("Copie de Labo.mdb"), {"INSERT INTO Visite VALUES " + visites.join(", ")});
+    p.database(QStringLiteral("Labo.mdb"), {"INSERT INTO Labo (Labo) VALUES " + labos.join(", "),
+                                            "INSERT INTO Visite_Tmp VALUES " + annulees.join(", "),
+                                            "INSERT INTO Produit VALUES ('LABO 1', 'P', NULL)"});
+    RecordingProgress progress;
+    ASSERT_TRUE(mergeDatabases(p.folder, progress).committed);
+    EXPECT_EQ(progress.messages,
+              (QStringList{"Mise à jour des labos, patientez ...", "Mise à jour des labos terminée",
+                           "Mise à jour des rendez-vous, patientez ...", "Mise à jour des rendez-vous terminée",
+                           "Poursuite de la mise à jour, patientez...",
+                           "Mise à jour des produits enregistrés, patientez ..."}));
+    QStringList expected;
+    for (int i = 1; i <= 12; ++i)
+        expected << QStringLiteral(" %1").arg(i);
+    expected << "" << "-1" << "-2" << "-3" << "-2" << "-1" << " 0" << " 1";
+    EXPECT_EQ(progress.counts, expected);
+    EXPECT_EQ(p.rows(QStringLiteral("Copie de Labo.mdb"), "SELECT count(*) FROM Visite"), QStringList{"0"});
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A temporary program folder for the update program, with databases filled
+// from SQL, a doctors file, the update program's file and a stand-in main
+// program.
+#include "TestDirs.h"
+#include "core/Folder.h"
+#include "core/Progress.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+struct Practice {
+    enum class Storage {
+        Disk,
+        Memory, // a memory file system when there is one: the runs of the fault tests sync nothing to disk
+    };
+    explicit Practice(Storage storage = Storage::Disk);
+    QTemporaryDir root;
+    nivor::Folder folder; // the program folder
+
+    QString file(const QString &name) const { return folder.file(name); }
+    // A database of the schema at `name`, holding the rows the statements insert.
+    void database(const QString &name, const QStringList &sql) const;
+    void doctors(const QStringList &lines) const;
+    void placeUpdateProgram() const; // a file named "Nivor"
+    // "Labo": a script that appends a line to "labo-started.txt" when run.
+    void placeStandInLabo() const;
+
+    // The rows of a query, columns joined by "|", Null shown as "NULL".
+    QStringList rows(const QString &name, const QString &sql) const;
+    // Every row of every table, in table order.
+    QStringList dump(const QString &name) const;
+};
+
+// A small practice in which every merge rule has rows: "Labo.mdb" the
+// secretary's data, "Copie de Labo.mdb" the doctor's database, the doctors
+// file and the update program, as the doctor's update command leaves them.
+QStringList secretarySql();
+QStringList doctorSql();
+void writeSmallPractice(const Practice &p);
+
+// The main program's start-up steps on the hand-over files; true when it
+// would start the update program.
+bool laboStartup(const nivor::Folder &folder);
+
+// Records what a run shows.
+struct RecordingProgress : nivor::Progress {
+    void message(const QString &text) override { messages << text; }
+    void count(int n) override { counts << nivor::countText(n); }
+    void clearCount() override { counts << QString(); }
+    QStringList messages;
+    QStringList counts; // every value shown, "" when emptied
+};
