@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -133,6 +134,26 @@ public:
     void fermeDonnees();
     // The balloon and the file dialog of the design are services.prompts.
 
+    // The window's public procedures, called across subsystems. The subsystem
+    // that owns each one registers it in `procedures`; until it lands, a call
+    // does nothing.
+    struct Procedures {
+        std::function<void()> Affiche_Agenda;                // the month agenda
+        std::function<void()> Affiche_Dates_RV;              // the laboratory's appointments
+        std::function<void()> Affiche_RV_Jour_et_Historique; // today's appointments and the history
+        std::function<void()> AfficheProduits;               // the laboratory's products
+        std::function<void()> CompteRV_annuel;               // the yearly count against the allowance
+        std::function<void()> Labo_Par_Produit;              // laboratories presenting a product
+        std::function<void()> Existe_Etude;                  // the study flag against the studies
+    } procedures;
+    void Affiche_Agenda() { run(procedures.Affiche_Agenda); }
+    void Affiche_Dates_RV() { run(procedures.Affiche_Dates_RV); }
+    void Affiche_RV_Jour_et_Historique() { run(procedures.Affiche_RV_Jour_et_Historique); }
+    void AfficheProduits() { run(procedures.AfficheProduits); }
+    void CompteRV_annuel() { run(procedures.CompteRV_annuel); }
+    void Labo_Par_Produit() { run(procedures.Labo_Par_Produit); }
+    void Existe_Etude() { run(procedures.Existe_Etude); }
+
     // The menu bar, addressed by position and key (built by FaitMenu).
     platform::MenuBar &menu() { return *menu_; }
     void FaitMenu();
@@ -183,6 +204,10 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    static void run(const std::function<void()> &f) {
+        if (f)
+            f();
+    }
     void build();
     void bindMembers();
     void place(size_t row);

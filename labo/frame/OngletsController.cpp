@@ -68,8 +68,7 @@ void OngletsController::Ts_Click() {
         w_.LstLaPro->clearItems();
     }
     if (visible(w_.frame[1])) {
-        if (AfficheProduits)
-            AfficheProduits();
+        w_.AfficheProduits();
         w_.CboMed->setFocus();
     }
 

@@ -21,7 +21,6 @@ public:
 
     // Wired by the products of a laboratory and the products presented; until
     // then they are empty and nothing is done in their place.
-    std::function<void()> AfficheProduits;             // fills `LstP`
     std::function<void()> enregistreProduitsPresentes; // what "Quitter et enregistrer" does
 
 private:

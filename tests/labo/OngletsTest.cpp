@@ -28,7 +28,7 @@ struct Onglets : MainWindow {
     void fresh() {
         makeWindow();
         affiche = enregistre = ongletAuStockage = 0;
-        onglets().AfficheProduits = [this] { ++affiche; };
+        w->procedures.AfficheProduits = [this] { ++affiche; };
         onglets().enregistreProduitsPresentes = [this] {
             ++enregistre;
             ongletAuStockage = w->OngletCourant;
