@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScreen>
 
 namespace {
 
@@ -40,6 +41,9 @@ int main(int argc, char **argv) {
         return 0;
     Activation activation(demarrage);
     w.installEventFilter(&activation);
+    // Maximised, also where no window manager honours the request.
+    if (QScreen *screen = w.screen())
+        w.setGeometry(screen->availableGeometry());
     w.showMaximized();
     return app.exec();
 }

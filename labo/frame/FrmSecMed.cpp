@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
-#include <QPushButton>
+#include "PictureButton.h"
 #include <QRadioButton>
 #include <QScreen>
 
@@ -46,10 +46,12 @@ FrmSecMed::FrmSecMed(ModuleState &state, const common::Paths &paths, platform::P
     OptM->setGeometry(tw(1440, 1080, 1335, 255));
     OptM->setFont(bold);
 
-    Command1 = new QPushButton(QStringLiteral("Confirmer"), this);
+    Command1 = new platform::PictureButton(this);
+    Command1->setText(QStringLiteral("Confirmer"));
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(tw(720, 1560, 1335, 375));
-    Command2 = new QPushButton(QStringLiteral("Annuler"), this);
+    Command2 = new platform::PictureButton(this);
+    Command2->setText(QStringLiteral("Annuler"));
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(tw(2640, 1560, 1335, 375));
     setTabOrder(Command1, Command2);
