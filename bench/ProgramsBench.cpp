@@ -2,8 +2,9 @@
 // database, each against its yardstick measured in the same run:
 //   the repair tool's repair and compaction against PRAGMA quick_check plus
 //   VACUUM INTO run straight through SQLite, on the same file;
-//   the alert program from its start to its painted window against a program
-//   that only shows a bare Qt window.
+//   the alert program, and the main program without a start-up doctor, from
+//   their start to their painted window against a program that only shows a
+//   bare Qt window.
 // Options before Google Benchmark's own:
 //   --database=<path>  the practice database (made when missing)
 //   --scale=<factor>   size of a database made here (1 = the full practice)
@@ -12,6 +13,7 @@
 #include "Maintenance.h"
 #include "Paths.h"
 #include "SettingsFiles.h"
+#include "TextFile.h"
 #include "db/Collation.h"
 #include "db/DatabaseFiles.h"
 
@@ -124,6 +126,31 @@ void BM_AlerteAgainstBareWindow(benchmark::State &state) {
     state.SetLabel("from the start of the process to the painted window");
 }
 
+void BM_LaboAgainstBareWindow(benchmark::State &state) {
+    pairs(
+        state,
+        [](QString *error) {
+            *error = QStringLiteral("Labo showed no window");
+            return startToWindow({QStringLiteral("labo"), work->path()});
+        },
+        [](QString *error) {
+            *error = QStringLiteral("the bare window was not shown");
+            return startToWindow({});
+        });
+    state.SetLabel("from the start of the process to the painted main window, no start-up doctor");
+}
+
+// The main program's settings in the work folder: a doctor's workstation
+// with the practice's doctors and no start-up doctor.
+void settingsForLabo() {
+    common::writeCheminBaseCfg(workFile(common::files::CheminBase), labo());
+    common::writeVsIni(workFile(common::files::Vs), common::VsIni{});
+    QStringList doctors;
+    for (int i = 0; i < 20; ++i)
+        doctors << bench::doctorName(i);
+    common::writeLines(QDir(work->path()).filePath(common::files::Medecin), doctors);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -149,11 +176,15 @@ int main(int argc, char **argv) {
     }
     // The alert doctor with the most studies.
     common::writeDocAlerte(workFile(common::files::DocAlerte), work->path(), bench::doctorName(0));
+    settingsForLabo();
+    qputenv("LC_TIME", "fr_FR.UTF-8"); // the main program needs dd/MM/yyyy dates
     std::printf("Database: %s (%lld MB)\n", qPrintable(labo()), QFileInfo(labo()).size() >> 20);
 
     benchmark::RegisterBenchmark("BM_UtileAgainstQuickCheckAndVacuumInto", BM_UtileAgainstQuickCheckAndVacuumInto)
         ->Unit(benchmark::kMillisecond)->Iterations(9);
     benchmark::RegisterBenchmark("BM_AlerteAgainstBareWindow", BM_AlerteAgainstBareWindow)
+        ->Unit(benchmark::kMillisecond)->Iterations(15);
+    benchmark::RegisterBenchmark("BM_LaboAgainstBareWindow", BM_LaboAgainstBareWindow)
         ->Unit(benchmark::kMillisecond)->Iterations(15);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

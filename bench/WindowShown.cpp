@@ -1,7 +1,13 @@
 // The programs the start-to-window benchmark runs: the alert program (given
-// its program folder), or a bare Qt window when given nothing. Each exits
-// with 7 once its window has painted.
+// its program folder), the main program ("labo" and its program folder), or
+// a bare Qt window when given nothing. Each exits with 7 once its window has
+// painted.
+#include "Demarrage.h"
 #include "FrmAlerte.h"
+#include "Controls.h"
+#include "FrmLabo.h"
+
+#include <QScreen>
 
 #include <QApplication>
 
@@ -16,6 +22,22 @@ int main(int argc, char *argv[]) {
         return QApplication::exec();
     }
     platform::installFrenchTranslations(app);
+    if (QString::fromLocal8Bit(argv[1]) == QStringLiteral("labo") && argc > 2) {
+        // As labo/main.cpp starts it.
+        platform::RealServices real(QStringLiteral("Gestion de la visite médicale"));
+        labo::ModuleState state;
+        common::Paths paths;
+        paths.programDir = QString::fromLocal8Bit(argv[2]);
+        labo::FrmLabo w(state, paths, real.services());
+        platform::InstanceLock lock(paths.programDir, QStringLiteral("Labo"));
+        labo::Demarrage d(w, lock);
+        if (d.Form_Load() != labo::Demarrage::Issue::Lance)
+            return 1;
+        alerte::whenPainted(w.surface(), shown);
+        w.setGeometry(w.screen()->availableGeometry());
+        w.showMaximized();
+        return QApplication::exec();
+    }
     platform::RealServices real(QStringLiteral("Alerte"));
     common::Paths paths;
     paths.programDir = QString::fromLocal8Bit(argv[1]);
