@@ -1,6 +1,7 @@
 #include "FrmLabo.h"
 
 #include "AgendaController.h"
+#include "BarreOutilsController.h"
 #include "ComboList.h"
 #include "Controls.h"
 #include "FrameController.h"
@@ -10,6 +11,7 @@
 #include "MenuBar.h"
 #include "ListBox.h"
 #include "MaskedBox.h"
+#include "MedecinsController.h"
 #include "MenuController.h"
 #include "OngletsController.h"
 #include "PictureButton.h"
@@ -182,6 +184,8 @@ FrmLabo::FrmLabo(ModuleState &st, const common::Paths &p, platform::Services sv,
     agendaCtl_ = std::make_unique<AgendaController>(*this);
     menuCtl_ = std::make_unique<MenuController>(*this);
     ongletsCtl_ = std::make_unique<OngletsController>(*this);
+    medecinsCtl_ = std::make_unique<MedecinsController>(*this);
+    barreCtl_ = std::make_unique<BarreOutilsController>(*this); // registers menu commands
 }
 
 FrmLabo::~FrmLabo() = default;

@@ -46,6 +46,8 @@ class LaboratoiresController;
 class AgendaController;
 class MenuController;
 class OngletsController;
+class MedecinsController;
+class BarreOutilsController;
 
 class FrmLabo : public QMainWindow {
     Q_OBJECT
@@ -199,6 +201,8 @@ public:
     AgendaController &agendaController() { return *agendaCtl_; }
     MenuController &menuController() { return *menuCtl_; }
     OngletsController &ongletsController() { return *ongletsCtl_; }
+    MedecinsController &medecinsController() { return *medecinsCtl_; }
+    BarreOutilsController &barreOutilsController() { return *barreCtl_; }
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -228,6 +232,8 @@ private:
     std::unique_ptr<platform::MenuBar> menu_;
     std::unique_ptr<MenuController> menuCtl_;
     std::unique_ptr<OngletsController> ongletsCtl_;
+    std::unique_ptr<MedecinsController> medecinsCtl_;
+    std::unique_ptr<BarreOutilsController> barreCtl_;
 };
 
 // The screen a window is on, in twips, with its twips per pixel.

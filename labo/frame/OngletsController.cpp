@@ -26,6 +26,10 @@ void OngletsController::fermePanneauProduitsPresentes() {
         QStringLiteral("Enregistrer les sélections ?"), {}, false, platform::MsgKind::Plain);
     if (enregistre && enregistreProduitsPresentes)
         enregistreProduitsPresentes();
+    cachePanneauProduitsPresentes();
+}
+
+void OngletsController::cachePanneauProduitsPresentes() {
     w_.FramePP->hide();
     // The panel hid its opening button too: without it the panel could not
     // be opened again.

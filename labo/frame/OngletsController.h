@@ -19,12 +19,17 @@ public:
     // "Liste des médicaments".
     void ListeMedicaments();
 
+    // Closes the products-presented panel: asks "Enregistrer les sélections ?"
+    // and stores on yes; or without a word, storing nothing. Either way the
+    // buttons the panel hid show again.
+    void fermePanneauProduitsPresentes();
+    void cachePanneauProduitsPresentes();
+
     // Wired by the products of a laboratory and the products presented; until
     // then they are empty and nothing is done in their place.
     std::function<void()> enregistreProduitsPresentes; // what "Quitter et enregistrer" does
 
 private:
-    void fermePanneauProduitsPresentes();
     FrmLabo &w_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// Handlers of the laboratories, products and studies on the main window.
-// The laboratories list's events are connected here; their behaviour lands
-// with the laboratories list.
+// The laboratories list on the main window: selecting a laboratory (its
+// card, visiting rights with the doctor, photo, products, the missed
+// appointment), deleting one by a double click, the quick search by first
+// letters on a right click, and the mouse events around them.
 #include <QObject>
 
 namespace labo {
@@ -13,13 +14,15 @@ class LaboratoiresController : public QObject {
 public:
     explicit LaboratoiresController(FrmLabo &w);
 
-    // To be written with the laboratories list; they do nothing yet.
     void LstL_Click();
     void LstL_DblClick();
     void LstL_MouseDown(Qt::MouseButton button);
     void LstL_MouseUp();
 
 private:
+    void suitLaJournee(const QString &labo);
+    void photo();
+    void rechercheRapide();
     FrmLabo &w_;
 };
 

@@ -51,8 +51,11 @@ struct MainWindow : ::testing::Test {
     platform::MenuBar &bar() { return w->menu(); }
     labo::OngletsController &onglets() { return w->ongletsController(); }
 
-    // What a laboratory selection leaves: the strip on the card.
+    // What a laboratory selection leaves: the strip on the card. (The
+    // selection needs a doctor registered.)
     void selectLaboratory() {
+        if (w->LstM->count() == 0)
+            w->LstM->addItem(QStringLiteral("DR A"));
         w->LstL->setEnabled(true);
         w->LstL->addItem(QStringLiteral("LABO A"));
         w->LstL->setListIndex(0);

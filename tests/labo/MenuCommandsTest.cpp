@@ -26,10 +26,10 @@ TEST_F(Menu, BuiltInPlaceWithTheCommandsBuiltSoFar) {
 
     const QStringList built{"keyExit",   "keySupprimeL",        "keySupprimeM",    "keySupprimeRV",
                             "keyReparer", "keyListeMedicaments", "keyReinitialiser", "KeyAccueil",
-                            "keyAide",   "keyAP"};
+                            "keyAide",   "keyAP",               "keyNM",            "keyNL"};
     // Left for the commands still to be written: a click on them does nothing.
     const QStringList waiting{
-        "keyNM",         "keyNL",           "keyRenomme",       "keyPurger",        "keySource",
+        "keyRenomme",       "keyPurger",        "keySource",
         "keyPurgerRV",   "keyNIVORBase",    "keyEtudes",        "keyBudgets",       "keyRVmois",
         "keyJourRV",     "keyMax",          "keySelectMedecin", "keyModifieCouleur", "keyInterface",
         "keySupprimeMess", "keyEnregistreHRV", "keyChangerChemin", "keyMedecinAlerte", "keyGenerer",
@@ -84,10 +84,10 @@ TEST_F(Menu, ReparerHandsTheDatabaseToTheRepairTool) {
         ASSERT_TRUE(createEmptyDatabase(base));
         ASSERT_TRUE(w->ouvreDonnees(base));
         ASSERT_TRUE(w->base.insert(Table::Labo, {{"Labo", "LABO A"}}));
-        ASSERT_TRUE(w->Data1.refresh() && w->Data1.moveFirst());
+        selectLaboratory();
+        ASSERT_TRUE(w->Data1.hasCurrent());
         BoundField nom(w->Data1, "Nom");
         nom.setText("DUPONT"); // typed on the card, not written yet
-        selectLaboratory();
 
         const QString utile = dirs.program("Utile");
         QFile::remove(utile);

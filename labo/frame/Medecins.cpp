@@ -1,0 +1,120 @@
+#include "Medecins.h"
+
+#include "TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <optional>
+
+namespace labo::medecins {
+
+using common::db::RecordSource;
+using common::db::Table;
+
+namespace {
+
+// The database work, then the file change, in one transaction. Should the
+// commit fail after the file changed, the file is put back as it was.
+bool avecFichier(common::db::Database &db, const QString &fichier, const QStringList *avant,
+                 const std::function<bool()> &travail, const std::function<bool()> &changeFichier,
+                 QString *erreur) {
+    bool fichierChange = false;
+    bool echecFichier = false;
+    const bool ok = db.transaction([&] {
+        if (!travail())
+            return false;
+        if (!changeFichier()) {
+            echecFichier = true;
+            return false;
+        }
+        fichierChange = true;
+        return true;
+    });
+    if (!ok && fichierChange) {
+        if (avant)
+            common::writeLines(fichier, *avant);
+        else
+            QFile::remove(fichier);
+    }
+    if (!ok && erreur)
+        *erreur = echecFichier ? QStringLiteral("Le fichier \"%1\" n'a pas pu être écrit.")
+                                     .arg(QFileInfo(fichier).fileName())
+                               : db.lastError();
+    return ok;
+}
+
+// The doctors file as it is now: no lines when it is missing, nullopt when
+// it cannot be read.
+std::optional<QStringList> lignesActuelles(const QString &fichier, bool *existe, QString *erreur) {
+    *existe = QFile::exists(fichier);
+    if (!*existe)
+        return QStringList();
+    auto lignes = common::readLines(fichier);
+    if (!lignes && erreur)
+        *erreur = QStringLiteral("Le fichier \"%1\" n'a pas pu être lu.").arg(QFileInfo(fichier).fileName());
+    return lignes;
+}
+
+} // namespace
+
+QString refusNom(const QString &nom, const QStringList &medecinsListes) {
+    for (const QChar c : nom)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return QStringLiteral("Le nom d'un médecin ne peut contenir ni \"/\", ni \"\\\", "
+                                  "ni retour à la ligne, ni caractère de contrôle.");
+    const QString cle = nom.trimmed().toUpper();
+    for (const QString &m : medecinsListes)
+        if (m.trimmed().toUpper() == cle)
+            return QStringLiteral("Nom déjà présent dans la liste !");
+    return {};
+}
+
+bool inscrit(common::db::Database &db, const QString &fichierMedecins, const QString &nom,
+             const QStringList &laboratoires, QString *erreur) {
+    bool existe = false;
+    const auto avant = lignesActuelles(fichierMedecins, &existe, erreur);
+    if (!avant)
+        return false;
+    const QString medecin = nom.toUpper();
+    return avecFichier(
+        db, fichierMedecins, existe ? &*avant : nullptr,
+        [&] {
+            for (const QString &labo : laboratoires)
+                if (!db.insert(Table::Passage, {{QStringLiteral("Labo"), labo},
+                                                {QStringLiteral("Medecin"), medecin}}))
+                    return false;
+            return true;
+        },
+        [&] { return common::appendLine(fichierMedecins, nom); }, erreur);
+}
+
+bool supprime(common::db::Database &db, const QString &fichierMedecins, const QString &medecin,
+              QStringList *restants, QString *erreur) {
+    bool existe = false;
+    const auto avant = lignesActuelles(fichierMedecins, &existe, erreur);
+    if (!avant)
+        return false;
+    QStringList gardees;
+    for (const QString &l : *avant)
+        if (l.toUpper() != medecin)
+            gardees << l;
+    const bool ok = avecFichier(
+        db, fichierMedecins, existe ? &*avant : nullptr,
+        [&] {
+            return db.remove(RecordSource(Table::Visite).where("Medecin", medecin)) &&
+                   db.remove(RecordSource(Table::Passage).where("Medecin", medecin));
+        },
+        [&] {
+            if (gardees.isEmpty())
+                return !QFile::exists(fichierMedecins) || QFile::remove(fichierMedecins);
+            return common::writeLines(fichierMedecins, gardees);
+        },
+        erreur);
+    if (ok && restants)
+        *restants = gardees;
+    return ok;
+}
+
+} // namespace labo::medecins

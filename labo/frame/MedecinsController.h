@@ -1,0 +1,28 @@
+#pragma once
+// The doctors list: selecting a doctor (and, once armed from the options,
+// recording him as the start-up doctor or as the alert doctor), deleting a
+// doctor by a double click, and the mouse events around them.
+#include <QObject>
+
+namespace labo {
+
+class FrmLabo;
+
+class MedecinsController : public QObject {
+    Q_OBJECT
+public:
+    explicit MedecinsController(FrmLabo &w);
+
+    void LstM_Click();
+    void LstM_DblClick();
+    void LstM_MouseDown();
+    void LstM_MouseUp();
+
+private:
+    void choixLancement(int position, const QString &medecin);
+    void choixAlerte(const QString &medecin);
+    void selection(const QString &medecin);
+    FrmLabo &w_;
+};
+
+} // namespace labo

@@ -1,0 +1,46 @@
+#include "PassageCourant.h"
+
+#include "Controls.h"
+#include "FrmLabo.h"
+#include "TabStrip.h"
+
+namespace labo::passage {
+
+using common::db::RecordSource;
+using common::db::Table;
+
+namespace {
+const QString SansDate = QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous");
+}
+
+void charge(FrmLabo &w, const QString &labo, const QString &medecin) {
+    w.Data3.open(RecordSource(Table::Passage).where("Labo", labo).where("Medecin", medecin));
+}
+
+void couleurVisites(FrmLabo &w) {
+    // What LblNb shows: nothing without a row.
+    const bool refuse = w.Data3.hasCurrent() && w.Data3.text("Passage") == u"0";
+    const QColor c = refuse ? platform::vbColor(255) : platform::vbColor(16384);
+    platform::setForeColour(w.Label5, c);
+    platform::setForeColour(w.LblNb, c);
+}
+
+bool rvManque(const FrmLabo &w) { return w.Data3.hasCurrent() && w.Data3.yes("Abs"); }
+
+void avertitRvManque(FrmLabo &w, const QString &labo) {
+    w.services.prompts->message(labo + QStringLiteral(" ne s'est pas présenté à son dernier RV !"),
+                                platform::MsgKind::Critical);
+    const QString date = w.Data3.text("DateAbs");
+    w.ChkAbs->setText(date.isEmpty() ? SansDate
+                                     : QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous du \n\n") + date);
+}
+
+void legendeSansDate(FrmLabo &w) { w.ChkAbs->setText(SansDate); }
+
+void afficheOnglet(FrmLabo &w, int numero) {
+    w.Ts->select(numero);
+    w.frame[size_t(w.OngletCourant - 1)]->show();
+    w.Ts->show();
+}
+
+} // namespace labo::passage

@@ -1,0 +1,34 @@
+#pragma once
+// What the doctors list and the laboratories list both do with the visiting
+// rights of the selected pair (`Data3`): load them, colour the visits
+// allowed, the missed-appointment warning and its check box caption, and
+// bringing a tab page forward.
+#include <QString>
+
+namespace labo {
+
+class FrmLabo;
+
+namespace passage {
+
+// Points Data3 at the `Passage` row of the laboratory and the doctor.
+void charge(FrmLabo &w, const QString &labo, const QString &medecin);
+
+// Red when the laboratory is refused ("0"), else dark green.
+void couleurVisites(FrmLabo &w);
+
+// Whether Data3's row says the representative missed his last appointment.
+bool rvManque(const FrmLabo &w);
+
+// The warning of a missed appointment, then the check box's caption with the
+// date when one is recorded.
+void avertitRvManque(FrmLabo &w, const QString &labo);
+// The check box's caption without a date.
+void legendeSansDate(FrmLabo &w);
+
+// Makes tab `numero` the selected one (its click runs), shows its page and
+// the strip.
+void afficheOnglet(FrmLabo &w, int numero);
+
+} // namespace passage
+} // namespace labo

@@ -1,0 +1,38 @@
+#pragma once
+// The laboratories as the database knows them, and the small rules of the
+// laboratories list: registering and deleting a laboratory, the quick search
+// by first letters, today's line of a laboratory, the representative's photo.
+#include "db/Database.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace labo::laboratoires {
+
+// Adds the `Labo` row and its `Passage` row with every doctor, all or nothing.
+bool inscrit(common::db::Database &db, const QString &labo, const QStringList &medecins,
+             QString *erreur = nullptr);
+
+// Deletes the laboratory's `Labo`, `Visite`, `Passage` and `Produit` rows,
+// all or nothing. Its studies and its cancelled appointments stay.
+bool supprime(common::db::Database &db, const QString &labo, QString *erreur = nullptr);
+
+// The first item (in list order) that begins with `debut`, letter case
+// ignored; -1 when none does.
+int rechercheRapide(const QStringList &items, const QString &debut);
+
+// The laboratory of a line of today's appointments: what stands before the
+// hour in brackets, without its blanks.
+QString laboDuJour(const QString &ligne);
+
+// What the stored photo path gives.
+enum class Photo {
+    Aucune,    // no path: no picture, nothing to say
+    Affichee,  // loaded
+    Disparue,  // the file is gone from a folder that is there: the path is to be forgotten
+    Illisible, // anything else (folder not there, not a regular file, not a picture): the path stays
+};
+Photo litPhoto(const QString &chemin, QImage *image);
+
+} // namespace labo::laboratoires
