@@ -2,6 +2,7 @@
 // a few doctors and laboratories, coloured interface on and off, on two
 // screen sizes, and its three tab pages. PNG files go to the folder given as
 // argument (the build's "screenshots" folder by default).
+#include "BarreOutilsController.h"
 #include "ComboList.h"
 #include "FrmLabo.h"
 #include "ListBox.h"
@@ -12,6 +13,9 @@
 #include "MaskedBox.h"
 
 #include <QLineEdit>
+
+#include "db/Schema.h"
+#include "TextFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,6 +95,61 @@ void showPage(labo::FrmLabo &w, int page) {
     w.Ts->show();
 }
 
+// Answers the input boxes from a list, says yes to questions.
+class Script : public platform::Prompts {
+public:
+    explicit Script(QStringList answers) : answers_(std::move(answers)) {}
+    void message(const QString &text, platform::MsgKind, const QString &) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool question(const QString &, const QString &, bool, platform::MsgKind) override { return true; }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override {
+        return answers_.isEmpty() ? std::nullopt : std::optional<QString>(answers_.takeFirst());
+    }
+    std::optional<QString> openFile(const QString &, const QString &, const QString &) override { return {}; }
+    int balloon(QWidget *, const QString &, platform::BalloonMode, const platform::BalloonStyle &) override {
+        return 1;
+    }
+    QString defaultTitle() const override { return QStringLiteral("Gestion de la visite médicale"); }
+
+private:
+    QStringList answers_;
+};
+
+// A doctor and a laboratory registered through the toolbar on an empty
+// database, then selected.
+bool inscription(QApplication &app, const QString &out, platform::RealServices &real) {
+    QTemporaryDir dir;
+    const common::Paths paths{dir.path(), dir.path(), dir.path()};
+    const QString base = QDir(dir.path()).filePath(QStringLiteral("Labo.mdb"));
+    if (!common::db::createEmptyDatabase(base))
+        return false;
+    Script script({QStringLiteral("Dr Lefèvre"), QStringLiteral("Biolab")});
+    platform::Services services = real.services();
+    services.prompts = &script;
+    labo::ModuleState state;
+    state.CheminBase = dir.path();
+    labo::FrmLabo w(state, paths, services);
+    w.FaitMenu();
+    w.scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));
+    w.placeTabPages();
+    if (!w.ouvreDonnees(base))
+        return false;
+    w.resize(1280, 1024 - 60);
+    w.show();
+    app.processEvents();
+    w.barreOutilsController().Img_Click(0);
+    w.barreOutilsController().Img_Click(1);
+    w.LstM->setListIndex(0);
+    app.processEvents();
+    const QString file = QDir(out).filePath(QStringLiteral("inscription-1280x1024.png"));
+    if (!w.grab().save(file))
+        return false;
+    std::printf("%s\n", qPrintable(file));
+    w.fermeDonnees();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -133,6 +192,10 @@ int main(int argc, char **argv) {
             return 1;
         }
         std::printf("%s\n", qPrintable(file));
+    }
+    if (!inscription(app, out, services)) {
+        std::fprintf(stderr, "cannot make the registration picture\n");
+        return 1;
     }
     return 0;
 }
