@@ -108,16 +108,10 @@ QStringList items(const platform::ListBox &l) {
     return out;
 }
 
-void cacheOnglets(FrmLabo &w) {
-    w.Ts->hide();
-    for (platform::Frame *f : w.frame)
-        f->hide();
-}
-
 } // namespace
 
 void BarreOutilsController::nouveauMedecin() {
-    cacheOnglets(w_);
+    w_.menuController().Accueil();
     platform::Prompts &prompts = *w_.services.prompts;
     const auto reponse = prompts.input(QStringLiteral("Inscrire le nom du médecin ."),
                                        QStringLiteral("Ajouter un médecin"));
@@ -142,7 +136,7 @@ void BarreOutilsController::nouveauMedecin() {
 }
 
 void BarreOutilsController::nouveauLaboratoire() {
-    cacheOnglets(w_);
+    w_.menuController().Accueil();
     w_.LstL->setListIndex(-1);
     platform::Prompts &prompts = *w_.services.prompts;
     const auto reponse = prompts.input(QStringLiteral("Inscrire le nom du laboratoire ."),

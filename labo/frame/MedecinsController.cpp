@@ -151,14 +151,9 @@ void MedecinsController::LstM_DblClick() {
     w_.LblMedRV->setText({});
     w_.LstJour->clearItems();
     w_.LstH->clearItems();
-    if (w_.LstM->count() == 0) {
-        w_.Ts->hide();
-        for (platform::Frame *f : w_.frame)
-            f->hide();
-    }
-    w_.Affiche_RV_Jour_et_Historique();
-    w_.Affiche_Dates_RV();
-    w_.Affiche_Agenda();
+    if (w_.LstM->count() == 0)
+        w_.menuController().Accueil();
+    passage::rafraichitApresSuppression(w_);
 }
 
 void MedecinsController::LstM_MouseDown() { w_.Existe_Etude(); }

@@ -38,6 +38,16 @@ void OngletsController::cachePanneauProduitsPresentes() {
         c->show();
 }
 
+void OngletsController::effaceChoixMedicament() {
+    w_.IgnorerCboMed = false;
+    w_.CboMed->setListIndex(-1);
+    w_.LblCom->setEnabled(false);
+    w_.TxtCom->setEnabled(false);
+    w_.Lblp->setText({});
+    w_.LblLaPro->setText({});
+    w_.LstLaPro->clearItems();
+}
+
 void OngletsController::Ts_Click() {
     if (visible(w_.FramePP))
         fermePanneauProduitsPresentes();
@@ -62,15 +72,8 @@ void OngletsController::Ts_Click() {
 
     w_.CmdFoc->setFocus();
 
-    if (visible(w_.frame[0]) || visible(w_.frame[1])) {
-        w_.IgnorerCboMed = false;
-        w_.CboMed->setListIndex(-1);
-        w_.LblCom->setEnabled(false);
-        w_.TxtCom->setEnabled(false);
-        w_.Lblp->setText({});
-        w_.LblLaPro->setText({});
-        w_.LstLaPro->clearItems();
-    }
+    if (visible(w_.frame[0]) || visible(w_.frame[1]))
+        effaceChoixMedicament();
     if (visible(w_.frame[1])) {
         w_.AfficheProduits();
         w_.CboMed->setFocus();

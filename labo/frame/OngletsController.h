@@ -24,6 +24,9 @@ public:
     // buttons the panel hid show again.
     void fermePanneauProduitsPresentes();
     void cachePanneauProduitsPresentes();
+    // The products page without a medication chosen: no comment, no
+    // laboratories presenting it.
+    void effaceChoixMedicament();
 
     // Wired by the products of a laboratory and the products presented; until
     // then they are empty and nothing is done in their place.

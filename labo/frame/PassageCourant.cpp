@@ -37,6 +37,12 @@ void avertitRvManque(FrmLabo &w, const QString &labo) {
 
 void legendeSansDate(FrmLabo &w) { w.ChkAbs->setText(SansDate); }
 
+void rafraichitApresSuppression(FrmLabo &w) {
+    w.Affiche_RV_Jour_et_Historique();
+    w.Affiche_Dates_RV();
+    w.Affiche_Agenda();
+}
+
 void afficheOnglet(FrmLabo &w, int numero) {
     w.Ts->select(numero);
     w.frame[size_t(w.OngletCourant - 1)]->show();

@@ -26,6 +26,9 @@ void avertitRvManque(FrmLabo &w, const QString &labo);
 // The check box's caption without a date.
 void legendeSansDate(FrmLabo &w);
 
+// The refreshes after a laboratory or a doctor is deleted, in their order.
+void rafraichitApresSuppression(FrmLabo &w);
+
 // Makes tab `numero` the selected one (its click runs), shows its page and
 // the strip.
 void afficheOnglet(FrmLabo &w, int numero);

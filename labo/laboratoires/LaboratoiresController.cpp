@@ -5,6 +5,7 @@
 #include "FrmLabo.h"
 #include "Laboratoires.h"
 #include "ListBox.h"
+#include "MenuController.h"
 #include "OngletsController.h"
 #include "PassageCourant.h"
 #include "PictureButton.h"
@@ -65,13 +66,7 @@ void LaboratoiresController::LstL_Click() {
         w_.CompteRV_annuel();
 
     if (visible(w_.frame[1])) {
-        w_.IgnorerCboMed = false;
-        w_.CboMed->setListIndex(-1);
-        w_.LblCom->setEnabled(false);
-        w_.TxtCom->setEnabled(false);
-        w_.Lblp->setText({});
-        w_.LblLaPro->setText({});
-        w_.LstLaPro->clearItems();
+        w_.ongletsController().effaceChoixMedicament();
         w_.AfficheProduits();
     }
 
@@ -145,17 +140,11 @@ void LaboratoiresController::LstL_DblClick() {
     for (d.moveFirst(); !d.eof(); d.moveNext())
         w_.LstL->addItem(d.text("Labo"));
     w_.LblLaboratoire->setText({});
-    if (w_.LstL->count() > 0) {
+    if (w_.LstL->count() > 0)
         w_.LstL->setListIndex(0);
-    } else {
-        // Back to the welcome panel: the pages are not the strip's children.
-        w_.Ts->hide();
-        for (platform::Frame *f : w_.frame)
-            f->hide();
-    }
-    w_.Affiche_RV_Jour_et_Historique();
-    w_.Affiche_Dates_RV();
-    w_.Affiche_Agenda();
+    else
+        w_.menuController().Accueil(); // the pages are not the strip's children: they go too
+    passage::rafraichitApresSuppression(w_);
 }
 
 void LaboratoiresController::LstL_MouseDown(Qt::MouseButton button) {

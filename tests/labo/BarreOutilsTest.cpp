@@ -19,12 +19,6 @@ namespace {
 
 struct Barre : Cabinet {
     QStringList fichierMedecins() { return common::readLines(dirs.database(Medecin)).value_or(QStringList{"<none>"}); }
-    QStringList liste(platform::ListBox *l) {
-        QStringList out;
-        for (int i = 0; i < l->count(); ++i)
-            out << l->itemText(i);
-        return out;
-    }
     qint64 passages(const QString &medecin) { return compte(table(Table::Passage).where("Medecin", medecin)); }
 };
 

@@ -72,6 +72,12 @@ struct Cabinet : MainWindow {
         ASSERT_EQ(sqlite3_exec(base().handle(), sql.constData(), nullptr, nullptr, &err), SQLITE_OK) << err;
     }
 
+    static QStringList liste(const platform::ListBox *l) {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->itemText(i);
+        return out;
+    }
     int indexOf(platform::ListBox *l, const QString &text) {
         for (int i = 0; i < l->count(); ++i)
             if (l->itemText(i) == text)

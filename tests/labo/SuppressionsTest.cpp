@@ -32,12 +32,6 @@ struct Suppressions : Cabinet {
     qint64 lignes(Table t, const char *colonne, const QString &valeur) {
         return compte(table(t).where(colonne, valeur));
     }
-    QStringList liste(platform::ListBox *l) {
-        QStringList out;
-        for (int i = 0; i < l->count(); ++i)
-            out << l->itemText(i);
-        return out;
-    }
 };
 
 TEST_F(Suppressions, LaboratoryGoesWithItsAppointmentsRightsAndProducts) {
