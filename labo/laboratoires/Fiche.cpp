@@ -292,8 +292,11 @@ bool FicheController::eventFilter(QObject *watched, QEvent *e) {
 
     if (watched == w_.MEB1 || watched == w_.MEB2) {
         auto *box = static_cast<QLineEdit *>(watched);
+        // The caret cannot rest on a fixed blank of the mask: coming from the
+        // left, it lands on the next place to type, where typing goes on.
         const auto placeCurseur = [box] {
             box->deselect();
+            box->setCursorPosition(0);
             box->setCursorPosition(
                 fiche::positionCurseurTelephone(static_cast<platform::MaskedBox *>(box)->text()));
         };
