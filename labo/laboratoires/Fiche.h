@@ -32,7 +32,8 @@ int positionCurseurTelephone(const QString &texte);
 std::optional<QUrl> adresseSite(const QString &texte);
 
 // The "mailto:" address for the text of the e-mail box, blanks around it
-// removed; nothing when it is empty or holds "?" or a control character.
+// removed; nothing when it is empty or holds "?" or a control or invisible
+// formatting character.
 std::optional<QUrl> adresseCourrier(const QString &texte);
 
 // The visits allowed: red when the laboratory is refused ("0"), else dark green.
