@@ -230,7 +230,15 @@ TEST_F(Fiche, TelephoneCaretGoesAfterTheDigitsTyped) {
 }
 
 TEST_F(Fiche, WebAndMailAddressesAcceptedOrRefused) {
-    const std::pair<const char *, const char *> sites[] = {
+    // Each text with the address opened, or null when it is refused.
+    using Table = std::vector<std::pair<const char *, const char *>>;
+    const auto check = [](std::optional<QUrl> (*convert)(const QString &), const Table &table) {
+        for (auto [text, url] : table) {
+            const std::optional<QUrl> got = convert(QString::fromLatin1(text));
+            EXPECT_EQ(got ? got->toEncoded() : QByteArray(), QByteArray(url)) << text;
+        }
+    };
+    check(fiche::adresseSite, {
         {"http://www.labo.fr", "http://www.labo.fr"},
         {"HTTPS://Www.Labo.fr/Produits", "https://www.labo.fr/Produits"},
         {"https://www.labo.fr/a b ", "https://www.labo.fr/a%20b"},
@@ -242,15 +250,8 @@ TEST_F(Fiche, WebAndMailAddressesAcceptedOrRefused) {
         {"httpx://labo.fr", nullptr},
         {"http://ho st/", nullptr},
         {"", nullptr},
-    };
-    for (auto [text, url] : sites) {
-        const auto got = fiche::adresseSite(QString::fromLatin1(text));
-        EXPECT_EQ(got.has_value(), url != nullptr) << text;
-        if (got && url) {
-            EXPECT_EQ(got->toEncoded(), QByteArray(url)) << text;
-        }
-    }
-    const std::pair<const char *, const char *> mails[] = {
+    });
+    check(fiche::adresseCourrier, {
         {"vm@labo.fr", "mailto:vm@labo.fr"},
         {"   vm@labo.fr  ", "mailto:vm@labo.fr"},
         {"a#b%41@labo.fr", "mailto:a%23b%2541@labo.fr"},
@@ -259,51 +260,48 @@ TEST_F(Fiche, WebAndMailAddressesAcceptedOrRefused) {
         {"vm@la\tbo.fr", nullptr},
         {"vm\x01@labo.fr", nullptr},
         {"   ", nullptr},
-    };
-    for (auto [text, url] : mails) {
-        const auto got = fiche::adresseCourrier(QString::fromLatin1(text));
-        EXPECT_EQ(got.has_value(), url != nullptr) << text;
-        if (got && url) {
-            EXPECT_EQ(got->toEncoded(), QByteArray(url)) << text;
-        }
-    }
+    });
 }
 
 TEST_F(Fiche, WebAndMailCommandsAskThenOpen) {
+    enum Answer { None, Yes, No };
+    struct Case {
+        bool web; // Img1 with TxtUrl, else Img2 with TxtEm
+        const char *text;
+        Answer answer;
+        QString shown;
+        MsgKind kind;
+        QByteArray opened;
+    };
+    const QString invalid = "L'adresse électronique indiquée n'est pas valide !";
+    const Case cases[] = {
+        {true, "www.labo.fr", None, "L'adresse indiquée n'est pas une URL !", MsgKind::Critical, {}},
+        {true, "HTTP://www.labo.fr", No, "Etes vous prêt à vous connecter à HTTP://www.labo.fr ?",
+         MsgKind::Plain, {}},
+        {true, "HTTP://www.labo.fr", Yes, "Etes vous prêt à vous connecter à HTTP://www.labo.fr ?",
+         MsgKind::Plain, "http://www.labo.fr"},
+        {false, "", None, "Aucune adresse n'est inscrite !", MsgKind::Critical, {}},
+        {false, "   ", None, "Aucune adresse n'est inscrite !", MsgKind::Critical, {}},
+        {false, "vm@labo.fr?body=x", None, invalid, MsgKind::Critical, {}},
+        {false, "   vm@labo.fr", No, "Etes vous prêt à adresser un courrier à    vm@labo.fr ?",
+         MsgKind::Plain, {}},
+        {false, "   vm@labo.fr", Yes, "Etes vous prêt à adresser un courrier à    vm@labo.fr ?",
+         MsgKind::Plain, "mailto:vm@labo.fr"},
+    };
     montre("ALPHA");
-    w->TxtUrl->setText("www.labo.fr");
-    clique(w->Img1);
-    EXPECT_EQ(fake.prompts.last()->text, "L'adresse indiquée n'est pas une URL !");
-    EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
-
-    w->TxtUrl->setText("HTTP://www.labo.fr");
-    fake.prompts.no();
-    clique(w->Img1);
-    EXPECT_EQ(fake.prompts.last()->text, "Etes vous prêt à vous connecter à HTTP://www.labo.fr ?");
-    EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Plain);
-    EXPECT_TRUE(launcher.opened.isEmpty());
-    fake.prompts.yes();
-    clique(w->Img1);
-    ASSERT_EQ(launcher.opened.size(), 1);
-    EXPECT_EQ(launcher.opened[0], QUrl("http://www.labo.fr"));
-
-    launcher.opened.clear();
-    for (const char *empty : {"", "   "}) {
-        w->TxtEm->setText(empty);
-        clique(w->Img2);
-        EXPECT_EQ(fake.prompts.last()->text, "Aucune adresse n'est inscrite !");
-        EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        launcher.opened.clear();
+        (c.web ? w->TxtUrl : w->TxtEm)->setText(c.text);
+        if (c.answer != None)
+            c.answer == Yes ? fake.prompts.yes() : fake.prompts.no();
+        clique(c.web ? w->Img1 : w->Img2);
+        ASSERT_NE(fake.prompts.last(), nullptr);
+        EXPECT_EQ(fake.prompts.last()->text, c.shown);
+        EXPECT_EQ(fake.prompts.last()->kind, c.kind);
+        EXPECT_EQ(launcher.opened.isEmpty() ? QByteArray() : launcher.opened[0].toEncoded(), c.opened);
+        EXPECT_LE(launcher.opened.size(), 1);
     }
-    w->TxtEm->setText("vm@labo.fr?body=x");
-    clique(w->Img2);
-    EXPECT_EQ(fake.prompts.last()->text, "L'adresse électronique indiquée n'est pas valide !");
-    EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
-    w->TxtEm->setText("   vm@labo.fr");
-    fake.prompts.yes();
-    clique(w->Img2);
-    EXPECT_EQ(fake.prompts.last()->text, "Etes vous prêt à adresser un courrier à    vm@labo.fr ?");
-    ASSERT_EQ(launcher.opened.size(), 1);
-    EXPECT_EQ(launcher.opened[0].toEncoded(), "mailto:vm@labo.fr");
 }
 
 TEST_F(Fiche, PhotoChooserCancelledOrChosenIsSavedAtOnce) {
