@@ -4,6 +4,7 @@
 #include "BarreOutilsController.h"
 #include "ComboList.h"
 #include "Controls.h"
+#include "Fiche.h"
 #include "FrameController.h"
 #include "Grid.h"
 #include "LaboratoiresController.h"
@@ -181,6 +182,7 @@ FrmLabo::FrmLabo(ModuleState &st, const common::Paths &p, platform::Services sv,
 
     frameCtl_ = std::make_unique<FrameController>(*this);
     laboCtl_ = std::make_unique<LaboratoiresController>(*this);
+    new FicheController(*this); // a child: the data controls write its fields before it goes
     agendaCtl_ = std::make_unique<AgendaController>(*this);
     menuCtl_ = std::make_unique<MenuController>(*this);
     ongletsCtl_ = std::make_unique<OngletsController>(*this);

@@ -1,0 +1,106 @@
+#pragma once
+// The laboratory card, first tab page of the main window: its boxes bound to
+// the laboratory's row (Data1) and to the laboratory and doctor's row (Data3),
+// the commands of the card and the small input aids of its boxes.
+//
+// The laboratory selection points Data1 and Data3 at their rows; the card
+// follows them. What is typed, or set by a command, is written into the row
+// shown when its data control leaves it; the photo alone is saved at once.
+#include "db/DataControl.h"
+
+#include <QColor>
+#include <QObject>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLineEdit;
+
+namespace labo {
+
+class FrmLabo;
+
+namespace fiche {
+
+// Where the caret goes when a telephone box receives the focus: right after
+// the digits typed, whatever the point clicked ("01 23 4_ __ __" gives 7).
+int positionCurseurTelephone(const QString &texte);
+
+// The web address to open, or nothing when the text is not an http or https
+// address with a host.
+std::optional<QUrl> adresseSite(const QString &texte);
+
+// The "mailto:" address for the text of the e-mail box, blanks around it
+// removed; nothing when it is empty or holds "?" or a control or invisible
+// formatting character.
+std::optional<QUrl> adresseCourrier(const QString &texte);
+
+// The visits allowed: red when the laboratory is refused ("0"), else dark green.
+QColor couleurVisites(const QString &passage);
+
+// The photo chooser's filter: "*.jpg" in every usual spelling.
+QString filtrePhoto();
+
+inline const QString PrefixeUrl = QStringLiteral("http://www.");
+inline const QString BlancsCourriel = QStringLiteral("   ");
+
+} // namespace fiche
+
+class FicheController : public QObject {
+    Q_OBJECT
+public:
+    explicit FicheController(FrmLabo &w);
+    ~FicheController() override;
+
+    // The card's columns, for the handlers of other panels that set them by
+    // program (the change is written with the row, like a typed one).
+    struct Champs;
+    Champs &champs() { return *champs_; }
+
+    // The card's commands.
+    void CmdNb_Click();     // visits allowed per year (also Label5_Click)
+    void LblBudget_Click(); // budget
+    void ImgVM_Click();     // photo chooser
+    void Img1_Click();      // web site
+    void Img2_Click();      // e-mail
+
+    // Shows the photo that the laboratory's row names. A path that no longer
+    // gives a picture is erased from the row (saved at once) with its message.
+    void affichePhoto();
+    // Colours Label5 and LblNb after the visits allowed they show.
+    void colorieVisites();
+
+    // The password box and the button that shows the password on demand.
+    QAction *montreMotDePasse() const { return montreMdp_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void lieChamps();
+    void relieCommandes();
+    void masqueMotDePasse(bool masque);
+    QString laboratoire() const;
+    bool enregistrePhoto(const QString &chemin);
+
+    FrmLabo &w_;
+    std::unique_ptr<Champs> champs_;
+    common::db::BoundField ligne_; // never changed: tells when Data1 shows another row
+    QAction *montreMdp_ = nullptr;
+    QLineEdit *telephoneEntrant_ = nullptr; // got the focus by a press still to come
+};
+
+// The card of the main window.
+FicheController &ficheDe(FrmLabo &w);
+
+struct FicheController::Champs {
+    explicit Champs(common::db::DataControl &Data1, common::db::DataControl &Data3);
+    // Data1, the laboratory's row.
+    common::db::BoundField Labo, Nom, Tel, TelP, CommuneVM, Adresse, Laboratoire, Url, Email,
+        Mdp, Budget, Enfant, Marie;
+    // Data3, the laboratory and doctor's row.
+    common::db::BoundField Passage, Abs, Etude_encours;
+};
+
+} // namespace labo
