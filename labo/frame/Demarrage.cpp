@@ -48,7 +48,9 @@ bool styleDateAccepte(const QString &aujourdhui) {
 }
 
 Demarrage::Demarrage(FrmLabo &w, platform::InstanceLock &lock, std::optional<scaling::Screen> screen)
-    : w_(w), lock_(lock), screen_(screen) {}
+    : w_(w), lock_(lock), screen_(screen) {
+    w_.verrou = &lock_;
+}
 
 Demarrage::Issue Demarrage::Form_Load() {
     w_.FaitMenu();
@@ -71,22 +73,31 @@ Demarrage::Issue Demarrage::Form_Load() {
     }
 }
 
-// The hand-over steps: resume a pending update, put a new installation's
-// database in place, park the update program. A failing file step is skipped.
+// The hand-over steps: give the doctor his database back after an
+// interrupted exchange of names, resume a pending update, put a new
+// installation's database in place, park the update program. A failing file
+// step is skipped.
 Demarrage::Issue Demarrage::etapesRemise() {
     const common::Paths &p = w_.paths;
     platform::Prompts &prompts = *w_.services.prompts;
     const platform::BalloonStyle bleu{QColor(0, 0, 192), Qt::white, Qt::black};
+    if (remise::nivorEnCours(p)) {
+        // It works on these files and starts this program at its end; a
+        // second update, or a recovery beside it, would undo its work.
+        prompts.message(QStringLiteral("La mise à jour de la base de données est en cours.\n"
+                                       "Quorvel redémarrera à la fin de celle-ci."),
+                        MsgKind::Information);
+        return Issue::Termine;
+    }
+    // Only with the folder to ourselves: another instance may be in the
+    // middle of its update command.
+    if (QFileInfo::exists(p.programFile(TmpBase)) && lock_.tryLock())
+        if (const auto r = remise::reprendEchange(p))
+            prompts.message(QStringLiteral("La mise à jour de la base de données avait été interrompue.\n") +
+                                remise::compteRendu(*r),
+                            MsgKind::Information);
     switch (remise::etatDossier(p)) {
     case remise::Etat::MiseAJourEnAttente:
-        if (remise::nivorEnCours(p)) {
-            // Its end starts this program again; a second update on the same
-            // files would merge them twice.
-            prompts.message(QStringLiteral("La mise à jour de la base de données est en cours.\n"
-                                           "Quorvel redémarrera à la fin de celle-ci."),
-                            MsgKind::Information);
-            return Issue::Termine;
-        }
         prompts.balloon(w_.Invisible,
                         QStringLiteral("Quorvel [version 1.3.4]\n"
                                        "Le programme va faire la mise à jour de votre base de données."),

@@ -15,6 +15,7 @@
 #include "MedecinsController.h"
 #include "MenuController.h"
 #include "OngletsController.h"
+#include "Remise.h"
 #include "PictureButton.h"
 #include "Pictures.h"
 #include "TabStrip.h"
@@ -188,6 +189,7 @@ FrmLabo::FrmLabo(ModuleState &st, const common::Paths &p, platform::Services sv,
     ongletsCtl_ = std::make_unique<OngletsController>(*this);
     medecinsCtl_ = std::make_unique<MedecinsController>(*this);
     barreCtl_ = std::make_unique<BarreOutilsController>(*this); // registers menu commands
+    remiseCtl_ = std::make_unique<RemiseController>(*this);
 }
 
 FrmLabo::~FrmLabo() = default;

@@ -23,6 +23,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace platform {
+class InstanceLock;
 class MenuBar;
 class CheckBox;
 class ComboList;
@@ -48,6 +49,7 @@ class MenuController;
 class OngletsController;
 class MedecinsController;
 class BarreOutilsController;
+class RemiseController;
 
 class FrmLabo : public QMainWindow {
     Q_OBJECT
@@ -174,6 +176,10 @@ public:
     QString LaboCourant;
     QString MedecinCourant;
 
+    // The program folder's single-instance lock, given by the start-up;
+    // released before handing over to a program that starts this one again.
+    platform::InstanceLock *verrou = nullptr;
+
     // The client area under the menu bar: the window's background and drawing.
     platform::PictureBox *surface() const { return surface_; }
     // A control by its design name ("LstM", "frame(2)"); null for none.
@@ -203,6 +209,7 @@ public:
     OngletsController &ongletsController() { return *ongletsCtl_; }
     MedecinsController &medecinsController() { return *medecinsCtl_; }
     BarreOutilsController &barreOutilsController() { return *barreCtl_; }
+    RemiseController &remiseController() { return *remiseCtl_; }
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -234,6 +241,7 @@ private:
     std::unique_ptr<OngletsController> ongletsCtl_;
     std::unique_ptr<MedecinsController> medecinsCtl_;
     std::unique_ptr<BarreOutilsController> barreCtl_;
+    std::unique_ptr<RemiseController> remiseCtl_;
 };
 
 // The screen a window is on, in twips, with its twips per pixel.

@@ -4,6 +4,7 @@
 #include "FrmLabo.h"
 #include "ListBox.h"
 #include "OngletsController.h"
+#include "Remise.h"
 #include "TabStrip.h"
 #include "Version.h"
 
@@ -61,14 +62,8 @@ void MenuController::Reparer() {
     }
     QString texte = QStringLiteral("Le programme de réparation \"%1\" n'a pas pu être lancé.")
                         .arg(common::files::ProgUtile) + pasReparee;
-    if (!fichier.isEmpty()) {
-        if (!w_.ouvreDonnees(fichier))
-            texte += QStringLiteral("\nLa base n'a pas pu être rouverte : relancez le programme.");
-        // The reopened controls have no current row: the card would show
-        // nothing and keep nothing typed into it until a laboratory is chosen again.
-        w_.LstL->setListIndex(-1);
-        Accueil();
-    }
+    if (!fichier.isEmpty() && !rouvreDonnees(w_, fichier))
+        texte += QStringLiteral("\nLa base n'a pas pu être rouverte : relancez le programme.");
     prompts.message(texte, MsgKind::Exclamation);
 }
 

@@ -5,10 +5,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace labo::remise {
 
 using namespace common::files;
+using common::db::FileResult;
 
 Etat etatDossier(const common::Paths &p) {
     const bool base = QFile::exists(p.programFile(Base));
@@ -24,7 +31,7 @@ Etat etatDossier(const common::Paths &p) {
 }
 
 bool nivorEnCours(const common::Paths &p) {
-    platform::InstanceLock probe(p.programDir, ProgNivor);
+    platform::InstanceLock probe(p.programDir, nivor::InstanceName);
     return !probe.tryLock(); // released at once by the destructor
 }
 
@@ -32,15 +39,81 @@ bool installeBase(const common::Paths &p) {
     return bool(common::db::renameDatabase(p.programFile(CopieBase), p.programFile(Base)));
 }
 
-bool parqueNivor(const common::Paths &p) {
-    const QString nivor = p.programFile(ProgNivor);
-    if (!QFile::exists(nivor))
-        return true;
-    QDir(p.programDir).mkpath(Sauvegarde);
-    const QString parked = QDir(p.programFile(Sauvegarde)).filePath(ProgNivor);
-    if (QFile::exists(parked) && !QFile::remove(parked))
-        return false;
-    return QFile::rename(nivor, parked);
+bool parqueNivor(const common::Paths &p) { return bool(nivor::parkUpdateProgram(nivor::Folder(p.programDir))); }
+
+namespace {
+
+FileResult refusee(const nivor::Gate &gate, const QString &operation) {
+    if (gate && gate(operation) == nivor::Fault::Io)
+        return {false, QStringLiteral("Erreur d'écriture sur le disque (%1).").arg(operation)};
+    return {true, {}};
+}
+
+FileResult renomme(const nivor::Gate &gate, const QString &de, const QString &vers) {
+    const FileResult r = refusee(gate, QStringLiteral("renommage de %1 en %2")
+                                           .arg(QFileInfo(de).fileName(), QFileInfo(vers).fileName()));
+    return r ? common::db::renameDatabase(de, vers) : r;
+}
+
+void syncDossier(const QString &dossier) {
+    const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// "Sauvegarde/Nivor" back into the program folder.
+FileResult sortNivor(const nivor::Gate &gate, const nivor::Folder &f) {
+    if (const FileResult r = refusee(gate, QStringLiteral("sortie du programme de mise à jour")); !r)
+        return r;
+    const QString de = f.parkedUpdateProgram(), vers = f.updateProgram();
+    if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) != 0)
+        return {false, QStringLiteral("'%1' ne peut pas être déplacé dans le dossier du programme : %2")
+                           .arg(QDir::toNativeSeparators(de), QString::fromLocal8Bit(std::strerror(errno)))};
+    syncDossier(f.dir);
+    syncDossier(QFileInfo(de).absolutePath());
+    return {true, {}};
+}
+
+} // namespace
+
+std::optional<nivor::Recovery> reprendEchange(const common::Paths &p, const nivor::Gate &gate) {
+    const nivor::Folder f(p.programDir);
+    const bool base = QFileInfo::exists(f.source()), copie = QFileInfo::exists(f.target());
+    if (!QFileInfo::exists(f.exchangeName()) || base == copie)
+        return std::nullopt;
+    return nivor::recoverFolder(f, gate);
+}
+
+Echange echangeNoms(const common::Paths &p, const nivor::Gate &gate) {
+    const nivor::Folder f(p.programDir);
+    FileResult r = renomme(gate, f.target(), f.exchangeName());
+    if (r)
+        r = sortNivor(gate, f);
+    if (r)
+        r = renomme(gate, f.source(), f.target());
+    if (r)
+        r = renomme(gate, f.exchangeName(), f.source());
+    if (r)
+        return {true, false, {}};
+    Echange e;
+    e.erreur = r.error;
+    if (const auto retour = reprendEchange(p, gate)) {
+        e.baseMedecin = retour->startMain;
+        e.erreur += QLatin1Char('\n') + compteRendu(*retour);
+    }
+    return e;
+}
+
+nivor::Recovery annuleEchange(const common::Paths &p, const nivor::Gate &gate) {
+    return nivor::recoverFolder(nivor::Folder(p.programDir), gate);
+}
+
+QString compteRendu(const nivor::Recovery &r) {
+    // Without the main program to start, the update program's report ends
+    // on what its own run does next: this program says that itself.
+    return r.startMain ? r.report : r.report.section(QLatin1Char('\n'), 0, 0);
 }
 
 } // namespace labo::remise

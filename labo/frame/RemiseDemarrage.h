@@ -1,7 +1,15 @@
 #pragma once
-// The program folder's states around an update, as the start-up finds them:
-// an update pending, a new installation, the update program to park.
+// The program folder's states around an update, as the start-up finds them
+// and the update command leaves them: an update pending, a new installation,
+// the update program to park, an exchange of names interrupted.
+//
+// While names are exchanged, "Tmp_Labo.mdb" always holds the secretary's
+// copy, here as in the update program's own recovery, so that whatever step
+// a crash stops at, the folder reads one way only.
 #include "Paths.h"
+#include "core/FolderSteps.h"
+
+#include <optional>
 
 namespace labo::remise {
 
@@ -24,5 +32,35 @@ bool installeBase(const common::Paths &paths);
 // Moves "Nivor" of the program folder to "Sauvegarde/Nivor", replacing the
 // copy parked there. Nothing happens when it is not in the program folder.
 bool parqueNivor(const common::Paths &paths);
+
+// An exchange of names left half done (by the update command or by the
+// update program's recovery): the doctor's database takes "Labo.mdb" back,
+// the update program is parked and the secretary's copy becomes "Copie de
+// Labo.mdb" again. Nothing to do (nullopt) without "Tmp_Labo.mdb", or when
+// "Labo.mdb" and "Copie de Labo.mdb" are both there beside it: that one is
+// a leftover the update command reports.
+std::optional<nivor::Recovery> reprendEchange(const common::Paths &paths, const nivor::Gate &gate = {});
+
+// The update command's exchange, from "Labo.mdb" (the doctor's) and "Copie
+// de Labo.mdb" (the secretary's) with the update program parked: the copy
+// steps aside as "Tmp_Labo.mdb", the update program leaves "Sauvegarde",
+// the doctor's database becomes "Copie de Labo.mdb" and the copy "Labo.mdb".
+// The update program is out before the last rename: three files without it
+// would read as a copy received, the wrong way round.
+struct Echange {
+    bool fait = false;
+    // "Labo.mdb" is the doctor's database: after a failure, the files were
+    // put back. False: the update is left pending for the next start.
+    bool baseMedecin = true;
+    QString erreur; // French, when !fait: what failed and where the files are
+};
+Echange echangeNoms(const common::Paths &paths, const nivor::Gate &gate = {});
+
+// Undoes a complete exchange (the update program did not start): the
+// update program's own recovery, which leaves the folder as it was.
+nivor::Recovery annuleEchange(const common::Paths &paths, const nivor::Gate &gate = {});
+
+// Where a recovery left the files, in this program's words.
+QString compteRendu(const nivor::Recovery &recovery);
 
 } // namespace labo::remise

@@ -26,11 +26,12 @@ TEST_F(Menu, BuiltInPlaceWithTheCommandsBuiltSoFar) {
 
     const QStringList built{"keyExit",   "keySupprimeL",        "keySupprimeM",    "keySupprimeRV",
                             "keyReparer", "keyListeMedicaments", "keyReinitialiser", "KeyAccueil",
-                            "keyAide",   "keyAP",               "keyNM",            "keyNL"};
+                            "keyAide",   "keyAP",               "keyNM",            "keyNL",
+                            "keySource", "keyNIVORBase"};
     // Left for the commands still to be written: a click on them does nothing.
     const QStringList waiting{
-        "keyRenomme",       "keyPurger",        "keySource",
-        "keyPurgerRV",   "keyNIVORBase",    "keyEtudes",        "keyBudgets",       "keyRVmois",
+        "keyRenomme",    "keyPurger",
+        "keyPurgerRV",   "keyEtudes",        "keyBudgets",       "keyRVmois",
         "keyJourRV",     "keyMax",          "keySelectMedecin", "keyModifieCouleur", "keyInterface",
         "keySupprimeMess", "keyEnregistreHRV", "keyChangerChemin", "keyMedecinAlerte", "keyGenerer",
         "keyNom"};

@@ -1,0 +1,39 @@
+#pragma once
+// The workstation hand-over commands of the menu: the secretary's copy of her
+// database, and the doctor's update from that copy through the update program.
+#include "core/Progress.h"
+
+#include <QObject>
+#include <QString>
+
+namespace labo {
+
+class FrmLabo;
+
+class RemiseController : public QObject {
+    Q_OBJECT
+public:
+    // Registers the two commands on the window's menu dispatcher.
+    explicit RemiseController(FrmLabo &w);
+
+    void Copie_Base_Secretariat();   // keySource
+    void Mise_A_Jour_Base_Medecin(); // keyNIVORBase
+
+    // Asked before each file step of the update command; tests fail or stop
+    // the command there.
+    nivor::Gate gate;
+
+private:
+    bool miseAJourPossible();
+    void reprendLaMain(const QString &message, bool baseMedecin);
+
+    FrmLabo &w_;
+};
+
+// Opens the five data controls again on `fichier` after a command closed
+// them. They come back without a current row, so the laboratory selection is
+// cleared and the welcome panel shown: the card would keep nothing typed
+// into it. False when the database could not be opened.
+bool rouvreDonnees(FrmLabo &w, const QString &fichier);
+
+} // namespace labo
