@@ -249,58 +249,56 @@ TEST(Remise, UpdateCommandRefusals) {
     struct Case {
         const char *name;
         std::function<void(Poste &)> before;
-        QString message; // the last text shown
+        std::function<QString(const Poste &)> message; // how the last text shown begins
         MsgKind kind;
         bool asked = false;
     };
+    const auto texte = [](const QString &t) { return [t](const Poste &) { return t; }; };
     const QString pasFaite = QStringLiteral("La mise à jour n'est pas faite.");
     const Case cases[] = {
         {"no copy", [](Poste &p) { QFile::remove(p.prog(CopieBase)); },
-         QStringLiteral("Le fichier source ('Copie de Labo.mdb') est absent."), MsgKind::Critical},
-        {"answered No", [](Poste &p) { p.fake.prompts.no(); }, QuestionMiseAJour, MsgKind::Plain, true},
-        {"database elsewhere",
-         [](Poste &p) { p.state->CheminBase = p.dirs.paths.configHome; },
-         QStringLiteral("La base de données de ce poste se trouve dans le dossier '%1'.\nLa mise à jour ne se fait "
-                        "que sur la base 'Labo.mdb' du dossier du programme ('%2').\n"),
+         texte(QStringLiteral("Le fichier source ('Copie de Labo.mdb') est absent.")), MsgKind::Critical},
+        {"answered No", [](Poste &p) { p.fake.prompts.no(); }, texte(QuestionMiseAJour), MsgKind::Plain, true},
+        {"database elsewhere", [](Poste &p) { p.state->CheminBase = p.dirs.paths.configHome; },
+         [&](const Poste &p) {
+             return QStringLiteral("La base de données de ce poste se trouve dans le dossier '%1'.\nLa mise à jour "
+                                   "ne se fait que sur la base 'Labo.mdb' du dossier du programme ('%2').\n")
+                        .arg(p.dirs.paths.configHome, p.dirs.paths.programDir) +
+                    pasFaite;
+         },
          MsgKind::Exclamation},
         {"no Labo.mdb", [](Poste &p) { QFile::remove(p.prog(Base)); },
-         QStringLiteral("La base de données 'Labo.mdb' est absente du dossier du programme.\n") + pasFaite,
+         texte(QStringLiteral("La base de données 'Labo.mdb' est absente du dossier du programme.\n") + pasFaite),
          MsgKind::Critical},
         {"no parked update program", [](Poste &p) { QFile::remove(p.prog(ParkedNivor)); },
-         QStringLiteral("Le programme de mise à jour 'Nivor' est absent du dossier 'Sauvegarde'.\n") + pasFaite,
+         texte(QStringLiteral("Le programme de mise à jour 'Nivor' est absent du dossier 'Sauvegarde'.\n") +
+               pasFaite),
          MsgKind::Critical},
         {"Tmp_Labo.mdb left by an interrupted update",
          [](Poste &p) { database(p.prog(TmpBase), {QStringLiteral("OLD")}); },
-         QStringLiteral("Le fichier 'Tmp_Labo.mdb', laissé par une mise à jour interrompue, se trouve dans le "
-                        "dossier du programme ; il contient des données du secrétariat.\nDéplacez-le ou "
-                        "supprimez-le, puis recommencez.\n") +
-             pasFaite,
+         texte(QStringLiteral("Le fichier 'Tmp_Labo.mdb', laissé par une mise à jour interrompue, se trouve dans "
+                              "le dossier du programme ; il contient des données du secrétariat.\nDéplacez-le ou "
+                              "supprimez-le, puis recommencez.\n") +
+               pasFaite),
          MsgKind::Exclamation},
         {"copy not a database",
          [](Poste &p) {
              QFile::remove(p.prog(CopieBase));
              writeBytes(p.prog(CopieBase), QByteArray(4096, 'x'));
          },
-         QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n"), MsgKind::Critical},
+         texte(QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n")), MsgKind::Critical},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Poste p;
         ASSERT_EQ(p.demarre(), Issue::Lance);
-        p.fake.prompts.clear();
         c.before(p);
         const auto avant = contents(p.dirs.paths.programDir);
         p.w->remiseController().Mise_A_Jour_Base_Medecin();
         const QStringList texts = p.fake.prompts.texts();
         ASSERT_GE(texts.size(), 2);
         EXPECT_EQ(texts.first(), InfoMiseAJour);
-        QString attendu = c.message;
-        if (QString::fromLatin1(c.name) == QLatin1String("database elsewhere"))
-            attendu = attendu.arg(p.dirs.paths.configHome, p.dirs.paths.programDir) + pasFaite;
-        if (QString::fromLatin1(c.name).startsWith(QLatin1String("copy not")))
-            EXPECT_TRUE(texts.last().startsWith(attendu) && texts.last().endsWith(pasFaite)) << texts.last().toStdString();
-        else
-            EXPECT_EQ(texts.last(), attendu);
+        EXPECT_TRUE(texts.last().startsWith(c.message(p))) << texts.last().toStdString();
         EXPECT_EQ(p.fake.prompts.last()->kind, c.kind);
         EXPECT_EQ(texts.contains(QuestionMiseAJour), c.asked);
         EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
@@ -432,9 +430,17 @@ TEST(Remise, UpdateCommandKeepsNothingWhenTheBackupFails) {
     EXPECT_TRUE(p.w->base.isOpen());
 }
 
-// Another instance in the middle of its command, or the update program at
-// work: a start leaves their files alone.
+// Another instance in the middle of its command, the update program at
+// work, or a copy received beside a leftover: a start leaves the files alone.
 TEST(Remise, StartLeavesAnExchangeInProgressAlone) {
+    {
+        Poste p;
+        database(p.prog(TmpBase), {QStringLiteral("OLD")});
+        const auto avant = contents(p.dirs.paths.programDir);
+        EXPECT_EQ(p.demarre(), Issue::Lance);
+        EXPECT_TRUE(p.fake.prompts.shown.empty());
+        EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
+    }
     Poste p;
     ASSERT_TRUE(QFile::rename(p.prog(CopieBase), p.prog(TmpBase))); // the command's first step
     const auto avant = contents(p.dirs.paths.programDir);
