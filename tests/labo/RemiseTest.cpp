@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -212,9 +213,8 @@ TEST(Remise, UpdateCommandExchangesTheFilesThenStartsTheUpdateProgram) {
     Poste p;
     ASSERT_EQ(p.demarre(), Issue::Lance);
     EXPECT_TRUE(p.fake.prompts.shown.empty()) << "a copy received is a normal start";
-    ASSERT_TRUE(p.w->Data1.moveFirst());
-    common::db::BoundField nom(p.w->Data1, "Nom");
-    nom.setText(QStringLiteral("MARTIN")); // typed on the card, not written yet
+    p.w->LstL->setListIndex(0);
+    p.w->Text1->setText(QStringLiteral("MARTIN")); // on the card, not written yet
     bool ouverteAuLancement = true, verrouAuLancement = true;
     p.lanceur.onStart = [&] {
         ouverteAuLancement = p.w->base.isOpen();
@@ -310,7 +310,9 @@ TEST(Remise, UpdateCommandRefusals) {
 
 // A failing step puts every file back and the program goes on with the
 // doctor's database; a crash at any step leaves a folder the next start
-// puts back, or resumes once the update is ready to run.
+// puts back, or resumes once the update is ready to run. (Stopped before the
+// update program leaves "Sauvegarde", the folder is also what the update
+// program leaves when killed between parking itself and its last rename.)
 TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
     const QStringList exchange = operations(true);
     ASSERT_EQ(exchange.size(), 4) << exchange.join('|').toStdString();
