@@ -38,7 +38,7 @@ struct Answering : platform::Prompts {
 };
 
 struct FixedClock : platform::Clock {
-    QDate today() const override { return QDate(2020, 6, 15); }
+    QDate today() const override { return QDate(2026, 6, 15); }
 };
 
 labo::FrmLabo *w = nullptr;
