@@ -8,11 +8,10 @@
 #include "MainWindowFixture.h"
 #include "MaskedBox.h"
 #include "PictureButton.h"
+#include "QuandModal.h"
 #include "db/Schema.h"
 
-#include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 #include <sqlite3.h>
 
 using namespace labo;
@@ -26,19 +25,6 @@ namespace {
 const QString Medecin = QStringLiteral("DUPONT");
 const QString LaboA = QStringLiteral("LABO A");
 const QString LaboB = QStringLiteral("LABO B");
-
-void quandModal(std::function<void(QWidget *)> act) {
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *m = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(m);
-        }
-    });
-    timer->start();
-}
 
 struct Rendezvous : MainWindow {
     common::db::Database db;
