@@ -5,8 +5,10 @@
 #include "Dates.h"
 #include "FrmHeure.h"
 #include "FrmLabo.h"
+#include "Laboratoires.h"
 #include "ListBox.h"
 #include "MaskedBox.h"
+#include "PassageCourant.h"
 #include "PictureButton.h"
 #include "RendezvousModel.h"
 
@@ -17,10 +19,6 @@
 namespace labo {
 
 using platform::MsgKind;
-
-namespace {
-const QString LegendeAbs = QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous");
-}
 
 RendezvousController::RendezvousController(FrmLabo &w) : QObject(&w), w_(w) {
     w.procedures.Affiche_Dates_RV = [this] { Affiche_Dates_RV(); };
@@ -194,7 +192,7 @@ void RendezvousController::LstH_Click() {
 void RendezvousController::LstJour_Click() {
     if (w_.LstJour->listIndex() < 0)
         return;
-    const QString labo = w_.LstJour->text().section(u'(', 0, 0).trimmed();
+    const QString labo = laboratoires::laboDuJour(w_.LstJour->text());
     for (int i = 0; i < w_.LstL->count(); ++i)
         if (w_.LstL->itemText(i) == labo) {
             w_.LstL->setListIndex(i);
@@ -236,7 +234,7 @@ void RendezvousController::ChkAbs_MouseDown() { w_.ClicAbs = true; }
 void RendezvousController::decocheAbsence() {
     w_.ClicAbs = false;
     w_.ChkAbs->setChecked(false);
-    w_.ChkAbs->setText(LegendeAbs);
+    passage::legendeSansDate(w_);
 }
 
 void RendezvousController::ChkAbs_Click() {
@@ -277,12 +275,12 @@ void RendezvousController::ChkAbs_Click() {
                             MsgKind::Critical);
             return;
         }
-        w_.ChkAbs->setText(LegendeAbs + QStringLiteral(" du \n\n") + date);
+        passage::legendeAvecDate(w_, date);
         rafraichit();
     } else {
         // Unticked by hand: stored at once, as the confirmed case is.
         rdv::effaceAbsence(w_.Data3, p);
-        w_.ChkAbs->setText(LegendeAbs);
+        passage::legendeSansDate(w_);
     }
     w_.ClicAbs = false;
 }
