@@ -28,7 +28,7 @@ public:
     virtual void message(const QString &text, MsgKind kind = MsgKind::Plain,
                          const QString &title = {}) = 0;
     // Yes/no question; true for Yes. `icon` is QuestionOk (the question icon,
-    // the usual case) or Plain (no icon), as each question says.
+    // the usual case), Information or Plain (no icon), as each question says.
     virtual bool question(const QString &text, const QString &title = {},
                           bool defaultNo = false, MsgKind icon = MsgKind::QuestionOk) = 0;
     // Input box; nullopt for Cancel, which differs from an empty answer.

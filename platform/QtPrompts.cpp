@@ -37,7 +37,9 @@ bool QtPrompts::question(const QString &text, const QString &title, bool default
     box.setWindowTitle(titleOr(title));
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    box.setIcon(icon == MsgKind::Plain ? QMessageBox::NoIcon : QMessageBox::Question);
+    box.setIcon(icon == MsgKind::Plain         ? QMessageBox::NoIcon
+                : icon == MsgKind::Information ? QMessageBox::Information
+                                               : QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);

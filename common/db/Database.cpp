@@ -95,7 +95,14 @@ QByteArray selectSql(const RecordSource &s) {
     QByteArray sql = "SELECT rowid";
     for (const ColumnDef &c : d.columns)
         sql += ", " + quotedName(c.name);
-    return sql + " FROM " + quotedName(d.name) + whereSql(s);
+    sql += " FROM " + quotedName(d.name) + whereSql(s);
+    for (size_t i = 0; i < s.orders().size(); ++i) {
+        const RecordSource::Order &o = s.orders()[i];
+        sql += (i ? ", " : " ORDER BY ") + quotedName(d.columns[size_t(o.position)].name);
+        if (o.descending)
+            sql += " DESC";
+    }
+    return sql;
 }
 
 QByteArray whereSql(const RecordSource &s, int first) {

@@ -8,4 +8,10 @@ RecordSource RecordSource::where(QAnyStringView column, const QVariant &value) c
     return copy;
 }
 
+RecordSource RecordSource::orderBy(QAnyStringView column, bool descending) const {
+    RecordSource copy = *this;
+    copy.orders_.push_back({def().position(column), descending});
+    return copy;
+}
+
 } // namespace common::db

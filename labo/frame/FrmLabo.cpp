@@ -17,6 +17,7 @@
 #include "OngletsController.h"
 #include "Remise.h"
 #include "PictureButton.h"
+#include "Rendezvous.h"
 #include "Pictures.h"
 #include "TabStrip.h"
 
@@ -185,6 +186,7 @@ FrmLabo::FrmLabo(ModuleState &st, const common::Paths &p, platform::Services sv,
     laboCtl_ = std::make_unique<LaboratoiresController>(*this);
     new FicheController(*this); // a child: the data controls write its fields before it goes
     agendaCtl_ = std::make_unique<AgendaController>(*this);
+    rdvCtl_ = std::make_unique<RendezvousController>(*this);
     menuCtl_ = std::make_unique<MenuController>(*this);
     ongletsCtl_ = std::make_unique<OngletsController>(*this);
     medecinsCtl_ = std::make_unique<MedecinsController>(*this);

@@ -45,6 +45,7 @@ namespace labo {
 class FrameController;
 class LaboratoiresController;
 class AgendaController;
+class RendezvousController;
 class MenuController;
 class OngletsController;
 class MedecinsController;
@@ -205,6 +206,7 @@ public:
     FrameController &frameController() { return *frameCtl_; }
     LaboratoiresController &laboratoiresController() { return *laboCtl_; }
     AgendaController &agendaController() { return *agendaCtl_; }
+    RendezvousController &rendezvousController() { return *rdvCtl_; }
     MenuController &menuController() { return *menuCtl_; }
     OngletsController &ongletsController() { return *ongletsCtl_; }
     MedecinsController &medecinsController() { return *medecinsCtl_; }
@@ -236,6 +238,7 @@ private:
     std::unique_ptr<FrameController> frameCtl_;
     std::unique_ptr<LaboratoiresController> laboCtl_;
     std::unique_ptr<AgendaController> agendaCtl_;
+    std::unique_ptr<RendezvousController> rdvCtl_;
     std::unique_ptr<platform::MenuBar> menu_;
     std::unique_ptr<MenuController> menuCtl_;
     std::unique_ptr<OngletsController> ongletsCtl_;

@@ -31,11 +31,17 @@ void avertitRvManque(FrmLabo &w, const QString &labo) {
     w.services.prompts->message(labo + QStringLiteral(" ne s'est pas présenté à son dernier RV !"),
                                 platform::MsgKind::Critical);
     const QString date = w.Data3.text("DateAbs");
-    w.ChkAbs->setText(date.isEmpty() ? SansDate
-                                     : QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous du \n\n") + date);
+    if (date.isEmpty())
+        legendeSansDate(w);
+    else
+        legendeAvecDate(w, date);
 }
 
 void legendeSansDate(FrmLabo &w) { w.ChkAbs->setText(SansDate); }
+
+void legendeAvecDate(FrmLabo &w, const QString &date) {
+    w.ChkAbs->setText(SansDate + QStringLiteral(" du \n\n") + date);
+}
 
 void rafraichitApresSuppression(FrmLabo &w) {
     w.Affiche_RV_Jour_et_Historique();

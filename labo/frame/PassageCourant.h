@@ -25,6 +25,8 @@ bool rvManque(const FrmLabo &w);
 void avertitRvManque(FrmLabo &w, const QString &labo);
 // The check box's caption without a date.
 void legendeSansDate(FrmLabo &w);
+// The check box's caption with the date of the missed appointment.
+void legendeAvecDate(FrmLabo &w, const QString &date);
 
 // The refreshes after a laboratory or a doctor is deleted, in their order.
 void rafraichitApresSuppression(FrmLabo &w);

@@ -8,6 +8,7 @@
 #include "MenuBar.h"
 #include "MenuTable.h"
 #include "PictureButton.h"
+#include "QuandModal.h"
 #include "RemiseDemarrage.h"
 #include "SettingsFiles.h"
 #include "TestDirs.h"
@@ -29,21 +30,6 @@ using Issue = labo::Demarrage::Issue;
 namespace {
 
 const labo::scaling::Screen Ecran = labo::scaling::Screen::fromPixels(1280, 1024);
-
-// Acts on the next modal dialog once it shows (polls: the start-up lets
-// events run before it opens the dialog).
-void quandModal(std::function<void(QWidget *)> act) {
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *m = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(m);
-        }
-    });
-    timer->start();
-}
 
 void executable(const QString &path) {
     writeBytes(path, "#!/bin/sh\n");

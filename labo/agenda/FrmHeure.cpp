@@ -1,0 +1,92 @@
+#include "FrmHeure.h"
+
+#include "Controls.h"
+#include "MaskedBox.h"
+#include "PictureButton.h"
+#include "RendezvousModel.h"
+
+#include <QKeyEvent>
+
+namespace labo {
+
+namespace {
+// Laid out in twips, as the other dialogs; not scaled.
+QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
+} // namespace
+
+FrmHeure::FrmHeure(common::db::DataControl &travail, const QString &medecin, const QString &jour,
+                   const QString &mois, const QString &an, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("FrmHeure"));
+    setWindowTitle(QStringLiteral("   Heure du rendez-vous "));
+    setModal(true);
+    setFixedSize(4200 / 15, 4320 / 15);
+    platform::setBackColour(this, QColor(238, 233, 213));
+
+    const auto label = [this](const char *name, const QString &text, QRect place) {
+        auto *l = new platform::Label(this);
+        l->setObjectName(QLatin1String(name));
+        l->setText(text);
+        l->setGeometry(place);
+        return l;
+    };
+    Label2 = label("Label2", QStringLiteral("Heure du RV"), tw(240, 240, 1500, 285));
+    MEB = new platform::MaskedBox(this);
+    MEB->setObjectName(QStringLiteral("MEB"));
+    MEB->setGeometry(tw(1800, 200, 900, 315));
+    Label1 = label("Label1", QStringLiteral("L'indication de l'heure est facultative"),
+                   tw(240, 640, 3720, 285));
+    LblHeure = label("LblHeure", {}, tw(240, 1040, 3720, 2160));
+    LblHeure->setWordWrap(true);
+    LblHeure->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LblHeure->setFrameStyle(QFrame::Box | QFrame::Plain);
+    CmdOK = new platform::PictureButton(this);
+    CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    CmdOK->setText(QStringLiteral("&Enregistrer ou\nQuitter"));
+    CmdOK->setBackColour(Qt::white);
+    CmdOK->setGeometry(tw(1200, 3400, 1800, 615));
+    connect(CmdOK, &QAbstractButton::clicked, this, &FrmHeure::CmdOK_Click);
+
+    // Form_Load.
+    platform::setBackColour(LblHeure, QColor(240, 255, 255));
+    LblHeure->setText(rdv::texteJournee(travail, medecin, jour, mois, an));
+    MEB->setMask(QStringLiteral("##h##"));
+    MEB->setFocus();
+    MEB->setCursorPosition(0);
+}
+
+QString FrmHeure::heureSaisie(const QString &texte) {
+    const qsizetype vide = texte.indexOf(u'_');
+    if (vide < 0)
+        return texte;
+    if (vide == 3) // hours typed, minutes not
+        return texte.left(3) + QStringLiteral("00");
+    return {};
+}
+
+void FrmHeure::CmdOK_Click() {
+    heure_ = heureSaisie(MEB->text());
+    done(Accepted);
+}
+
+void FrmHeure::reject() {
+    heure_.clear();
+    QDialog::reject();
+}
+
+void FrmHeure::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Escape)
+        return; // no cancel button: Esc closes nothing
+    QDialog::keyPressEvent(e);
+}
+
+QString FrmHeure::demande(common::db::DataControl &travail, const QString &medecin,
+                          const QString &jour, const QString &mois, const QString &an,
+                          QWidget *parent) {
+    FrmHeure f(travail, medecin, jour, mois, an, parent);
+    f.exec();
+    return f.heure();
+}
+
+} // namespace labo

@@ -1,0 +1,50 @@
+#pragma once
+// The appointment's hour, asked before a booking is confirmed: the doctor's
+// appointments already taken that day, and the hour typed through "##h##".
+// The hour is optional and the window cannot cancel the booking.
+#include "db/DataControl.h"
+
+#include <QDialog>
+
+namespace platform {
+class Label;
+class MaskedBox;
+class PictureButton;
+} // namespace platform
+
+namespace labo {
+
+class FrmHeure : public QDialog {
+    Q_OBJECT
+public:
+    // Lists the doctor's appointments of the day through `travail` (left on
+    // that query).
+    FrmHeure(common::db::DataControl &travail, const QString &medecin, const QString &jour,
+             const QString &mois, const QString &an, QWidget *parent = nullptr);
+
+    // The hour the window was closed with: "14h30", or "" for none.
+    QString heure() const { return heure_; }
+    // Shows the window modal; the hour chosen.
+    static QString demande(common::db::DataControl &travail, const QString &medecin,
+                           const QString &jour, const QString &mois, const QString &an,
+                           QWidget *parent);
+
+    // What the hour box's text gives: complete, as typed; hours typed and
+    // minutes not, the hours and "h00"; anything else, no hour.
+    static QString heureSaisie(const QString &texte);
+
+    void CmdOK_Click();
+
+    platform::Label *Label2, *Label1, *LblHeure;
+    platform::MaskedBox *MEB;
+    platform::PictureButton *CmdOK;
+
+protected:
+    void reject() override; // the close box: no hour, whatever was typed
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    QString heure_;
+};
+
+} // namespace labo

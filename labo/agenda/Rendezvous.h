@@ -1,0 +1,53 @@
+#pragma once
+// Handlers of the appointments on the main window: the booking panel, the
+// three appointment lists, the cancellation by a double click, the
+// missed-appointment box, and the window's procedures Affiche_Dates_RV,
+// Affiche_RV_Jour_et_Historique and CompteRV_annuel, registered here.
+#include <QObject>
+
+namespace labo {
+
+class FrmLabo;
+namespace rdv {
+struct Paire;
+struct Reservation;
+} // namespace rdv
+
+class RendezvousController : public QObject {
+    Q_OBJECT
+public:
+    explicit RendezvousController(FrmLabo &w);
+
+    // The booking panel.
+    void CmdRV_Click();     // "Fixer rendez-vous"
+    void CmdE_Click();      // "Enregistrer"
+    void CmdExitRV_Click(); // "Annuler"
+    void CmdRVJour_Click();
+
+    // The lists.
+    void Affiche_Dates_RV();
+    void Affiche_RV_Jour_et_Historique();
+    void CompteRV_annuel();
+    void LstH_Click();
+    void LstJour_Click();
+    void LstRV_DblClick(); // cancels the appointment
+
+    // The missed appointment.
+    void ChkAbs_MouseDown();
+    void ChkAbs_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    rdv::Paire paire() const;
+    void masqueDateRV();
+    bool ecrit(const rdv::Reservation &r);
+    void finEnregistrement();
+    void rafraichit();
+    void decocheAbsence();
+
+    FrmLabo &w_;
+};
+
+} // namespace labo
