@@ -326,15 +326,17 @@ void Demarrage::couleurs() {
 }
 
 void Demarrage::laboratoires() {
-    common::db::DataControl &d = w_.Data1;
-    if (d.recordCount() == 0)
+    // Read through the connection, not by walking Data1: moving Data1 would
+    // show every row in the card's bound fields.
+    using common::db::RecordSource;
+    using common::db::Table;
+    const auto labos = w_.base.select(RecordSource(Table::Labo).orderBy("Labo"));
+    exige(labos.has_value());
+    if (labos->size() == 0)
         return; // the label keeps its design text
-    int n = 0;
-    for (d.moveFirst(); !d.eof(); d.moveNext()) {
-        w_.LstL->addItem(d.text(0));
-        ++n;
-    }
-    w_.LblLaboDepart->setText(QString::number(n) + QStringLiteral(" laboratoire(s) enregistré(s)"));
+    for (int r = 0; r < labos->size(); ++r)
+        w_.LstL->addItem(labos->text(r, 0));
+    w_.LblLaboDepart->setText(QString::number(labos->size()) + QStringLiteral(" laboratoire(s) enregistré(s)"));
 }
 
 void Demarrage::poste() {
