@@ -23,6 +23,8 @@ std::optional<QString> cheminAbsences(const QString &cheminBase, const QString &
     // name a file outside the database folder.
     if (medecin.contains(u'/') || medecin.contains(u'\\') || medecin.contains(QChar(0)))
         return std::nullopt;
+    if (cheminBase.isEmpty()) // not known yet: never the working folder
+        return std::nullopt;
     return QDir(cheminBase).filePath(QStringLiteral("Absences") + medecin + QStringLiteral(".txt"));
 }
 

@@ -52,7 +52,8 @@ struct Agenda {
 bool Jour_Complet(const common::WeekdayMaxima &maxima, const QString &jour, int nb);
 
 // "Absences" + doctor + ".txt" in the database folder; nullopt for a name
-// that would lead out of it (a separator in the name).
+// that would lead out of it (a separator in the name), or while the folder
+// is not known.
 std::optional<QString> cheminAbsences(const QString &cheminBase, const QString &medecin);
 // The days "dd/mm/yyyy" of the doctor's absence file (lines trimmed); empty
 // when there is no file or it cannot be read.
