@@ -21,7 +21,6 @@
 #include "TabStrip.h"
 #include "TextFile.h"
 #include "db/DataControl.h"
-#include "db/DatabaseFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,26 +111,14 @@ void BM_MonthChange(benchmark::State &state) {
 } // namespace
 
 int main(int argc, char **argv) {
-    QString scaleText = QStringLiteral("1");
-    bench::takeOption(argc, argv, "--database", &databasePath);
-    bench::takeOption(argc, argv, "--scale", &scaleText);
-    const bool fresh = bench::takeOption(argc, argv, "--fresh", nullptr);
+    if (QString error; !bench::practiceDatabase(argc, argv, databasePath, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-
-    if (fresh)
-        common::db::removeDatabase(databasePath);
-    if (!QFileInfo::exists(databasePath)) {
-        QDir().mkpath(QFileInfo(databasePath).absolutePath());
-        QString error;
-        if (!bench::generate(databasePath, bench::Scale().scaled(scaleText.toDouble()),
-                             bench::DefaultSeed, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-    }
 
     QTemporaryDir dir;
     for (const char *d : {"prog", "base", "config"})
