@@ -91,11 +91,10 @@ void BM_DoctorChange(benchmark::State &state) {
     window->CboMois->setListIndex(Mois);
     int i = 0;
     for (auto _ : state) {
-        window->LstM->setListIndex(doctorIndex(++i));
-        window->Affiche_Agenda();
+        window->LstM->setListIndex(doctorIndex(++i)); // the doctors list's click
         window->FG->viewport()->repaint();
     }
-    state.SetLabel("another doctor each time: agenda, grid and painting");
+    state.SetLabel("another doctor each time: the whole doctor selection, the grid painted");
 }
 
 void BM_MonthChange(benchmark::State &state) {

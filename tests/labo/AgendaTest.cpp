@@ -31,12 +31,11 @@ struct Agenda : MainWindow {
         w->LstM->addItem(QStringLiteral("DR DUPONT"));
         openAgenda();
     }
-    // What the doctor selection does for the agenda.
+    // The doctor selection redraws the agenda.
     void choisitMedecin(const QString &nom) {
         for (int i = 0; i < w->LstM->count(); ++i)
             if (w->LstM->itemText(i) == nom)
                 w->LstM->setListIndex(i);
-        w->Affiche_Agenda();
     }
     void mars2004() {
         choisitMedecin(Martin);
