@@ -110,10 +110,8 @@ void BM_MonthChange(benchmark::State &state) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (QString error; !bench::practiceDatabase(argc, argv, databasePath, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!bench::practiceDatabase(argc, argv, databasePath))
         return 1;
-    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -289,7 +289,7 @@ Scale Scale::scaled(double factor) const {
     return s;
 }
 
-bool practiceDatabase(int &argc, char **argv, QString &path, QString *error) {
+bool practiceDatabase(int &argc, char **argv, QString &path) {
     QString factor = QStringLiteral("1");
     takeOption(argc, argv, "--database", &path);
     takeOption(argc, argv, "--scale", &factor);
@@ -301,8 +301,10 @@ bool practiceDatabase(int &argc, char **argv, QString &path, QString *error) {
     const Scale scale = Scale().scaled(factor.toDouble());
     QElapsedTimer t;
     t.start();
-    if (!generate(path, scale, DefaultSeed, error))
+    if (QString error; !generate(path, scale, DefaultSeed, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
+    }
     std::printf("Generated %s: %d laboratories, %d doctors, %d appointments, %d products, %d studies in %lld ms "
                 "(%lld MB)\n",
                 qPrintable(path), scale.laboratories, scale.doctors, scale.appointments, scale.products,

@@ -37,8 +37,8 @@ bool generatePair(const QString &doctorPath, const QString &secretaryPath, const
 // command line: "--database=<path>" (else `path` as given), "--fresh" and
 // "--scale=<factor>" (1 = the full practice). The file is made when it is
 // missing, or again when fresh, saying so on the standard output. False,
-// with the reason in `error`, when it could not be made.
-bool practiceDatabase(int &argc, char **argv, QString &path, QString *error);
+// with the reason on the error output, when it could not be made.
+bool practiceDatabase(int &argc, char **argv, QString &path);
 
 // Takes "--name=value" (or "--name") out of the arguments, before Google
 // Benchmark reads them; false when absent.

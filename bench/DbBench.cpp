@@ -175,10 +175,8 @@ void BM_CopyDatabase(benchmark::State &state) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (QString error; !bench::practiceDatabase(argc, argv, databasePath, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!bench::practiceDatabase(argc, argv, databasePath))
         return 1;
-    }
     benchmark::Initialize(&argc, argv);
     OpenResult r = Database::open(databasePath);
     if (!r) {

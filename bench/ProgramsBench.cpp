@@ -155,10 +155,8 @@ void settingsForLabo() {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (QString error; !bench::practiceDatabase(argc, argv, databasePath, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!bench::practiceDatabase(argc, argv, databasePath))
         return 1;
-    }
     benchmark::Initialize(&argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir(QFileInfo(databasePath).absolutePath() + QStringLiteral("/programs-XXXXXX"));

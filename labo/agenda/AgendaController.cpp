@@ -10,6 +10,7 @@
 #include "MaxVmJour.h"
 #include "MenuController.h"
 #include "PictureButton.h"
+#include "RendezvousModel.h"
 
 #include <QScopeGuard>
 
@@ -86,13 +87,7 @@ void AgendaController::dessine() {
 }
 
 void AgendaController::appliqueMasque() {
-    w_.MEB->setMask(agenda::masqueDate(w_.MoisMasque, w_.AnMasque));
-}
-
-void AgendaController::metMasqueDate() {
-    w_.MoisMasque = agenda::moisMasque(w_.CboMois->listIndex());
-    w_.AnMasque = agenda::anMasque(w_.CboAn->text());
-    appliqueMasque();
+    w_.MEB->setMask(rdv::masqueDate(w_.MoisMasque, w_.AnMasque));
 }
 
 void AgendaController::finClicListe() {
@@ -105,7 +100,7 @@ void AgendaController::finClicListe() {
 
 void AgendaController::CboMois_Click() {
     Affiche_Agenda();
-    w_.MoisMasque = agenda::moisMasque(w_.CboMois->listIndex());
+    w_.MoisMasque = rdv::moisMasque(w_.CboMois->listIndex());
     appliqueMasque();
     finClicListe();
 }
@@ -114,7 +109,7 @@ void AgendaController::CboAn_Click() {
     Affiche_Agenda();
     if (!w_.PctRV->isHidden())
         w_.CompteRV_annuel();
-    w_.AnMasque = agenda::anMasque(w_.CboAn->text());
+    w_.AnMasque = rdv::anMasque(w_.CboAn->text());
     appliqueMasque();
     finClicListe();
 }
@@ -133,42 +128,23 @@ void AgendaController::FG_Click() {
     platform::Prompts &prompts = *w_.services.prompts;
     const QString mois = common::Numero_Mois(w_.CboMois->text());
     const QString annee = w_.CboAn->text();
-    common::db::DataControl &d = w_.Data2;
-    int nb = 0;
-    if (d.database().isOpen()) {
-        using common::db::RecordSource;
-        using common::db::Table;
-        const RecordSource duJour = RecordSource(Table::Visite)
-                                        .where("Medecin", w_.LstM->text() + u' ')
-                                        .where("Jour", jour)
-                                        .where("Mois", mois)
-                                        .where("An", annee);
-        if (!d.open(duJour)) {
-            prompts.message(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus.\n\n") +
-                                d.lastError(),
-                            MsgKind::Critical);
-            return;
-        }
-        nb = d.recordCount();
+    std::optional<QString> liste = QString(); // before the database opens: no appointment
+    if (w_.Data2.database().isOpen())
+        liste = rdv::listeJournee(w_.Data2, w_.LstM->text() + u' ', jour, mois, annee);
+    if (!liste) {
+        prompts.message(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus.\n\n") +
+                            w_.Data2.lastError(),
+                        MsgKind::Critical);
+        return;
     }
 
     const bool reservation = !w_.PctRV->isHidden();
-    const QString date = jour + u'/' + mois + u'/' + annee;
-    if (nb == 0) {
-        if (!reservation)
-            prompts.message(QStringLiteral("Pas de visiteur médical attendu le ") + date,
-                            MsgKind::Information);
-    } else {
-        QString liste = date + u'\n' + QString::number(nb) + QStringLiteral(" laboratoire(s)\n\n");
-        for (bool ligne = d.moveFirst(); ligne; ligne = d.moveNext()) {
-            liste += d.text("Labo");
-            const QString heure = d.text("Heure");
-            if (!heure.isEmpty())
-                liste += QStringLiteral("  (") + heure + u')';
-            liste += u'\n';
-        }
-        prompts.message(liste, MsgKind::Information);
-    }
+    if (!liste->isEmpty())
+        prompts.message(*liste, MsgKind::Information);
+    else if (!reservation)
+        prompts.message(QStringLiteral("Pas de visiteur médical attendu le ") + jour + u'/' + mois +
+                            u'/' + annee,
+                        MsgKind::Information);
 
     appliqueMasque();
     if (reservation) {

@@ -23,10 +23,6 @@ public:
     void FG_Click();
     void Max_VM_Jour();
 
-    // The booking date box: rebuilds MoisMasque and AnMasque from the lists
-    // and sets the mask "##/" + month + "/" + year.
-    void metMasqueDate();
-
     // What the last refresh drew.
     const agenda::Agenda &agenda() const { return agenda_; }
 

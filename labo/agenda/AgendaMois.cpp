@@ -102,22 +102,4 @@ Agenda calculeAgenda(const Choix &choix, common::db::DataControl &data2,
     return a;
 }
 
-QString moisMasque(int moisIndex) {
-    const QString m = deuxChiffres(moisIndex + 1);
-    return m == QStringLiteral("09") ? QStringLiteral("0\\9") : m;
-}
-
-QString anMasque(const QString &annee) {
-    QString a = annee.trimmed();
-    if (a.endsWith(u'9'))
-        a = a.left(3) + QStringLiteral("\\9");
-    if (a.size() >= 3 && a.at(2) == u'9')
-        a = a.left(2) + QStringLiteral("\\9") + a.mid(3);
-    return a;
-}
-
-QString masqueDate(const QString &moisMasque, const QString &anMasque) {
-    return QStringLiteral("##/") + moisMasque + u'/' + anMasque;
-}
-
 } // namespace labo::agenda

@@ -1,8 +1,7 @@
 #pragma once
 // The month agenda without its grid: for the selected doctor, month and year,
 // one entry per day with its French names, its count of appointments, and
-// whether it is full (the weekday's maximum reached) or an absence day. Also
-// the booking date box's mask, which follows the month and year lists.
+// whether it is full (the weekday's maximum reached) or an absence day.
 #include "WeekdayMaxima.h"
 
 #include <QSet>
@@ -64,11 +63,5 @@ QSet<QString> joursAbsence(const QString &cheminBase, const QString &medecin);
 // month shows without appointments.
 Agenda calculeAgenda(const Choix &choix, common::db::DataControl &data2,
                      const common::SettingsStore &settings, const QString &cheminBase);
-
-// The booking date box's mask: "##/" + month + "/" + year, month and year
-// fixed, a fixed 9 written "\9" (a bare 9 would be a digit place).
-QString moisMasque(int moisIndex);        // 0 -> "01", 8 -> "0\9"
-QString anMasque(const QString &annee);   // "2019" -> "201\9", "2090" -> "20\90"
-QString masqueDate(const QString &moisMasque, const QString &anMasque);
 
 } // namespace labo::agenda

@@ -2,6 +2,7 @@
 #include "AgendaFixture.h"
 #include "AgendaMois.h"
 #include "Dates.h"
+#include "RendezvousModel.h"
 #include "TestDirs.h"
 #include "db/DataControl.h"
 
@@ -151,12 +152,12 @@ TEST_F(AgendaMois, AbsenceFileStaysInTheDatabaseFolder) {
 TEST_F(AgendaMois, DateBoxMaskEscapesItsNines) {
     const std::pair<int, const char *> mois[] = {{0, "01"}, {8, "0\\9"}, {9, "10"}, {11, "12"}};
     for (auto [index, masque] : mois)
-        EXPECT_EQ(moisMasque(index), QString::fromLatin1(masque)) << index;
+        EXPECT_EQ(labo::rdv::moisMasque(index), QString::fromLatin1(masque)) << index;
     const std::pair<const char *, const char *> ans[] = {
         {"2024", "2024"}, {"2019", "201\\9"}, {"2090", "20\\90"}, {"2099", "20\\9\\9"},
         {" 2029 ", "202\\9"}};
     for (auto [an, masque] : ans)
-        EXPECT_EQ(anMasque(QString::fromLatin1(an)), QString::fromLatin1(masque)) << an;
-    EXPECT_EQ(masqueDate(moisMasque(8), anMasque(QStringLiteral("2019"))),
+        EXPECT_EQ(labo::rdv::anMasque(QString::fromLatin1(an)), QString::fromLatin1(masque)) << an;
+    EXPECT_EQ(labo::rdv::masqueDate(labo::rdv::moisMasque(8), labo::rdv::anMasque(QStringLiteral("2019"))),
               QStringLiteral("##/0\\9/201\\9"));
 }
