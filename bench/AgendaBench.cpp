@@ -90,11 +90,18 @@ void BM_AfficheAgenda(benchmark::State &state) {
 void BM_DoctorChange(benchmark::State &state) {
     window->CboMois->setListIndex(Mois);
     int i = 0;
+    const bool entiere = state.range(0);
     for (auto _ : state) {
-        window->LstM->setListIndex(doctorIndex(++i)); // the doctors list's click
+        if (entiere) {
+            window->LstM->setListIndex(doctorIndex(++i)); // the doctors list's click
+        } else {
+            window->LstM->selectQuietly(doctorIndex(++i));
+            window->Affiche_Agenda();
+        }
         window->FG->viewport()->repaint();
     }
-    state.SetLabel("another doctor each time: the whole doctor selection, the grid painted");
+    state.SetLabel(entiere ? "another doctor each time: the whole doctor selection, painted"
+                           : "another doctor each time: the agenda's part, painted");
 }
 
 void BM_MonthChange(benchmark::State &state) {
@@ -160,7 +167,8 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark("BM_AgendaModel", BM_AgendaModel)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_AfficheAgenda", BM_AfficheAgenda)
         ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_DoctorChange", BM_DoctorChange)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_DoctorChange", BM_DoctorChange)
+        ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_MonthChange", BM_MonthChange)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
