@@ -4,10 +4,13 @@
 #include "db/FileOps.h"
 #include "db/Schema.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
 #include <string>
@@ -284,6 +287,29 @@ Scale Scale::scaled(double factor) const {
     s.studies = f(studies);
     s.cancellations = f(cancellations);
     return s;
+}
+
+bool practiceDatabase(int &argc, char **argv, QString &path) {
+    QString factor = QStringLiteral("1");
+    takeOption(argc, argv, "--database", &path);
+    takeOption(argc, argv, "--scale", &factor);
+    if (takeOption(argc, argv, "--fresh", nullptr))
+        common::db::removeDatabase(path);
+    if (QFileInfo::exists(path))
+        return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const Scale scale = Scale().scaled(factor.toDouble());
+    QElapsedTimer t;
+    t.start();
+    if (QString error; !generate(path, scale, DefaultSeed, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    std::printf("Generated %s: %d laboratories, %d doctors, %d appointments, %d products, %d studies in %lld ms "
+                "(%lld MB)\n",
+                qPrintable(path), scale.laboratories, scale.doctors, scale.appointments, scale.products,
+                scale.studies, t.elapsed(), QFileInfo(path).size() >> 20);
+    return true;
 }
 
 bool takeOption(int &argc, char **argv, const char *name, QString *value) {

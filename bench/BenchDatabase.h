@@ -33,6 +33,13 @@ bool generate(const QString &path, const Scale &scale, unsigned long long seed, 
 bool generatePair(const QString &doctorPath, const QString &secretaryPath, const Scale &scale,
                   unsigned long long seed, QString *error);
 
+// The practice database of a benchmark, after the options taken off the
+// command line: "--database=<path>" (else `path` as given), "--fresh" and
+// "--scale=<factor>" (1 = the full practice). The file is made when it is
+// missing, or again when fresh, saying so on the standard output. False,
+// with the reason on the error output, when it could not be made.
+bool practiceDatabase(int &argc, char **argv, QString &path);
+
 // Takes "--name=value" (or "--name") out of the arguments, before Google
 // Benchmark reads them; false when absent.
 bool takeOption(int &argc, char **argv, const char *name, QString *value);

@@ -175,29 +175,9 @@ void BM_CopyDatabase(benchmark::State &state) {
 } // namespace
 
 int main(int argc, char **argv) {
-    QString scaleText = QStringLiteral("1");
-    bench::takeOption(argc, argv, "--database", &databasePath);
-    bench::takeOption(argc, argv, "--scale", &scaleText);
-    const bool fresh = bench::takeOption(argc, argv, "--fresh", nullptr);
+    if (!bench::practiceDatabase(argc, argv, databasePath))
+        return 1;
     benchmark::Initialize(&argc, argv);
-
-    if (fresh)
-        removeDatabase(databasePath);
-    if (!QFileInfo::exists(databasePath)) {
-        QDir().mkpath(QFileInfo(databasePath).absolutePath());
-        const bench::Scale scale = bench::Scale().scaled(scaleText.toDouble());
-        QElapsedTimer t;
-        t.start();
-        QString error;
-        if (!bench::generate(databasePath, scale, bench::DefaultSeed, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-        std::printf("Generated %s: %d laboratories, %d doctors, %d appointments, %d products, %d studies in %lld ms "
-                    "(%lld MB)\n",
-                    qPrintable(databasePath), scale.laboratories, scale.doctors, scale.appointments,
-                    scale.products, scale.studies, t.elapsed(), QFileInfo(databasePath).size() >> 20);
-    }
     OpenResult r = Database::open(databasePath);
     if (!r) {
         std::fprintf(stderr, "%s\n", qPrintable(r.message));

@@ -8,6 +8,7 @@
 // Options before Google Benchmark's own:
 //   --database=<path>  the practice database (made when missing)
 //   --scale=<factor>   size of a database made here (1 = the full practice)
+//   --fresh            make it again
 #include "BenchDatabase.h"
 #include "BenchOptions.h"
 #include "Maintenance.h"
@@ -154,20 +155,10 @@ void settingsForLabo() {
 } // namespace
 
 int main(int argc, char **argv) {
-    QString scale = QStringLiteral("1");
-    bench::takeOption(argc, argv, "--database", &databasePath);
-    bench::takeOption(argc, argv, "--scale", &scale);
+    if (!bench::practiceDatabase(argc, argv, databasePath))
+        return 1;
     benchmark::Initialize(&argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-
-    if (!QFileInfo::exists(databasePath)) {
-        QDir().mkpath(QFileInfo(databasePath).absolutePath());
-        QString error;
-        if (!bench::generate(databasePath, bench::Scale().scaled(scale.toDouble()), bench::DefaultSeed, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-    }
     QTemporaryDir dir(QFileInfo(databasePath).absolutePath() + QStringLiteral("/programs-XXXXXX"));
     work = &dir;
     if (const auto r = common::db::copyDatabase(databasePath, labo()); !r) {

@@ -4,6 +4,7 @@
 // yearly count. Works on a copy of the practice database. Options:
 //   --database=<path>  the practice database (made when missing)
 //   --scale=<factor>   size of a file made here (1 = the full practice)
+//   --fresh            make it again
 #include "BenchDatabase.h"
 #include "BenchOptions.h"
 #include "ComboList.h"
@@ -92,22 +93,12 @@ void BM_YearlyCount(benchmark::State &st) {
 } // namespace
 
 int main(int argc, char **argv) {
-    QString databasePath = QStringLiteral(BENCH_DATABASE), scaleText = QStringLiteral("1");
-    bench::takeOption(argc, argv, "--database", &databasePath);
-    bench::takeOption(argc, argv, "--scale", &scaleText);
+    QString databasePath = QStringLiteral(BENCH_DATABASE);
+    if (!bench::practiceDatabase(argc, argv, databasePath))
+        return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-
-    if (!QFileInfo::exists(databasePath)) {
-        QDir().mkpath(QFileInfo(databasePath).absolutePath());
-        QString error;
-        if (!bench::generate(databasePath, bench::Scale().scaled(scaleText.toDouble()), bench::DefaultSeed,
-                             &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-    }
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("Labo.mdb"));
     if (!copyDatabase(databasePath, copy)) {

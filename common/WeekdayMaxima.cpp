@@ -8,8 +8,13 @@ namespace common {
 
 QString maximaSection(const QString &medecin) { return QStringLiteral("Quorvel") + medecin; }
 
-int16_t readMaximum(const QString &stored) {
-    // The leading number: blanks, a sign, digits, a decimal point and more digits.
+namespace {
+
+// The leading number of a stored text (blanks, a sign, digits, a decimal
+// point and more digits), rounded half to even; 0 when there is none. A
+// number of six digits or more gives +-1e6, out of range whatever follows
+// (and a long run would overflow a double).
+double leadingNumber(const QString &stored) {
     qsizetype i = 0;
     while (i < stored.size() && (stored[i] == u' ' || stored[i] == u'\t'))
         ++i;
@@ -23,13 +28,11 @@ int16_t readMaximum(const QString &stored) {
     };
     const qsizetype intStart = i;
     digits();
-    // Six digits or more are out of range whatever follows (and a long run
-    // would overflow a double).
     QStringView whole = QStringView(stored).mid(intStart, i - intStart);
     while (whole.size() > 1 && whole.front() == u'0')
         whole = whole.mid(1);
     if (whole.size() > 5)
-        return negative ? INT16_MIN : INT16_MAX;
+        return negative ? -1e6 : 1e6;
     if (i < stored.size() && stored[i] == u'.') {
         ++i;
         digits();
@@ -38,12 +41,23 @@ int16_t readMaximum(const QString &stored) {
     const double value = stored.mid(start, i - start).toDouble(&ok); // C locale: "." only
     if (!ok || !std::isfinite(value))
         return 0;
-    const double rounded = std::nearbyint(value);
-    if (rounded > INT16_MAX)
+    return std::nearbyint(value);
+}
+
+} // namespace
+
+int16_t readMaximum(const QString &stored) {
+    const double value = leadingNumber(stored);
+    if (value > INT16_MAX)
         return INT16_MAX;
-    if (rounded < INT16_MIN)
+    if (value < INT16_MIN)
         return INT16_MIN;
-    return static_cast<int16_t>(rounded);
+    return static_cast<int16_t>(value);
+}
+
+bool maximumInRange(const QString &typed) {
+    const double value = leadingNumber(typed);
+    return value >= INT16_MIN && value <= INT16_MAX;
 }
 
 WeekdayMaxima readWeekdayMaxima(const SettingsStore &store, const QString &medecin) {

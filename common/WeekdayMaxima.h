@@ -17,6 +17,9 @@ QString maximaSection(const QString &medecin); // "Quorvel" + medecin
 // rounded half to even, then held in the 16-bit range (clamped, so that a
 // hand-typed 99999 reads 32767 instead of failing).
 int16_t readMaximum(const QString &stored);
+// Whether a typed value reads back as itself: false when its leading number
+// lies outside the 16-bit range (such a value is refused at input).
+bool maximumInRange(const QString &typed);
 
 // Monday first; 0 for a weekday without a value.
 using WeekdayMaxima = std::array<int16_t, 7>;

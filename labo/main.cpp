@@ -2,6 +2,7 @@
 #include "Demarrage.h"
 #include "FrmLabo.h"
 #include "Services.h"
+#include "SettingsStore.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -32,7 +33,10 @@ int main(int argc, char **argv) {
 
     platform::RealServices real(QStringLiteral("Gestion de la visite médicale"));
     labo::ModuleState state;
-    labo::FrmLabo w(state, common::Paths::forRunningProgram(), real.services());
+    const common::Paths paths = common::Paths::forRunningProgram();
+    common::FileSettingsStore settings(paths.configHome);
+    labo::FrmLabo w(state, paths, real.services());
+    w.settings = &settings;
     real.prompts().setParent(&w);
     platform::InstanceLock lock(w.paths.programDir, QStringLiteral("Labo"));
 

@@ -1,19 +1,174 @@
 #include "AgendaController.h"
 
 #include "ComboList.h"
+#include "Controls.h"
+#include "Dates.h"
 #include "FrmLabo.h"
 #include "Grid.h"
+#include "ListBox.h"
+#include "MaskedBox.h"
+#include "MaxVmJour.h"
+#include "MenuController.h"
+#include "PictureButton.h"
+#include "RendezvousModel.h"
+
+#include <QScopeGuard>
 
 namespace labo {
 
+using platform::MsgKind;
+
 AgendaController::AgendaController(FrmLabo &w) : QObject(&w), w_(w) {
+    w.procedures.Affiche_Agenda = [this] { Affiche_Agenda(); };
     connect(w.CboMois, &platform::ComboList::click, this, [this] { CboMois_Click(); });
     connect(w.CboAn, &platform::ComboList::click, this, [this] { CboAn_Click(); });
     connect(w.FG, &QTableWidget::cellClicked, this, [this] { FG_Click(); });
+    w.menuController().dispatcher().on(QStringLiteral("keyMax"), [this] { Max_VM_Jour(); });
 }
 
-void AgendaController::CboMois_Click() {}
-void AgendaController::CboAn_Click() {}
-void AgendaController::FG_Click() {}
+agenda::Choix AgendaController::choix() const {
+    return {w_.LstM->text(), w_.CboMois->text(), w_.CboMois->listIndex(), w_.CboAn->text()};
+}
+
+void AgendaController::Affiche_Agenda() {
+    agenda_ = agenda::calculeAgenda(choix(), w_.Data2, *w_.settings, w_.paths.databaseDir);
+    ModuleState &m = w_.state;
+    const common::WeekdayMaxima &max = agenda_.maxima;
+    m.MaxLundi = max[0];
+    m.MaxMardi = max[1];
+    m.MaxMercredi = max[2];
+    m.MaxJeudi = max[3];
+    m.MaxVendredi = max[4];
+    m.MaxSamedi = max[5];
+    m.MaxDimanche = max[6];
+    m.JoursFeries = agenda_.joursFeries;
+    dessine();
+    if (!agenda_.erreur.isEmpty())
+        w_.services.prompts->message(
+            QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus.\n\n") + agenda_.erreur,
+            MsgKind::Critical);
+}
+
+void AgendaController::dessine() {
+    platform::Grid &g = *w_.FG;
+    // The month appears at once; painting comes back whatever happens.
+    g.setUpdatesEnabled(false);
+    const auto repeint = qScopeGuard([&g] { g.setUpdatesEnabled(true); });
+    g.clearContents();
+
+    const ModuleState &m = w_.state;
+    const QColor pleine(m.ZoneGriseeR, m.ZoneGriseeV, m.ZoneGriseeB);
+    const QColor absence(1, 1, 1), blanc(255, 255, 255), noir(0, 0, 0);
+    QFont gras = g.font();
+    gras.setBold(true);
+    const int lignes = std::min(int(agenda_.jours.size()), g.rowCount());
+    for (int r = 0; r < lignes; ++r) {
+        const agenda::JourAgenda &j = agenda_.jours[size_t(r)];
+        const QString textes[5] = {
+            j.absent ? QStringLiteral("Abs - ") + j.nomJour : j.nomJour, j.jour, j.moisAbrege,
+            j.annee, QString::number(j.rendezVous) + QStringLiteral("    labo(s)")};
+        for (int c = 0; c < 5; ++c) {
+            auto *item = new QTableWidgetItem(textes[c]);
+            if (c == 0 || c == 1 || c == 4)
+                item->setFont(gras);
+            if (j.absent) {
+                item->setBackground(absence);
+                item->setForeground(blanc);
+            } else if (j.complet) {
+                item->setBackground(pleine);
+                if (c == 4)
+                    item->setForeground(blanc);
+            } else if (c == 4) {
+                item->setForeground(noir);
+            }
+            g.setItem(r, c, item);
+        }
+    }
+}
+
+void AgendaController::appliqueMasque() {
+    w_.MEB->setMask(rdv::masqueDate(w_.MoisMasque, w_.AnMasque));
+}
+
+void AgendaController::finClicListe() {
+    if (!w_.PctRV->isHidden()) {
+        w_.MEB->setFocus();
+        w_.MEB->setCursorPosition(0);
+    }
+    w_.CmdRV->setFocus();
+}
+
+void AgendaController::CboMois_Click() {
+    Affiche_Agenda();
+    w_.MoisMasque = rdv::moisMasque(w_.CboMois->listIndex());
+    appliqueMasque();
+    finClicListe();
+}
+
+void AgendaController::CboAn_Click() {
+    Affiche_Agenda();
+    if (!w_.PctRV->isHidden())
+        w_.CompteRV_annuel();
+    w_.AnMasque = rdv::anMasque(w_.CboAn->text());
+    appliqueMasque();
+    finClicListe();
+}
+
+void AgendaController::FG_Click() {
+    platform::Grid &g = *w_.FG;
+    const int r = g.currentRow();
+    if (r < 0)
+        return;
+    g.setCurrentCell(r, 1);
+    const QTableWidgetItem *cellule = g.item(r, 1);
+    const QString jour = cellule ? cellule->text() : QString();
+    if (jour.isEmpty())
+        return; // a row past the month's end holds no day
+
+    platform::Prompts &prompts = *w_.services.prompts;
+    const QString mois = common::Numero_Mois(w_.CboMois->text());
+    const QString annee = w_.CboAn->text();
+    std::optional<QString> liste = QString(); // before the database opens: no appointment
+    if (w_.Data2.database().isOpen())
+        liste = rdv::listeJournee(w_.Data2, w_.LstM->text() + u' ', jour, mois, annee);
+    if (!liste) {
+        prompts.message(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus.\n\n") +
+                            w_.Data2.lastError(),
+                        MsgKind::Critical);
+        return;
+    }
+
+    const bool reservation = !w_.PctRV->isHidden();
+    if (!liste->isEmpty())
+        prompts.message(*liste, MsgKind::Information);
+    else if (!reservation)
+        prompts.message(QStringLiteral("Pas de visiteur médical attendu le ") + jour + u'/' + mois +
+                            u'/' + annee,
+                        MsgKind::Information);
+
+    appliqueMasque();
+    if (reservation) {
+        const bool plein = r < int(agenda_.jours.size()) && agenda_.jours[size_t(r)].complet &&
+                           !agenda_.jours[size_t(r)].absent;
+        if (plein)
+            prompts.message(
+                QStringLiteral("Le nombre maximum de visiteurs est atteint pour cette journée !"),
+                MsgKind::Information);
+        QString texte = w_.MEB->text();
+        w_.MEB->setText(texte.replace(0, 2, jour));
+    }
+    w_.CmdE->setFocus();
+}
+
+void AgendaController::Max_VM_Jour() {
+    std::optional<QString> medecin;
+    if (w_.LstM->listIndex() >= 0)
+        medecin = w_.LstM->text();
+    const ModuleState &m = w_.state;
+    const common::WeekdayMaxima actuels{m.MaxLundi,    m.MaxMardi,  m.MaxMercredi, m.MaxJeudi,
+                                        m.MaxVendredi, m.MaxSamedi, m.MaxDimanche};
+    agenda::Max_VM_Jour(*w_.services.prompts, *w_.settings, medecin, actuels,
+                        [this] { w_.Affiche_Agenda(); });
+}
 
 } // namespace labo

@@ -1,7 +1,9 @@
 #pragma once
-// Handlers of the month agenda and the booking on the main window. The
-// month, year and grid events are connected here; their behaviour lands with
-// the agenda.
+// Handlers of the month agenda on the main window: the agenda refresh
+// `Affiche_Agenda` (registered as the window's procedure), the month and year
+// lists, the click on a day, and the weekday maxima command (keyMax).
+#include "AgendaMois.h"
+
 #include <QObject>
 
 namespace labo {
@@ -13,13 +15,25 @@ class AgendaController : public QObject {
 public:
     explicit AgendaController(FrmLabo &w);
 
-    // To be written with the agenda; they do nothing yet.
+    // Redraws the grid from the window's selections and loads the doctor's
+    // weekday maxima and the year's holidays into the module state.
+    void Affiche_Agenda();
     void CboMois_Click();
     void CboAn_Click();
     void FG_Click();
+    void Max_VM_Jour();
+
+    // What the last refresh drew.
+    const agenda::Agenda &agenda() const { return agenda_; }
 
 private:
+    void dessine();
+    void appliqueMasque();
+    void finClicListe();
+    agenda::Choix choix() const;
+
     FrmLabo &w_;
+    agenda::Agenda agenda_;
 };
 
 } // namespace labo

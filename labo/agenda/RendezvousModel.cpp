@@ -95,21 +95,28 @@ JourEtHistorique rvJourEtHistorique(DataControl &travail, const QString &medecin
     return out;
 }
 
-QString texteJournee(DataControl &travail, const QString &medecin, const QString &jour,
-                     const QString &mois, const QString &an) {
-    travail.open(RecordSource(Table::Visite)
-                     .where("Medecin", medecin)
-                     .where("Jour", jour)
-                     .where("Mois", mois)
-                     .where("An", an));
+std::optional<QString> listeJournee(DataControl &travail, const QString &medecin,
+                                    const QString &jour, const QString &mois, const QString &an) {
+    if (!travail.open(RecordSource(Table::Visite)
+                          .where("Medecin", medecin)
+                          .where("Jour", jour)
+                          .where("Mois", mois)
+                          .where("An", an)))
+        return std::nullopt;
     QString labos;
     int n = 0;
     for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext(), ++n)
         labos += travail.text(Labo) + partieHeure(travail.text(Heure)) + QLatin1Char('\n');
     if (n == 0)
-        return QStringLiteral("Aucun rendez-vous n'est pris pour cette journée.");
+        return QString();
     return jour + QLatin1Char('/') + mois + QLatin1Char('/') + an + QLatin1Char('\n') +
            QString::number(n) + QStringLiteral(" laboratoire(s)\n\n") + labos;
+}
+
+QString texteJournee(DataControl &travail, const QString &medecin, const QString &jour,
+                     const QString &mois, const QString &an) {
+    const QString liste = listeJournee(travail, medecin, jour, mois, an).value_or(QString());
+    return liste.isEmpty() ? QStringLiteral("Aucun rendez-vous n'est pris pour cette journée.") : liste;
 }
 
 QString produitsPresentes(DataControl &travail, const Paire &p, const QString &date) {

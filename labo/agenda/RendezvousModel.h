@@ -36,8 +36,12 @@ struct JourEtHistorique {
 JourEtHistorique rvJourEtHistorique(common::db::DataControl &travail, const QString &medecin,
                                     const QDate &aujourdhui);
 
-// The text telling a day's appointments of the doctor: the date, the number
-// of laboratories and one laboratory a line, with its hour part.
+// A day's appointments of the doctor as the agenda and the hour dialog tell
+// them: the date, the number of laboratories and one laboratory a line, with
+// its hour part; "" when there is none, nullopt when they could not be read.
+std::optional<QString> listeJournee(common::db::DataControl &travail, const QString &medecin,
+                                    const QString &jour, const QString &mois, const QString &an);
+// The same, or "Aucun rendez-vous n'est pris pour cette journée.".
 QString texteJournee(common::db::DataControl &travail, const QString &medecin,
                      const QString &jour, const QString &mois, const QString &an);
 

@@ -182,12 +182,13 @@ FrmLabo::FrmLabo(ModuleState &st, const common::Paths &p, platform::Services sv,
     applyGrid();
     resize(twips_.px(design::WindowWidth), twips_.px(design::WindowHeight));
 
+    // First: the other controllers register their menu commands on it.
+    menuCtl_ = std::make_unique<MenuController>(*this);
     frameCtl_ = std::make_unique<FrameController>(*this);
     laboCtl_ = std::make_unique<LaboratoiresController>(*this);
     new FicheController(*this); // a child: the data controls write its fields before it goes
     agendaCtl_ = std::make_unique<AgendaController>(*this);
     rdvCtl_ = std::make_unique<RendezvousController>(*this);
-    menuCtl_ = std::make_unique<MenuController>(*this);
     ongletsCtl_ = std::make_unique<OngletsController>(*this);
     medecinsCtl_ = std::make_unique<MedecinsController>(*this);
     barreCtl_ = std::make_unique<BarreOutilsController>(*this); // registers menu commands

@@ -8,6 +8,7 @@
 #include "Paths.h"
 #include "Scaling.h"
 #include "Services.h"
+#include "SettingsStore.h"
 #include "VbLook.h"
 #include "db/DataControl.h"
 
@@ -64,6 +65,9 @@ public:
     ModuleState &state;
     common::Paths paths; // the database folder is known once the start-up has read it
     const platform::Services services;
+    // The per-user settings store (the weekday maxima): in memory until the
+    // program gives the user's own.
+    common::SettingsStore *settings = &memorySettings_;
 
     // Window level: menu bar, toolbar, left column, top right, hidden aids.
     QMenuBar *SMXP = nullptr;
@@ -228,6 +232,7 @@ private:
     void applyGrid();
     int menuOffset() const;
 
+    common::MemorySettingsStore memorySettings_;
     const design::Table &design_;
     scaling::Layout layout_;
     scaling::GridSizes grid_;

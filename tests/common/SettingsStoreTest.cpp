@@ -75,3 +75,10 @@ TEST(WeekdayMaxima, ReadAndSavedPerDoctorUnderItsSection) {
     EXPECT_EQ(readWeekdayMaxima(memory, "DR A"), (WeekdayMaxima{0, 0, 0, 0, 0, 0, 2}));
     EXPECT_EQ(memory.GetSetting("zk", "QuorvelDR A", "lundi", "x"), "x");
 }
+
+TEST(WeekdayMaxima, TypedValueOutsideThe16BitRangeIsRefused) {
+    for (const char *ok : {"", "abc", "3", "32767", "-32768", "32767.4", "5 VM", "0000032767"})
+        EXPECT_TRUE(maximumInRange(QString::fromLatin1(ok))) << ok;
+    for (const char *bad : {"32768", "32767.5", "40000", "-32769", "99999999999999999999"})
+        EXPECT_FALSE(maximumInRange(QString::fromLatin1(bad))) << bad;
+}

@@ -27,12 +27,12 @@ TEST_F(Menu, BuiltInPlaceWithTheCommandsBuiltSoFar) {
     const QStringList built{"keyExit",   "keySupprimeL",        "keySupprimeM",    "keySupprimeRV",
                             "keyReparer", "keyListeMedicaments", "keyReinitialiser", "KeyAccueil",
                             "keyAide",   "keyAP",               "keyNM",            "keyNL",
-                            "keySource", "keyNIVORBase"};
+                            "keySource", "keyNIVORBase", "keyMax"};
     // Left for the commands still to be written: a click on them does nothing.
     const QStringList waiting{
         "keyRenomme",    "keyPurger",
         "keyPurgerRV",   "keyEtudes",        "keyBudgets",       "keyRVmois",
-        "keyJourRV",     "keyMax",          "keySelectMedecin", "keyModifieCouleur", "keyInterface",
+        "keyJourRV",     "keySelectMedecin", "keyModifieCouleur", "keyInterface",
         "keySupprimeMess", "keyEnregistreHRV", "keyChangerChemin", "keyMedecinAlerte", "keyGenerer",
         "keyNom"};
     MenuDispatcher &d = w->menuController().dispatcher();

@@ -11,11 +11,13 @@
 #include "TabStrip.h"
 #include "Controls.h"
 #include "MaskedBox.h"
+#include "SettingsStore.h"
+#include "TextFile.h"
+#include "WeekdayMaxima.h"
+#include "db/Database.h"
+#include "db/Schema.h"
 
 #include <QLineEdit>
-
-#include "db/Schema.h"
-#include "TextFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,6 +152,43 @@ bool inscription(QApplication &app, const QString &out, platform::RealServices &
     return true;
 }
 
+// December 2024 of the selected doctor: a few appointments, a full Tuesday,
+// two absence days, no representative on weekends.
+const QString Medecin = QStringLiteral("DR LEFÈVRE");
+
+bool makeAgenda(const common::Paths &paths) {
+    const QString path = paths.databaseFile(QStringLiteral("Labo.mdb"));
+    if (!common::db::createEmptyDatabase(path))
+        return false;
+    common::db::Database db = common::db::Database::open(path).db;
+    const std::pair<const char *, const char *> rdv[] = {
+        {"02", "BIOLAB"},   {"02", "NOVALIS"}, {"05", "MEDIPROX"},   {"10", "BIOLAB"},
+        {"10", "NOVALIS"},  {"10", "ALPHA PHARMA"}, {"12", "MEDIPROX"}, {"16", "BIOLAB"},
+        {"16", "NOVALIS"},  {"19", "ZÉNITH SANTÉ"}, {"23", "BIOLAB"}};
+    for (auto [jour, labo] : rdv)
+        if (!db.insert(common::db::Table::Visite,
+                       {{QStringLiteral("Medecin"), Medecin}, {QStringLiteral("Labo"), QString::fromUtf8(labo)},
+                        {QStringLiteral("Jour"), QString::fromLatin1(jour)},
+                        {QStringLiteral("Mois"), QStringLiteral("12")}, {QStringLiteral("An"), QStringLiteral("2024")},
+                        {QStringLiteral("Heure"), QString()}}))
+            return false;
+    db.close();
+    return common::writeLines(paths.databaseFile(QStringLiteral("Absences") + Medecin + QStringLiteral(".txt")),
+                              {QStringLiteral("23/12/2024"), QStringLiteral("24/12/2024")});
+}
+
+void agenda(labo::FrmLabo &w, const common::Paths &paths) {
+    w.state.CheminBase = paths.databaseDir;
+    w.ouvreDonnees(paths.databaseFile(QStringLiteral("Labo.mdb")));
+    for (int i = 0; i < w.LstM->count(); ++i)
+        if (w.LstM->itemText(i) == Medecin)
+            w.LstM->setListIndex(i);
+    w.LblMed->setText(Medecin);
+    w.LblMedRV->setText(Medecin);
+    for (int d = 0; d < 7; ++d)
+        common::saveWeekdayMaximum(*w.settings, Medecin, d, d < 5 ? QStringLiteral("3") : QStringLiteral("0"));
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -161,6 +200,10 @@ int main(int argc, char **argv) {
     QTemporaryDir dir;
     const common::Paths paths{dir.path(), dir.path(), dir.path()};
     platform::RealServices services(QStringLiteral("Gestion de la visite médicale"));
+    if (!makeAgenda(paths)) {
+        std::fprintf(stderr, "cannot make the agenda's database\n");
+        return 1;
+    }
 
     const std::vector<Shot> shots{
         {"accueil-1280x1024-colore", {1280, 1024}, true, 0},
@@ -179,6 +222,8 @@ int main(int argc, char **argv) {
         fill(w);
         w.scaleToScreen(labo::scaling::Screen::fromPixels(s.screen.width(), s.screen.height()));
         w.placeTabPages();
+        if (s.page == 3)
+            agenda(w, paths);
         if (s.page > 0)
             showPage(w, s.page);
         // Maximised: the screen less a title bar and a panel.

@@ -1,0 +1,105 @@
+#include "AgendaMois.h"
+
+#include "Dates.h"
+#include "SettingsStore.h"
+#include "TextFile.h"
+#include "db/DataControl.h"
+
+#include <QDate>
+#include <QDir>
+#include <QHash>
+
+namespace labo::agenda {
+
+bool Jour_Complet(const common::WeekdayMaxima &maxima, const QString &jour, int nb) {
+    for (size_t d = 0; d < common::NomsJours.size(); ++d)
+        if (jour == common::NomsJours[d])
+            return nb >= maxima[d];
+    return false;
+}
+
+std::optional<QString> cheminAbsences(const QString &cheminBase, const QString &medecin) {
+    // Doctors' names come from a file anyone may edit: a separator would
+    // name a file outside the database folder.
+    if (medecin.contains(u'/') || medecin.contains(u'\\') || medecin.contains(QChar(0)))
+        return std::nullopt;
+    if (cheminBase.isEmpty()) // not known yet: never the working folder
+        return std::nullopt;
+    return QDir(cheminBase).filePath(QStringLiteral("Absences") + medecin + QStringLiteral(".txt"));
+}
+
+QSet<QString> joursAbsence(const QString &cheminBase, const QString &medecin) {
+    QSet<QString> jours;
+    const auto chemin = cheminAbsences(cheminBase, medecin);
+    if (!chemin)
+        return jours;
+    const auto lignes = common::readLines(*chemin);
+    if (!lignes)
+        return jours;
+    for (const QString &l : *lignes)
+        jours.insert(l.trimmed());
+    return jours;
+}
+
+namespace {
+
+// The month's appointments per day text ("05"), compared exactly as stored.
+std::optional<QHash<QString, int>> compteParJour(const Choix &choix, common::db::DataControl &data2,
+                                                 QString &erreur) {
+    QHash<QString, int> compte;
+    if (!data2.database().isOpen())
+        return compte;
+    using common::db::RecordSource;
+    using common::db::Table;
+    // The name followed by a blank: the comparison ignores trailing blanks.
+    const RecordSource mois = RecordSource(Table::Visite)
+                                  .where("Mois", common::Numero_Mois(choix.mois))
+                                  .where("An", choix.annee)
+                                  .where("Medecin", choix.medecin + u' ');
+    if (!data2.open(mois)) {
+        erreur = data2.lastError();
+        return std::nullopt;
+    }
+    const int jour = common::db::tableDef(Table::Visite).position("Jour");
+    for (bool ligne = data2.moveFirst(); ligne; ligne = data2.moveNext())
+        ++compte[data2.text(jour)];
+    return compte;
+}
+
+QString deuxChiffres(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+Agenda calculeAgenda(const Choix &choix, common::db::DataControl &data2,
+                     const common::SettingsStore &settings, const QString &cheminBase) {
+    Agenda a;
+    const QSet<QString> absences = joursAbsence(cheminBase, choix.medecin);
+    a.maxima = common::readWeekdayMaxima(settings, choix.medecin);
+    a.joursFeries = common::joursFeries(choix.annee);
+
+    const auto compte = compteParJour(choix, data2, a.erreur);
+    if (!compte)
+        return a;
+
+    const int annee = choix.annee.right(4).toInt();
+    const int moisNo = common::Numero_Mois(choix.mois).toInt();
+    // A text that is none of the twelve names (exactly) shows no day.
+    const int nbJours = moisNo ? common::Nb_Jours_Mois(choix.mois.toUpper(), annee) : 0;
+    a.jours.reserve(size_t(nbJours));
+    for (int d = 1; d <= nbJours; ++d) {
+        const QDate date(annee, moisNo, d);
+        JourAgenda j;
+        j.nomJour = common::weekdayName(date);
+        j.jour = deuxChiffres(d);
+        j.moisAbrege = common::abbreviatedMonthName(moisNo);
+        j.annee = QStringLiteral("%1").arg(annee, 4, 10, QLatin1Char('0'));
+        j.date = common::formatDate(date);
+        j.rendezVous = compte->value(j.jour);
+        j.complet = Jour_Complet(a.maxima, j.nomJour, j.rendezVous);
+        j.absent = !j.date.isEmpty() && absences.contains(j.date);
+        a.jours.push_back(j);
+    }
+    return a;
+}
+
+} // namespace labo::agenda

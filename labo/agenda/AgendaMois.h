@@ -1,0 +1,67 @@
+#pragma once
+// The month agenda without its grid: for the selected doctor, month and year,
+// one entry per day with its French names, its count of appointments, and
+// whether it is full (the weekday's maximum reached) or an absence day.
+#include "WeekdayMaxima.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace common {
+class SettingsStore;
+namespace db {
+class DataControl;
+}
+} // namespace common
+
+namespace labo::agenda {
+
+// The main window's selections the agenda is drawn from.
+struct Choix {
+    QString medecin;    // the doctors list's text, "" without a doctor
+    QString mois;       // the month list's text ("Mars"), "" without a month
+    int moisIndex = -1; // the month list's position
+    QString annee;      // the year list's text
+};
+
+struct JourAgenda {
+    QString nomJour;    // "lundi" ... "dimanche"
+    QString jour;       // "05"
+    QString moisAbrege; // "mars"
+    QString annee;      // "2024"
+    QString date;       // "05/03/2024"
+    int rendezVous = 0;
+    bool complet = false; // the weekday's maximum is reached
+    bool absent = false;  // listed in the doctor's absence file
+};
+
+struct Agenda {
+    common::WeekdayMaxima maxima{}; // Monday first
+    QStringList joursFeries;        // the year's holidays, "ddmm" + name
+    std::vector<JourAgenda> jours;  // day d at d - 1; none without a month
+    QString erreur; // the database's message when the month could not be read (no day then)
+};
+
+// Whether a day of weekday `jour` ("lundi"...) is full with `nb` appointments:
+// nb reaches that weekday's maximum. An unset maximum (0) makes every such
+// day full; any other text is never full.
+bool Jour_Complet(const common::WeekdayMaxima &maxima, const QString &jour, int nb);
+
+// "Absences" + doctor + ".txt" in the database folder; nullopt for a name
+// that would lead out of it (a separator in the name), or while the folder
+// is not known.
+std::optional<QString> cheminAbsences(const QString &cheminBase, const QString &medecin);
+// The days "dd/mm/yyyy" of the doctor's absence file (lines trimmed); empty
+// when there is no file or it cannot be read.
+QSet<QString> joursAbsence(const QString &cheminBase, const QString &medecin);
+
+// The whole month. `data2` is pointed at the month's appointments and left
+// there; while it has no open database (before the database is opened) the
+// month shows without appointments.
+Agenda calculeAgenda(const Choix &choix, common::db::DataControl &data2,
+                     const common::SettingsStore &settings, const QString &cheminBase);
+
+} // namespace labo::agenda

@@ -1,0 +1,53 @@
+#include "MaxVmJour.h"
+
+#include "Dates.h"
+#include "Prompts.h"
+
+namespace labo::agenda {
+
+using platform::MsgKind;
+
+void Max_VM_Jour(platform::Prompts &prompts, common::SettingsStore &settings,
+                 const std::optional<QString> &medecin, const common::WeekdayMaxima &actuels,
+                 const std::function<void()> &Affiche_Agenda) {
+    if (!medecin) {
+        prompts.message(QStringLiteral("Sélectionnez un médecin."), MsgKind::Information);
+        return;
+    }
+    prompts.message(QStringLiteral("Ce menu vous permet de fixer le nombre maximum de VM reçus, "
+                                   "pour chaque jour de la semaine,\n"
+                                   "afin de faciliter la prise des rendez-vous."),
+                    MsgKind::Plain);
+    if (!prompts.question(QStringLiteral("Continuez ?")))
+        return;
+    prompts.message(QStringLiteral("Choix pour ") + *medecin, MsgKind::Plain);
+
+    const QString titre = QStringLiteral("Nombre de VM reçus ce jour");
+    for (int d = 0; d < 7; ++d) {
+        QString nom = common::NomsJours[size_t(d)];
+        nom[0] = nom[0].toUpper();
+        std::optional<QString> reponse;
+        for (;;) {
+            reponse = prompts.input(nom, titre, QString::number(actuels[size_t(d)]));
+            if (!reponse || reponse->isEmpty())
+                return;
+            // A value the agenda cannot hold would read back as another one.
+            if (common::maximumInRange(*reponse))
+                break;
+            prompts.message(QStringLiteral("Nombre non valable : %1\n"
+                                           "Le maximum doit être compris entre -32768 et 32767.")
+                                .arg(*reponse),
+                            MsgKind::Exclamation);
+        }
+        if (!common::saveWeekdayMaximum(settings, *medecin, d, *reponse)) {
+            prompts.message(QStringLiteral("Le maximum du %1 n'a pas pu être enregistré.")
+                                .arg(common::NomsJours[size_t(d)]),
+                            MsgKind::Critical);
+            return;
+        }
+    }
+    if (Affiche_Agenda)
+        Affiche_Agenda();
+}
+
+} // namespace labo::agenda

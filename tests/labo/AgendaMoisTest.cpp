@@ -1,0 +1,163 @@
+// The month agenda without its grid.
+#include "AgendaFixture.h"
+#include "AgendaMois.h"
+#include "Dates.h"
+#include "RendezvousModel.h"
+#include "TestDirs.h"
+#include "db/DataControl.h"
+
+#include <QLocale>
+
+using namespace labo::agenda;
+
+namespace {
+
+struct AgendaMois : ::testing::Test {
+    void SetUp() override {
+        // The French names come from our own tables, whatever the locale.
+        saved_ = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        db = marsDuDocteur(dirs.paths.databaseDir, store);
+        data2.setDatabase(db);
+    }
+    void TearDown() override {
+        data2.close();
+        db.close();
+        QLocale::setDefault(saved_);
+    }
+    Agenda mois(const QString &nom, const QString &annee, const QString &medecin = Martin) {
+        return calculeAgenda({medecin, nom, int(Numero_Mois(nom).toInt()) - 1, annee}, data2, store,
+                             dirs.paths.databaseDir);
+    }
+    static QString Numero_Mois(const QString &nom) { return common::Numero_Mois(nom); }
+
+    TestDirs dirs;
+    common::MemorySettingsStore store;
+    common::db::Database db;
+    common::db::DataControl data2;
+    QLocale saved_;
+};
+
+} // namespace
+
+TEST_F(AgendaMois, CountsFullAndAbsentDaysOfTheDoctorsMonth) {
+    const Agenda a = mois(QStringLiteral("Mars"), QStringLiteral("2004"));
+    ASSERT_TRUE(a.erreur.isEmpty());
+    ASSERT_EQ(a.jours.size(), 31u);
+    EXPECT_EQ(a.maxima, (common::WeekdayMaxima{3, 32767, 3, 1, 1, 1, 0}));
+    EXPECT_EQ(a.joursFeries.size(), 13);
+    struct Case {
+        int day;
+        const char *nom;
+        int count;
+        bool full;
+        bool absent;
+    } cases[] = {
+        {1, "lundi", 3, true, false},   {2, "mardi", 4, false, true},
+        {3, "mercredi", 3, true, true}, {4, "jeudi", 0, false, false},
+        {7, "dimanche", 0, true, false}, {8, "lundi", 2, false, false},
+        {28, "dimanche", 0, true, false}, {31, "mercredi", 0, false, false},
+    };
+    for (const Case &c : cases) {
+        const JourAgenda &j = a.jours[size_t(c.day - 1)];
+        EXPECT_EQ(j.nomJour, QString::fromLatin1(c.nom)) << c.day;
+        EXPECT_EQ(j.jour, QStringLiteral("%1").arg(c.day, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(j.rendezVous, c.count) << c.day;
+        EXPECT_EQ(j.complet, c.full) << c.day;
+        EXPECT_EQ(j.absent, c.absent) << c.day;
+    }
+    // The working query is left on the doctor's month.
+    EXPECT_EQ(data2.recordCount(), 12);
+
+    // Other months and another doctor count apart.
+    EXPECT_EQ(mois(QStringLiteral("Avril"), QStringLiteral("2004")).jours[0].rendezVous, 1);
+    EXPECT_EQ(mois(QStringLiteral("Mars"), QStringLiteral("2005")).jours[0].rendezVous, 1);
+    const Agenda dupont = mois(QStringLiteral("Mars"), QStringLiteral("2004"), QStringLiteral("DR DUPONT"));
+    EXPECT_EQ(dupont.jours[0].rendezVous, 1);
+    EXPECT_FALSE(dupont.jours[1].absent);
+    EXPECT_EQ(dupont.maxima, common::WeekdayMaxima{}); // nothing recorded: every day full
+    EXPECT_TRUE(dupont.jours[3].complet);
+}
+
+TEST_F(AgendaMois, MonthsHaveTheirLengthAndFrenchNames) {
+    struct Case {
+        const char *mois;
+        const char *annee;
+        size_t days;
+        const char *first;  // weekday of the 1st
+        const char *last;   // weekday of the last day
+        const char *abrege;
+    } cases[] = {
+        {"Février", "2004", 29, "dimanche", "dimanche", "févr."},
+        {"Février", "2005", 28, "mardi", "lundi", "févr."},
+        {"Février", "2100", 28, "lundi", "dimanche", "févr."},
+        {"Août", "2024", 31, "jeudi", "samedi", "août"},
+        {"Décembre", "2024", 31, "dimanche", "mardi", "déc."},
+    };
+    for (const Case &c : cases) {
+        const QString nom = QString::fromUtf8(c.mois), an = QString::fromLatin1(c.annee);
+        const Agenda a = mois(nom, an);
+        ASSERT_EQ(a.jours.size(), c.days) << c.mois << c.annee;
+        EXPECT_EQ(a.jours.front().nomJour, QString::fromLatin1(c.first)) << c.mois << c.annee;
+        EXPECT_EQ(a.jours.back().nomJour, QString::fromLatin1(c.last)) << c.mois << c.annee;
+        EXPECT_EQ(a.jours.back().moisAbrege, QString::fromUtf8(c.abrege));
+        EXPECT_EQ(a.jours.back().annee, an);
+        EXPECT_EQ(a.jours.back().date, QStringLiteral("%1/%2/%3")
+                                            .arg(c.days)
+                                            .arg(Numero_Mois(nom))
+                                            .arg(an));
+    }
+    // No month chosen, or a text that is no month: no day.
+    EXPECT_TRUE(calculeAgenda({Martin, {}, -1, QStringLiteral("2004")}, data2, store,
+                              dirs.paths.databaseDir).jours.empty());
+    EXPECT_TRUE(mois(QStringLiteral("mars"), QStringLiteral("2004")).jours.empty());
+}
+
+TEST_F(AgendaMois, BeforeTheDatabaseOpensTheMonthShowsWithoutAppointments) {
+    common::db::DataControl jamaisOuvert;
+    const Agenda a = calculeAgenda({Martin, QStringLiteral("Mars"), 2, QStringLiteral("2004")},
+                                   jamaisOuvert, store, dirs.paths.databaseDir);
+    EXPECT_TRUE(a.erreur.isEmpty());
+    ASSERT_EQ(a.jours.size(), 31u);
+    EXPECT_EQ(a.jours[0].rendezVous, 0);
+    EXPECT_TRUE(a.jours[1].absent);
+}
+
+TEST_F(AgendaMois, FullDayIsReachingTheWeekdaysMaximum) {
+    common::WeekdayMaxima max{3, 0, 0, 0, 0, 0, -2};
+    struct Case {
+        const char *jour;
+        int nb;
+        bool full;
+    } cases[] = {{"lundi", 2, false}, {"lundi", 3, true},  {"lundi", 4, true},
+                 {"mardi", 0, true},  {"dimanche", -3, false}, {"Lundi", 9, false},
+                 {"", 9, false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Jour_Complet(max, QString::fromLatin1(c.jour), c.nb), c.full) << c.jour << c.nb;
+}
+
+TEST_F(AgendaMois, AbsenceFileStaysInTheDatabaseFolder) {
+    EXPECT_EQ(cheminAbsences(dirs.paths.databaseDir, Martin),
+              QDir(dirs.paths.databaseDir).filePath(QStringLiteral("AbsencesDR MARTIN.txt")));
+    // "Absences/../../dehors.txt" would read a file beside the database folder.
+    QDir(dirs.paths.databaseDir).mkpath(QStringLiteral("Absences"));
+    const QString dehors = QDir(dirs.paths.databaseDir).filePath(QStringLiteral("../dehors.txt"));
+    ASSERT_TRUE(common::writeLines(dehors, {QStringLiteral("01/03/2004")}));
+    for (const char *nom : {"/../../dehors", "\\..\\..\\dehors"}) {
+        EXPECT_EQ(cheminAbsences(dirs.paths.databaseDir, QString::fromLatin1(nom)), std::nullopt);
+        EXPECT_TRUE(joursAbsence(dirs.paths.databaseDir, QString::fromLatin1(nom)).isEmpty());
+    }
+}
+
+TEST_F(AgendaMois, DateBoxMaskEscapesItsNines) {
+    const std::pair<int, const char *> mois[] = {{0, "01"}, {8, "0\\9"}, {9, "10"}, {11, "12"}};
+    for (auto [index, masque] : mois)
+        EXPECT_EQ(labo::rdv::moisMasque(index), QString::fromLatin1(masque)) << index;
+    const std::pair<const char *, const char *> ans[] = {
+        {"2024", "2024"}, {"2019", "201\\9"}, {"2090", "20\\90"}, {"2099", "20\\9\\9"},
+        {" 2029 ", "202\\9"}};
+    for (auto [an, masque] : ans)
+        EXPECT_EQ(labo::rdv::anMasque(QString::fromLatin1(an)), QString::fromLatin1(masque)) << an;
+    EXPECT_EQ(labo::rdv::masqueDate(labo::rdv::moisMasque(8), labo::rdv::anMasque(QStringLiteral("2019"))),
+              QStringLiteral("##/0\\9/201\\9"));
+}
