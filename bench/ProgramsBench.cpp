@@ -136,9 +136,10 @@ void BM_LaboAgainstBareWindow(benchmark::State &state) {
         },
         [](QString *error) {
             *error = QStringLiteral("the bare window was not shown");
-            return startToWindow({});
+            return startToWindow({QStringLiteral("maximised")});
         });
-    state.SetLabel("from the start of the process to the painted main window, no start-up doctor");
+    state.SetLabel("from the start of the process to the painted main window, no start-up doctor;"
+                   " yardstick: a bare window shown maximised");
 }
 
 // The main program's settings in the work folder: a doctor's workstation

@@ -1,6 +1,6 @@
 // The programs the start-to-window benchmark runs: the alert program (given
 // its program folder), the main program ("labo" and its program folder), or
-// a bare Qt window when given nothing. Each exits with 7 once its window has
+// a bare Qt window (nothing given, or "maximised"). Each exits with 7 once its window has
 // painted.
 #include "Demarrage.h"
 #include "FrmAlerte.h"
@@ -14,11 +14,18 @@
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     auto shown = [](QWidget *) { QApplication::exit(7); };
-    if (argc < 2) {
+    if (argc < 2 || QString::fromLocal8Bit(argv[1]) == QStringLiteral("maximised")) {
+        // The yardstick, shown as the program it stands beside is: the alert
+        // window's size, or maximised as the main window.
         QWidget bare;
-        bare.resize(466, 276);
         alerte::whenPainted(&bare, shown);
-        bare.show();
+        if (argc < 2) {
+            bare.resize(466, 276);
+            bare.show();
+        } else {
+            bare.setGeometry(bare.screen()->availableGeometry());
+            bare.showMaximized();
+        }
         return QApplication::exec();
     }
     platform::installFrenchTranslations(app);
