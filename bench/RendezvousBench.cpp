@@ -74,12 +74,9 @@ void BM_Booking(benchmark::State &st) {
 
 void BM_DoctorChange(benchmark::State &st) {
     int i = 0;
-    for (auto _ : st) {
+    // The doctors list's selection runs the refreshes itself, in its order.
+    for (auto _ : st)
         selectDoctor(i++ % 2);
-        w->Affiche_RV_Jour_et_Historique();
-        w->Affiche_Dates_RV();
-        w->CompteRV_annuel();
-    }
     st.counters["history"] = w->LstH->count();
 }
 
