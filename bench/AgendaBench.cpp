@@ -10,7 +10,6 @@
 #include "AgendaController.h"
 #include "AgendaMois.h"
 #include "BenchDatabase.h"
-#include "BenchOptions.h"
 #include "ComboList.h"
 #include "Controls.h"
 #include "Dates.h"

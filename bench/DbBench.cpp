@@ -5,7 +5,6 @@
 //   --scale=<factor>   size of a file made here (1 = the full practice)
 //   --fresh            make the file again
 #include "BenchDatabase.h"
-#include "BenchOptions.h"
 #include "db/DataControl.h"
 #include "db/DatabaseFiles.h"
 

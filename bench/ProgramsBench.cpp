@@ -10,7 +10,6 @@
 //   --scale=<factor>   size of a database made here (1 = the full practice)
 //   --fresh            make it again
 #include "BenchDatabase.h"
-#include "BenchOptions.h"
 #include "Maintenance.h"
 #include "Paths.h"
 #include "SettingsFiles.h"

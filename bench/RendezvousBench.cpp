@@ -6,7 +6,6 @@
 //   --scale=<factor>   size of a file made here (1 = the full practice)
 //   --fresh            make it again
 #include "BenchDatabase.h"
-#include "BenchOptions.h"
 #include "ComboList.h"
 #include "Dates.h"
 #include "FrmLabo.h"
