@@ -1,6 +1,7 @@
 #include "PassageCourant.h"
 
 #include "Controls.h"
+#include "Fiche.h"
 #include "FrmLabo.h"
 #include "TabStrip.h"
 
@@ -18,11 +19,8 @@ void charge(FrmLabo &w, const QString &labo, const QString &medecin) {
 }
 
 void couleurVisites(FrmLabo &w) {
-    // What LblNb shows: nothing without a row.
-    const bool refuse = w.Data3.hasCurrent() && w.Data3.text("Passage") == u"0";
-    const QColor c = refuse ? platform::vbColor(255) : platform::vbColor(16384);
-    platform::setForeColour(w.Label5, c);
-    platform::setForeColour(w.LblNb, c);
+    // LblNb is bound to the row just loaded: the card colours from what it shows.
+    ficheDe(w).colorieVisites();
 }
 
 bool rvManque(const FrmLabo &w) { return w.Data3.hasCurrent() && w.Data3.yes("Abs"); }
