@@ -4,7 +4,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/deps.sh"
 build="$here/build"
-cmake -S "$here" -B "$build" -G Ninja -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=ON >/dev/null
+# A compiler cache, when the machine has one, makes repeated builds quick.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$here" -B "$build" -G Ninja -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" --parallel
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
