@@ -1,7 +1,7 @@
-#include "EtudesAlerte.h"
+#include "alerte/EtudesAlerte.h"
 
-#include "Dates.h"
-#include "SettingsFiles.h"
+#include "common/Dates.h"
+#include "common/SettingsFiles.h"
 
 #include <QDir>
 

@@ -2,8 +2,8 @@
 // The data side of the study alert: where the alert program finds its
 // database and doctor, which studies are due, and the data control `Data` on
 // `Etude` whose current row the comment box edits. No widgets here.
-#include "Paths.h"
-#include "db/DataControl.h"
+#include "common/Paths.h"
+#include "common/db/DataControl.h"
 
 #include <QDate>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "FrmAlerte.h"
+#include "alerte/FrmAlerte.h"
 
-#include "BoundWidgets.h"
-#include "Controls.h"
-#include "PictureButton.h"
-#include "ProgramWindow.h"
-#include "VbLook.h"
+#include "platform/BoundWidgets.h"
+#include "platform/Controls.h"
+#include "platform/PictureButton.h"
+#include "platform/ProgramWindow.h"
+#include "platform/VbLook.h"
 
 #include <QApplication>
 #include <QCloseEvent>

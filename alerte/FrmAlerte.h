@@ -1,8 +1,8 @@
 #pragma once
 // The study alert window: the alert doctor's due studies and their comments.
-#include "EtudesAlerte.h"
-#include "Paths.h"
-#include "Services.h"
+#include "alerte/EtudesAlerte.h"
+#include "common/Paths.h"
+#include "platform/Services.h"
 
 #include <QTreeWidget>
 #include <QWidget>

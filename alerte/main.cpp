@@ -1,5 +1,5 @@
 // The study alert program, started at log-on.
-#include "FrmAlerte.h"
+#include "alerte/FrmAlerte.h"
 
 #include <QApplication>
 

@@ -7,19 +7,19 @@
 //   --database=<path>  the practice database (made when missing)
 //   --scale=<factor>   size of a database made here (1 = the full practice)
 //   --fresh            make it again
-#include "AgendaController.h"
-#include "AgendaMois.h"
-#include "BenchDatabase.h"
-#include "ComboList.h"
-#include "Controls.h"
-#include "Dates.h"
-#include "FrmLabo.h"
-#include "Grid.h"
-#include "ListBox.h"
-#include "SettingsStore.h"
-#include "TabStrip.h"
-#include "TextFile.h"
-#include "db/DataControl.h"
+#include "labo/agenda/AgendaController.h"
+#include "labo/agenda/AgendaMois.h"
+#include "bench/BenchDatabase.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "common/Dates.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/Grid.h"
+#include "platform/ListBox.h"
+#include "common/SettingsStore.h"
+#include "platform/TabStrip.h"
+#include "common/TextFile.h"
+#include "common/db/DataControl.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "BenchDatabase.h"
+#include "bench/BenchDatabase.h"
 
-#include "db/DatabaseFiles.h"
-#include "db/FileOps.h"
-#include "db/Schema.h"
+#include "common/db/DatabaseFiles.h"
+#include "common/db/FileOps.h"
+#include "common/db/Schema.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 //   --database=<path>  the file to use (made when missing)
 //   --scale=<factor>   size of a file made here (1 = the full practice)
 //   --fresh            make the file again
-#include "BenchDatabase.h"
-#include "db/DataControl.h"
-#include "db/DatabaseFiles.h"
+#include "bench/BenchDatabase.h"
+#include "common/db/DataControl.h"
+#include "common/db/DatabaseFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -6,12 +6,12 @@
 //   --dir=<folder>     where the pair of databases is kept (made when missing)
 //   --scale=<factor>   size of a pair made here (1 = the full practice)
 //   --fresh            make the pair again
-#include "BenchDatabase.h"
-#include "core/FolderSteps.h"
-#include "core/Merge.h"
+#include "bench/BenchDatabase.h"
+#include "nivor/core/FolderSteps.h"
+#include "nivor/core/Merge.h"
 
-#include "db/Database.h"
-#include "db/DatabaseFiles.h"
+#include "common/db/Database.h"
+#include "common/db/DatabaseFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>

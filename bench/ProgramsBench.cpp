@@ -9,13 +9,13 @@
 //   --database=<path>  the practice database (made when missing)
 //   --scale=<factor>   size of a database made here (1 = the full practice)
 //   --fresh            make it again
-#include "BenchDatabase.h"
-#include "Maintenance.h"
-#include "Paths.h"
-#include "SettingsFiles.h"
-#include "TextFile.h"
-#include "db/Collation.h"
-#include "db/DatabaseFiles.h"
+#include "bench/BenchDatabase.h"
+#include "utile/Maintenance.h"
+#include "common/Paths.h"
+#include "common/SettingsFiles.h"
+#include "common/TextFile.h"
+#include "common/db/Collation.h"
+#include "common/db/DatabaseFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>

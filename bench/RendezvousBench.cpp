@@ -5,14 +5,14 @@
 //   --database=<path>  the practice database (made when missing)
 //   --scale=<factor>   size of a file made here (1 = the full practice)
 //   --fresh            make it again
-#include "BenchDatabase.h"
-#include "ComboList.h"
-#include "Dates.h"
-#include "FrmLabo.h"
-#include "ListBox.h"
-#include "MaskedBox.h"
-#include "Rendezvous.h"
-#include "db/DatabaseFiles.h"
+#include "bench/BenchDatabase.h"
+#include "platform/ComboList.h"
+#include "common/Dates.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/ListBox.h"
+#include "platform/MaskedBox.h"
+#include "labo/agenda/Rendezvous.h"
+#include "common/db/DatabaseFiles.h"
 
 #include <QApplication>
 #include <QDir>

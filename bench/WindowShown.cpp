@@ -2,10 +2,10 @@
 // its program folder), the main program ("labo" and its program folder), or
 // a bare Qt window (nothing given, or "maximised"). Each exits with 7 once its window has
 // painted.
-#include "Demarrage.h"
-#include "FrmAlerte.h"
-#include "Controls.h"
-#include "FrmLabo.h"
+#include "labo/frame/Demarrage.h"
+#include "alerte/FrmAlerte.h"
+#include "platform/Controls.h"
+#include "labo/frame/FrmLabo.h"
 
 #include <QScreen>
 

@@ -1,6 +1,6 @@
-#include "SettingsFiles.h"
+#include "common/SettingsFiles.h"
 
-#include "TextFile.h"
+#include "common/TextFile.h"
 
 #include <QFile>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "WeekdayMaxima.h"
+#include "common/WeekdayMaxima.h"
 
-#include "Dates.h"
+#include "common/Dates.h"
 
 #include <cmath>
 

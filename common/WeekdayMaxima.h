@@ -2,7 +2,7 @@
 // Each doctor's maximum of representatives received per weekday, kept in the
 // per-user settings store: application "zk", section "Quorvel" + doctor,
 // keys "lundi" ... "dimanche" (NomsJours), values as the user typed them.
-#include "SettingsStore.h"
+#include "common/SettingsStore.h"
 
 #include <QString>
 #include <array>

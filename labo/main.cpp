@@ -1,8 +1,8 @@
 // Labo: the main program.
-#include "Demarrage.h"
-#include "FrmLabo.h"
-#include "Services.h"
-#include "SettingsStore.h"
+#include "labo/frame/Demarrage.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/Services.h"
+#include "common/SettingsStore.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "FrmNivor.h"
+#include "nivor/FrmNivor.h"
 
-#include "core/Progress.h"
-#include "core/UpdateRun.h"
+#include "nivor/core/Progress.h"
+#include "nivor/core/UpdateRun.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

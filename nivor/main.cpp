@@ -1,10 +1,10 @@
 // Nivor: merges the secretary's data into the doctor's database, puts the
 // result in place and starts the main program again.
-#include "FrmNivor.h"
-#include "core/UpdateRun.h"
+#include "nivor/FrmNivor.h"
+#include "nivor/core/UpdateRun.h"
 
-#include "Paths.h"
-#include "Services.h"
+#include "common/Paths.h"
+#include "platform/Services.h"
 
 #include <QApplication>
 

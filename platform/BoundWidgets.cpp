@@ -1,7 +1,7 @@
-#include "BoundWidgets.h"
+#include "platform/BoundWidgets.h"
 
-#include "Controls.h"
-#include "MaskedBox.h"
+#include "platform/Controls.h"
+#include "platform/MaskedBox.h"
 
 #include <QCheckBox>
 #include <QLabel>

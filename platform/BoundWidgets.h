@@ -4,7 +4,7 @@
 // change in the widget, typed by the user or set by the program, becomes the
 // field's value and is written when the data control leaves the row.
 // Showing a row never counts as a change. Either side may be destroyed first.
-#include "db/DataControl.h"
+#include "common/db/DataControl.h"
 
 class QCheckBox;
 class QLabel;

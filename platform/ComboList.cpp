@@ -1,7 +1,7 @@
-#include "ComboList.h"
+#include "platform/ComboList.h"
 
-#include "Collation.h"
-#include "ListBox.h"
+#include "platform/FrenchOrder.h"
+#include "platform/ListBox.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "ListBox.h"
+#include "platform/ListBox.h"
 
-#include "Collation.h"
+#include "platform/FrenchOrder.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

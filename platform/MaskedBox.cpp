@@ -1,4 +1,4 @@
-#include "MaskedBox.h"
+#include "platform/MaskedBox.h"
 
 #include <QEvent>
 #include <QStyle>

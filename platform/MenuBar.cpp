@@ -1,4 +1,4 @@
-#include "MenuBar.h"
+#include "platform/MenuBar.h"
 
 #include <QAction>
 #include <QMenu>

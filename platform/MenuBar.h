@@ -2,7 +2,7 @@
 // A menu bar whose items are added one by one with a key, a parent key, a
 // style and a caption, and are later addressed by their position (1-based,
 // in the order of creation, separators included) or by their key.
-#include "MenuStyle.h"
+#include "platform/MenuStyle.h"
 
 #include <QAction>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "PictureButton.h"
+#include "platform/PictureButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "ProgramWindow.h"
+#include "platform/ProgramWindow.h"
 
-#include "VbLook.h"
+#include "platform/VbLook.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 // What a program needs from the desktop, handed to it rather than reached
 // through globals, so that a test can give it fakes.
-#include "Prompts.h"
-#include "System.h"
+#include "platform/Prompts.h"
+#include "platform/System.h"
 
 #include <memory>
 

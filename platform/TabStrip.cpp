@@ -1,4 +1,4 @@
-#include "TabStrip.h"
+#include "platform/TabStrip.h"
 
 #include <QEvent>
 #include <QStyleOptionTabWidgetFrame>

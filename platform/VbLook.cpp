@@ -1,4 +1,4 @@
-#include "VbLook.h"
+#include "platform/VbLook.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,8 +1,8 @@
-#include "FrmUtile.h"
+#include "utile/FrmUtile.h"
 
-#include "Controls.h"
-#include "ProgramWindow.h"
-#include "VbLook.h"
+#include "platform/Controls.h"
+#include "platform/ProgramWindow.h"
+#include "platform/VbLook.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 // The repair tool's window: repair and compact "Labo.mdb" of the tool's
 // folder, or go back to the main program.
-#include "Maintenance.h"
-#include "Paths.h"
-#include "Services.h"
+#include "utile/Maintenance.h"
+#include "common/Paths.h"
+#include "platform/Services.h"
 
 #include <QWidget>
 

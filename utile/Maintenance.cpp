@@ -1,9 +1,9 @@
-#include "Maintenance.h"
+#include "utile/Maintenance.h"
 
-#include "Salvage.h"
-#include "SettingsFiles.h"
-#include "db/DatabaseFiles.h"
-#include "db/FileOps.h"
+#include "utile/Salvage.h"
+#include "common/SettingsFiles.h"
+#include "common/db/DatabaseFiles.h"
+#include "common/db/FileOps.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,8 +8,8 @@
 // moment is "Labo.mdb" missing, the previous "ancien_Labo.mdb" is replaced
 // only once "New.mdb" has been checked, and a crash at any step leaves
 // "Labo.mdb" whole: the next run starts over.
-#include "Paths.h"
-#include "db/Database.h"
+#include "common/Paths.h"
+#include "common/db/Database.h"
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "Salvage.h"
+#include "utile/Salvage.h"
 
-#include "db/FileOps.h"
-#include "db/Schema.h"
-#include "db/Tables.h"
+#include "common/db/FileOps.h"
+#include "common/db/Schema.h"
+#include "common/db/Tables.h"
 
 #include <QByteArray>
 #include <limits>

@@ -1,5 +1,5 @@
 // The repair tool: repairs and compacts "Labo.mdb" of its own folder.
-#include "FrmUtile.h"
+#include "utile/FrmUtile.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "db/Collation.h"
+#include "common/db/Collation.h"
 
 #include <QChar>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 // The shared state behind Database handles and data controls. Internal to
 // the database layer.
-#include "db/RecordSource.h"
+#include "common/db/RecordSource.h"
 
 #include <QByteArray>
 #include <QHash>

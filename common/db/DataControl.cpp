@@ -1,6 +1,6 @@
-#include "db/DataControl.h"
+#include "common/db/DataControl.h"
 
-#include "db/Connection.h"
+#include "common/db/Connection.h"
 
 #include <algorithm>
 #include <sqlite3.h>

@@ -11,7 +11,7 @@
 // refresh, a new connection, close): only the fields whose value differs
 // from what was shown, into the row that was shown (by rowid), so viewing a
 // row never rewrites it.
-#include "db/Database.h"
+#include "common/db/Database.h"
 
 #include <QVariant>
 #include <functional>

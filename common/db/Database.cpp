@@ -1,9 +1,9 @@
-#include "db/Database.h"
+#include "common/db/Database.h"
 
-#include "db/Collation.h"
-#include "db/Connection.h"
-#include "db/DataControl.h"
-#include "db/Schema.h"
+#include "common/db/Collation.h"
+#include "common/db/Connection.h"
+#include "common/db/DataControl.h"
+#include "common/db/Schema.h"
 
 #include <QDir>
 #include <QFile>

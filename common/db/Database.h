@@ -4,8 +4,8 @@
 // databases; the collation, the rollback journal and a busy timeout are set
 // on every connection. A Database is a cheap handle: copies share the
 // connection, and close() closes it for all of them.
-#include "db/RecordSource.h"
-#include "db/Rows.h"
+#include "common/db/RecordSource.h"
+#include "common/db/Rows.h"
 
 #include <QString>
 #include <functional>

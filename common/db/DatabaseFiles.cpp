@@ -1,6 +1,6 @@
-#include "db/DatabaseFiles.h"
+#include "common/db/DatabaseFiles.h"
 
-#include "db/FileOps.h"
+#include "common/db/FileOps.h"
 
 #include <QDir>
 #include <QFile>

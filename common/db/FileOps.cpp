@@ -1,6 +1,6 @@
-#include "db/FileOps.h"
+#include "common/db/FileOps.h"
 
-#include "db/Collation.h"
+#include "common/db/Collation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "db/RecordSource.h"
+#include "common/db/RecordSource.h"
 
 namespace common::db {
 

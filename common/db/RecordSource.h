@@ -4,7 +4,7 @@
 // an order is given (for long lists the index can deliver sorted). The
 // values always reach SQLite as parameters. Text compares ignoring letter
 // case and trailing blanks; a Null column matches no value.
-#include "db/Tables.h"
+#include "common/db/Tables.h"
 
 #include <QVariant>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "db/Rows.h"
+#include "common/db/Rows.h"
 
 #include <charconv>
 #include <sqlite3.h>

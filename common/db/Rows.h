@@ -2,7 +2,7 @@
 // Rows read whole from one table, kept compact (one text arena) so that a
 // walk through a large table stays cheap. Each row keeps its rowid, which
 // identifies it for later writes.
-#include "db/Tables.h"
+#include "common/db/Tables.h"
 
 #include <QString>
 #include <QVariant>

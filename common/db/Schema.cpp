@@ -1,8 +1,8 @@
-#include "db/Schema.h"
+#include "common/db/Schema.h"
 
-#include "db/Collation.h"
-#include "db/FileOps.h"
-#include "db/Tables.h"
+#include "common/db/Collation.h"
+#include "common/db/FileOps.h"
+#include "common/db/Tables.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>

@@ -1,4 +1,4 @@
-#include "db/Tables.h"
+#include "common/db/Tables.h"
 
 #include <QLatin1StringView>
 #include <stdexcept>

@@ -1,16 +1,16 @@
-#include "AgendaController.h"
+#include "labo/agenda/AgendaController.h"
 
-#include "ComboList.h"
-#include "Controls.h"
-#include "Dates.h"
-#include "FrmLabo.h"
-#include "Grid.h"
-#include "ListBox.h"
-#include "MaskedBox.h"
-#include "MaxVmJour.h"
-#include "MenuController.h"
-#include "PictureButton.h"
-#include "RendezvousModel.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "common/Dates.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/Grid.h"
+#include "platform/ListBox.h"
+#include "platform/MaskedBox.h"
+#include "labo/agenda/MaxVmJour.h"
+#include "labo/frame/MenuController.h"
+#include "platform/PictureButton.h"
+#include "labo/agenda/RendezvousModel.h"
 
 #include <QScopeGuard>
 

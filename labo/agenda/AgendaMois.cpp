@@ -1,9 +1,9 @@
-#include "AgendaMois.h"
+#include "labo/agenda/AgendaMois.h"
 
-#include "Dates.h"
-#include "SettingsStore.h"
-#include "TextFile.h"
-#include "db/DataControl.h"
+#include "common/Dates.h"
+#include "common/SettingsStore.h"
+#include "common/TextFile.h"
+#include "common/db/DataControl.h"
 
 #include <QDate>
 #include <QDir>

@@ -2,7 +2,7 @@
 // The month agenda without its grid: for the selected doctor, month and year,
 // one entry per day with its French names, its count of appointments, and
 // whether it is full (the weekday's maximum reached) or an absence day.
-#include "WeekdayMaxima.h"
+#include "common/WeekdayMaxima.h"
 
 #include <QSet>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "FrmHeure.h"
+#include "labo/agenda/FrmHeure.h"
 
-#include "Controls.h"
-#include "MaskedBox.h"
-#include "PictureButton.h"
-#include "RendezvousModel.h"
+#include "platform/Controls.h"
+#include "platform/MaskedBox.h"
+#include "platform/PictureButton.h"
+#include "labo/agenda/RendezvousModel.h"
 
 #include <QKeyEvent>
 

@@ -2,7 +2,7 @@
 // The appointment's hour, asked before a booking is confirmed: the doctor's
 // appointments already taken that day, and the hour typed through "##h##".
 // The hour is optional and the window cannot cancel the booking.
-#include "db/DataControl.h"
+#include "common/db/DataControl.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "MaxVmJour.h"
+#include "labo/agenda/MaxVmJour.h"
 
-#include "Dates.h"
-#include "Prompts.h"
+#include "common/Dates.h"
+#include "platform/Prompts.h"
 
 namespace labo::agenda {
 

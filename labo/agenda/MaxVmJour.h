@@ -2,7 +2,7 @@
 // The menu command "Nombre maximum de VM reçus par jour": asks the selected
 // doctor's maximum for each weekday, Monday to Sunday, and records each
 // answer as typed in the per-user settings store.
-#include "WeekdayMaxima.h"
+#include "common/WeekdayMaxima.h"
 
 #include <QString>
 #include <functional>

@@ -1,16 +1,16 @@
-#include "Rendezvous.h"
+#include "labo/agenda/Rendezvous.h"
 
-#include "ComboList.h"
-#include "Controls.h"
-#include "Dates.h"
-#include "FrmHeure.h"
-#include "FrmLabo.h"
-#include "Laboratoires.h"
-#include "ListBox.h"
-#include "MaskedBox.h"
-#include "PassageCourant.h"
-#include "PictureButton.h"
-#include "RendezvousModel.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "common/Dates.h"
+#include "labo/agenda/FrmHeure.h"
+#include "labo/frame/FrmLabo.h"
+#include "labo/laboratoires/Laboratoires.h"
+#include "platform/ListBox.h"
+#include "platform/MaskedBox.h"
+#include "labo/frame/PassageCourant.h"
+#include "platform/PictureButton.h"
+#include "labo/agenda/RendezvousModel.h"
 
 #include <QEvent>
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "RendezvousModel.h"
+#include "labo/agenda/RendezvousModel.h"
 
-#include "Collation.h"
-#include "Dates.h"
-#include "db/Collation.h"
+#include "platform/FrenchOrder.h"
+#include "common/Dates.h"
+#include "common/db/Collation.h"
 
 #include <algorithm>
 

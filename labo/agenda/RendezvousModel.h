@@ -5,7 +5,7 @@
 // the missed appointment. Each reads through the main window's working query
 // on Visite (a data control) and leaves it on its own query, as the window's
 // other procedures expect.
-#include "db/DataControl.h"
+#include "common/db/DataControl.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Background.h"
+#include "labo/frame/Background.h"
 
-#include "Controls.h"
-#include "Scaling.h"
+#include "platform/Controls.h"
+#include "labo/frame/Scaling.h"
 
 #include <QPainter>
 

@@ -1,15 +1,15 @@
-#include "BarreOutilsController.h"
+#include "labo/frame/BarreOutilsController.h"
 
-#include "Controls.h"
-#include "FrmLabo.h"
-#include "Laboratoires.h"
-#include "ListBox.h"
-#include "Medecins.h"
-#include "MenuBar.h"
-#include "MenuController.h"
-#include "MenuTable.h"
-#include "OngletsController.h"
-#include "TabStrip.h"
+#include "platform/Controls.h"
+#include "labo/frame/FrmLabo.h"
+#include "labo/laboratoires/Laboratoires.h"
+#include "platform/ListBox.h"
+#include "labo/frame/Medecins.h"
+#include "platform/MenuBar.h"
+#include "labo/frame/MenuController.h"
+#include "labo/frame/MenuTable.h"
+#include "labo/frame/OngletsController.h"
+#include "platform/TabStrip.h"
 
 #include <QCoreApplication>
 

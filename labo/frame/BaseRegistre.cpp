@@ -1,6 +1,6 @@
-#include "BaseRegistre.h"
+#include "labo/frame/BaseRegistre.h"
 
-#include "TextFile.h"
+#include "common/TextFile.h"
 
 #include <QDir>
 #include <QFile>

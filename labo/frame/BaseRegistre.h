@@ -6,7 +6,7 @@
 // The value procedures keep their original roles: a key is a folder of
 // desktop entries, a value is the entry <nom>.desktop, and its data is the
 // program the entry starts (the first word of its Exec line, unquoted).
-#include "Paths.h"
+#include "common/Paths.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The start-up of the main program: everything the main window does before it
 // first shows, in order, and what it does each time it becomes active.
-#include "InstanceLock.h"
-#include "Scaling.h"
+#include "platform/InstanceLock.h"
+#include "labo/frame/Scaling.h"
 
 #include <QString>
 #include <functional>

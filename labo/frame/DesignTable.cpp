@@ -1,6 +1,6 @@
-#include "Design.h"
+#include "labo/frame/Design.h"
 
-#include "VbLook.h"
+#include "platform/VbLook.h"
 
 namespace labo::design {
 

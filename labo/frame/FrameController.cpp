@@ -1,9 +1,9 @@
-#include "FrameController.h"
+#include "labo/frame/FrameController.h"
 
-#include "Controls.h"
-#include "FrmLabo.h"
-#include "ListBox.h"
-#include "PictureButton.h"
+#include "platform/Controls.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/ListBox.h"
+#include "platform/PictureButton.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
-#include "FrmAP.h"
+#include "labo/frame/FrmAP.h"
 
-#include "Controls.h"
-#include "Pictures.h"
+#include "platform/Controls.h"
+#include "labo/frame/Pictures.h"
 
 #include <QGuiApplication>
 #include <QPushButton>

@@ -2,15 +2,15 @@
 // The main window. It owns its controls, built from the design table and
 // named as the handlers name them, the window's shared variables and the glue
 // between them; the handlers live in one controller per subsystem.
-#include "Design.h"
-#include "Help.h"
-#include "ModuleState.h"
-#include "Paths.h"
-#include "Scaling.h"
-#include "Services.h"
-#include "SettingsStore.h"
-#include "VbLook.h"
-#include "db/DataControl.h"
+#include "labo/frame/Design.h"
+#include "labo/frame/Help.h"
+#include "labo/frame/ModuleState.h"
+#include "common/Paths.h"
+#include "labo/frame/Scaling.h"
+#include "platform/Services.h"
+#include "common/SettingsStore.h"
+#include "platform/VbLook.h"
+#include "common/db/DataControl.h"
 
 #include <QMainWindow>
 #include <QMap>

@@ -1,10 +1,10 @@
 // The main window's places: the design layout scaled to the screen, the tab
 // pages over the tab strip, and what every resize sets again.
-#include "Background.h"
-#include "Controls.h"
-#include "FrmLabo.h"
-#include "Grid.h"
-#include "TabStrip.h"
+#include "labo/frame/Background.h"
+#include "platform/Controls.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/Grid.h"
+#include "platform/TabStrip.h"
 
 #include <QMenuBar>
 #include <QResizeEvent>

@@ -1,9 +1,9 @@
-#include "FrmSecMed.h"
+#include "labo/frame/FrmSecMed.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
-#include "PictureButton.h"
+#include "platform/PictureButton.h"
 #include <QRadioButton>
 #include <QScreen>
 

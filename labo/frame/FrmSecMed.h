@@ -1,8 +1,8 @@
 #pragma once
 // The workstation role chooser, shown once per installation at start-up.
-#include "ModuleState.h"
-#include "Paths.h"
-#include "Prompts.h"
+#include "labo/frame/ModuleState.h"
+#include "common/Paths.h"
+#include "platform/Prompts.h"
 
 #include <QDialog>
 

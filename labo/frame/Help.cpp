@@ -1,6 +1,6 @@
-#include "Help.h"
+#include "labo/frame/Help.h"
 
-#include "Prompts.h"
+#include "platform/Prompts.h"
 
 #include <QFileInfo>
 #include <QTextBrowser>

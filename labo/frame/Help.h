@@ -1,7 +1,7 @@
 #pragma once
 // The program's help: the page "Quorvel.html" of the program folder, shown in
 // a help window of the program's own, at its start or at a control's topic.
-#include "Paths.h"
+#include "common/Paths.h"
 
 #include <QPointer>
 #include <QString>

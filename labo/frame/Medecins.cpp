@@ -1,6 +1,6 @@
-#include "Medecins.h"
+#include "labo/frame/Medecins.h"
 
-#include "TextFile.h"
+#include "common/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>

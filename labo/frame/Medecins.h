@@ -4,7 +4,7 @@
 // change of the tables and of "Medecin.ini" is made as one: the file changes
 // last, inside the transaction, so a failure on either side leaves both as
 // they were.
-#include "db/Database.h"
+#include "common/db/Database.h"
 
 #include <QString>
 #include <QStringList>

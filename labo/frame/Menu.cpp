@@ -1,6 +1,6 @@
-#include "Menu.h"
+#include "labo/frame/Menu.h"
 
-#include "Paths.h"
+#include "common/Paths.h"
 
 #include <QDir>
 #include <QImageReader>

@@ -1,8 +1,8 @@
 #pragma once
 // Building the main window's menu bar and the states the start-up gives its
 // items.
-#include "MenuBar.h"
-#include "MenuTable.h"
+#include "platform/MenuBar.h"
+#include "labo/frame/MenuTable.h"
 
 #include <QIcon>
 #include <QString>

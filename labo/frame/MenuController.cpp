@@ -1,12 +1,12 @@
-#include "MenuController.h"
+#include "labo/frame/MenuController.h"
 
-#include "Controls.h"
-#include "FrmLabo.h"
-#include "ListBox.h"
-#include "OngletsController.h"
-#include "Remise.h"
-#include "TabStrip.h"
-#include "Version.h"
+#include "platform/Controls.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/ListBox.h"
+#include "labo/frame/OngletsController.h"
+#include "labo/frame/Remise.h"
+#include "platform/TabStrip.h"
+#include "labo/frame/Version.h"
 
 #include <QFileInfo>
 

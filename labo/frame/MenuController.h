@@ -3,9 +3,9 @@
 // back to the welcome panel, and the dispatch of every click. The other
 // commands are registered on dispatcher() by the controllers that own them,
 // as they are written.
-#include "FrmAP.h"
-#include "MenuBar.h"
-#include "MenuDispatcher.h"
+#include "labo/frame/FrmAP.h"
+#include "platform/MenuBar.h"
+#include "labo/frame/MenuDispatcher.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "MenuDispatcher.h"
+#include "labo/frame/MenuDispatcher.h"
 
-#include "MenuTable.h"
-#include "Paths.h"
-#include "Prompts.h"
+#include "labo/frame/MenuTable.h"
+#include "common/Paths.h"
+#include "platform/Prompts.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 // command. Commands are registered by whoever owns them; a key nobody
 // registered (titles, submenu heads, separators, commands not built yet)
 // does nothing.
-#include "MenuBar.h"
+#include "platform/MenuBar.h"
 
 #include <QHash>
 #include <QMetaObject>

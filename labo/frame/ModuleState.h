@@ -2,7 +2,7 @@
 // The main program's shared state: the values of the settings files and the
 // variables every window of the program reads. One object, made fresh per run
 // (and per test).
-#include "SettingsFiles.h"
+#include "common/SettingsFiles.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,14 +1,14 @@
-#include "OngletsController.h"
+#include "labo/frame/OngletsController.h"
 
-#include "ComboList.h"
-#include "Controls.h"
-#include "FrmLabo.h"
-#include "ListBox.h"
-#include "MenuBar.h"
-#include "MenuController.h"
-#include "MenuTable.h"
-#include "PictureButton.h"
-#include "TabStrip.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/ListBox.h"
+#include "platform/MenuBar.h"
+#include "labo/frame/MenuController.h"
+#include "labo/frame/MenuTable.h"
+#include "platform/PictureButton.h"
+#include "platform/TabStrip.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

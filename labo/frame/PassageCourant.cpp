@@ -1,9 +1,9 @@
-#include "PassageCourant.h"
+#include "labo/frame/PassageCourant.h"
 
-#include "Controls.h"
-#include "Fiche.h"
-#include "FrmLabo.h"
-#include "TabStrip.h"
+#include "platform/Controls.h"
+#include "labo/laboratoires/Fiche.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/TabStrip.h"
 
 namespace labo::passage {
 

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "labo/frame/Pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

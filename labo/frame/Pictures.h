@@ -2,7 +2,7 @@
 // The pictures of the main window, drawn by the program: the title, the
 // welcome picture, the toolbar icons, the two link pictures of the card and
 // the help button.
-#include "Design.h"
+#include "labo/frame/Design.h"
 
 #include <QPixmap>
 

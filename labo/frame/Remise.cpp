@@ -1,13 +1,13 @@
-#include "Remise.h"
+#include "labo/frame/Remise.h"
 
-#include "FrmLabo.h"
-#include "InstanceLock.h"
-#include "ListBox.h"
-#include "MenuController.h"
-#include "RemiseDemarrage.h"
-#include "Sauvegarde.h"
-#include "db/Database.h"
-#include "db/DatabaseFiles.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/InstanceLock.h"
+#include "platform/ListBox.h"
+#include "labo/frame/MenuController.h"
+#include "labo/frame/RemiseDemarrage.h"
+#include "labo/frame/Sauvegarde.h"
+#include "common/db/Database.h"
+#include "common/db/DatabaseFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "RemiseDemarrage.h"
+#include "labo/frame/RemiseDemarrage.h"
 
-#include "InstanceLock.h"
-#include "db/DatabaseFiles.h"
+#include "platform/InstanceLock.h"
+#include "common/db/DatabaseFiles.h"
 
 #include <QDir>
 #include <QFile>

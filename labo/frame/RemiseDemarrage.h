@@ -6,8 +6,8 @@
 // While names are exchanged, "Tmp_Labo.mdb" always holds the secretary's
 // copy, here as in the update program's own recovery, so that whatever step
 // a crash stops at, the folder reads one way only.
-#include "Paths.h"
-#include "core/FolderSteps.h"
+#include "common/Paths.h"
+#include "nivor/core/FolderSteps.h"
 
 #include <optional>
 

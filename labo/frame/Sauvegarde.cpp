@@ -1,4 +1,4 @@
-#include "Sauvegarde.h"
+#include "labo/frame/Sauvegarde.h"
 
 #include <QDir>
 #include <QFile>

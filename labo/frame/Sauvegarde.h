@@ -1,7 +1,7 @@
 #pragma once
 // The backup the exit keeps in "Sauvegarde" of the program folder.
-#include "Paths.h"
-#include "db/DatabaseFiles.h"
+#include "common/Paths.h"
+#include "common/db/DatabaseFiles.h"
 
 namespace labo {
 

@@ -1,4 +1,4 @@
-#include "Scaling.h"
+#include "labo/frame/Scaling.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 //
 // Pure functions of the design table, the screen and the module's ratios:
 // the window applies what they compute.
-#include "Design.h"
-#include "ModuleState.h"
+#include "labo/frame/Design.h"
+#include "labo/frame/ModuleState.h"
 
 #include <QColor>
 #include <QRectF>

@@ -1,10 +1,10 @@
-#include "Fiche.h"
+#include "labo/laboratoires/Fiche.h"
 
-#include "BoundWidgets.h"
-#include "Controls.h"
-#include "FrmLabo.h"
-#include "MaskedBox.h"
-#include "PictureButton.h"
+#include "platform/BoundWidgets.h"
+#include "platform/Controls.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/MaskedBox.h"
+#include "platform/PictureButton.h"
 
 #include <QAction>
 #include <QEvent>

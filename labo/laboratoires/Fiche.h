@@ -6,7 +6,7 @@
 // The laboratory selection points Data1 and Data3 at their rows; the card
 // follows them. What is typed, or set by a command, is written into the row
 // shown when its data control leaves it; the photo alone is saved at once.
-#include "db/DataControl.h"
+#include "common/db/DataControl.h"
 
 #include <QColor>
 #include <QObject>

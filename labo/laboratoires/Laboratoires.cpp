@@ -1,4 +1,4 @@
-#include "Laboratoires.h"
+#include "labo/laboratoires/Laboratoires.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // The laboratories as the database knows them, and the small rules of the
 // laboratories list: registering and deleting a laboratory, the quick search
 // by first letters, today's line of a laboratory, the representative's photo.
-#include "db/Database.h"
+#include "common/db/Database.h"
 
 #include <QImage>
 #include <QString>

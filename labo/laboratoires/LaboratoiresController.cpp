@@ -1,15 +1,15 @@
-#include "LaboratoiresController.h"
+#include "labo/laboratoires/LaboratoiresController.h"
 
-#include "ComboList.h"
-#include "Controls.h"
-#include "FrmLabo.h"
-#include "Laboratoires.h"
-#include "ListBox.h"
-#include "MenuController.h"
-#include "OngletsController.h"
-#include "PassageCourant.h"
-#include "PictureButton.h"
-#include "TabStrip.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "labo/frame/FrmLabo.h"
+#include "labo/laboratoires/Laboratoires.h"
+#include "platform/ListBox.h"
+#include "labo/frame/MenuController.h"
+#include "labo/frame/OngletsController.h"
+#include "labo/frame/PassageCourant.h"
+#include "platform/PictureButton.h"
+#include "platform/TabStrip.h"
 
 #include <QPixmap>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
-#include "core/Folder.h"
+#include "nivor/core/Folder.h"
 
-#include "Paths.h"
+#include "common/Paths.h"
 
 #include <QDir>
 

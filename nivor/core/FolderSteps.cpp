@@ -1,4 +1,4 @@
-#include "core/FolderSteps.h"
+#include "nivor/core/FolderSteps.h"
 
 #include <QDir>
 #include <QFile>

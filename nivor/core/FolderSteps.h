@@ -3,10 +3,10 @@
 // in place, and giving the doctor his database back after a failure. Each
 // asks the gate first; database files move only through the database
 // layer's rules (journals settled, copies through SQLite, atomic renames).
-#include "core/Folder.h"
-#include "core/Progress.h"
+#include "nivor/core/Folder.h"
+#include "nivor/core/Progress.h"
 
-#include "db/DatabaseFiles.h"
+#include "common/db/DatabaseFiles.h"
 
 namespace nivor {
 

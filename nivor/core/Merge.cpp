@@ -1,9 +1,9 @@
-#include "core/Merge.h"
+#include "nivor/core/Merge.h"
 
-#include "core/MergeContext.h"
+#include "nivor/core/MergeContext.h"
 
-#include "SettingsFiles.h"
-#include "db/Database.h"
+#include "common/SettingsFiles.h"
+#include "common/db/Database.h"
 
 #include <QDir>
 #include <sqlite3.h>

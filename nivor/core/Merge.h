@@ -9,8 +9,8 @@
 // target is checked the same way. The whole merge is one transaction on the
 // target: a row refused for its own data is skipped and counted, any other
 // failure rolls everything back.
-#include "core/Folder.h"
-#include "core/Progress.h"
+#include "nivor/core/Folder.h"
+#include "nivor/core/Progress.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the merge phases. Internal to the merge.
-#include "core/Progress.h"
+#include "nivor/core/Progress.h"
 
-#include "db/Tables.h"
+#include "common/db/Tables.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // Laboratories and visiting rights: a laboratory the target knows gets only
 // its empty card fields filled, an unknown one is added whole; the rights of
 // each doctor of "Medecin.ini" follow the source's.
-#include "core/MergeContext.h"
+#include "nivor/core/MergeContext.h"
 
 #include <sqlite3.h>
 #include <unordered_map>

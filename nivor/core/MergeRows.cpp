@@ -1,7 +1,7 @@
 // Appointments, cancellations, products and studies: the source's rows the
 // target lacks are added. Rows are the same when the texts of their key
 // columns are the same exactly (letter case and blanks count).
-#include "core/MergeContext.h"
+#include "nivor/core/MergeContext.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "core/Progress.h"
+#include "nivor/core/Progress.h"
 
 namespace nivor {
 

@@ -1,6 +1,6 @@
-#include "core/UpdateRun.h"
+#include "nivor/core/UpdateRun.h"
 
-#include "core/FolderSteps.h"
+#include "nivor/core/FolderSteps.h"
 
 #include <QFileInfo>
 

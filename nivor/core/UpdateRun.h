@@ -2,13 +2,13 @@
 // One run of the update program, without its window: the start checks, the
 // merge, putting the merged database in place or giving the doctor his
 // database back, the messages, and the start of the main program.
-#include "core/Folder.h"
-#include "core/Merge.h"
-#include "core/Progress.h"
+#include "nivor/core/Folder.h"
+#include "nivor/core/Merge.h"
+#include "nivor/core/Progress.h"
 
-#include "InstanceLock.h"
-#include "Prompts.h"
-#include "System.h"
+#include "platform/InstanceLock.h"
+#include "platform/Prompts.h"
+#include "platform/System.h"
 
 namespace nivor {
 

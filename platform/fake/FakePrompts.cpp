@@ -1,4 +1,4 @@
-#include "FakePrompts.h"
+#include "platform/fake/FakePrompts.h"
 
 #include <gtest/gtest.h>
 

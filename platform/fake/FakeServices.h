@@ -1,7 +1,7 @@
 #pragma once
-#include "FakePrompts.h"
-#include "FakeSystem.h"
-#include "Services.h"
+#include "platform/fake/FakePrompts.h"
+#include "platform/fake/FakeSystem.h"
+#include "platform/Services.h"
 
 namespace platform {
 

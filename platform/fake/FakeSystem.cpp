@@ -1,4 +1,4 @@
-#include "FakeSystem.h"
+#include "platform/fake/FakeSystem.h"
 
 #include <QLocale>
 

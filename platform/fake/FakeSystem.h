@@ -1,5 +1,5 @@
 #pragma once
-#include "System.h"
+#include "platform/System.h"
 
 #include <QStringList>
 #include <QList>

@@ -1,11 +1,11 @@
-#include "Controls.h"
-#include "Dates.h"
-#include "FakeServices.h"
-#include "FrmAlerte.h"
-#include "PictureButton.h"
-#include "SettingsFiles.h"
-#include "TestDirs.h"
-#include "db/Schema.h"
+#include "platform/Controls.h"
+#include "common/Dates.h"
+#include "platform/fake/FakeServices.h"
+#include "alerte/FrmAlerte.h"
+#include "platform/PictureButton.h"
+#include "common/SettingsFiles.h"
+#include "tests/support/TestDirs.h"
+#include "common/db/Schema.h"
 
 #include <QDir>
 #include <QPlainTextEdit>

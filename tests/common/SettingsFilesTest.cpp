@@ -1,5 +1,5 @@
-#include "SettingsFiles.h"
-#include "TestDirs.h"
+#include "common/SettingsFiles.h"
+#include "tests/support/TestDirs.h"
 
 #include <gtest/gtest.h>
 

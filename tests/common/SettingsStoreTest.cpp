@@ -1,6 +1,6 @@
-#include "SettingsStore.h"
-#include "TestDirs.h"
-#include "WeekdayMaxima.h"
+#include "common/SettingsStore.h"
+#include "tests/support/TestDirs.h"
+#include "common/WeekdayMaxima.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "TestDirs.h"
-#include "TextFile.h"
+#include "tests/support/TestDirs.h"
+#include "common/TextFile.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

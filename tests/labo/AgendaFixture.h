@@ -8,11 +8,11 @@
 //   sundays        no appointment, no maximum recorded  full
 // plus appointments of another doctor, of April and of 2005 that the month
 // must not count.
-#include "SettingsStore.h"
-#include "WeekdayMaxima.h"
-#include "db/Database.h"
-#include "db/Schema.h"
-#include "TextFile.h"
+#include "common/SettingsStore.h"
+#include "common/WeekdayMaxima.h"
+#include "common/db/Database.h"
+#include "common/db/Schema.h"
+#include "common/TextFile.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

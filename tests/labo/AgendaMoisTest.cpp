@@ -1,10 +1,10 @@
 // The month agenda without its grid.
-#include "AgendaFixture.h"
-#include "AgendaMois.h"
-#include "Dates.h"
-#include "RendezvousModel.h"
-#include "TestDirs.h"
-#include "db/DataControl.h"
+#include "tests/labo/AgendaFixture.h"
+#include "labo/agenda/AgendaMois.h"
+#include "common/Dates.h"
+#include "labo/agenda/RendezvousModel.h"
+#include "tests/support/TestDirs.h"
+#include "common/db/DataControl.h"
 
 #include <QLocale>
 

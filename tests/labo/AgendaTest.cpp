@@ -1,14 +1,14 @@
 // The month agenda on the main window: the lists, the grid, the day click and
 // the weekday maxima command.
-#include "AgendaController.h"
-#include "AgendaFixture.h"
-#include "ComboList.h"
-#include "Controls.h"
-#include "Dates.h"
-#include "Grid.h"
-#include "MainWindowFixture.h"
-#include "MaskedBox.h"
-#include "MenuTable.h"
+#include "labo/agenda/AgendaController.h"
+#include "tests/labo/AgendaFixture.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "common/Dates.h"
+#include "platform/Grid.h"
+#include "tests/labo/MainWindowFixture.h"
+#include "platform/MaskedBox.h"
+#include "labo/frame/MenuTable.h"
 
 #include <sqlite3.h>
 

@@ -1,11 +1,11 @@
 // The toolbar: registering doctors and laboratories, the agenda command,
 // quitting, and the frame drawn round the picture under the pointer.
-#include "BarreOutilsController.h"
-#include "CabinetFixture.h"
-#include "ComboList.h"
-#include "Controls.h"
-#include "FrameController.h"
-#include "PictureButton.h"
+#include "labo/frame/BarreOutilsController.h"
+#include "tests/labo/CabinetFixture.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "labo/frame/FrameController.h"
+#include "platform/PictureButton.h"
 
 #include <QFile>
 

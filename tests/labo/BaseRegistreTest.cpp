@@ -1,5 +1,5 @@
-#include "BaseRegistre.h"
-#include "TestDirs.h"
+#include "labo/frame/BaseRegistre.h"
+#include "tests/support/TestDirs.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,12 +3,12 @@
 // "Medecin.ini"), three laboratories with visiting rights for every pair,
 // the lists filled as the start-up fills them. The window's public
 // procedures record their calls.
-#include "Controls.h"
-#include "MainWindowFixture.h"
-#include "SettingsFiles.h"
-#include "TextFile.h"
-#include "db/Database.h"
-#include "db/Schema.h"
+#include "platform/Controls.h"
+#include "tests/labo/MainWindowFixture.h"
+#include "common/SettingsFiles.h"
+#include "common/TextFile.h"
+#include "common/db/Database.h"
+#include "common/db/Schema.h"
 
 #include <QStringList>
 #include <ostream>

@@ -1,10 +1,10 @@
 // The laboratory card: what reaches the rows, its commands and input aids.
-#include "Controls.h"
-#include "Fiche.h"
-#include "MainWindowFixture.h"
-#include "MaskedBox.h"
-#include "PictureButton.h"
-#include "db/Schema.h"
+#include "platform/Controls.h"
+#include "labo/laboratoires/Fiche.h"
+#include "tests/labo/MainWindowFixture.h"
+#include "platform/MaskedBox.h"
+#include "platform/PictureButton.h"
+#include "common/db/Schema.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,16 +1,16 @@
 // The main window built from its design, without a database: opening state,
 // scaling to a screen, the tab pages, the background, and its own handlers.
-#include "ComboList.h"
-#include "Controls.h"
-#include "FakeServices.h"
-#include "FrameController.h"
-#include "FrmLabo.h"
-#include "Grid.h"
-#include "ListBox.h"
-#include "MenuBar.h"
-#include "PictureButton.h"
-#include "TabStrip.h"
-#include "TestDirs.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "platform/fake/FakeServices.h"
+#include "labo/frame/FrameController.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/Grid.h"
+#include "platform/ListBox.h"
+#include "platform/MenuBar.h"
+#include "platform/PictureButton.h"
+#include "platform/TabStrip.h"
+#include "tests/support/TestDirs.h"
 
 #include <QLineEdit>
 #include <QMenuBar>

@@ -1,6 +1,6 @@
-#include "FakePrompts.h"
-#include "FrmSecMed.h"
-#include "TestDirs.h"
+#include "platform/fake/FakePrompts.h"
+#include "labo/frame/FrmSecMed.h"
+#include "tests/support/TestDirs.h"
 
 #include <QFile>
 #include <QRadioButton>

@@ -1,14 +1,14 @@
 #pragma once
 // The main window with its menu built and no database, shown.
-#include "FakeServices.h"
-#include "FrmLabo.h"
-#include "ListBox.h"
-#include "MenuBar.h"
-#include "MenuController.h"
-#include "MenuTable.h"
-#include "OngletsController.h"
-#include "TabStrip.h"
-#include "TestDirs.h"
+#include "platform/fake/FakeServices.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/ListBox.h"
+#include "platform/MenuBar.h"
+#include "labo/frame/MenuController.h"
+#include "labo/frame/MenuTable.h"
+#include "labo/frame/OngletsController.h"
+#include "platform/TabStrip.h"
+#include "tests/support/TestDirs.h"
 
 #include <QTabBar>
 #include <QTest>

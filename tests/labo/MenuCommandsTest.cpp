@@ -1,10 +1,10 @@
 // The main window's menu bar: what it runs, and the commands it runs itself.
-#include "Controls.h"
-#include "FrmAP.h"
-#include "MainWindowFixture.h"
-#include "MenuTable.h"
-#include "TabStrip.h"
-#include "db/Schema.h"
+#include "platform/Controls.h"
+#include "labo/frame/FrmAP.h"
+#include "tests/labo/MainWindowFixture.h"
+#include "labo/frame/MenuTable.h"
+#include "platform/TabStrip.h"
+#include "common/db/Schema.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "FakePrompts.h"
-#include "Menu.h"
-#include "MenuDispatcher.h"
-#include "TestDirs.h"
+#include "platform/fake/FakePrompts.h"
+#include "labo/frame/Menu.h"
+#include "labo/frame/MenuDispatcher.h"
+#include "tests/support/TestDirs.h"
 
 #include <QDir>
 #include <QFile>

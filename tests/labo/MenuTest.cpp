@@ -1,5 +1,5 @@
-#include "Menu.h"
-#include "TestDirs.h"
+#include "labo/frame/Menu.h"
+#include "tests/support/TestDirs.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,11 +1,11 @@
 // The tab click and the medication-list view on the main window.
-#include "ComboList.h"
-#include "Controls.h"
-#include "ListBox.h"
-#include "MainWindowFixture.h"
-#include "MenuTable.h"
-#include "PictureButton.h"
-#include "TabStrip.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "platform/ListBox.h"
+#include "tests/labo/MainWindowFixture.h"
+#include "labo/frame/MenuTable.h"
+#include "platform/PictureButton.h"
+#include "platform/TabStrip.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

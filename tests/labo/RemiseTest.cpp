@@ -1,18 +1,18 @@
 // The workstation hand-over: the secretary's copy, the doctor's update
 // command, and the start that follows it however it ended.
-#include "Demarrage.h"
-#include "FakeServices.h"
-#include "FrmLabo.h"
-#include "InstanceLock.h"
-#include "ListBox.h"
-#include "MenuBar.h"
-#include "MenuTable.h"
-#include "Remise.h"
-#include "SettingsFiles.h"
-#include "TestDirs.h"
-#include "TextFile.h"
-#include "db/Database.h"
-#include "db/Schema.h"
+#include "labo/frame/Demarrage.h"
+#include "platform/fake/FakeServices.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/InstanceLock.h"
+#include "platform/ListBox.h"
+#include "platform/MenuBar.h"
+#include "labo/frame/MenuTable.h"
+#include "labo/frame/Remise.h"
+#include "common/SettingsFiles.h"
+#include "tests/support/TestDirs.h"
+#include "common/TextFile.h"
+#include "common/db/Database.h"
+#include "common/db/Schema.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

@@ -1,15 +1,15 @@
 // Booking, the hour dialog, the yearly count, the appointment lists, the
 // cancellation and the missed appointment, through the main window on a
 // small practice database.
-#include "ComboList.h"
-#include "Controls.h"
-#include "Dates.h"
-#include "FrmHeure.h"
-#include "MainWindowFixture.h"
-#include "MaskedBox.h"
-#include "PictureButton.h"
-#include "QuandModal.h"
-#include "db/Schema.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "common/Dates.h"
+#include "labo/agenda/FrmHeure.h"
+#include "tests/labo/MainWindowFixture.h"
+#include "platform/MaskedBox.h"
+#include "platform/PictureButton.h"
+#include "tests/support/QuandModal.h"
+#include "common/db/Schema.h"
 
 #include <QPushButton>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 // Fitting the main window to the screen, on the design table alone.
-#include "Design.h"
-#include "Scaling.h"
+#include "labo/frame/Design.h"
+#include "labo/frame/Scaling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Selecting doctors and laboratories: what each selection loads, refreshes
 // and warns about, by mouse, keyboard and program; the photo; the quick
 // search; the pick modes of the doctors list; the start-up doctor.
-#include "BarreOutilsController.h"
-#include "CabinetFixture.h"
-#include "ComboList.h"
-#include "Controls.h"
-#include "Demarrage.h"
-#include "LaboratoiresController.h"
-#include "MedecinsController.h"
-#include "PictureButton.h"
+#include "labo/frame/BarreOutilsController.h"
+#include "tests/labo/CabinetFixture.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "labo/frame/Demarrage.h"
+#include "labo/laboratoires/LaboratoiresController.h"
+#include "labo/frame/MedecinsController.h"
+#include "platform/PictureButton.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,9 +1,9 @@
 // Deleting a laboratory or a doctor by a double click: every row of theirs
 // goes, in one transaction, and what must stay stays.
-#include "CabinetFixture.h"
-#include "Controls.h"
-#include "LaboratoiresController.h"
-#include "MedecinsController.h"
+#include "tests/labo/CabinetFixture.h"
+#include "platform/Controls.h"
+#include "labo/laboratoires/LaboratoiresController.h"
+#include "labo/frame/MedecinsController.h"
 
 #include <QFile>
 

@@ -2,20 +2,20 @@
 // a few doctors and laboratories, coloured interface on and off, on two
 // screen sizes, and its three tab pages. PNG files go to the folder given as
 // argument (the build's "screenshots" folder by default).
-#include "BarreOutilsController.h"
-#include "ComboList.h"
-#include "FrmLabo.h"
-#include "ListBox.h"
-#include "PictureButton.h"
-#include "Services.h"
-#include "TabStrip.h"
-#include "Controls.h"
-#include "MaskedBox.h"
-#include "SettingsStore.h"
-#include "TextFile.h"
-#include "WeekdayMaxima.h"
-#include "db/Database.h"
-#include "db/Schema.h"
+#include "labo/frame/BarreOutilsController.h"
+#include "platform/ComboList.h"
+#include "labo/frame/FrmLabo.h"
+#include "platform/ListBox.h"
+#include "platform/PictureButton.h"
+#include "platform/Services.h"
+#include "platform/TabStrip.h"
+#include "platform/Controls.h"
+#include "platform/MaskedBox.h"
+#include "common/SettingsStore.h"
+#include "common/TextFile.h"
+#include "common/WeekdayMaxima.h"
+#include "common/db/Database.h"
+#include "common/db/Schema.h"
 
 #include <QLineEdit>
 

@@ -2,9 +2,9 @@
 // process would, just before operation number <kill-at>; operation number
 // <fail-at> fails as a failing disk would make it fail (-1: none).
 //   nivor_fault_child <folder> <fail-at> <kill-at>
-#include "core/UpdateRun.h"
+#include "nivor/core/UpdateRun.h"
 
-#include "FakeServices.h"
+#include "platform/fake/FakeServices.h"
 
 #include <cstdlib>
 #include <unistd.h>

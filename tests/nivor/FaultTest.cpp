@@ -2,11 +2,11 @@
 // being killed, then started again as the main program's start-up does:
 // every appointment of both databases is still there or correctly merged,
 // and the folder is back in a state the main program works with.
-#include "NivorFixture.h"
-#include "core/FolderSteps.h"
-#include "core/UpdateRun.h"
+#include "tests/nivor/NivorFixture.h"
+#include "nivor/core/FolderSteps.h"
+#include "nivor/core/UpdateRun.h"
 
-#include "FakeServices.h"
+#include "platform/fake/FakeServices.h"
 
 #include <QDir>
 #include <QFileInfo>

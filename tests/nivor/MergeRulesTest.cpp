@@ -1,6 +1,6 @@
 // The merge rules, one small pair of databases per rule.
-#include "NivorFixture.h"
-#include "core/Merge.h"
+#include "tests/nivor/NivorFixture.h"
+#include "nivor/core/Merge.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "NivorFixture.h"
+#include "tests/nivor/NivorFixture.h"
 
-#include "core/FolderSteps.h"
-#include "db/Database.h"
-#include "db/DatabaseFiles.h"
-#include "db/Schema.h"
+#include "nivor/core/FolderSteps.h"
+#include "common/db/Database.h"
+#include "common/db/DatabaseFiles.h"
+#include "common/db/Schema.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // A temporary program folder for the update program, with databases filled
 // from SQL, a doctors file, the update program's file and a stand-in main
 // program.
-#include "TestDirs.h"
-#include "core/Folder.h"
-#include "core/Progress.h"
+#include "tests/support/TestDirs.h"
+#include "nivor/core/Folder.h"
+#include "nivor/core/Progress.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

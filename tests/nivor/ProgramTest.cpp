@@ -1,10 +1,10 @@
 // The whole program: its window in this process, and the built executable
 // in a temporary program folder with a stand-in main program.
-#include "FrmNivor.h"
-#include "NivorFixture.h"
-#include "core/UpdateRun.h"
+#include "nivor/FrmNivor.h"
+#include "tests/nivor/NivorFixture.h"
+#include "nivor/core/UpdateRun.h"
 
-#include "FakeServices.h"
+#include "platform/fake/FakeServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // A run of the update program without its window: start checks, end steps,
 // messages, recovery after a failure and the start of the main program.
-#include "NivorFixture.h"
-#include "core/UpdateRun.h"
+#include "tests/nivor/NivorFixture.h"
+#include "nivor/core/UpdateRun.h"
 
-#include "FakeServices.h"
+#include "platform/fake/FakeServices.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "BoundWidgets.h"
-#include "Controls.h"
-#include "MaskedBox.h"
-#include "TestDirs.h"
-#include "db/Schema.h"
+#include "platform/BoundWidgets.h"
+#include "platform/Controls.h"
+#include "platform/MaskedBox.h"
+#include "tests/support/TestDirs.h"
+#include "common/db/Schema.h"
 
 #include <QCheckBox>
 #include <QLabel>

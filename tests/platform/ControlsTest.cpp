@@ -1,10 +1,10 @@
 // The behaviour of the control replacements that the window's handlers rely on.
-#include "ComboList.h"
-#include "ListBox.h"
-#include "MaskedBox.h"
-#include "PictureButton.h"
-#include "TabStrip.h"
-#include "VbLook.h"
+#include "platform/ComboList.h"
+#include "platform/ListBox.h"
+#include "platform/MaskedBox.h"
+#include "platform/PictureButton.h"
+#include "platform/TabStrip.h"
+#include "platform/VbLook.h"
 
 #include <QComboBox>
 #include <QLineEdit>

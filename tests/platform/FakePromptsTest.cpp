@@ -1,5 +1,5 @@
-#include "FakePrompts.h"
-#include "FakeSystem.h"
+#include "platform/fake/FakePrompts.h"
+#include "platform/fake/FakeSystem.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

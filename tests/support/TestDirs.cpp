@@ -1,4 +1,4 @@
-#include "TestDirs.h"
+#include "tests/support/TestDirs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Paths.h"
+#include "common/Paths.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Test helper: runs the repair and the compaction on a folder and dies just
 // before the given step, as a power cut would.
-#include "Maintenance.h"
+#include "utile/Maintenance.h"
 
 #include <QString>
 #include <unistd.h>

@@ -1,8 +1,8 @@
-#include "Controls.h"
-#include "FakeServices.h"
-#include "FrmUtile.h"
-#include "SettingsFiles.h"
-#include "UtileFixture.h"
+#include "platform/Controls.h"
+#include "platform/fake/FakeServices.h"
+#include "utile/FrmUtile.h"
+#include "common/SettingsFiles.h"
+#include "tests/utile/UtileFixture.h"
 
 #include <QDir>
 #include <QPushButton>

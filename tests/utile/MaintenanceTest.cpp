@@ -1,7 +1,7 @@
-#include "Maintenance.h"
-#include "UtileFixture.h"
-#include "db/DatabaseFiles.h"
-#include "db/Schema.h"
+#include "utile/Maintenance.h"
+#include "tests/utile/UtileFixture.h"
+#include "common/db/DatabaseFiles.h"
+#include "common/db/Schema.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,9 +1,9 @@
-#include "UtileFixture.h"
+#include "tests/utile/UtileFixture.h"
 
-#include "Paths.h"
-#include "db/Collation.h"
-#include "db/Database.h"
-#include "db/Schema.h"
+#include "common/Paths.h"
+#include "common/db/Collation.h"
+#include "common/db/Database.h"
+#include "common/db/Schema.h"
 
 #include <QDir>
 #include <QFile>

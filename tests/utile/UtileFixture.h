@@ -2,7 +2,7 @@
 // A program folder holding a "Labo.mdb" with rows in every table, and the
 // means to damage it, to hold it from another connection, and to read its
 // contents back.
-#include "TestDirs.h"
+#include "tests/support/TestDirs.h"
 
 #include <QMap>
 #include <QString>

@@ -1,7 +1,7 @@
 // Build step: makes the empty database the installation ships as
 // "Copie de Labo.mdb". Usage: make_empty_database <path>
-#include "db/DatabaseFiles.h"
-#include "db/Schema.h"
+#include "common/db/DatabaseFiles.h"
+#include "common/db/Schema.h"
 
 #include <QFile>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "DbFixture.h"
-#include "db/Collation.h"
+#include "tests/common/db/DbFixture.h"
+#include "common/db/Collation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Test helper: starts a large write transaction on a database and dies
 // before committing, as a power cut would, leaving a hot journal behind.
-#include "db/Collation.h"
+#include "common/db/Collation.h"
 
 #include <cstdio>
 #include <sqlite3.h>

@@ -1,5 +1,5 @@
-#include "DbFixture.h"
-#include "db/DatabaseFiles.h"
+#include "tests/common/db/DbFixture.h"
+#include "common/db/DatabaseFiles.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "DbFixture.h"
+#include "tests/common/db/DbFixture.h"
 
-#include "db/Schema.h"
+#include "common/db/Schema.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // An empty database of the real schema in a temporary database folder.
-#include "TestDirs.h"
-#include "db/Database.h"
+#include "tests/support/TestDirs.h"
+#include "common/db/Database.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "DbFixture.h"
-#include "db/DataControl.h"
-#include "db/Schema.h"
+#include "tests/common/db/DbFixture.h"
+#include "common/db/DataControl.h"
+#include "common/db/Schema.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

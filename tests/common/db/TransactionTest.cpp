@@ -1,5 +1,5 @@
-#include "DbFixture.h"
-#include "db/DataControl.h"
+#include "tests/common/db/DbFixture.h"
+#include "common/db/DataControl.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "Collation.h"
+#include "platform/FrenchOrder.h"
 
 #include <QCollator>
 #include <QLocale>
