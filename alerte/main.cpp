@@ -1,5 +1,6 @@
 // The study alert program, started at log-on.
 #include "alerte/FrmAlerte.h"
+#include "platform/RealServices.h"
 
 #include <QApplication>
 

@@ -8,8 +8,9 @@
 //   --scale=<factor>   size of a database made here (1 = the full practice)
 //   --fresh            make it again
 #include "labo/agenda/AgendaController.h"
-#include "labo/agenda/AgendaMois.h"
+#include "labo/core/agenda/MonthAgenda.h"
 #include "bench/BenchDatabase.h"
+#include "platform/RealServices.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
 #include "common/Dates.h"

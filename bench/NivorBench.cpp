@@ -7,7 +7,7 @@
 //   --scale=<factor>   size of a pair made here (1 = the full practice)
 //   --fresh            make the pair again
 #include "bench/BenchDatabase.h"
-#include "nivor/core/FolderSteps.h"
+#include "common/update/FolderSteps.h"
 #include "nivor/core/Merge.h"
 
 #include "common/db/Database.h"

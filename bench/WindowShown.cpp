@@ -4,6 +4,7 @@
 // painted.
 #include "labo/frame/Demarrage.h"
 #include "alerte/FrmAlerte.h"
+#include "platform/RealServices.h"
 #include "platform/Controls.h"
 #include "labo/frame/FrmLabo.h"
 

@@ -1,7 +1,7 @@
 // Labo: the main program.
 #include "labo/frame/Demarrage.h"
 #include "labo/frame/FrmLabo.h"
-#include "platform/Services.h"
+#include "platform/RealServices.h"
 #include "common/SettingsStore.h"
 
 #include <QApplication>

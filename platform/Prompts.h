@@ -44,27 +44,4 @@ public:
     virtual QString defaultTitle() const = 0;
 };
 
-// The real dialogs, with the program's default title.
-class QtPrompts : public Prompts {
-public:
-    explicit QtPrompts(QString defaultTitle, QWidget *parent = nullptr);
-    void setParent(QWidget *parent) { parent_ = parent; }
-
-    void message(const QString &text, MsgKind kind, const QString &title) override;
-    bool question(const QString &text, const QString &title, bool defaultNo,
-                  MsgKind icon) override;
-    std::optional<QString> input(const QString &prompt, const QString &title,
-                                 const QString &defaultText) override;
-    std::optional<QString> openFile(const QString &title, const QString &filter,
-                                    const QString &startDir) override;
-    int balloon(QWidget *anchor, const QString &text, BalloonMode mode,
-                const BalloonStyle &style) override;
-    QString defaultTitle() const override { return title_; }
-
-private:
-    QString titleOr(const QString &t) const { return t.isEmpty() ? title_ : t; }
-    QString title_;
-    QWidget *parent_;
-};
-
 } // namespace platform

@@ -7,10 +7,10 @@
 #include "platform/Grid.h"
 #include "platform/ListBox.h"
 #include "platform/MaskedBox.h"
-#include "labo/agenda/MaxVmJour.h"
+#include "labo/core/agenda/MaxVmJour.h"
 #include "labo/frame/MenuController.h"
 #include "platform/PictureButton.h"
-#include "labo/agenda/RendezvousModel.h"
+#include "labo/core/agenda/AppointmentsModel.h"
 
 #include <QScopeGuard>
 

@@ -2,7 +2,7 @@
 // Handlers of the month agenda on the main window: the agenda refresh
 // `Affiche_Agenda` (registered as the window's procedure), the month and year
 // lists, the click on a day, and the weekday maxima command (keyMax).
-#include "labo/agenda/AgendaMois.h"
+#include "labo/core/agenda/MonthAgenda.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 #include "platform/Controls.h"
 #include "platform/MaskedBox.h"
 #include "platform/PictureButton.h"
-#include "labo/agenda/RendezvousModel.h"
+#include "labo/core/agenda/AppointmentsModel.h"
 
 #include <QKeyEvent>
 

@@ -5,12 +5,12 @@
 #include "common/Dates.h"
 #include "labo/agenda/FrmHeure.h"
 #include "labo/frame/FrmLabo.h"
-#include "labo/laboratoires/Laboratoires.h"
+#include "labo/core/laboratories/Laboratories.h"
 #include "platform/ListBox.h"
 #include "platform/MaskedBox.h"
 #include "labo/frame/PassageCourant.h"
 #include "platform/PictureButton.h"
-#include "labo/agenda/RendezvousModel.h"
+#include "labo/core/agenda/AppointmentsModel.h"
 
 #include <QEvent>
 #include <QPushButton>

@@ -2,9 +2,9 @@
 
 #include "platform/Controls.h"
 #include "labo/frame/FrmLabo.h"
-#include "labo/laboratoires/Laboratoires.h"
+#include "labo/core/laboratories/Laboratories.h"
 #include "platform/ListBox.h"
-#include "labo/frame/Medecins.h"
+#include "labo/core/doctors/Doctors.h"
 #include "platform/MenuBar.h"
 #include "labo/frame/MenuController.h"
 #include "labo/frame/MenuTable.h"

@@ -1,6 +1,8 @@
 #include "labo/frame/Demarrage.h"
 
-#include "labo/frame/BaseRegistre.h"
+#include "labo/core/startup/DateStyleCheck.h"
+
+#include "labo/core/registry/AutostartRegistry.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
 #include "common/Dates.h"
@@ -10,10 +12,10 @@
 #include "platform/ListBox.h"
 #include "platform/PictureButton.h"
 #include "labo/frame/Menu.h"
-#include "labo/frame/RemiseDemarrage.h"
+#include "labo/core/handover/HandoverFolder.h"
 #include "common/SettingsFiles.h"
 #include "common/TextFile.h"
-#include "labo/frame/Version.h"
+#include "labo/core/Version.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,10 +44,6 @@ void exige(bool ok) {
 const QString MessageErreur = QStringLiteral("Erreur au lancement du programme");
 
 } // namespace
-
-bool styleDateAccepte(const QString &aujourdhui) {
-    return aujourdhui.size() == 10 && aujourdhui.at(2) == QLatin1Char('/');
-}
 
 Demarrage::Demarrage(FrmLabo &w, platform::InstanceLock &lock, std::optional<scaling::Screen> screen)
     : w_(w), lock_(lock), screen_(screen) {
@@ -139,7 +137,7 @@ Demarrage::Issue Demarrage::sequence() {
     // 6. The date style.
     const QDate today = w_.services.clock->today();
     const QString aujourdhui = w_.services.dateStyle->shortDate(today);
-    if (!styleDateAccepte(aujourdhui)) {
+    if (!dateStyleAccepted(aujourdhui)) {
         prompts.message(QStringLiteral("La configuration de date de Windows est incompatible avec ce programme.\n\n"
                                        "Le style de date courte doit être impérativement      jj/MM/aaaa"),
                         MsgKind::Plain);

@@ -53,8 +53,4 @@ private:
     std::optional<QString> docAlerte_;
 };
 
-// The short-date style test: today written in the user's style must be ten
-// characters with "/" in third place (dd/MM/yyyy, and MM/dd/yyyy alike).
-bool styleDateAccepte(const QString &aujourdhui);
-
 } // namespace labo

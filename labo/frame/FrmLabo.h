@@ -4,7 +4,7 @@
 // between them; the handlers live in one controller per subsystem.
 #include "labo/frame/Design.h"
 #include "labo/frame/Help.h"
-#include "labo/frame/ModuleState.h"
+#include "labo/core/ModuleState.h"
 #include "common/Paths.h"
 #include "labo/frame/Scaling.h"
 #include "platform/Services.h"

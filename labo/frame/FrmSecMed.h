@@ -1,6 +1,6 @@
 #pragma once
 // The workstation role chooser, shown once per installation at start-up.
-#include "labo/frame/ModuleState.h"
+#include "labo/core/ModuleState.h"
 #include "common/Paths.h"
 #include "platform/Prompts.h"
 

@@ -5,7 +5,7 @@
 #include "platform/PictureButton.h"
 #include "labo/frame/FrmLabo.h"
 #include "platform/ListBox.h"
-#include "labo/frame/Medecins.h"
+#include "labo/core/doctors/Doctors.h"
 #include "labo/frame/Menu.h"
 #include "platform/MenuBar.h"
 #include "labo/frame/MenuController.h"

@@ -6,7 +6,7 @@
 #include "labo/frame/OngletsController.h"
 #include "labo/frame/Remise.h"
 #include "platform/TabStrip.h"
-#include "labo/frame/Version.h"
+#include "labo/core/Version.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,7 @@
 #include "labo/frame/PassageCourant.h"
 
+#include "labo/core/CurrentPassage.h"
+
 #include "platform/Controls.h"
 #include "labo/laboratoires/Fiche.h"
 #include "labo/frame/FrmLabo.h"
@@ -7,23 +9,14 @@
 
 namespace labo::passage {
 
-using common::db::RecordSource;
-using common::db::Table;
-
-namespace {
-const QString SansDate = QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous");
-}
-
-void charge(FrmLabo &w, const QString &labo, const QString &medecin) {
-    w.Data3.open(RecordSource(Table::Passage).where("Labo", labo).where("Medecin", medecin));
-}
+void charge(FrmLabo &w, const QString &labo, const QString &medecin) { load(w.Data3, labo, medecin); }
 
 void couleurVisites(FrmLabo &w) {
     // LblNb is bound to the row just loaded: the card colours from what it shows.
     ficheDe(w).colorieVisites();
 }
 
-bool rvManque(const FrmLabo &w) { return w.Data3.hasCurrent() && w.Data3.yes("Abs"); }
+bool rvManque(const FrmLabo &w) { return missedLastAppointment(w.Data3); }
 
 void avertitRvManque(FrmLabo &w, const QString &labo) {
     w.services.prompts->message(labo + QStringLiteral(" ne s'est pas présenté à son dernier RV !"),
@@ -35,10 +28,10 @@ void avertitRvManque(FrmLabo &w, const QString &labo) {
         legendeAvecDate(w, date);
 }
 
-void legendeSansDate(FrmLabo &w) { w.ChkAbs->setText(SansDate); }
+void legendeSansDate(FrmLabo &w) { w.ChkAbs->setText(missedCaption()); }
 
 void legendeAvecDate(FrmLabo &w, const QString &date) {
-    w.ChkAbs->setText(SansDate + QStringLiteral(" du \n\n") + date);
+    w.ChkAbs->setText(missedCaption(date));
 }
 
 void rafraichitApresSuppression(FrmLabo &w) {

@@ -4,8 +4,8 @@
 #include "platform/InstanceLock.h"
 #include "platform/ListBox.h"
 #include "labo/frame/MenuController.h"
-#include "labo/frame/RemiseDemarrage.h"
-#include "labo/frame/Sauvegarde.h"
+#include "labo/core/handover/HandoverFolder.h"
+#include "labo/core/handover/Backup.h"
 #include "common/db/Database.h"
 #include "common/db/DatabaseFiles.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The workstation hand-over commands of the menu: the secretary's copy of her
 // database, and the doctor's update from that copy through the update program.
-#include "nivor/core/Progress.h"
+#include "common/update/Gate.h"
 
 #include <QObject>
 #include <QString>

@@ -7,7 +7,7 @@
 // Pure functions of the design table, the screen and the module's ratios:
 // the window applies what they compute.
 #include "labo/frame/Design.h"
-#include "labo/frame/ModuleState.h"
+#include "labo/core/ModuleState.h"
 
 #include <QColor>
 #include <QRectF>

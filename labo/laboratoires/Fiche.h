@@ -7,12 +7,10 @@
 // follows them. What is typed, or set by a command, is written into the row
 // shown when its data control leaves it; the photo alone is saved at once.
 #include "common/db/DataControl.h"
+#include "labo/core/laboratories/CardRules.h"
 
-#include <QColor>
 #include <QObject>
-#include <QUrl>
 #include <memory>
-#include <optional>
 
 class QAction;
 class QLineEdit;
@@ -21,31 +19,6 @@ namespace labo {
 
 class FrmLabo;
 
-namespace fiche {
-
-// Where the caret goes when a telephone box receives the focus: right after
-// the digits typed, whatever the point clicked ("01 23 4_ __ __" gives 7).
-int positionCurseurTelephone(const QString &texte);
-
-// The web address to open, or nothing when the text is not an http or https
-// address with a host.
-std::optional<QUrl> adresseSite(const QString &texte);
-
-// The "mailto:" address for the text of the e-mail box, blanks around it
-// removed; nothing when it is empty or holds "?" or a control or invisible
-// formatting character.
-std::optional<QUrl> adresseCourrier(const QString &texte);
-
-// The visits allowed: red when the laboratory is refused ("0"), else dark green.
-QColor couleurVisites(const QString &passage);
-
-// The photo chooser's filter: "*.jpg" in every usual spelling.
-QString filtrePhoto();
-
-inline const QString PrefixeUrl = QStringLiteral("http://www.");
-inline const QString BlancsCourriel = QStringLiteral("   ");
-
-} // namespace fiche
 
 class FicheController : public QObject {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
 #include "labo/frame/FrmLabo.h"
-#include "labo/laboratoires/Laboratoires.h"
+#include "labo/core/laboratories/Laboratories.h"
 #include "platform/ListBox.h"
 #include "labo/frame/MenuController.h"
 #include "labo/frame/OngletsController.h"

@@ -9,7 +9,7 @@
 // target is checked the same way. The whole merge is one transaction on the
 // target: a row refused for its own data is skipped and counted, any other
 // failure rolls everything back.
-#include "nivor/core/Folder.h"
+#include "common/update/Folder.h"
 #include "nivor/core/Progress.h"
 
 #include <QString>

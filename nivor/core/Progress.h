@@ -1,7 +1,8 @@
 #pragma once
 // What a run shows while it works, and the seam tests use to inject faults.
+#include "common/update/Gate.h"
+
 #include <QString>
-#include <functional>
 
 namespace nivor {
 
@@ -27,15 +28,5 @@ public:
 
 // " 12" for 12, "-3" for -3: a blank stands where a minus sign would.
 QString countText(int n);
-
-enum class Fault {
-    None,
-    Io,  // the operation fails as a full or failing disk would make it fail
-    Row, // the row being written is refused for its own data
-};
-
-// Asked before every file and database operation of a run, with a short
-// description of it. Empty in the program; tests inject faults through it.
-using Gate = std::function<Fault(const QString &operation)>;
 
 } // namespace nivor

@@ -1,6 +1,6 @@
 #include "nivor/core/UpdateRun.h"
 
-#include "nivor/core/FolderSteps.h"
+#include "common/update/FolderSteps.h"
 
 #include <QFileInfo>
 

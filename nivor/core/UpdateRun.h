@@ -2,7 +2,7 @@
 // One run of the update program, without its window: the start checks, the
 // merge, putting the merged database in place or giving the doctor his
 // database back, the messages, and the start of the main program.
-#include "nivor/core/Folder.h"
+#include "common/update/Folder.h"
 #include "nivor/core/Merge.h"
 #include "nivor/core/Progress.h"
 

@@ -1,7 +1,7 @@
 // The month agenda on the main window: the lists, the grid, the day click and
 // the weekday maxima command.
 #include "labo/agenda/AgendaController.h"
-#include "tests/labo/AgendaFixture.h"
+#include "tests/labo/support/MarchFixture.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
 #include "common/Dates.h"

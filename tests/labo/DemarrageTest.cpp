@@ -9,7 +9,7 @@
 #include "labo/frame/MenuTable.h"
 #include "platform/PictureButton.h"
 #include "tests/support/QuandModal.h"
-#include "labo/frame/RemiseDemarrage.h"
+#include "labo/core/handover/HandoverFolder.h"
 #include "common/SettingsFiles.h"
 #include "tests/support/TestDirs.h"
 #include "common/TextFile.h"

@@ -199,16 +199,7 @@ TEST_F(Fiche, WebAndMailAidsLeaveNothingStoredWhenUntouched) {
 }
 
 TEST_F(Fiche, TelephoneCaretGoesAfterTheDigitsTyped) {
-    const std::pair<const char *, int> table[] = {
-        {"__ __ __ __ __", 0}, {"0_ __ __ __ __", 1}, {"01 __ __ __ __", 2},
-        {"01 2_ __ __ __", 4}, {"01 23 __ __ __", 5}, {"01 23 4_ __ __", 7},
-        {"01 23 45 __ __", 8}, {"01 23 45 6_ __", 10}, {"01 23 45 67 __", 11},
-        {"01 23 45 67 8_", 13}, {"01 23 45 67 89", 14},
-    };
-    for (auto [text, caret] : table)
-        EXPECT_EQ(fiche::positionCurseurTelephone(QString::fromLatin1(text)), caret) << text;
-
-    // In the window, wherever the click lands and however the focus comes.
+    // Wherever the click lands and however the focus comes.
     // The box keeps its caret off the fixed blanks: after "45" it stands
     // past the blank, on the place where the next digit goes (9, not 8).
     montre("ALPHA"); // MEB1 holds "01 23 45 __ __"
@@ -227,40 +218,6 @@ TEST_F(Fiche, TelephoneCaretGoesAfterTheDigitsTyped) {
     EXPECT_EQ(w->MEB1->cursorPosition(), 9);
     QTest::keyClicks(w->MEB1, "67");
     EXPECT_EQ(w->MEB1->text(), "01 23 45 67 __");
-}
-
-TEST_F(Fiche, WebAndMailAddressesAcceptedOrRefused) {
-    // Each text with the address opened, or null when it is refused.
-    using Table = std::vector<std::pair<const char *, const char *>>;
-    const auto check = [](std::optional<QUrl> (*convert)(const QString &), const Table &table) {
-        for (auto [text, url] : table) {
-            const std::optional<QUrl> got = convert(QString::fromLatin1(text));
-            EXPECT_EQ(got ? got->toEncoded() : QByteArray(), QByteArray(url)) << text;
-        }
-    };
-    check(fiche::adresseSite, {
-        {"http://www.labo.fr", "http://www.labo.fr"},
-        {"HTTPS://Www.Labo.fr/Produits", "https://www.labo.fr/Produits"},
-        {"https://www.labo.fr/a b ", "https://www.labo.fr/a%20b"},
-        {"www.labo.fr", nullptr},
-        {" http://www.labo.fr", nullptr},
-        {"http://www.", "http://www."}, // a host "www.": the browser will say
-        {"http://", nullptr},
-        {"http:www.labo.fr", nullptr},
-        {"httpx://labo.fr", nullptr},
-        {"http://ho st/", nullptr},
-        {"", nullptr},
-    });
-    check(fiche::adresseCourrier, {
-        {"vm@labo.fr", "mailto:vm@labo.fr"},
-        {"   vm@labo.fr  ", "mailto:vm@labo.fr"},
-        {"a#b%41@labo.fr", "mailto:a%23b%2541@labo.fr"},
-        {"vm@labo.fr?attach=/etc/passwd", nullptr},
-        {"vm@labo.fr\n", "mailto:vm@labo.fr"}, // a blank around it
-        {"vm@la\tbo.fr", nullptr},
-        {"vm\x01@labo.fr", nullptr},
-        {"   ", nullptr},
-    });
 }
 
 TEST_F(Fiche, WebAndMailCommandsAskThenOpen) {

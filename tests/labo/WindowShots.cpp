@@ -7,7 +7,7 @@
 #include "labo/frame/FrmLabo.h"
 #include "platform/ListBox.h"
 #include "platform/PictureButton.h"
-#include "platform/Services.h"
+#include "platform/RealServices.h"
 #include "platform/TabStrip.h"
 #include "platform/Controls.h"
 #include "platform/MaskedBox.h"

@@ -3,7 +3,7 @@
 // every appointment of both databases is still there or correctly merged,
 // and the folder is back in a state the main program works with.
 #include "tests/nivor/NivorFixture.h"
-#include "nivor/core/FolderSteps.h"
+#include "common/update/FolderSteps.h"
 #include "nivor/core/UpdateRun.h"
 
 #include "platform/fake/FakeServices.h"

@@ -1,6 +1,6 @@
 #include "tests/nivor/NivorFixture.h"
 
-#include "nivor/core/FolderSteps.h"
+#include "common/update/FolderSteps.h"
 #include "common/db/Database.h"
 #include "common/db/DatabaseFiles.h"
 #include "common/db/Schema.h"

@@ -3,7 +3,7 @@
 // from SQL, a doctors file, the update program's file and a stand-in main
 // program.
 #include "tests/support/TestDirs.h"
-#include "nivor/core/Folder.h"
+#include "common/update/Folder.h"
 #include "nivor/core/Progress.h"
 
 #include <QStringList>

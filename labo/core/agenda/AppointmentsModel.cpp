@@ -1,4 +1,4 @@
-#include "labo/agenda/RendezvousModel.h"
+#include "labo/core/agenda/AppointmentsModel.h"
 
 #include "platform/FrenchOrder.h"
 #include "common/Dates.h"

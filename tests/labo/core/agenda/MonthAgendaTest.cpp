@@ -1,8 +1,8 @@
 // The month agenda without its grid.
-#include "tests/labo/AgendaFixture.h"
-#include "labo/agenda/AgendaMois.h"
+#include "tests/labo/support/MarchFixture.h"
+#include "labo/core/agenda/MonthAgenda.h"
 #include "common/Dates.h"
-#include "labo/agenda/RendezvousModel.h"
+#include "labo/core/agenda/AppointmentsModel.h"
 #include "tests/support/TestDirs.h"
 #include "common/db/DataControl.h"
 

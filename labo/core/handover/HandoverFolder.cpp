@@ -1,4 +1,4 @@
-#include "labo/frame/RemiseDemarrage.h"
+#include "labo/core/handover/HandoverFolder.h"
 
 #include "platform/InstanceLock.h"
 #include "common/db/DatabaseFiles.h"

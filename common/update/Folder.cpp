@@ -1,4 +1,4 @@
-#include "nivor/core/Folder.h"
+#include "common/update/Folder.h"
 
 #include "common/Paths.h"
 

@@ -1,4 +1,4 @@
-#include "labo/agenda/MaxVmJour.h"
+#include "labo/core/agenda/MaxVmJour.h"
 
 #include "common/Dates.h"
 #include "platform/Prompts.h"

@@ -3,8 +3,8 @@
 // in place, and giving the doctor his database back after a failure. Each
 // asks the gate first; database files move only through the database
 // layer's rules (journals settled, copies through SQLite, atomic renames).
-#include "nivor/core/Folder.h"
-#include "nivor/core/Progress.h"
+#include "common/update/Folder.h"
+#include "common/update/Gate.h"
 
 #include "common/db/DatabaseFiles.h"
 

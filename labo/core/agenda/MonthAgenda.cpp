@@ -1,4 +1,4 @@
-#include "labo/agenda/AgendaMois.h"
+#include "labo/core/agenda/MonthAgenda.h"
 
 #include "common/Dates.h"
 #include "common/SettingsStore.h"

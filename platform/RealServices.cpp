@@ -1,4 +1,4 @@
-#include "platform/Services.h"
+#include "platform/RealServices.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

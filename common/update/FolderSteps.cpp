@@ -1,4 +1,4 @@
-#include "nivor/core/FolderSteps.h"
+#include "common/update/FolderSteps.h"
 
 #include <QDir>
 #include <QFile>

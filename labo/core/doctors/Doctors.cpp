@@ -1,4 +1,4 @@
-#include "labo/frame/Medecins.h"
+#include "labo/core/doctors/Doctors.h"
 
 #include "common/TextFile.h"
 

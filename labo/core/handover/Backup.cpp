@@ -1,4 +1,4 @@
-#include "labo/frame/Sauvegarde.h"
+#include "labo/core/handover/Backup.h"
 
 #include <QDir>
 #include <QFile>

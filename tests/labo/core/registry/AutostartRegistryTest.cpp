@@ -1,4 +1,4 @@
-#include "labo/frame/BaseRegistre.h"
+#include "labo/core/registry/AutostartRegistry.h"
 #include "tests/support/TestDirs.h"
 
 #include <QDir>

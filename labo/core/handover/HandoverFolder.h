@@ -7,7 +7,7 @@
 // copy, here as in the update program's own recovery, so that whatever step
 // a crash stops at, the folder reads one way only.
 #include "common/Paths.h"
-#include "nivor/core/FolderSteps.h"
+#include "common/update/FolderSteps.h"
 
 #include <optional>
 

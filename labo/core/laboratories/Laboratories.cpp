@@ -1,4 +1,4 @@
-#include "labo/laboratoires/Laboratoires.h"
+#include "labo/core/laboratories/Laboratories.h"
 
 #include <QDir>
 #include <QFileInfo>

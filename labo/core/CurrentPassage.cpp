@@ -1,0 +1,18 @@
+#include "labo/core/CurrentPassage.h"
+
+namespace labo::passage {
+
+using common::db::RecordSource;
+using common::db::Table;
+
+void load(common::db::DataControl &data3, const QString &labo, const QString &medecin) {
+    data3.open(RecordSource(Table::Passage).where("Labo", labo).where("Medecin", medecin));
+}
+
+bool missedLastAppointment(const common::db::DataControl &data3) { return data3.hasCurrent() && data3.yes("Abs"); }
+
+QString missedCaption() { return QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous"); }
+
+QString missedCaption(const QString &date) { return missedCaption() + QStringLiteral(" du \n\n") + date; }
+
+} // namespace labo::passage

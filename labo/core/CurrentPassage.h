@@ -1,0 +1,22 @@
+#pragma once
+// The visiting rights of the selected laboratory and doctor, the `Passage`
+// row that the main window's Data3 holds: loading it, reading the missed
+// appointment, and the missed-appointment box's captions.
+#include "common/db/DataControl.h"
+
+#include <QString>
+
+namespace labo::passage {
+
+// Points `data3` at the `Passage` row of the laboratory and the doctor.
+void load(common::db::DataControl &data3, const QString &labo, const QString &medecin);
+
+// Whether the row held says the representative missed his last appointment.
+bool missedLastAppointment(const common::db::DataControl &data3);
+
+// The missed-appointment box's caption, without and with the date of the
+// appointment missed.
+QString missedCaption();
+QString missedCaption(const QString &date);
+
+} // namespace labo::passage

@@ -1,0 +1,53 @@
+#include "labo/core/laboratories/CardRules.h"
+
+namespace labo {
+
+namespace fiche {
+
+int positionCurseurTelephone(const QString &texte) {
+    int n = 0;
+    for (QChar c : texte)
+        if (c.isDigit())
+            ++n;
+    // One blank between pairs: the caret passes one more after each full pair.
+    return n == 0 ? 0 : n + (n - 1) / 2;
+}
+
+std::optional<QUrl> adresseSite(const QString &texte) {
+    if (texte.left(4).compare(QLatin1String("http"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QUrl url(texte.trimmed(), QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return std::nullopt;
+    return url;
+}
+
+std::optional<QUrl> adresseCourrier(const QString &texte) {
+    const QString adresse = texte.trimmed();
+    if (adresse.isEmpty())
+        return std::nullopt;
+    // A query after "?" could make a mail client attach files of this computer.
+    for (QChar c : adresse)
+        if (c == u'?' || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return std::nullopt;
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(adresse, QUrl::DecodedMode); // "#", "%" and the like stay part of the address
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+QColor couleurVisites(const QString &passage) {
+    return passage == QLatin1String("0") ? QColor(255, 0, 0) : QColor(0, 64, 0);
+}
+
+QString filtrePhoto() {
+    // Picture files made on other systems are often named in capitals or ".jpeg".
+    return QStringLiteral("*.jpg  (*.jpg *.JPG *.jpeg *.JPEG)");
+}
+
+} // namespace fiche
+
+} // namespace labo

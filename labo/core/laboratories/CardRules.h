@@ -1,0 +1,38 @@
+#pragma once
+// The small rules of the laboratory card's boxes: where the caret goes in a
+// telephone box, the web and mail addresses to open, the colour of the
+// visits allowed, the photo chooser's filter.
+#include <QColor>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace labo {
+
+namespace fiche {
+
+// Where the caret goes when a telephone box receives the focus: right after
+// the digits typed, whatever the point clicked ("01 23 4_ __ __" gives 7).
+int positionCurseurTelephone(const QString &texte);
+
+// The web address to open, or nothing when the text is not an http or https
+// address with a host.
+std::optional<QUrl> adresseSite(const QString &texte);
+
+// The "mailto:" address for the text of the e-mail box, blanks around it
+// removed; nothing when it is empty or holds "?" or a control or invisible
+// formatting character.
+std::optional<QUrl> adresseCourrier(const QString &texte);
+
+// The visits allowed: red when the laboratory is refused ("0"), else dark green.
+QColor couleurVisites(const QString &passage);
+
+// The photo chooser's filter: "*.jpg" in every usual spelling.
+QString filtrePhoto();
+
+inline const QString PrefixeUrl = QStringLiteral("http://www.");
+inline const QString BlancsCourriel = QStringLiteral("   ");
+
+} // namespace fiche
+
+} // namespace labo

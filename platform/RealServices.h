@@ -1,0 +1,27 @@
+#pragma once
+// The desktop's own services, for the programs themselves (tests use the fakes).
+#include "platform/QtPrompts.h"
+#include "platform/Services.h"
+
+class QApplication;
+
+namespace platform {
+
+// The real services of a program, owning their implementations.
+class RealServices {
+public:
+    explicit RealServices(const QString &programTitle);
+    Services services();
+    QtPrompts &prompts() { return prompts_; }
+
+private:
+    QtPrompts prompts_;
+    RealLauncher launcher_;
+    RealClock clock_;
+    SystemDateStyle dateStyle_;
+};
+
+// Standard buttons and dialogs in French.
+void installFrenchTranslations(QApplication &app);
+
+} // namespace platform
