@@ -14,7 +14,7 @@
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
 #include "common/Dates.h"
-#include "labo/frame/FrmLabo.h"
+#include "labo/window/FrmLabo.h"
 #include "platform/Grid.h"
 #include "platform/ListBox.h"
 #include "common/SettingsStore.h"

@@ -2,11 +2,11 @@
 // its program folder), the main program ("labo" and its program folder), or
 // a bare Qt window (nothing given, or "maximised"). Each exits with 7 once its window has
 // painted.
-#include "labo/frame/Demarrage.h"
+#include "labo/startup/Startup.h"
 #include "alerte/FrmAlerte.h"
 #include "platform/RealServices.h"
 #include "platform/Controls.h"
-#include "labo/frame/FrmLabo.h"
+#include "labo/window/FrmLabo.h"
 
 #include <QScreen>
 

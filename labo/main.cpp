@@ -1,6 +1,6 @@
 // Labo: the main program.
-#include "labo/frame/Demarrage.h"
-#include "labo/frame/FrmLabo.h"
+#include "labo/startup/Startup.h"
+#include "labo/window/FrmLabo.h"
 #include "platform/RealServices.h"
 #include "common/SettingsStore.h"
 

@@ -1,7 +1,7 @@
 // Draws the pictures of the menu bar, one icon file per name the menu uses,
 // into the folder given as argument. Run at build time; nothing drawn here
 // is stored in the repository.
-#include "labo/frame/MenuTable.h"
+#include "labo/window/MenuTable.h"
 
 #include <QCoreApplication>
 #include <QDir>

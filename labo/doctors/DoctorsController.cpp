@@ -1,0 +1,163 @@
+#include "labo/doctors/DoctorsController.h"
+
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "platform/PictureButton.h"
+#include "labo/window/FrmLabo.h"
+#include "platform/ListBox.h"
+#include "labo/core/doctors/Doctors.h"
+#include "labo/window/MainMenu.h"
+#include "platform/MenuBar.h"
+#include "labo/shell/MenuController.h"
+#include "labo/window/MenuTable.h"
+#include "labo/shell/TabPagesController.h"
+#include "labo/laboratories/PassageDisplay.h"
+#include "common/SettingsFiles.h"
+#include "platform/TabStrip.h"
+
+#include <QCoreApplication>
+
+namespace labo {
+
+using platform::MsgKind;
+using common::files::DocAlerte;
+using common::files::Medecin;
+using common::files::Vs;
+
+MedecinsController::MedecinsController(FrmLabo &w) : QObject(&w), w_(w) {
+    connect(w.LstM, &platform::ListBox::click, this, [this] { LstM_Click(); });
+    connect(w.LstM, &platform::ListBox::dblClick, this, [this] { LstM_DblClick(); });
+    connect(w.LstM, &platform::ListBox::mouseDown, this, [this] { LstM_MouseDown(); });
+    connect(w.LstM, &platform::ListBox::mouseUp, this, [this] { LstM_MouseUp(); });
+}
+
+void MedecinsController::LstM_Click() {
+    const int position = w_.LstM->listIndex();
+    const QString medecin = w_.LstM->text();
+    if (position >= 0) {
+        if (w_.state.ModeChoixMedecin == 1)
+            choixLancement(position, medecin);
+        else if (w_.state.ModeChoixMedecin == 2)
+            choixAlerte(medecin);
+    }
+    selection(medecin);
+}
+
+void MedecinsController::choixLancement(int position, const QString &medecin) {
+    ModuleState &m = w_.state;
+    if (w_.services.prompts->question(QStringLiteral("Sélectionner ") + medecin +
+                                      QStringLiteral(" au lancement de Quorvel ?"))) {
+        m.MedecinLancement = int16_t(position);
+        if (!common::writeVsIni(w_.paths.programFile(Vs), m))
+            w_.services.prompts->message(
+                QStringLiteral("Le fichier \"Vs.ini\" n'a pas pu être écrit : le médecin ne sera pas "
+                               "sélectionné au prochain lancement."),
+                MsgKind::Exclamation);
+    } else if (platform::MenuBar *bar = w_.menuController().bar()) {
+        bar->setChecked(menupos::keySelectMedecin, false);
+    }
+    m.ModeChoixMedecin = 0;
+}
+
+void MedecinsController::choixAlerte(const QString &medecin) {
+    ModuleState &m = w_.state;
+    w_.services.prompts->message(QStringLiteral("Alerte pour les études de ") + medecin, MsgKind::Plain);
+    if (!common::writeDocAlerte(w_.paths.programFile(DocAlerte), m.CheminBase, medecin))
+        w_.services.prompts->message(QStringLiteral("Le fichier \"Doc_Alerte.ini\" n'a pas pu être écrit."),
+                                     MsgKind::Exclamation);
+    m.MedecinAlerte = medecin;
+    if (platform::MenuBar *bar = w_.menuController().bar()) {
+        bar->setEnabled(menupos::keyGenerer, true);
+        bar->setCaption(menupos::keyMedecinAlerte, captionMedecinAlerte(medecin));
+    }
+    m.ModeChoixMedecin = 0;
+}
+
+void MedecinsController::selection(const QString &medecin) {
+    if (platform::MenuBar *bar = w_.menuController().bar())
+        bar->setCaption(menupos::keyEtudes, captionEtudes(medecin));
+    for (QWidget *c : std::initializer_list<QWidget *>{w_.LstL, w_.LstJour, w_.LstH})
+        c->setEnabled(true);
+    w_.LblJour->show();
+    w_.LblHist->show();
+
+    if (w_.LstM->listIndex() >= 0) {
+        w_.LblMed->setText(medecin);
+        w_.LblMedRV->setText(medecin);
+        // The warning reads the pair's own row: Data3 may still hold the row
+        // of another pair (no laboratory selected), or none at all.
+        bool passageCharge = false;
+        if (w_.LstL->count() > 0 && w_.LstL->listIndex() >= 0) {
+            passage::charge(w_, w_.LstL->text(), medecin);
+            passageCharge = true;
+            passage::couleurVisites(w_);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        if (passageCharge && passage::rvManque(w_)) {
+            passage::avertitRvManque(w_, w_.LstL->text());
+            const bool surFiche = w_.Ts->caption(w_.Ts->selected()) == w_.Ts->caption(1);
+            w_.Affiche_Dates_RV();
+            w_.Affiche_Agenda();
+            w_.Affiche_RV_Jour_et_Historique();
+            if (surFiche)
+                passage::afficheOnglet(w_, 2);
+        } else {
+            passage::legendeSansDate(w_);
+            w_.Affiche_RV_Jour_et_Historique();
+            w_.Affiche_Agenda();
+            w_.Affiche_Dates_RV();
+        }
+    }
+    // The products-presented panel closes without storing anything, and
+    // gives back the buttons it hid.
+    if (platform::visible(w_.FramePP)) {
+        w_.ongletsController().cachePanneauProduitsPresentes();
+    } else {
+        w_.CmdHelp->show();
+        w_.CboMed->show();
+    }
+}
+
+void MedecinsController::LstM_DblClick() {
+    if (w_.LstM->listIndex() < 0)
+        return;
+    const QString medecin = w_.LstM->text();
+    platform::Prompts &prompts = *w_.services.prompts;
+    if (!prompts.question(QStringLiteral("Supprimer de la liste ") + medecin + QStringLiteral(" ?")))
+        return;
+
+    using common::db::RecordSource;
+    using common::db::Table;
+    // The controls leave their rows (writing what the card holds) before the
+    // rows go.
+    w_.Data2.open(RecordSource(Table::Visite).where("Medecin", medecin));
+    w_.Data3.open(RecordSource(Table::Passage).where("Medecin", medecin));
+    QStringList restants;
+    QString erreur;
+    const bool ok = medecins::supprime(w_.base, w_.paths.databaseFile(Medecin), medecin, &restants, &erreur);
+    w_.Data2.refresh();
+    w_.Data3.refresh();
+    if (!ok) {
+        prompts.message(QStringLiteral("Le médecin n'a pas pu être supprimé ; rien n'a été modifié.\n") + erreur,
+                        MsgKind::Critical);
+        return;
+    }
+
+    w_.LstM->clearItems();
+    for (const QString &l : restants)
+        w_.LstM->addItem(l.toUpper());
+    w_.MedecinCourant.clear();
+    w_.LblMed->setText({});
+    w_.LblMedRV->setText({});
+    w_.LstJour->clearItems();
+    w_.LstH->clearItems();
+    if (w_.LstM->count() == 0)
+        w_.menuController().Accueil();
+    passage::rafraichitApresSuppression(w_);
+}
+
+void MedecinsController::LstM_MouseDown() { w_.Existe_Etude(); }
+
+void MedecinsController::LstM_MouseUp() { w_.MedecinCourant = w_.LstM->text(); }
+
+} // namespace labo

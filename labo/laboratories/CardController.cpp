@@ -1,0 +1,276 @@
+#include "labo/laboratories/CardController.h"
+
+#include "platform/BoundWidgets.h"
+#include "platform/Controls.h"
+#include "labo/window/FrmLabo.h"
+#include "platform/MaskedBox.h"
+#include "platform/PictureButton.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace labo {
+
+using platform::MsgKind;
+
+namespace {
+
+// The eye of the password button, crossed out while the password shows.
+QIcon oeil(bool barre) {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(64, 64, 64), 1.4));
+    QPainterPath contour;
+    contour.moveTo(1.5, 8);
+    contour.quadTo(8, 1.5, 14.5, 8);
+    contour.quadTo(8, 14.5, 1.5, 8);
+    g.drawPath(contour);
+    g.setBrush(QColor(64, 64, 64));
+    g.drawEllipse(QPointF(8, 8), 2.3, 2.3);
+    if (barre) {
+        g.setPen(QPen(QColor(128, 0, 0), 1.8));
+        g.drawLine(QPointF(2.5, 13.5), QPointF(13.5, 2.5));
+    }
+    return QIcon(p);
+}
+
+bool estEntree(QEvent *e) {
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(e)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Lets the box handle the event first, as its own handler would before ours.
+void traite(QObject *box, QEvent *e) { box->event(e); }
+
+} // namespace
+
+FicheController::Champs::Champs(common::db::DataControl &Data1, common::db::DataControl &Data3)
+    : Labo(Data1, "Labo"), Nom(Data1, "Nom"), Tel(Data1, "Tel"), TelP(Data1, "TelP"),
+      CommuneVM(Data1, "CommuneVM"), Adresse(Data1, "Adresse"), Laboratoire(Data1, "Laboratoire"),
+      Url(Data1, "Url"), Email(Data1, "Email"), Mdp(Data1, "Mdp"), Budget(Data1, "Budget"),
+      Enfant(Data1, "Enfant"), Marie(Data1, "Marie"), Passage(Data3, "Passage"), Abs(Data3, "Abs"),
+      Etude_encours(Data3, "Etude_encours") {}
+
+FicheController::FicheController(FrmLabo &w)
+    : QObject(&w), w_(w), champs_(std::make_unique<Champs>(w.Data1, w.Data3)),
+      ligne_(w.Data1, "Labo") {
+    lieChamps();
+    relieCommandes();
+}
+
+FicheController::~FicheController() = default;
+
+FicheController &ficheDe(FrmLabo &w) {
+    auto *c = w.findChild<FicheController *>(QString(), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(c);
+    return *c;
+}
+
+void FicheController::lieChamps() {
+    Champs &c = *champs_;
+    platform::bind(c.Labo, w_.LblLabo);
+    platform::bind(c.Nom, w_.Text1);
+    platform::bind(c.Tel, w_.MEB1);
+    platform::bind(c.TelP, w_.MEB2);
+    platform::bind(c.CommuneVM, w_.TxtCommune);
+    platform::bind(c.Adresse, w_.Text4);
+    platform::bind(c.Laboratoire, w_.Text5);
+    platform::bind(c.Url, w_.TxtUrl);
+    platform::bind(c.Email, w_.TxtEm);
+    platform::bind(c.Mdp, w_.Text7);
+    platform::bind(c.Budget, w_.LblBudget);
+    platform::bind(c.Enfant, w_.ChkE);
+    platform::bind(c.Marie, w_.ChkM);
+    platform::bind(c.Passage, w_.LblNb);
+    platform::bind(c.Abs, w_.ChkAbs);
+    platform::bind(c.Etude_encours, w_.ChkEtude);
+
+    // The password shows only on demand, and hides again with the next laboratory.
+    montreMdp_ = w_.Text7->addAction(oeil(false), QLineEdit::TrailingPosition);
+    montreMdp_->setObjectName(QStringLiteral("montreMotDePasse"));
+    montreMdp_->setCheckable(true);
+    connect(montreMdp_, &QAction::toggled, this, [this](bool montre) { masqueMotDePasse(!montre); });
+    masqueMotDePasse(true);
+    ligne_.setListener([this] { montreMdp_->setChecked(false); });
+}
+
+void FicheController::masqueMotDePasse(bool masque) {
+    w_.Text7->setEchoMode(masque ? QLineEdit::Password : QLineEdit::Normal);
+    montreMdp_->setIcon(oeil(!masque));
+    montreMdp_->setToolTip(masque ? QStringLiteral("Afficher le mot de passe")
+                                  : QStringLiteral("Masquer le mot de passe"));
+}
+
+void FicheController::relieCommandes() {
+    connect(w_.CmdNb, &QAbstractButton::clicked, this, [this] { CmdNb_Click(); });
+    connect(w_.Label5, &platform::Label::click, this, [this] { CmdNb_Click(); });
+    connect(w_.LblBudget, &platform::Label::click, this, [this] { LblBudget_Click(); });
+    connect(w_.ImgVM, &platform::Image::click, this, [this] { ImgVM_Click(); });
+    connect(w_.Img1, &platform::Image::click, this, [this] { Img1_Click(); });
+    connect(w_.Img2, &platform::Image::click, this, [this] { Img2_Click(); });
+    for (QObject *box : {static_cast<QObject *>(w_.Text1), static_cast<QObject *>(w_.TxtUrl),
+                         static_cast<QObject *>(w_.TxtEm), static_cast<QObject *>(w_.MEB1),
+                         static_cast<QObject *>(w_.MEB2)})
+        box->installEventFilter(this);
+}
+
+QString FicheController::laboratoire() const { return champs_->Labo.text(); }
+
+void FicheController::colorieVisites() {
+    const QColor c = fiche::couleurVisites(w_.LblNb->text());
+    platform::setForeColour(w_.Label5, c);
+    platform::setForeColour(w_.LblNb, c);
+}
+
+void FicheController::CmdNb_Click() {
+    const std::optional<QString> reponse = w_.services.prompts->input(
+        QStringLiteral("Nombre de passages annuels autorisés ?"), laboratoire(), w_.LblNb->text());
+    if (!reponse)
+        return;
+    champs_->Passage.setText(*reponse);
+    colorieVisites();
+}
+
+void FicheController::LblBudget_Click() {
+    const std::optional<QString> reponse = w_.services.prompts->input(
+        QStringLiteral("Budget disponible"), {}, w_.LblBudget->text());
+    if (reponse)
+        champs_->Budget.setText(*reponse);
+}
+
+bool FicheController::enregistrePhoto(const QString &chemin) {
+    common::db::DataControl &d = w_.Data1;
+    if (d.edit() && d.setValue("Photo", chemin) && d.update())
+        return true;
+    d.cancelUpdate();
+    return false;
+}
+
+void FicheController::ImgVM_Click() {
+    if (!w_.Data1.hasCurrent())
+        return;
+    platform::Prompts &p = *w_.services.prompts;
+    const std::optional<QString> choisi =
+        p.openFile(QStringLiteral("Choisir le fichier image"), fiche::filtrePhoto(),
+                   w_.paths.databaseFile(common::files::Photos));
+    if (!choisi)
+        p.message(QStringLiteral("Pas de photo pour ") + laboratoire(), MsgKind::Plain);
+    if (enregistrePhoto(choisi.value_or(QString())))
+        affichePhoto();
+}
+
+void FicheController::affichePhoto() {
+    const QString chemin = w_.Data1.text("Photo");
+    if (chemin.isEmpty()) { // Null or empty: no picture, and nothing to say
+        w_.ImgVM->clear();
+        return;
+    }
+    QImageReader lecteur(chemin);
+    lecteur.setAutoTransform(true);
+    const QImage image = lecteur.read();
+    if (!image.isNull()) {
+        w_.ImgVM->setPixmap(QPixmap::fromImage(image));
+        return;
+    }
+    enregistrePhoto(QString());
+    w_.ImgVM->clear();
+    w_.services.prompts->message(
+        QStringLiteral("Le chemin du fichier 'Photo' est incorrect, pensez à le modifier."),
+        MsgKind::Information);
+}
+
+void FicheController::Img1_Click() {
+    platform::Prompts &p = *w_.services.prompts;
+    const QString texte = w_.TxtUrl->text();
+    const std::optional<QUrl> url = fiche::adresseSite(texte);
+    if (!url) {
+        p.message(QStringLiteral("L'adresse indiquée n'est pas une URL !"), MsgKind::Critical);
+        return;
+    }
+    if (p.question(QStringLiteral("Etes vous prêt à vous connecter à ") + texte + QStringLiteral(" ?"),
+                   {}, false, MsgKind::Plain))
+        w_.services.launcher->openUrl(*url);
+}
+
+void FicheController::Img2_Click() {
+    platform::Prompts &p = *w_.services.prompts;
+    const QString texte = w_.TxtEm->text();
+    if (texte.trimmed().isEmpty()) {
+        p.message(QStringLiteral("Aucune adresse n'est inscrite !"), MsgKind::Critical);
+        return;
+    }
+    const std::optional<QUrl> url = fiche::adresseCourrier(texte);
+    if (!url) {
+        p.message(QStringLiteral("L'adresse électronique indiquée n'est pas valide !"),
+                  MsgKind::Critical);
+        return;
+    }
+    if (p.question(QStringLiteral("Etes vous prêt à adresser un courrier à ") + texte +
+                       QStringLiteral(" ?"),
+                   {}, false, MsgKind::Plain))
+        w_.services.launcher->openUrl(*url);
+}
+
+bool FicheController::eventFilter(QObject *watched, QEvent *e) {
+    const QEvent::Type type = e->type();
+    if (watched == w_.Text1)
+        return estEntree(e); // a name on one line, and no beep
+
+    if (watched == w_.TxtUrl || watched == w_.TxtEm) {
+        auto *box = static_cast<QLineEdit *>(watched);
+        const QString aide = watched == w_.TxtUrl ? fiche::PrefixeUrl : fiche::BlancsCourriel;
+        if (type == QEvent::MouseButtonPress && box->text().isEmpty()) {
+            traite(box, e);
+            box->setText(aide);
+            box->setCursorPosition(int(aide.size()));
+            return true;
+        }
+        // An aid left untouched is not stored.
+        if (type == QEvent::FocusOut && !box->text().isEmpty() &&
+            (watched == w_.TxtUrl ? box->text() == aide : box->text().trimmed().isEmpty()))
+            box->clear();
+        return false;
+    }
+
+    if (watched == w_.MEB1 || watched == w_.MEB2) {
+        auto *box = static_cast<QLineEdit *>(watched);
+        // The caret cannot rest on a fixed blank of the mask: coming from the
+        // left, it lands on the next place to type, where typing goes on.
+        const auto placeCurseur = [box] {
+            box->deselect();
+            box->setCursorPosition(0);
+            box->setCursorPosition(
+                fiche::positionCurseurTelephone(static_cast<platform::MaskedBox *>(box)->text()));
+        };
+        if (type == QEvent::FocusIn) {
+            traite(box, e);
+            placeCurseur();
+            // A click gives the focus before its press moves the caret: the press follows.
+            telephoneEntrant_ =
+                static_cast<QFocusEvent *>(e)->reason() == Qt::MouseFocusReason ? box : nullptr;
+            return true;
+        }
+        if (type == QEvent::MouseButtonPress && telephoneEntrant_ == box) {
+            telephoneEntrant_ = nullptr;
+            traite(box, e);
+            placeCurseur();
+            return true;
+        }
+        if (type == QEvent::FocusOut)
+            telephoneEntrant_ = nullptr;
+        return false;
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+} // namespace labo

@@ -1,0 +1,176 @@
+#include "labo/laboratories/LaboratoriesController.h"
+
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "labo/window/FrmLabo.h"
+#include "labo/core/laboratories/Laboratories.h"
+#include "platform/ListBox.h"
+#include "labo/shell/MenuController.h"
+#include "labo/shell/TabPagesController.h"
+#include "labo/laboratories/PassageDisplay.h"
+#include "platform/PictureButton.h"
+#include "platform/TabStrip.h"
+
+#include <QPixmap>
+#include <QPlainTextEdit>
+
+namespace labo {
+
+using common::db::RecordSource;
+using common::db::Table;
+using platform::MsgKind;
+using platform::visible;
+
+LaboratoiresController::LaboratoiresController(FrmLabo &w) : QObject(&w), w_(w) {
+    connect(w.LstL, &platform::ListBox::click, this, [this] { LstL_Click(); });
+    connect(w.LstL, &platform::ListBox::dblClick, this, [this] { LstL_DblClick(); });
+    connect(w.LstL, &platform::ListBox::mouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { LstL_MouseDown(b); });
+    connect(w.LstL, &platform::ListBox::mouseUp, this, [this] { LstL_MouseUp(); });
+}
+
+void LaboratoiresController::LstL_Click() {
+    if (w_.LstL->count() == 0 || w_.LstL->listIndex() < 0)
+        return;
+    const QString labo = w_.LstL->text();
+    suitLaJournee(labo);
+    if (w_.LstM->count() == 0) {
+        w_.services.prompts->message(QStringLiteral("Veuillez d'abord inscrire le nom du ou des médecins "
+                                                    "concernés par ce programme."),
+                                     MsgKind::Information);
+        return;
+    }
+    // Without a doctor, Data3 keeps the row it holds, which belongs to
+    // another pair: the missed appointment is read only from this pair's row.
+    const bool passageCharge = w_.LstM->listIndex() >= 0;
+    if (passageCharge)
+        passage::charge(w_, labo, w_.LstM->text());
+    w_.Data1.open(RecordSource(Table::Labo).where("Labo", labo));
+    photo();
+
+    const QString titre = w_.Data1.hasCurrent() ? w_.Data1.text("Labo") : labo;
+    w_.LblLaboratoire->setText(QStringLiteral("Notes pour ") + titre);
+    w_.LblPrLa->setText(QStringLiteral("Produits de ") + titre);
+    w_.Affiche_Dates_RV();
+
+    if (!visible(w_.Ts))
+        passage::afficheOnglet(w_, 1);
+
+    for (QWidget *c : std::initializer_list<QWidget *>{w_.CmdPp, w_.CmdHelp, w_.ChkAbs, w_.LstP, w_.Lblp,
+                                                       w_.LblCom, w_.TxtCom, w_.LblPrLa, w_.CboMed,
+                                                       w_.CmdEnregistreMedoc})
+        c->show();
+    w_.FramePP->hide();
+
+    if (visible(w_.PctRV))
+        w_.CompteRV_annuel();
+
+    if (visible(w_.frame[1])) {
+        w_.ongletsController().effaceChoixMedicament();
+        w_.AfficheProduits();
+    }
+
+    if (passageCharge && passage::rvManque(w_)) {
+        passage::avertitRvManque(w_, labo);
+        passage::afficheOnglet(w_, 2);
+    } else {
+        passage::legendeSansDate(w_);
+    }
+    passage::couleurVisites(w_);
+}
+
+// Today's list selects the laboratory's line, or none.
+void LaboratoiresController::suitLaJournee(const QString &labo) {
+    for (int i = 0; i < w_.LstJour->count(); ++i)
+        if (laboratoires::laboDuJour(w_.LstJour->itemText(i)) == labo) {
+            w_.LstJour->setListIndex(i);
+            return;
+        }
+    w_.LstJour->setListIndex(-1);
+}
+
+void LaboratoiresController::photo() {
+    QImage image;
+    const QString chemin = w_.Data1.text("Photo");
+    const laboratoires::Photo etat = laboratoires::litPhoto(chemin, &image);
+    w_.ImgVM->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+    if (etat == laboratoires::Photo::Aucune || etat == laboratoires::Photo::Affichee)
+        return;
+    if (etat == laboratoires::Photo::Disparue && w_.Data1.edit()) {
+        w_.Data1.setValue("Photo", QString());
+        w_.Data1.update();
+    }
+    w_.services.prompts->message(
+        QStringLiteral("Le chemin du fichier 'Photo' est incorrect, pensez à le modifier."),
+        MsgKind::Information);
+}
+
+void LaboratoiresController::LstL_DblClick() {
+    if (w_.LstL->listIndex() < 0)
+        return;
+    const QString labo = w_.LstL->text();
+    platform::Prompts &prompts = *w_.services.prompts;
+    if (!prompts.question(QStringLiteral("Supprimer de la liste ") + labo +
+                              QStringLiteral(", et supprimer tous ses rendez vous ?"),
+                          {}, true))
+        return;
+
+    // The controls leave their rows (writing what the card holds) before the
+    // rows go, and read what is left after.
+    const std::pair<common::db::DataControl *, Table> controles[] = {
+        {&w_.Data1, Table::Labo}, {&w_.Data2, Table::Visite}, {&w_.Data3, Table::Passage},
+        {&w_.Data4, Table::Produit}};
+    for (auto [d, t] : controles)
+        d->open(RecordSource(t).where("Labo", labo));
+    QString erreur;
+    const bool ok = laboratoires::supprime(w_.base, labo, &erreur);
+    for (auto [d, t] : controles)
+        d->refresh();
+    if (!ok) {
+        prompts.message(QStringLiteral("Le laboratoire n'a pas pu être supprimé ; rien n'a été modifié.\n") +
+                            erreur,
+                        MsgKind::Critical);
+        return;
+    }
+
+    w_.LstL->clearItems();
+    w_.LaboCourant.clear();
+    common::db::DataControl &d = w_.Data1;
+    d.open(RecordSource(Table::Labo));
+    for (d.moveFirst(); !d.eof(); d.moveNext())
+        w_.LstL->addItem(d.text("Labo"));
+    w_.LblLaboratoire->setText({});
+    if (w_.LstL->count() > 0)
+        w_.LstL->setListIndex(0);
+    else
+        w_.menuController().Accueil(); // the pages are not the strip's children: they go too
+    passage::rafraichitApresSuppression(w_);
+}
+
+void LaboratoiresController::LstL_MouseDown(Qt::MouseButton button) {
+    w_.Existe_Etude();
+    if (button == Qt::RightButton)
+        rechercheRapide();
+}
+
+void LaboratoiresController::rechercheRapide() {
+    const auto reponse = w_.services.prompts->input(
+        QStringLiteral("Inscrire les premières lettres \ndu nom du laboratoire"), QStringLiteral("Recherche rapide"));
+    if (!reponse || reponse->isEmpty())
+        return;
+    QStringList items;
+    for (int i = 0; i < w_.LstL->count(); ++i)
+        items << w_.LstL->itemText(i);
+    const int trouve = laboratoires::rechercheRapide(items, *reponse);
+    if (trouve < 0) {
+        w_.services.prompts->message(QStringLiteral("Pas de nom de laboratoire commençant par ") + reponse->toUpper(),
+                                     MsgKind::Information);
+        return;
+    }
+    w_.LstL->setTopIndex(trouve);
+    w_.LstL->setListIndex(trouve);
+}
+
+void LaboratoiresController::LstL_MouseUp() { w_.LaboCourant = w_.LstL->text(); }
+
+} // namespace labo

@@ -1,0 +1,192 @@
+#include "labo/shell/ToolbarController.h"
+
+#include "platform/Controls.h"
+#include "labo/window/FrmLabo.h"
+#include "labo/core/laboratories/Laboratories.h"
+#include "platform/ListBox.h"
+#include "labo/core/doctors/Doctors.h"
+#include "platform/MenuBar.h"
+#include "labo/shell/MenuController.h"
+#include "labo/window/MenuTable.h"
+#include "labo/shell/TabPagesController.h"
+#include "platform/TabStrip.h"
+
+#include <QCoreApplication>
+
+namespace labo {
+
+using platform::MsgKind;
+
+void Relief_Image(FrmLabo &w, QWidget *img, platform::Shape *shp, platform::Line *ligneHaut,
+                  platform::Line *ligneGauche, bool releve) {
+    const platform::Twips &t = w.twips();
+    const int decalage = t.px(30);
+    if (w.state.ImageEnfoncee) {
+        img->move(img->pos() - QPoint(decalage, decalage));
+        w.state.ImageEnfoncee = false;
+    }
+    const QColor sombre(128, 128, 0);
+    const QColor clair = platform::systemColour(platform::SystemColour::WindowBackground);
+    // 50 twips outside the picture on every side.
+    const double gauche = t.twips(img->x()) - 50, haut = t.twips(img->y()) - 50;
+    const double largeur = t.twips(img->width()) + 100, hauteur = t.twips(img->height()) + 100;
+    shp->setGeometry(t.px(gauche), t.px(haut), t.px(largeur), t.px(hauteur));
+    const QPoint coin(t.px(gauche), t.px(haut));
+    ligneHaut->setLine(coin, QPoint(t.px(gauche + largeur), coin.y()));
+    ligneGauche->setLine(coin, QPoint(coin.x(), t.px(haut + hauteur - 10)));
+    QColor cadre = sombre, lignes = clair;
+    if (!releve) {
+        img->move(img->pos() + QPoint(decalage, decalage));
+        w.state.ImageEnfoncee = true;
+        std::swap(cadre, lignes);
+    }
+    shp->setBorderColour(cadre);
+    ligneHaut->setColour(lignes);
+    ligneGauche->setColour(lignes);
+    shp->show();
+    ligneHaut->show();
+    ligneGauche->show();
+    shp->raise();
+    ligneHaut->raise();
+    ligneGauche->raise();
+}
+
+BarreOutilsController::BarreOutilsController(FrmLabo &w) : QObject(&w), w_(w) {
+    for (int i : {0, 1, 3, 4}) {
+        platform::Image *img = w.Img[size_t(i)];
+        connect(img, &platform::Image::click, this, [this, i] { Img_Click(i); });
+        connect(img, &platform::Image::mouseDown, this, [this, i] { Img_MouseDown(i); });
+        connect(img, &platform::Image::mouseMove, this,
+                [this, i](Qt::MouseButtons b, QPoint) { Img_MouseMove(i, b); });
+        connect(img, &platform::Image::mouseUp, this, [this, i] { Img_MouseUp(i); });
+    }
+    // The card's link pictures only show the pressed look.
+    for (platform::Image *img : {w.Img1, w.Img2}) {
+        connect(img, &platform::Image::mouseDown, this, [this, img] { relief(img, false); });
+        connect(img, &platform::Image::mouseUp, this, [this, img] {
+            relief(img, true);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    }
+    MenuDispatcher &menu = w.menuController().dispatcher();
+    menu.on(QStringLiteral("keyNM"), [this] { Img_Click(0); });
+    menu.on(QStringLiteral("keyNL"), [this] { Img_Click(1); });
+}
+
+void BarreOutilsController::relief(QWidget *img, bool releve) {
+    Relief_Image(w_, img, w_.Shp, w_.Line1, w_.Line4, releve);
+}
+
+void BarreOutilsController::Img_MouseDown(int index) { relief(w_.Img[size_t(index)], false); }
+
+void BarreOutilsController::Img_MouseMove(int index, Qt::MouseButtons buttons) {
+    if (buttons != Qt::LeftButton)
+        relief(w_.Img[size_t(index)], true);
+}
+
+void BarreOutilsController::Img_MouseUp(int index) {
+    relief(w_.Img[size_t(index)], true);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void BarreOutilsController::Img_Click(int index) {
+    switch (index) {
+    case 0: nouveauMedecin(); break;
+    case 1: nouveauLaboratoire(); break;
+    case 3: agenda(); break;
+    case 4: quitte(); break;
+    default: break;
+    }
+}
+
+namespace {
+
+QStringList items(const platform::ListBox &l) {
+    QStringList out;
+    for (int i = 0; i < l.count(); ++i)
+        out << l.itemText(i);
+    return out;
+}
+
+} // namespace
+
+void BarreOutilsController::nouveauMedecin() {
+    w_.menuController().Accueil();
+    platform::Prompts &prompts = *w_.services.prompts;
+    const auto reponse = prompts.input(QStringLiteral("Inscrire le nom du médecin ."),
+                                       QStringLiteral("Ajouter un médecin"));
+    // Blanks alone count as no answer; blanks around a name are not part of it.
+    const QString nom = reponse ? reponse->trimmed() : QString();
+    if (nom.isEmpty())
+        return;
+    const QStringList medecins = items(*w_.LstM);
+    if (const QString refus = medecins::refusNom(nom, medecins); !refus.isEmpty()) {
+        prompts.message(refus, MsgKind::Critical);
+        return;
+    }
+    QString erreur;
+    if (!medecins::inscrit(w_.base, w_.paths.databaseFile(common::files::Medecin), nom, items(*w_.LstL),
+                           &erreur)) {
+        prompts.message(QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n") +
+                            erreur,
+                        MsgKind::Critical);
+        return;
+    }
+    w_.LstM->addItem(nom.toUpper());
+}
+
+void BarreOutilsController::nouveauLaboratoire() {
+    w_.menuController().Accueil();
+    w_.LstL->setListIndex(-1);
+    platform::Prompts &prompts = *w_.services.prompts;
+    const auto reponse = prompts.input(QStringLiteral("Inscrire le nom du laboratoire ."),
+                                       QStringLiteral("Ajouter laboratoire"));
+    const QString nom = reponse ? reponse->trimmed().toUpper() : QString();
+    if (nom.isEmpty())
+        return;
+    const QStringList labos = items(*w_.LstL);
+    for (const QString &l : labos)
+        if (l.trimmed().toUpper() == nom) {
+            prompts.message(QStringLiteral("Nom déjà présent dans la liste !"), MsgKind::Critical);
+            return;
+        }
+    QString erreur;
+    if (!laboratoires::inscrit(w_.base, nom, items(*w_.LstM), &erreur)) {
+        prompts.message(QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été modifié.\n") +
+                            erreur,
+                        MsgKind::Critical);
+        return;
+    }
+    const int position = w_.LstL->addItem(nom);
+    w_.Lblp->setText({});
+    w_.LstL->setListIndex(position); // the selection loads the new laboratory's card
+}
+
+void BarreOutilsController::agenda() {
+    // Asked here once: the panel is closed before the tab click below.
+    if (platform::visible(w_.FramePP))
+        w_.ongletsController().fermePanneauProduitsPresentes();
+    if (w_.LstM->listIndex() < 0) {
+        w_.services.prompts->message(QStringLiteral("Le planning de quel médecin faut-il afficher ?"),
+                                     MsgKind::QuestionOk);
+        return;
+    }
+    if (w_.Ts->count() == 3)
+        w_.Ts->removeTab(3);
+    w_.Ts->addTab(QStringLiteral("Agenda"));
+    w_.AgendaOuvert = true;
+    w_.OngletCourant = 3;
+    w_.Ts->select(3);
+    w_.frame[2]->show();
+    w_.Ts->show();
+    w_.FramePP->hide();
+    if (platform::MenuBar *bar = w_.menuController().bar())
+        bar->setEnabled(menupos::keyRVmois, true);
+}
+
+void BarreOutilsController::quitte() {
+    w_.SortieDirecte = 0;
+    w_.close(); // the closing asks its question and writes what the card holds
+}
+
+} // namespace labo

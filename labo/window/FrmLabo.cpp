@@ -1,0 +1,317 @@
+#include "labo/window/FrmLabo.h"
+
+#include "labo/agenda/AgendaController.h"
+#include "labo/shell/ToolbarController.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "labo/laboratories/CardController.h"
+#include "labo/shell/MainWindowController.h"
+#include "platform/Grid.h"
+#include "labo/laboratories/LaboratoriesController.h"
+#include "labo/window/MainMenu.h"
+#include "platform/MenuBar.h"
+#include "platform/ListBox.h"
+#include "platform/MaskedBox.h"
+#include "labo/doctors/DoctorsController.h"
+#include "labo/shell/MenuController.h"
+#include "labo/shell/TabPagesController.h"
+#include "labo/handover/HandoverController.h"
+#include "platform/PictureButton.h"
+#include "labo/agenda/AppointmentsController.h"
+#include "labo/window/Pictures.h"
+#include "platform/TabStrip.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <stdexcept>
+
+namespace labo {
+
+using design::Align;
+using design::Kind;
+
+namespace {
+
+const QColor Beige(238, 233, 213);
+
+Qt::Alignment alignment(Align a) {
+    switch (a) {
+    case Align::Left: break;
+    case Align::Center: return Qt::AlignHCenter | Qt::AlignTop;
+    case Align::Right: return Qt::AlignRight | Qt::AlignTop;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+QWidget *make(const design::Control &c, QWidget *parent) {
+    using namespace platform;
+    switch (c.kind) {
+    case Kind::MenuBar: return new QMenuBar(parent);
+    case Kind::Label: {
+        auto *l = new Label(parent);
+        l->setAlignment(alignment(c.align));
+        l->setWordWrap(!(c.flags & design::AutoSize));
+        if (c.flags & design::Border)
+            l->setFrameStyle(QFrame::Box | QFrame::Plain);
+        l->setText(c.caption);
+        l->setAutoSize(c.flags & design::AutoSize);
+        return l;
+    }
+    case Kind::TextBox: {
+        auto *t = new QLineEdit(c.caption, parent);
+        t->setAlignment(alignment(c.align) & Qt::AlignHorizontal_Mask);
+        return t;
+    }
+    case Kind::MultiLineText: {
+        auto *t = new QPlainTextEdit(c.caption, parent);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return t;
+    }
+    case Kind::List: {
+        auto *l = new ListBox(parent);
+        l->setSorted(c.flags & design::Sorted);
+        return l;
+    }
+    case Kind::SimpleCombo:
+    case Kind::DropDownCombo: {
+        auto *b = new ComboList(c.kind == Kind::SimpleCombo ? ComboList::Style::Simple
+                                                            : ComboList::Style::DropDownList,
+                                parent);
+        b->setSorted(c.flags & design::Sorted);
+        return b;
+    }
+    case Kind::CheckBox: {
+        auto *b = new CheckBox(parent);
+        b->setText(c.caption);
+        return b;
+    }
+    case Kind::Image: {
+        auto *i = new Image(parent);
+        i->setScaledContents(c.flags & design::Stretch);
+        if (c.flags & design::Border)
+            i->setFrameStyle(QFrame::Box | QFrame::Plain);
+        if (c.picture != design::Picture::None)
+            i->setPixmap(picture(c.picture));
+        return i;
+    }
+    case Kind::Shape: {
+        auto *s = new Shape(parent);
+        if (c.fore)
+            s->setBorderColour(vbColor(*c.fore));
+        if (c.back)
+            s->setFillColour(vbColor(*c.back));
+        return s;
+    }
+    case Kind::Line: return new Line(parent);
+    case Kind::PictureBox: {
+        auto *p = new PictureBox(parent);
+        if (c.flags & design::Border)
+            p->setFrameStyle(QFrame::Box | QFrame::Plain);
+        return p;
+    }
+    case Kind::Frame: return new Frame(parent);
+    case Kind::Button: {
+        auto *b = new PictureButton(parent);
+        b->setText(c.caption);
+        b->setBorderless(c.flags & design::NoFrame);
+        if (c.picture != design::Picture::None)
+            b->setPicture(picture(c.picture));
+        b->setBackColour(c.back ? vbColor(*c.back) : Beige);
+        return b;
+    }
+    case Kind::PlainButton: return new QPushButton(c.caption, parent);
+    case Kind::MaskedBox: {
+        auto *m = new MaskedBox(parent);
+        m->setMask(c.mask);
+        return m;
+    }
+    case Kind::Grid: return new Grid(31, 5, parent);
+    case Kind::TabStrip: {
+        auto *t = new TabStrip(parent);
+        for (const QString &tab : c.caption.split(u'\n'))
+            t->addTab(tab);
+        return t;
+    }
+    }
+    return nullptr;
+}
+
+void colour(const design::Control &c, QWidget *w) {
+    using namespace platform;
+    if (auto *b = qobject_cast<ComboList *>(w)) {
+        b->setColours(c.fore ? vbColor(*c.fore) : QColor(Qt::black),
+                      c.back ? vbColor(*c.back) : systemColour(SystemColour::WindowBackground));
+        return;
+    }
+    if (c.kind == Kind::Shape || c.kind == Kind::Button)
+        return; // drawn with their own colours
+    if (c.fore)
+        setForeColour(w, vbColor(*c.fore));
+    if (c.flags & design::WindowBack)
+        setBackColour(w, systemColour(SystemColour::WindowBackground));
+    else if (c.flags & design::WorkspaceBack)
+        setBackColour(w, systemColour(SystemColour::ApplicationWorkspace));
+    else if (c.back)
+        setBackColour(w, vbColor(*c.back));
+    else if (c.kind == Kind::CheckBox || c.kind == Kind::Frame || c.kind == Kind::PictureBox)
+        setBackColour(w, Beige);
+}
+
+} // namespace
+
+FrmLabo::FrmLabo(ModuleState &st, const common::Paths &p, platform::Services sv, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      state(st), paths(p), services(sv), design_(design::mainWindow()),
+      layout_(scaling::designLayout(design_)), help_(paths, *services.prompts) {
+    setObjectName(design::Window);
+    surface_ = new platform::PictureBox(this);
+    surface_->setObjectName(QStringLiteral("surface"));
+    platform::setBackColour(surface_, Beige);
+    setCentralWidget(surface_);
+    build();
+    bindMembers();
+    // Before any scaling, the design's own sizes.
+    grid_ = {185, {1390, 550, 600, 700, 1300}};
+    applyLayout();
+    applyGrid();
+    resize(twips_.px(design::WindowWidth), twips_.px(design::WindowHeight));
+
+    // First: the other controllers register their menu commands on it.
+    menuCtl_ = std::make_unique<MenuController>(*this);
+    frameCtl_ = std::make_unique<FrameController>(*this);
+    laboCtl_ = std::make_unique<LaboratoiresController>(*this);
+    new FicheController(*this); // a child: the data controls write its fields before it goes
+    agendaCtl_ = std::make_unique<AgendaController>(*this);
+    rdvCtl_ = std::make_unique<RendezvousController>(*this);
+    ongletsCtl_ = std::make_unique<OngletsController>(*this);
+    medecinsCtl_ = std::make_unique<MedecinsController>(*this);
+    barreCtl_ = std::make_unique<BarreOutilsController>(*this); // registers menu commands
+    remiseCtl_ = std::make_unique<RemiseController>(*this);
+}
+
+FrmLabo::~FrmLabo() = default;
+
+void FrmLabo::build() {
+    for (const design::Control &c : design_) {
+        QWidget *parent = c.parent == design::Window ? surface_ : controls_.value(c.parent);
+        if (!parent)
+            throw std::logic_error("control before its container: " + c.name.toStdString());
+        QWidget *w = make(c, parent);
+        w->setObjectName(c.name);
+        if (design::hasFont(c.kind))
+            w->setFont(platform::vbFont(c.font.family, c.font.size, c.font.bold, c.font.italic,
+                                        c.font.underline));
+        colour(c, w);
+        if (!c.toolTip.isEmpty())
+            w->setToolTip(c.toolTip);
+        if (c.flags & design::Hand)
+            w->setCursor(Qt::PointingHandCursor);
+        if (c.flags & design::Disabled)
+            w->setEnabled(false);
+        if (c.flags & design::Hidden)
+            w->setHidden(true);
+        if (c.kind == Kind::MenuBar)
+            setMenuBar(static_cast<QMenuBar *>(w));
+        controls_.insert(c.name, w);
+    }
+}
+
+namespace {
+template <class T> void bindTo(const QMap<QString, QWidget *> &all, T *&member, const QString &name) {
+    member = qobject_cast<T *>(all.value(name));
+    if (!member)
+        throw std::logic_error("no control " + name.toStdString() + " of the expected kind");
+}
+} // namespace
+
+void FrmLabo::bindMembers() {
+#define BIND(m) bindTo(controls_, m, QStringLiteral(#m))
+    BIND(SMXP); BIND(Picture1); BIND(Shp); BIND(Line1); BIND(Line4); BIND(ImgTitre);
+    BIND(Shape2); BIND(Label6); BIND(Label7); BIND(LblJour); BIND(LblHist); BIND(LstM);
+    BIND(LstL); BIND(LstJour); BIND(LstH); BIND(LblMed); BIND(LblDate); BIND(CmdFoc);
+    BIND(Invisible);
+    BIND(LblLaboDepart); BIND(Label16); BIND(lblVersion); BIND(Image1); BIND(Shape1);
+    BIND(Ts);
+    BIND(LblLabo); BIND(LblVM); BIND(LblNom); BIND(LblTel); BIND(Label12); BIND(Label9);
+    BIND(Label4); BIND(Label8); BIND(LblBudget); BIND(Label20); BIND(Label5); BIND(LblNb);
+    BIND(LblRV); BIND(LblMedRV); BIND(LblNomLabo); BIND(Label3); BIND(LblUrl); BIND(Label11);
+    BIND(LblEm); BIND(LblLaboratoire); BIND(Text1); BIND(TxtUrl); BIND(Text7); BIND(TxtEm);
+    BIND(TxtCommune); BIND(Text4); BIND(Text5); BIND(MEB1); BIND(MEB2); BIND(ImgVM); BIND(Img1);
+    BIND(Img2); BIND(ChkM); BIND(ChkE); BIND(ChkEtude); BIND(CmdNb); BIND(CmdEtude); BIND(LstRV);
+    BIND(LstS);
+    BIND(Lblp); BIND(Label18); BIND(LblPrLa); BIND(LblCom); BIND(LblListeMed); BIND(LblLaPro);
+    BIND(Label10); BIND(Label19); BIND(LblPp); BIND(Label14); BIND(Label15); BIND(CboMed);
+    BIND(CmdEnregistreMedoc); BIND(CmdHelp); BIND(CmdPp); BIND(CmdQuitEnr); BIND(LstP);
+    BIND(LstLaPro); BIND(LstPP); BIND(ChkAbs); BIND(TxtCom); BIND(FramePP);
+    BIND(Label1); BIND(Label2); BIND(Label13); BIND(CboAn); BIND(CboMois); BIND(FG); BIND(CmdRV);
+    BIND(CmdRVJour); BIND(CmdE); BIND(CmdExitRV); BIND(PctRV); BIND(MEB);
+#undef BIND
+    for (int i : {0, 1, 3, 4})
+        bindTo(controls_, Img[size_t(i)], QStringLiteral("Img(%1)").arg(i));
+    for (int i = 0; i < 3; ++i)
+        bindTo(controls_, frame[size_t(i)], QStringLiteral("frame(%1)").arg(i));
+}
+
+void FrmLabo::installMenuBar(QMenuBar *bar) {
+    const design::Control &c = design_[size_t(design::indexOf(design_, QStringLiteral("SMXP")))];
+    const int height = SMXP ? SMXP->height() : twips_.px(c.place.height);
+    bar->setObjectName(c.name);
+    bar->setFont(SMXP ? SMXP->font() : platform::vbFont(c.font.family, c.font.size));
+    colour(c, bar);
+    setMenuBar(bar); // deletes the former one
+    SMXP = bar;
+    controls_.insert(c.name, bar);
+    SMXP->setFixedHeight(height);
+}
+
+scaling::Screen screenOf(const QWidget *w) {
+    const QScreen *s = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return {};
+    const double dpi = s->logicalDotsPerInchX();
+    return scaling::Screen::fromPixels(s->size().width(), s->size().height(),
+                                       dpi > 0 ? 1440.0 / dpi : 15.0);
+}
+
+void FrmLabo::FaitMenu() {
+    menu_ = std::make_unique<platform::MenuBar>(this);
+    labo::FaitMenu(*menu_, paths.programDir);
+    installMenuBar(menu_->widget());
+    setMenuBarHeight(270);
+    menuCtl_->attach(*menu_);
+}
+
+bool FrmLabo::ouvreDonnees(const QString &cheminFichier) {
+    fermeDonnees();
+    auto opened = common::db::Database::open(cheminFichier);
+    if (!opened)
+        return false;
+    base = opened.db;
+    using common::db::RecordSource;
+    using common::db::Table;
+    const std::pair<common::db::DataControl *, Table> controls[] = {
+        {&Data1, Table::Labo}, {&Data2, Table::Visite}, {&Data3, Table::Passage},
+        {&Data4, Table::Produit}, {&Data5, Table::Visite_Tmp}};
+    for (auto [control, table] : controls) {
+        control->setDatabase(base);
+        if (!control->open(RecordSource(table))) {
+            fermeDonnees();
+            return false;
+        }
+    }
+    return true;
+}
+
+void FrmLabo::fermeDonnees() {
+    for (common::db::DataControl *c : {&Data1, &Data2, &Data3, &Data4, &Data5})
+        c->close();
+    base.close();
+}
+
+} // namespace labo

@@ -1,0 +1,258 @@
+#pragma once
+// The main window. It owns its controls, built from the design table and
+// named as the handlers name them, the window's shared variables and the glue
+// between them; the handlers live in one controller per subsystem.
+#include "labo/window/Design.h"
+#include "labo/window/Help.h"
+#include "labo/core/ModuleState.h"
+#include "common/Paths.h"
+#include "labo/window/Scaling.h"
+#include "platform/Services.h"
+#include "common/SettingsStore.h"
+#include "platform/VbLook.h"
+#include "common/db/DataControl.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace platform {
+class InstanceLock;
+class MenuBar;
+class CheckBox;
+class ComboList;
+class Frame;
+class Grid;
+class Image;
+class Label;
+class Line;
+class ListBox;
+class MaskedBox;
+class PictureBox;
+class PictureButton;
+class Shape;
+class TabStrip;
+} // namespace platform
+
+namespace labo {
+
+class FrameController;
+class LaboratoiresController;
+class AgendaController;
+class RendezvousController;
+class MenuController;
+class OngletsController;
+class MedecinsController;
+class BarreOutilsController;
+class RemiseController;
+
+class FrmLabo : public QMainWindow {
+    Q_OBJECT
+public:
+    // No database is needed to build the window: the data controls join it
+    // when the start-up opens the database.
+    FrmLabo(ModuleState &state, const common::Paths &paths, platform::Services services,
+            QWidget *parent = nullptr);
+    ~FrmLabo() override;
+
+    ModuleState &state;
+    common::Paths paths; // the database folder is known once the start-up has read it
+    const platform::Services services;
+    // The per-user settings store (the weekday maxima): in memory until the
+    // program gives the user's own.
+    common::SettingsStore *settings = &memorySettings_;
+
+    // Window level: menu bar, toolbar, left column, top right, hidden aids.
+    QMenuBar *SMXP = nullptr;
+    platform::PictureBox *Picture1 = nullptr;
+    std::array<platform::Image *, 5> Img{}; // 0, 1, 3 and 4; there is no Img(2)
+    platform::Shape *Shp = nullptr;
+    platform::Line *Line1 = nullptr, *Line4 = nullptr;
+    platform::Image *ImgTitre = nullptr;
+    platform::Shape *Shape2 = nullptr;
+    platform::Label *Label6 = nullptr, *Label7 = nullptr, *LblJour = nullptr, *LblHist = nullptr;
+    platform::ListBox *LstM = nullptr, *LstL = nullptr, *LstJour = nullptr, *LstH = nullptr;
+    platform::Label *LblMed = nullptr, *LblDate = nullptr;
+    QPushButton *CmdFoc = nullptr;
+    platform::CheckBox *Invisible = nullptr;
+
+    // Welcome panel.
+    platform::Label *LblLaboDepart = nullptr, *Label16 = nullptr, *lblVersion = nullptr;
+    platform::Image *Image1 = nullptr;
+    platform::Shape *Shape1 = nullptr;
+
+    // Tab strip and its pages.
+    platform::TabStrip *Ts = nullptr;
+    std::array<platform::Frame *, 3> frame{};
+
+    // Page 1, the laboratory card.
+    platform::Label *LblLabo = nullptr, *LblVM = nullptr, *LblNom = nullptr, *LblTel = nullptr,
+                    *Label12 = nullptr, *Label9 = nullptr, *Label4 = nullptr, *Label8 = nullptr,
+                    *LblBudget = nullptr, *Label20 = nullptr, *Label5 = nullptr, *LblNb = nullptr,
+                    *LblRV = nullptr, *LblMedRV = nullptr, *LblNomLabo = nullptr,
+                    *Label3 = nullptr, *LblUrl = nullptr, *Label11 = nullptr, *LblEm = nullptr,
+                    *LblLaboratoire = nullptr;
+    QLineEdit *Text1 = nullptr, *TxtUrl = nullptr, *Text7 = nullptr, *TxtEm = nullptr;
+    QPlainTextEdit *TxtCommune = nullptr, *Text4 = nullptr, *Text5 = nullptr;
+    platform::MaskedBox *MEB1 = nullptr, *MEB2 = nullptr;
+    platform::Image *ImgVM = nullptr, *Img1 = nullptr, *Img2 = nullptr;
+    platform::CheckBox *ChkM = nullptr, *ChkE = nullptr, *ChkEtude = nullptr;
+    platform::PictureButton *CmdNb = nullptr, *CmdEtude = nullptr;
+    platform::ListBox *LstRV = nullptr, *LstS = nullptr;
+
+    // Page 2, "Visite / Produits présentés", and the products-presented panel.
+    platform::Label *Lblp = nullptr, *Label18 = nullptr, *LblPrLa = nullptr, *LblCom = nullptr,
+                    *LblListeMed = nullptr, *LblLaPro = nullptr, *Label10 = nullptr,
+                    *Label19 = nullptr, *LblPp = nullptr, *Label14 = nullptr, *Label15 = nullptr;
+    platform::ComboList *CboMed = nullptr;
+    platform::PictureButton *CmdEnregistreMedoc = nullptr, *CmdHelp = nullptr, *CmdPp = nullptr,
+                            *CmdQuitEnr = nullptr;
+    platform::ListBox *LstP = nullptr, *LstLaPro = nullptr, *LstPP = nullptr;
+    platform::CheckBox *ChkAbs = nullptr;
+    QPlainTextEdit *TxtCom = nullptr;
+    platform::Frame *FramePP = nullptr;
+
+    // Page 3, "Agenda", and the booking panel.
+    platform::Label *Label1 = nullptr, *Label2 = nullptr, *Label13 = nullptr;
+    platform::ComboList *CboAn = nullptr, *CboMois = nullptr;
+    platform::Grid *FG = nullptr;
+    platform::PictureButton *CmdRV = nullptr, *CmdRVJour = nullptr, *CmdE = nullptr,
+                            *CmdExitRV = nullptr;
+    platform::PictureBox *PctRV = nullptr;
+    platform::MaskedBox *MEB = nullptr;
+
+    // The five data controls, on "Labo.mdb" of the database folder. They share
+    // one connection: one program, one thread, and results read whole.
+    common::db::Database base;
+    common::db::DataControl Data1; // Labo: the selected laboratory's row
+    common::db::DataControl Data2; // Visite: the shared working query
+    common::db::DataControl Data3; // Passage: the selected laboratory and doctor
+    common::db::DataControl Data4; // Produit
+    common::db::DataControl Data5; // Visite_Tmp
+    // Opens the database and points the five controls at their tables, as at
+    // start-up; false (and nothing open) when the file cannot be opened.
+    bool ouvreDonnees(const QString &cheminFichier);
+    // Writes what the bound controls hold and closes the five controls.
+    void fermeDonnees();
+    // The balloon and the file dialog of the design are services.prompts.
+
+    // The window's public procedures, called across subsystems. The subsystem
+    // that owns each one registers it in `procedures`; until it lands, a call
+    // does nothing.
+    struct Procedures {
+        std::function<void()> Affiche_Agenda;                // the month agenda
+        std::function<void()> Affiche_Dates_RV;              // the laboratory's appointments
+        std::function<void()> Affiche_RV_Jour_et_Historique; // today's appointments and the history
+        std::function<void()> AfficheProduits;               // the laboratory's products
+        std::function<void()> CompteRV_annuel;               // the yearly count against the allowance
+        std::function<void()> Labo_Par_Produit;              // laboratories presenting a product
+        std::function<void()> Existe_Etude;                  // the study flag against the studies
+    } procedures;
+    void Affiche_Agenda() { run(procedures.Affiche_Agenda); }
+    void Affiche_Dates_RV() { run(procedures.Affiche_Dates_RV); }
+    void Affiche_RV_Jour_et_Historique() { run(procedures.Affiche_RV_Jour_et_Historique); }
+    void AfficheProduits() { run(procedures.AfficheProduits); }
+    void CompteRV_annuel() { run(procedures.CompteRV_annuel); }
+    void Labo_Par_Produit() { run(procedures.Labo_Par_Produit); }
+    void Existe_Etude() { run(procedures.Existe_Etude); }
+
+    // The menu bar, addressed by position and key (built by FaitMenu).
+    platform::MenuBar &menu() { return *menu_; }
+    void FaitMenu();
+
+    // The window's variables shared by the handlers.
+    int16_t NumFichier = 0, NumFichierTmp = 0; // file numbers: nothing carried between uses
+    bool AgendaOuvert = false;
+    bool ClicAbs = false;
+    bool IgnorerCboMed = false;
+    QString MedSelectionne;
+    int16_t IndexMedSelectionne = 0;
+    int16_t OngletCourant = 1;
+    int16_t Compteur = 0; // loop counter: nothing carried between uses
+    QString MoisMasque, AnMasque;
+    uint8_t SortieDirecte = 0;
+    QString LaboCourant;
+    QString MedecinCourant;
+
+    // The program folder's single-instance lock, given by the start-up;
+    // released before handing over to a program that starts this one again.
+    platform::InstanceLock *verrou = nullptr;
+
+    // The client area under the menu bar: the window's background and drawing.
+    platform::PictureBox *surface() const { return surface_; }
+    // A control by its design name ("LstM", "frame(2)"); null for none.
+    QWidget *control(const QString &name) const { return controls_.value(name); }
+
+    const platform::Twips &twips() const { return twips_; }
+    const scaling::Layout &layout() const { return layout_; }
+    const scaling::GridSizes &gridSizes() const { return grid_; }
+
+    // The scaling step of the start-up, for the given screen.
+    void scaleToScreen(const scaling::Screen &screen);
+    // The placing of the products-presented panel and of the tab pages.
+    void placeTabPages();
+    // What the window sets again at every resize: background, headings,
+    // fixed sizes.
+    void formResize();
+    // The menu bar's height, twips (the menu sets it once built).
+    void setMenuBarHeight(double twips);
+    // Puts another menu bar in place of the designed one, with its look.
+    void installMenuBar(QMenuBar *bar);
+
+    Help &help() { return help_; }
+    FrameController &frameController() { return *frameCtl_; }
+    LaboratoiresController &laboratoiresController() { return *laboCtl_; }
+    AgendaController &agendaController() { return *agendaCtl_; }
+    RendezvousController &rendezvousController() { return *rdvCtl_; }
+    MenuController &menuController() { return *menuCtl_; }
+    OngletsController &ongletsController() { return *ongletsCtl_; }
+    MedecinsController &medecinsController() { return *medecinsCtl_; }
+    BarreOutilsController &barreOutilsController() { return *barreCtl_; }
+    RemiseController &remiseController() { return *remiseCtl_; }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    static void run(const std::function<void()> &f) {
+        if (f)
+            f();
+    }
+    void build();
+    void bindMembers();
+    void place(size_t row);
+    void applyLayout();
+    void applyGrid();
+    int menuOffset() const;
+
+    common::MemorySettingsStore memorySettings_;
+    const design::Table &design_;
+    scaling::Layout layout_;
+    scaling::GridSizes grid_;
+    platform::Twips twips_;
+    platform::PictureBox *surface_ = nullptr;
+    QMap<QString, QWidget *> controls_;
+    Help help_;
+    std::unique_ptr<FrameController> frameCtl_;
+    std::unique_ptr<LaboratoiresController> laboCtl_;
+    std::unique_ptr<AgendaController> agendaCtl_;
+    std::unique_ptr<RendezvousController> rdvCtl_;
+    std::unique_ptr<platform::MenuBar> menu_;
+    std::unique_ptr<MenuController> menuCtl_;
+    std::unique_ptr<OngletsController> ongletsCtl_;
+    std::unique_ptr<MedecinsController> medecinsCtl_;
+    std::unique_ptr<BarreOutilsController> barreCtl_;
+    std::unique_ptr<RemiseController> remiseCtl_;
+};
+
+// The screen a window is on, in twips, with its twips per pixel.
+scaling::Screen screenOf(const QWidget *w);
+
+} // namespace labo

@@ -1,0 +1,426 @@
+// Booking, the hour dialog, the yearly count, the appointment lists, the
+// cancellation and the missed appointment, through the main window on a
+// small practice database.
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "common/Dates.h"
+#include "labo/agenda/FrmHeure.h"
+#include "tests/labo/support/MainWindowFixture.h"
+#include "platform/MaskedBox.h"
+#include "platform/PictureButton.h"
+#include "tests/support/QuandModal.h"
+#include "common/db/Schema.h"
+
+#include <QPushButton>
+#include <sqlite3.h>
+
+using namespace labo;
+using common::db::Fields;
+using common::db::RecordSource;
+using common::db::Table;
+using platform::MsgKind;
+
+namespace {
+
+const QString Medecin = QStringLiteral("DUPONT");
+const QString LaboA = QStringLiteral("LABO A");
+const QString LaboB = QStringLiteral("LABO B");
+
+struct Rendezvous : MainWindow {
+    common::db::Database db;
+    QStringList ordre; // the refreshes, in the order they ran
+
+    void SetUp() override {
+        MainWindow::SetUp();
+        const QString path = dirs.database(QStringLiteral("Labo.mdb"));
+        ASSERT_TRUE(common::db::createEmptyDatabase(path));
+        auto opened = common::db::Database::open(path);
+        ASSERT_TRUE(opened);
+        db = opened.db;
+        for (const QString &l : {LaboA, LaboB}) {
+            db.insert(Table::Labo, {{"Labo", l}});
+            db.insert(Table::Passage, {{"Labo", l}, {"Medecin", Medecin}, {"Passage", "5"}});
+        }
+        ASSERT_TRUE(w->ouvreDonnees(path));
+        w->paths.databaseDir = dirs.paths.databaseDir;
+        state.EnregistreHeureRV = 0;
+        state.SansConfirmation = 0;
+        fake.clock.day = QDate(2004, 3, 15);
+
+        const auto suivi = [this](std::function<void()> &f, const QString &nom) {
+            f = [this, nom, suite = f] {
+                ordre << nom;
+                if (suite)
+                    suite();
+            };
+        };
+        suivi(w->procedures.Affiche_Dates_RV, QStringLiteral("dates"));
+        suivi(w->procedures.Affiche_Agenda, QStringLiteral("agenda"));
+        suivi(w->procedures.Affiche_RV_Jour_et_Historique, QStringLiteral("jour"));
+
+        w->LstM->addItem(Medecin);
+        w->LstM->setListIndex(0);
+        w->LstL->setEnabled(true);
+        w->LstL->addItem(LaboA);
+        w->LstL->addItem(LaboB);
+        w->CboMois->addItems(QStringList(common::NomsMois.begin(), common::NomsMois.end()));
+        w->CboAn->addItems({QStringLiteral("2004"), QStringLiteral("2008")});
+        choisit(LaboA, QStringLiteral("Mars"), QStringLiteral("2004"));
+        openAgenda();
+    }
+
+    // What the laboratory selection leaves: the pair's Passage row in Data3,
+    // its allowance on the card.
+    void choisit(const QString &labo, const QString &mois, const QString &an) {
+        for (int i = 0; i < w->LstL->count(); ++i)
+            if (w->LstL->itemText(i) == labo)
+                w->LstL->setListIndex(i);
+        w->CboMois->setListIndex(common::Numero_Mois(mois).toInt() - 1);
+        w->CboAn->setListIndex(an == QLatin1String("2004") ? 0 : 1);
+        w->Data3.open(RecordSource(Table::Passage).where("Labo", labo).where("Medecin", Medecin));
+        w->LblNb->setText(w->Data3.text("Passage"));
+    }
+    void rv(const QString &labo, const QString &date, const QString &heure = {},
+            const QString &produits = {}) {
+        Fields f{{"Medecin", Medecin}, {"Labo", labo}, {"Jour", date.mid(0, 2)},
+                 {"Mois", date.mid(3, 2)}, {"An", date.mid(6, 4)}};
+        if (!heure.isEmpty())
+            f.emplace_back("Heure", heure);
+        if (!produits.isEmpty())
+            f.emplace_back("ProduitsPresentes", produits);
+        ASSERT_TRUE(db.insert(Table::Visite, f));
+    }
+    void allowance(const QString &value) {
+        db.update(RecordSource(Table::Passage).where("Labo", LaboA), {{"Passage", value}});
+        choisit(LaboA, QStringLiteral("Mars"), QStringLiteral("2004"));
+    }
+    qint64 visites(const QString &labo = LaboA) {
+        return *db.count(RecordSource(Table::Visite).where("Labo", labo));
+    }
+    // "Fixer rendez-vous", the day typed, "Enregistrer"; the answers queued before.
+    void reserve(const QString &jour) {
+        fake.prompts.shown.clear();
+        ordre.clear();
+        w->CmdRV->click();
+        ASSERT_TRUE(w->PctRV->isVisible());
+        w->MEB->clear();
+        w->MEB->setCursorPosition(0);
+        QTest::keyClicks(w->MEB, jour);
+        w->CmdE->click();
+    }
+    static QStringList lignes(const platform::ListBox *l) {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->itemText(i);
+        return out;
+    }
+};
+
+TEST_F(Rendezvous, FixerRefusesForbiddenLaboratoryAndCountsTheYear) {
+    allowance(QStringLiteral("0"));
+    w->CmdRV->click();
+    EXPECT_FALSE(w->PctRV->isVisible());
+    ASSERT_EQ(fake.prompts.shown.size(), 1u);
+    EXPECT_EQ(fake.prompts.shown[0].text, QStringLiteral("LABO A est interdit de passage avec DUPONT"));
+    EXPECT_EQ(fake.prompts.shown[0].title, QStringLiteral("Laboratoire refusé"));
+    EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Critical);
+
+    rv(LaboA, QStringLiteral("02/02/2004"));
+    rv(LaboA, QStringLiteral("20/12/2004")); // still to come: counts
+    rv(LaboA, QStringLiteral("02/02/2003")); // another year: does not
+    const struct {
+        const char *permis;
+        QString message;
+    } cas[] = {
+        {"2", QStringLiteral("Les 2 visites accordées à LABO A pour l'année 2004 ont été atteintes.")},
+        {"1", QStringLiteral("Les 1 visites accordées à LABO A pour l'année 2004 sont déjà dépassées (déjà 2 ).")},
+        {"3", {}},
+        {"", {}},
+        {"2,5", {}},
+        {"deux", {}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.permis);
+        allowance(QString::fromUtf8(c.permis));
+        fake.prompts.clear();
+        w->CmdExitRV->click();
+        w->CmdRV->click();
+        EXPECT_TRUE(w->PctRV->isVisible()); // information only
+        EXPECT_EQ(fake.prompts.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}
+
+TEST_F(Rendezvous, BookingWithConfirmationWritesTheRowAndRefreshes) {
+    fake.prompts.yes();
+    reserve(QStringLiteral("16"));
+    EXPECT_FALSE(w->PctRV->isVisible());
+    EXPECT_EQ(fake.prompts.texts(),
+              (QStringList{QStringLiteral("Laboratoire LABO A\nRendez-vous le  16 Mars 2004 avec DUPONT\n\nConfirmez ?"),
+                           QStringLiteral("A noter sur votre agenda papier.")}));
+    EXPECT_EQ(ordre, (QStringList{"dates", "agenda", "jour"}));
+    const auto rows = db.select(RecordSource(Table::Visite));
+    ASSERT_EQ(rows->size(), 1);
+    EXPECT_EQ(rows->text(0, 0), Medecin);
+    EXPECT_EQ(rows->text(0, 1), LaboA);
+    EXPECT_EQ(rows->text(0, 2) + rows->text(0, 3) + rows->text(0, 4), QStringLiteral("16032004"));
+    EXPECT_EQ(lignes(w->LstRV), QStringList{QStringLiteral("16/03/2004")});
+
+    // The no answer writes nothing.
+    fake.prompts.no();
+    reserve(QStringLiteral("17"));
+    EXPECT_EQ(visites(), 1);
+    EXPECT_TRUE(ordre.isEmpty());
+    EXPECT_FALSE(w->PctRV->isVisible());
+
+    // Without confirmation, no box at all.
+    state.SansConfirmation = 1;
+    reserve(QStringLiteral("18"));
+    EXPECT_TRUE(fake.prompts.shown.empty());
+    EXPECT_EQ(visites(), 2);
+    EXPECT_EQ(lignes(w->LstRV), (QStringList{QStringLiteral("18/03/2004"), QStringLiteral("16/03/2004")}));
+}
+
+TEST_F(Rendezvous, BookingRefusals) {
+    rv(LaboA, QStringLiteral("15/03/2004"));
+    rv(LaboB, QStringLiteral("16/03/2004"));
+    const struct {
+        QString labo, mois, an, jour, message;
+    } cas[] = {
+        {LaboA, "Mars", "2004", "15", "LABO A a déjà un RV avec DUPONT le 15/03/2004"},
+        {LaboA, "Juillet", "2004", "14", "Le 14/07 est un jour férié !\nFête nationale"},
+        {LaboA, "Avril", "2004", "12", "Le 12/04 est un jour férié !\nLundi de Pâques"},
+        {LaboA, "Mai", "2008", "01", "Le 01/05 est un jour férié !\nFête du travail"},
+        {LaboA, "Avril", "2004", "31", "La date a été mal inscrite, ou n'est pas valide !\n\n31/04/2004"},
+        {LaboA, "Mars", "2004", "", "La date a été mal inscrite, ou n'est pas valide !\n\n__/03/2004"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.message.toStdString());
+        choisit(c.labo, c.mois, c.an);
+        reserve(c.jour);
+        EXPECT_EQ(fake.prompts.texts(), QStringList{c.message});
+        EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
+        EXPECT_FALSE(w->PctRV->isVisible());
+    }
+    EXPECT_EQ(visites(LaboA) + visites(LaboB), 2);
+
+    // Another laboratory that same day is accepted.
+    choisit(LaboB, QStringLiteral("Mars"), QStringLiteral("2004"));
+    fake.prompts.yes();
+    reserve(QStringLiteral("15"));
+    EXPECT_EQ(visites(LaboB), 2);
+
+    // A doctor's deletion can leave no doctor selected: refused, nothing written.
+    w->LstM->clearItems();
+    reserve(QStringLiteral("19"));
+    EXPECT_EQ(fake.prompts.texts(), QStringList{QStringLiteral("Sélectionnez un médecin.")});
+    EXPECT_EQ(visites(LaboB), 2);
+}
+
+TEST_F(Rendezvous, DatabaseFailureWhileBookingHasItsOwnMessage) {
+    state.SansConfirmation = 1;
+    char *err = nullptr;
+    ASSERT_EQ(sqlite3_exec(w->base.handle(),
+                           "CREATE TEMP TRIGGER refus BEFORE INSERT ON Visite "
+                           "BEGIN SELECT RAISE(ABORT, 'disque plein'); END",
+                           nullptr, nullptr, &err),
+              SQLITE_OK);
+    reserve(QStringLiteral("16"));
+    ASSERT_EQ(fake.prompts.shown.size(), 1u);
+    EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(QStringLiteral("Le rendez-vous n'a pas pu être enregistré.")));
+    EXPECT_EQ(visites(), 0);
+}
+
+TEST_F(Rendezvous, HourDialogListsTheDayAndGivesTheHour) {
+    state.EnregistreHeureRV = 1;
+    state.SansConfirmation = 1;
+    rv(LaboB, QStringLiteral("16/03/2004"), QStringLiteral("09h30"));
+    const struct {
+        QString tape;
+        bool boutonFermer;
+        QString heure;
+    } cas[] = {{"14h__", false, "14h00"}, {"1430", true, ""}, {"1430", false, "14h30"}};
+    QStringList labels;
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.tape.toStdString());
+        db.remove(RecordSource(Table::Visite).where("Labo", LaboA));
+        quandModal([&](QWidget *m) {
+            auto *f = qobject_cast<FrmHeure *>(m);
+            ASSERT_NE(f, nullptr);
+            labels << f->LblHeure->text();
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("   Heure du rendez-vous "));
+            f->MEB->setText(c.tape);
+            if (c.boutonFermer)
+                f->close();
+            else
+                f->CmdOK->click();
+        });
+        reserve(QStringLiteral("16"));
+        const auto rows = db.select(RecordSource(Table::Visite).where("Labo", LaboA));
+        ASSERT_EQ(rows->size(), 1);
+        EXPECT_EQ(rows->text(0, 6), c.heure);
+    }
+    EXPECT_EQ(labels[0], QStringLiteral("16/03/2004\n1 laboratoire(s)\n\nLABO B  (09h30)\n"));
+    // The hour shows in the laboratory's list.
+    EXPECT_EQ(lignes(w->LstRV), QStringList{QStringLiteral("16/03/2004  (14h30)")});
+
+    for (const auto &[texte, heure] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"09h30", "09h30"}, {"9_h30", ""}, {"14h3_", ""}, {"14h_5", "14h00"}, {"25h99", "25h99"},
+             {"__h__", ""}})
+        EXPECT_EQ(FrmHeure::heureSaisie(QString::fromLatin1(texte)), QString::fromLatin1(heure)) << texte;
+}
+
+TEST_F(Rendezvous, ListsAfterBookingAndCancelling) {
+    rv(LaboA, QStringLiteral("14/03/2004"), {}, QStringLiteral("ASPIRINE\nDOLIPRANE\n"));
+    rv(LaboB, QStringLiteral("14/03/2004"));
+    rv(LaboA, QStringLiteral("02/01/2004"));
+    rv(LaboB, QStringLiteral("15/03/2004"), QStringLiteral("10h00"));
+    rv(LaboA, QStringLiteral("16/03/2004"));
+    fake.prompts.yes();
+    reserve(QStringLiteral("15")); // today
+    EXPECT_EQ(lignes(w->LstRV), (QStringList{"16/03/2004", "15/03/2004", "14/03/2004", "02/01/2004"}));
+    EXPECT_EQ(lignes(w->LstJour).size(), 2);
+    EXPECT_TRUE(lignes(w->LstJour).contains(QStringLiteral("LABO B  (10h00)")));
+    EXPECT_TRUE(lignes(w->LstJour).contains(LaboA));
+    EXPECT_EQ(lignes(w->LstH),
+              (QStringList{"14/03/2004  LABO B", "14/03/2004  LABO A", "02/01/2004  LABO A"}));
+
+    // A history line shows the products presented at that visit.
+    fake.prompts.clear();
+    w->LstH->setListIndex(1);
+    ASSERT_EQ(fake.prompts.shown.size(), 1u);
+    EXPECT_EQ(fake.prompts.shown[0].text,
+              QStringLiteral("Produits présentés le 14/03/2004 par LABO A\n\nASPIRINE\nDOLIPRANE\n"));
+    EXPECT_EQ(fake.prompts.shown[0].title, QStringLiteral("   Produits présentés :"));
+    w->LstH->setListIndex(0); // no products: nothing
+    EXPECT_EQ(fake.prompts.shown.size(), 1u);
+
+    // Cancelling: the No answer changes nothing, the Yes answer keeps the row in Visite_Tmp.
+    w->LstRV->setListIndex(2);
+    fake.prompts.clear();
+    fake.prompts.no();
+    emit w->LstRV->dblClick();
+    EXPECT_EQ(fake.prompts.texts(), QStringList{QStringLiteral("Supprimer le rendez vous du 14/03/2004 ?")});
+    EXPECT_EQ(visites(), 4);
+    EXPECT_EQ(*db.count(RecordSource(Table::Visite_Tmp)), 0);
+    fake.prompts.yes();
+    ordre.clear();
+    emit w->LstRV->dblClick();
+    EXPECT_EQ(visites(), 3);
+    EXPECT_EQ(ordre, (QStringList{"dates", "agenda", "jour"}));
+    const auto tmp = db.select(RecordSource(Table::Visite_Tmp));
+    ASSERT_EQ(tmp->size(), 1);
+    EXPECT_EQ(tmp->text(0, 1), LaboA);
+    EXPECT_EQ(tmp->text(0, 2) + tmp->text(0, 3) + tmp->text(0, 4), QStringLiteral("14032004"));
+    EXPECT_EQ(tmp->text(0, 5), QStringLiteral("ASPIRINE\nDOLIPRANE\n"));
+    EXPECT_EQ(lignes(w->LstRV), (QStringList{"16/03/2004", "15/03/2004", "02/01/2004"}));
+    EXPECT_EQ(lignes(w->LstH), (QStringList{"14/03/2004  LABO B", "02/01/2004  LABO A"}));
+
+    // A line of today's list selects its laboratory.
+    w->LstJour->setListIndex(lignes(w->LstJour).indexOf(QStringLiteral("LABO B  (10h00)")));
+    EXPECT_EQ(w->LstL->text(), LaboB);
+}
+
+TEST_F(Rendezvous, InterruptedCancelLeavesBothTablesUnchanged) {
+    rv(LaboA, QStringLiteral("14/03/2004"));
+    w->Affiche_Dates_RV();
+    char *err = nullptr;
+    ASSERT_EQ(sqlite3_exec(w->base.handle(),
+                           "CREATE TEMP TRIGGER panne BEFORE DELETE ON Visite "
+                           "BEGIN SELECT RAISE(ABORT, 'panne'); END",
+                           nullptr, nullptr, &err),
+              SQLITE_OK);
+    w->LstRV->setListIndex(0);
+    fake.prompts.yes();
+    emit w->LstRV->dblClick();
+    EXPECT_TRUE(fake.prompts.last()->text.startsWith(QStringLiteral("Le rendez-vous n'a pas pu être supprimé.")));
+    EXPECT_EQ(visites(), 1);
+    EXPECT_EQ(*db.count(RecordSource(Table::Visite_Tmp)), 0);
+    EXPECT_EQ(lignes(w->LstRV), QStringList{QStringLiteral("14/03/2004")});
+}
+
+struct Absence : Rendezvous {
+    void SetUp() override {
+        Rendezvous::SetUp();
+        w->Ts->show();
+        w->Ts->select(2);
+        w->frame[1]->show();
+        w->ChkAbs->show();
+    }
+    void clic() { QTest::mouseClick(w->ChkAbs, Qt::LeftButton, {}, w->ChkAbs->rect().center()); }
+    bool abs() { return w->base.select(RecordSource(Table::Passage).where("Labo", LaboA))->value(0, 3).toBool(); }
+    QString dateAbs() { return w->base.select(RecordSource(Table::Passage).where("Labo", LaboA))->text(0, 4); }
+};
+
+TEST_F(Absence, ConfirmedMissedAppointmentDeletesItAndRecordsItsDate) {
+    rv(LaboA, QStringLiteral("03/03/2004"));
+    rv(LaboA, QStringLiteral("20/03/2004"));
+    fake.prompts.yes();
+    clic();
+    ASSERT_EQ(fake.prompts.shown.size(), 1u);
+    EXPECT_EQ(fake.prompts.shown[0].text,
+              QStringLiteral("LABO A ne s'est pas présenté à son RV du 03/03/2004 ?\n"
+                             "Si vous confirmez, ce RV va être effacé des enregistrements.\n\nConfirmez ?"));
+    EXPECT_TRUE(fake.prompts.shown[0].defaultNo);
+    EXPECT_TRUE(w->ChkAbs->isChecked());
+    EXPECT_EQ(w->ChkAbs->text(),
+              QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous du \n\n03/03/2004"));
+    EXPECT_EQ(w->ChkAbs->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_TRUE(abs());
+    EXPECT_EQ(dateAbs(), QStringLiteral("03/03/2004"));
+    EXPECT_EQ(lignes(w->LstRV), QStringList{QStringLiteral("20/03/2004")});
+    EXPECT_EQ(*db.count(RecordSource(Table::Visite_Tmp)), 0);
+    EXPECT_FALSE(w->ClicAbs);
+
+    // Unticked by hand: stored as not absent, the date kept.
+    clic();
+    EXPECT_FALSE(abs());
+    EXPECT_EQ(dateAbs(), QStringLiteral("03/03/2004"));
+    EXPECT_EQ(w->ChkAbs->text(), QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous"));
+}
+
+TEST_F(Absence, RefusalsAndNoLeaveTheBoxUnticked) {
+    const struct {
+        QString rdv;
+        bool repond;
+        QString message;
+    } cas[] = {
+        {{}, false, "Aucun RV n'est enregistré pour LABO A !"},
+        {"20/03/2004", false, "Aucun RV antérieur ou égal à ce jour n'est enregistré pour LABO A !"},
+        {"15/03/2004", true, "LABO A ne s'est pas présenté à son RV du 15/03/2004 ?\n"
+                             "Si vous confirmez, ce RV va être effacé des enregistrements.\n\nConfirmez ?"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.message.toStdString());
+        if (!c.rdv.isEmpty())
+            rv(LaboA, c.rdv);
+        const qint64 avant = visites();
+        fake.prompts.clear();
+        if (c.repond)
+            fake.prompts.no();
+        clic();
+        EXPECT_EQ(fake.prompts.texts(), QStringList{c.message});
+        EXPECT_FALSE(w->ChkAbs->isChecked());
+        EXPECT_EQ(w->ChkAbs->palette().color(QPalette::WindowText), QColor(Qt::black));
+        EXPECT_EQ(w->ChkAbs->text(), QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous"));
+        EXPECT_FALSE(abs());
+        EXPECT_EQ(visites(), avant);
+    }
+}
+
+TEST_F(Absence, RowLoadAndKeyboardOnlyRecolour) {
+    rv(LaboA, QStringLiteral("03/03/2004"));
+    // A Passage row loaded with Abs ticks the box without any question.
+    w->ChkAbs->setChecked(true);
+    EXPECT_EQ(w->ChkAbs->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    w->ChkAbs->setChecked(false);
+    // The keyboard cannot reach the box.
+    EXPECT_EQ(w->ChkAbs->focusPolicy(), Qt::NoFocus);
+    // A right press toggles nothing and arms nothing for a later change.
+    QTest::mouseClick(w->ChkAbs, Qt::RightButton, {}, w->ChkAbs->rect().center());
+    QTest::qWait(10);
+    w->ChkAbs->setChecked(true);
+    EXPECT_TRUE(fake.prompts.shown.empty());
+    EXPECT_EQ(visites(), 1);
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+// Writes pictures of the main window for review: a doctor's workstation with
+// a few doctors and laboratories, coloured interface on and off, on two
+// screen sizes, and its three tab pages. PNG files go to the folder given as
+// argument (the build's "screenshots" folder by default).
+#include "labo/shell/ToolbarController.h"
+#include "platform/ComboList.h"
+#include "labo/window/FrmLabo.h"
+#include "platform/ListBox.h"
+#include "platform/PictureButton.h"
+#include "platform/RealServices.h"
+#include "platform/TabStrip.h"
+#include "platform/Controls.h"
+#include "platform/MaskedBox.h"
+#include "common/SettingsStore.h"
+#include "common/TextFile.h"
+#include "common/WeekdayMaxima.h"
+#include "common/db/Database.h"
+#include "common/db/Schema.h"
+
+#include <QLineEdit>
+
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+struct Shot {
+    QString name;
+    QSize screen;
+    bool coloured;
+    int page; // 0: welcome panel, else the tab page shown
+};
+
+void fill(labo::FrmLabo &w) {
+    // What the menu and the start-up would have put there.
+    for (const char *t : {"&Fichier", "&Maintenance", "&Afficher", "&Paramètres agenda",
+                          "&Options", "&Requête", "&Aide"})
+        w.SMXP->addMenu(QString::fromUtf8(t));
+    w.setMenuBarHeight(270);
+    w.setWindowTitle(QStringLiteral(
+        "     Gestion de la visite médicale ...  [Version 1.3.4]       POSTE MEDECIN"));
+    for (const char *m : {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin", "Juillet", "Août",
+                          "Septembre", "Octobre", "Novembre", "Décembre"})
+        w.CboMois->addItem(QString::fromUtf8(m));
+    for (const char *a : {"2024", "2025", "2026", "2027"})
+        w.CboAn->addItem(QString::fromLatin1(a));
+    for (const char *d : {"DR MARTIN", "DR LEFÈVRE", "DR DUPONT", "DR ÉTIENNE"})
+        w.LstM->addItem(QString::fromUtf8(d));
+    for (const char *l : {"ALPHA PHARMA", "BIOLAB", "LABORATOIRES DURAND", "MEDIPROX",
+                          "NOVALIS", "PHARMACIA DU SUD", "ZÉNITH SANTÉ", "OMÉGA GÉNÉRIQUES"})
+        w.LstL->addItem(QString::fromUtf8(l));
+    w.LblLaboDepart->setText(QStringLiteral("8 laboratoire(s) enregistré(s)"));
+    w.LblJour->setText(QStringLiteral("Rendez-vous du jour : 16/12/2024"));
+    w.LblDate->setText(QStringLiteral("16/12/2024"));
+    w.lblVersion->setText(QStringLiteral("Version 1.3.4"));
+    w.LblListeMed->setText(QStringLiteral("3 médicaments listés"));
+    for (const char *m : {"DOLIPRANE", "AMOXICILLINE", "SPASFON"})
+        w.CboMed->addItem(QString::fromLatin1(m));
+
+    // A doctor selected.
+    w.LstM->setListIndex(1);
+    for (auto *l : {w.LstL, w.LstJour, w.LstH})
+        l->setEnabled(true);
+    w.LblJour->show();
+    w.LblHist->show();
+    w.LblMed->setText(w.LstM->text());
+    w.LblMedRV->setText(w.LstM->text());
+    w.LstJour->addItem(QStringLiteral("BIOLAB (09h30)"));
+    w.LstJour->addItem(QStringLiteral("NOVALIS"));
+    for (const char *h : {"12/12/2024   MEDIPROX", "05/12/2024   BIOLAB",
+                          "28/11/2024   ALPHA PHARMA", "21/11/2024   NOVALIS"})
+        w.LstH->addItem(QString::fromLatin1(h));
+}
+
+void showPage(labo::FrmLabo &w, int page) {
+    if (page == 3)
+        w.Ts->addTab(QStringLiteral("Agenda"));
+    w.LstL->setListIndex(1);
+    w.LblLabo->setText(QStringLiteral("BIOLAB"));
+    w.Lblp->setText(QStringLiteral("BIOLAB"));
+    w.LblPrLa->setText(QStringLiteral("Produits de BIOLAB"));
+    w.LblLaboratoire->setText(QStringLiteral("Notes pour BIOLAB"));
+    w.Label5->setText(QStringLiteral("Nombre de visites annuelles autorisées : "));
+    w.LblNb->setText(QStringLiteral("6"));
+    w.LblNb->move(w.Label5->x() + w.Label5->width(), w.LblNb->y());
+    w.Text1->setText(QStringLiteral("Jean Moreau"));
+    w.MEB1->setText(QStringLiteral("0123456789"));
+    w.LstRV->addItem(QStringLiteral("05/12/2024"));
+    w.LstP->addItem(QStringLiteral("BIOCALM"));
+    w.CboMois->setListIndex(11);
+    w.CboAn->setListIndex(0);
+    w.Ts->select(page);
+    w.frame[size_t(page - 1)]->show();
+    w.Ts->show();
+}
+
+// Answers the input boxes from a list, says yes to questions.
+class Script : public platform::Prompts {
+public:
+    explicit Script(QStringList answers) : answers_(std::move(answers)) {}
+    void message(const QString &text, platform::MsgKind, const QString &) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool question(const QString &, const QString &, bool, platform::MsgKind) override { return true; }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override {
+        return answers_.isEmpty() ? std::nullopt : std::optional<QString>(answers_.takeFirst());
+    }
+    std::optional<QString> openFile(const QString &, const QString &, const QString &) override { return {}; }
+    int balloon(QWidget *, const QString &, platform::BalloonMode, const platform::BalloonStyle &) override {
+        return 1;
+    }
+    QString defaultTitle() const override { return QStringLiteral("Gestion de la visite médicale"); }
+
+private:
+    QStringList answers_;
+};
+
+// A doctor and a laboratory registered through the toolbar on an empty
+// database, then selected.
+bool inscription(QApplication &app, const QString &out, platform::RealServices &real) {
+    QTemporaryDir dir;
+    const common::Paths paths{dir.path(), dir.path(), dir.path()};
+    const QString base = QDir(dir.path()).filePath(QStringLiteral("Labo.mdb"));
+    if (!common::db::createEmptyDatabase(base))
+        return false;
+    Script script({QStringLiteral("Dr Lefèvre"), QStringLiteral("Biolab")});
+    platform::Services services = real.services();
+    services.prompts = &script;
+    labo::ModuleState state;
+    state.CheminBase = dir.path();
+    labo::FrmLabo w(state, paths, services);
+    w.FaitMenu();
+    w.scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));
+    w.placeTabPages();
+    if (!w.ouvreDonnees(base))
+        return false;
+    w.resize(1280, 1024 - 60);
+    w.show();
+    app.processEvents();
+    w.barreOutilsController().Img_Click(0);
+    w.barreOutilsController().Img_Click(1);
+    w.LstM->setListIndex(0);
+    app.processEvents();
+    const QString file = QDir(out).filePath(QStringLiteral("inscription-1280x1024.png"));
+    if (!w.grab().save(file))
+        return false;
+    std::printf("%s\n", qPrintable(file));
+    w.fermeDonnees();
+    return true;
+}
+
+// December 2024 of the selected doctor: a few appointments, a full Tuesday,
+// two absence days, no representative on weekends.
+const QString Medecin = QStringLiteral("DR LEFÈVRE");
+
+bool makeAgenda(const common::Paths &paths) {
+    const QString path = paths.databaseFile(QStringLiteral("Labo.mdb"));
+    if (!common::db::createEmptyDatabase(path))
+        return false;
+    common::db::Database db = common::db::Database::open(path).db;
+    const std::pair<const char *, const char *> rdv[] = {
+        {"02", "BIOLAB"},   {"02", "NOVALIS"}, {"05", "MEDIPROX"},   {"10", "BIOLAB"},
+        {"10", "NOVALIS"},  {"10", "ALPHA PHARMA"}, {"12", "MEDIPROX"}, {"16", "BIOLAB"},
+        {"16", "NOVALIS"},  {"19", "ZÉNITH SANTÉ"}, {"23", "BIOLAB"}};
+    for (auto [jour, labo] : rdv)
+        if (!db.insert(common::db::Table::Visite,
+                       {{QStringLiteral("Medecin"), Medecin}, {QStringLiteral("Labo"), QString::fromUtf8(labo)},
+                        {QStringLiteral("Jour"), QString::fromLatin1(jour)},
+                        {QStringLiteral("Mois"), QStringLiteral("12")}, {QStringLiteral("An"), QStringLiteral("2024")},
+                        {QStringLiteral("Heure"), QString()}}))
+            return false;
+    db.close();
+    return common::writeLines(paths.databaseFile(QStringLiteral("Absences") + Medecin + QStringLiteral(".txt")),
+                              {QStringLiteral("23/12/2024"), QStringLiteral("24/12/2024")});
+}
+
+void agenda(labo::FrmLabo &w, const common::Paths &paths) {
+    w.state.CheminBase = paths.databaseDir;
+    w.ouvreDonnees(paths.databaseFile(QStringLiteral("Labo.mdb")));
+    for (int i = 0; i < w.LstM->count(); ++i)
+        if (w.LstM->itemText(i) == Medecin)
+            w.LstM->setListIndex(i);
+    w.LblMed->setText(Medecin);
+    w.LblMedRV->setText(Medecin);
+    for (int d = 0; d < 7; ++d)
+        common::saveWeekdayMaximum(*w.settings, Medecin, d, d < 5 ? QStringLiteral("3") : QStringLiteral("0"));
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                 : QStringLiteral(QUORVEL_SHOTS_DIR);
+    QDir().mkpath(out);
+    QTemporaryDir dir;
+    const common::Paths paths{dir.path(), dir.path(), dir.path()};
+    platform::RealServices services(QStringLiteral("Gestion de la visite médicale"));
+    if (!makeAgenda(paths)) {
+        std::fprintf(stderr, "cannot make the agenda's database\n");
+        return 1;
+    }
+
+    const std::vector<Shot> shots{
+        {"accueil-1280x1024-colore", {1280, 1024}, true, 0},
+        {"accueil-1280x1024-uni", {1280, 1024}, false, 0},
+        {"accueil-1920x1080-colore", {1920, 1080}, true, 0},
+        {"accueil-1920x1080-uni", {1920, 1080}, false, 0},
+        {"fiche-1280x1024", {1280, 1024}, true, 1},
+        {"produits-1280x1024", {1280, 1024}, true, 2},
+        {"agenda-1280x1024", {1280, 1024}, true, 3},
+        {"fiche-1920x1080", {1920, 1080}, false, 1},
+    };
+    for (const Shot &s : shots) {
+        labo::ModuleState state;
+        state.InterfaceColoree = s.coloured ? 1 : 0;
+        labo::FrmLabo w(state, paths, services.services());
+        fill(w);
+        w.scaleToScreen(labo::scaling::Screen::fromPixels(s.screen.width(), s.screen.height()));
+        w.placeTabPages();
+        if (s.page == 3)
+            agenda(w, paths);
+        if (s.page > 0)
+            showPage(w, s.page);
+        // Maximised: the screen less a title bar and a panel.
+        w.resize(s.screen.width(), s.screen.height() - 60);
+        w.show();
+        app.processEvents();
+
+        const QString file = QDir(out).filePath(s.name + QStringLiteral(".png"));
+        if (!w.grab().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(file));
+    }
+    if (!inscription(app, out, services)) {
+        std::fprintf(stderr, "cannot make the registration picture\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,194 @@
+// Deleting a laboratory or a doctor by a double click: every row of theirs
+// goes, in one transaction, and what must stay stays.
+#include "tests/labo/support/PracticeFixture.h"
+#include "platform/Controls.h"
+#include "labo/laboratories/LaboratoriesController.h"
+#include "labo/doctors/DoctorsController.h"
+
+#include <QFile>
+
+using namespace labo;
+using common::db::Table;
+using common::files::Medecin;
+using platform::MsgKind;
+using platform::visible;
+
+namespace {
+
+struct Suppressions : Cabinet {
+    void SetUp() override {
+        Cabinet::SetUp();
+        auto &db = base();
+        for (const char *l : {"ALPHA", "BIOLAB"})
+            for (const char *m : {"MARTIN", "DUPONT"}) {
+                db.insert(Table::Visite, {{"Medecin", m}, {"Labo", l}, {"Jour", "03"}, {"Mois", "02"}, {"An", "2027"}});
+                db.insert(Table::Etude, {{"Labo", l}, {"Medecin", m}, {"NomEtude", "E"}});
+                db.insert(Table::Visite_Tmp, {{"Medecin", m}, {"Labo", l}});
+            }
+        for (const char *p : {"P1", "P2"})
+            db.insert(Table::Produit, {{"Labo", "ALPHA"}, {"Produit", p}});
+        db.insert(Table::Produit, {{"Labo", "BIOLAB"}, {"Produit", "P1"}});
+    }
+    qint64 lignes(Table t, const char *colonne, const QString &valeur) {
+        return compte(table(t).where(colonne, valeur));
+    }
+};
+
+TEST_F(Suppressions, LaboratoryGoesWithItsAppointmentsRightsAndProducts) {
+    choisitMedecin("MARTIN");
+    choisitLabo("ALPHA");
+    w->LaboCourant = "ALPHA";
+    appels.clear();
+    fake.prompts.yes();
+    doubleClique(w->LstL, "ALPHA");
+
+    ASSERT_EQ(fake.prompts.shown.size(), 1u);
+    EXPECT_EQ(fake.prompts.shown[0].text, "Supprimer de la liste ALPHA, et supprimer tous ses rendez vous ?");
+    EXPECT_TRUE(fake.prompts.shown[0].defaultNo);
+    for (Table t : {Table::Labo, Table::Visite, Table::Passage, Table::Produit})
+        EXPECT_EQ(lignes(t, "Labo", "alpha "), 0) << common::db::tableName(t).toStdString();
+    EXPECT_EQ(lignes(Table::Etude, "Labo", "ALPHA"), 2);
+    EXPECT_EQ(lignes(Table::Visite_Tmp, "Labo", "ALPHA"), 2);
+    EXPECT_EQ(lignes(Table::Visite, "Labo", "BIOLAB"), 2);
+    EXPECT_EQ(lignes(Table::Passage, "Labo", "BIOLAB"), 2);
+    EXPECT_EQ(lignes(Table::Produit, "Labo", "BIOLAB"), 1);
+
+    // The list read again, its first laboratory selected.
+    EXPECT_EQ(liste(w->LstL), (QStringList{"BIOLAB", "ZENITH"}));
+    EXPECT_EQ(w->LstL->text(), "BIOLAB");
+    EXPECT_EQ(w->Data1.text("Labo"), "BIOLAB");
+    EXPECT_EQ(w->Data3.text("Labo"), "BIOLAB");
+    EXPECT_EQ(w->LblLaboratoire->text(), "Notes pour BIOLAB");
+    EXPECT_EQ(appels.mid(appels.size() - 3),
+              (QStringList{"Affiche_RV_Jour_et_Historique", "Affiche_Dates_RV", "Affiche_Agenda"}));
+    EXPECT_TRUE(appels.contains("Existe_Etude")); // the press, for the pair left
+}
+
+TEST_F(Suppressions, LaboratoryDeletionAnsweredNoOrWithoutSelection) {
+    w->laboratoiresController().LstL_DblClick();
+    EXPECT_TRUE(fake.prompts.shown.empty());
+
+    choisitMedecin("MARTIN");
+    choisitLabo("ALPHA");
+    fake.prompts.no();
+    w->laboratoiresController().LstL_DblClick();
+    EXPECT_EQ(lignes(Table::Labo, "Labo", "ALPHA"), 1);
+    EXPECT_EQ(w->LstL->count(), 3);
+}
+
+TEST_F(Suppressions, LaboratoryDeletionIsAllOrNothing) {
+    choisitMedecin("MARTIN");
+    choisitLabo("ALPHA");
+    refuse("DELETE", "Produit");
+    fake.prompts.yes();
+    w->laboratoiresController().LstL_DblClick();
+    ASSERT_EQ(fake.prompts.shown.size(), 2u);
+    EXPECT_TRUE(fake.prompts.shown[1].text.startsWith(
+        "Le laboratoire n'a pas pu être supprimé ; rien n'a été modifié.\n"));
+    EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Critical);
+    EXPECT_EQ(lignes(Table::Labo, "Labo", "ALPHA"), 1);
+    EXPECT_EQ(lignes(Table::Visite, "Labo", "ALPHA"), 2);
+    EXPECT_EQ(lignes(Table::Passage, "Labo", "ALPHA"), 2);
+    EXPECT_EQ(lignes(Table::Produit, "Labo", "ALPHA"), 2);
+    EXPECT_EQ(w->LstL->text(), "ALPHA");
+    EXPECT_EQ(w->LstL->count(), 3);
+}
+
+TEST_F(Suppressions, LastLaboratoryLeavesTheWelcomePanel) {
+    choisitMedecin("MARTIN");
+    choisitLabo("ZENITH");
+    while (w->LstL->count() > 0) {
+        fake.prompts.yes();
+        w->laboratoiresController().LstL_DblClick();
+    }
+    EXPECT_EQ(compte(table(Table::Labo)), 0);
+    EXPECT_FALSE(visible(w->Ts));
+    for (platform::Frame *f : w->frame)
+        EXPECT_FALSE(visible(f));
+    EXPECT_EQ(w->LblLaboratoire->text(), "");
+}
+
+TEST_F(Suppressions, DoctorGoesWithHisAppointmentsAndRights) {
+    // Written by hand or by the former program: cases and blanks vary.
+    common::writeLines(dirs.database(Medecin), {"Martin", "dupont", "Lefèvre", "DUPONT", " dupont"});
+    w->LstM->clearItems();
+    for (const char *m : {"MARTIN", "DUPONT", "LEFÈVRE", "DUPONT", " DUPONT"})
+        w->LstM->addItem(QString::fromUtf8(m));
+    choisitMedecin("DUPONT");
+    choisitLabo("ALPHA");
+    w->MedecinCourant = "DUPONT";
+    appels.clear();
+    fake.prompts.yes();
+    w->medecinsController().LstM_DblClick();
+
+    EXPECT_EQ(fake.prompts.texts(), QStringList{"Supprimer de la liste DUPONT ?"});
+    EXPECT_EQ(lignes(Table::Visite, "Medecin", "DUPONT"), 0);
+    EXPECT_EQ(lignes(Table::Passage, "Medecin", "DUPONT"), 0);
+    EXPECT_EQ(lignes(Table::Visite, "Medecin", "MARTIN"), 2);
+    EXPECT_EQ(lignes(Table::Passage, "Medecin", "MARTIN"), 3);
+    EXPECT_EQ(lignes(Table::Etude, "Medecin", "DUPONT"), 2);
+    EXPECT_EQ(lignes(Table::Visite_Tmp, "Medecin", "DUPONT"), 2);
+    // Every line naming him goes; one that differs by a blank stays.
+    EXPECT_EQ(common::readLines(dirs.database(Medecin)), (QStringList{"Martin", "Lefèvre", " dupont"}));
+    EXPECT_EQ(w->LstM->count(), 3);
+    EXPECT_EQ(w->LstM->listIndex(), -1);
+    EXPECT_EQ(w->MedecinCourant, "");
+    EXPECT_FALSE(w->Data3.hasCurrent());
+    EXPECT_EQ(w->LblMedRV->text(), "");
+    EXPECT_EQ(appels, (QStringList{"Affiche_RV_Jour_et_Historique", "Affiche_Dates_RV", "Affiche_Agenda"}));
+    EXPECT_TRUE(visible(w->Ts)); // doctors remain
+
+    // No doctor selected: a double click asks nothing.
+    fake.prompts.clear();
+    w->medecinsController().LstM_DblClick();
+    EXPECT_TRUE(fake.prompts.shown.empty());
+}
+
+TEST_F(Suppressions, LastDoctorRemovesTheDoctorsFile) {
+    choisitMedecin("DUPONT");
+    choisitLabo("ALPHA");
+    for (const char *m : {"DUPONT", "MARTIN"}) {
+        choisitMedecin(m);
+        fake.prompts.yes();
+        doubleClique(w->LstM, m);
+    }
+    EXPECT_EQ(w->LstM->count(), 0);
+    EXPECT_FALSE(QFile::exists(dirs.database(Medecin)));
+    EXPECT_EQ(compte(table(Table::Passage)), 0);
+    EXPECT_FALSE(visible(w->Ts));
+    for (platform::Frame *f : w->frame)
+        EXPECT_FALSE(visible(f));
+}
+
+TEST_F(Suppressions, DoctorDeletionIsAllOrNothing) {
+    choisitMedecin("DUPONT");
+    const auto avant = common::readLines(dirs.database(Medecin));
+
+    refuse("DELETE", "Passage");
+    fake.prompts.yes();
+    w->medecinsController().LstM_DblClick();
+    EXPECT_TRUE(fake.prompts.texts().last().startsWith(
+        "Le médecin n'a pas pu être supprimé ; rien n'a été modifié.\n"));
+    EXPECT_EQ(lignes(Table::Visite, "Medecin", "DUPONT"), 2);
+    EXPECT_EQ(lignes(Table::Passage, "Medecin", "DUPONT"), 3);
+    EXPECT_EQ(common::readLines(dirs.database(Medecin)), avant);
+    EXPECT_EQ(w->LstM->text(), "DUPONT");
+}
+
+TEST_F(Suppressions, DoctorStaysWhenTheDoctorsFileCannotBeWritten) {
+    if (!QFile::exists("/proc/version"))
+        GTEST_SKIP() << "no read-only file to point at";
+    // A file that reads but cannot be replaced (a read-only file system).
+    QFile::remove(dirs.database(Medecin));
+    ASSERT_TRUE(QFile::link("/proc/version", dirs.database(Medecin)));
+    choisitMedecin("DUPONT");
+    fake.prompts.yes();
+    w->medecinsController().LstM_DblClick();
+    EXPECT_EQ(fake.prompts.texts().last(), "Le médecin n'a pas pu être supprimé ; rien n'a été modifié.\n"
+                                           "Le fichier \"Medecin.ini\" n'a pas pu être écrit.");
+    EXPECT_EQ(lignes(Table::Visite, "Medecin", "DUPONT"), 2);
+    EXPECT_EQ(lignes(Table::Passage, "Medecin", "DUPONT"), 3);
+    EXPECT_EQ(w->LstM->count(), 2);
+}
+
+} // namespace

@@ -1,0 +1,575 @@
+// The workstation hand-over: the secretary's copy, the doctor's update
+// command, and the start that follows it however it ended.
+#include "labo/startup/Startup.h"
+#include "platform/fake/FakeServices.h"
+#include "labo/window/FrmLabo.h"
+#include "platform/InstanceLock.h"
+#include "platform/ListBox.h"
+#include "platform/MenuBar.h"
+#include "labo/window/MenuTable.h"
+#include "labo/handover/HandoverController.h"
+#include "common/SettingsFiles.h"
+#include "tests/support/TestDirs.h"
+#include "common/TextFile.h"
+#include "common/db/Database.h"
+#include "common/db/Schema.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace common::files;
+using common::db::Database;
+using common::db::RecordSource;
+using common::db::Table;
+using Issue = labo::Demarrage::Issue;
+using platform::MsgKind;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const labo::scaling::Screen Ecran = labo::scaling::Screen::fromPixels(1280, 1024);
+const QString ParkedNivor = Sauvegarde + QStringLiteral("/Nivor");
+
+const QString InfoMiseAJour = QStringLiteral(
+    "Commande à mettre en oeuvre pour la mise à jour de la base médecin à partir des données du secrétariat.\n\n"
+    "Le fichier 'Copie de Labo.mdb', créé à partir du programme du secrétariat, doit être recopié, et présent, "
+    "dans le répertoire de votre programme.");
+const QString QuestionMiseAJour = QStringLiteral("Mettre à jour la base médecin ?");
+
+void database(const QString &path, const QStringList &labos) {
+    ASSERT_TRUE(common::db::createEmptyDatabase(path)) << path.toStdString();
+    Database db = Database::open(path).db;
+    for (const QString &l : labos)
+        ASSERT_TRUE(db.insert(Table::Labo, {{"Labo", l}}));
+    db.close();
+}
+
+// The laboratories of a database file, sorted; its open error instead.
+QStringList labos(const QString &path) {
+    common::db::OpenOptions o;
+    o.readOnly = true;
+    auto r = Database::open(path, o);
+    if (!r)
+        return {QStringLiteral("<%1>").arg(r.message)};
+    QStringList out;
+    const auto rows = r.db.select(RecordSource(Table::Labo));
+    for (int i = 0; rows && i < rows->size(); ++i)
+        out << rows->text(i, 0);
+    r.db.close();
+    out.sort();
+    return out;
+}
+
+// Every file of a folder and its bytes, the instance locks aside.
+QMap<QString, QByteArray> contents(const QString &dir) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (!f.endsWith(QStringLiteral(".lock")))
+            out.insert(QDir(dir).relativeFilePath(f), readBytes(f));
+    }
+    return out;
+}
+
+void executable(const QString &path) {
+    writeBytes(path, "#!/bin/sh\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+struct Crash {};
+
+// Starts programs for real when asked, as children the test stops at its end.
+struct Lanceur : platform::FakeLauncher {
+    std::function<void()> onStart;
+    bool reel = false;
+    std::vector<std::unique_ptr<QProcess>> processes;
+
+    bool startProgram(const QString &path) override {
+        if (onStart)
+            onStart();
+        FakeLauncher::startProgram(path);
+        if (!reel)
+            return startsOk;
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(QFileInfo(path).absolutePath());
+        p->start(path, {});
+        const bool ok = p->waitForStarted(10000);
+        processes.push_back(std::move(p));
+        return ok;
+    }
+    ~Lanceur() override {
+        for (auto &p : processes)
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+    }
+};
+
+// A workstation and its main program, started as the program starts.
+struct Poste {
+    enum Role { Docteur, Secretariat };
+    TestDirs dirs;
+    platform::FakeServices fake;
+    Lanceur lanceur;
+    std::unique_ptr<labo::ModuleState> state;
+    std::unique_ptr<labo::FrmLabo> w;
+    std::unique_ptr<platform::InstanceLock> lock;
+
+    // The doctor's workstation keeps its database in the program folder and
+    // has received the secretary's copy; the secretary's keeps it apart.
+    explicit Poste(Role role = Docteur) {
+        common::VsIni vs;
+        if (role == Docteur) {
+            dirs.paths.databaseDir = dirs.paths.programDir;
+            database(prog(Base), {QStringLiteral("DOCLAB")});
+            database(prog(CopieBase), {QStringLiteral("SECLAB")});
+            QDir(dirs.paths.programDir).mkpath(Sauvegarde);
+            executable(prog(ParkedNivor));
+        } else {
+            vs.Poste = 0;
+            database(dirs.database(Base), {QStringLiteral("SECLAB")});
+        }
+        common::writeCheminBaseCfg(prog(CheminBase), dirs.database(Base));
+        common::writeLines(dirs.database(Medecin), {QStringLiteral("DUPONT")});
+        common::writeVsIni(prog(Vs), vs);
+    }
+    QString prog(const QString &name) const { return dirs.program(name); }
+
+    Issue demarre() {
+        w.reset();
+        lock.reset();
+        fake.prompts.clear();
+        lanceur.started.clear();
+        state = std::make_unique<labo::ModuleState>();
+        platform::Services sv = fake.services();
+        sv.launcher = &lanceur;
+        w = std::make_unique<labo::FrmLabo>(*state, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome},
+                                            sv);
+        lock = std::make_unique<platform::InstanceLock>(dirs.paths.programDir, ProgLabo);
+        const Issue issue = labo::Demarrage(*w, *lock, Ecran).Form_Load();
+        if (issue == Issue::Lance)
+            w->show();
+        return issue;
+    }
+    void clic(int position) {
+        fake.prompts.shown.clear();
+        w->menu().click(position);
+    }
+
+    // The folder as the copy received leaves it, and as a start works on it.
+    void expectCopieRecue(bool messageAuDemarrage) {
+        EXPECT_EQ(labos(prog(Base)), QStringList{"DOCLAB"});
+        EXPECT_EQ(labos(prog(CopieBase)), QStringList{"SECLAB"});
+        EXPECT_FALSE(QFileInfo::exists(prog(TmpBase)));
+        EXPECT_FALSE(QFileInfo::exists(prog(ProgNivor)));
+        EXPECT_TRUE(QFileInfo::exists(prog(ParkedNivor)));
+        if (messageAuDemarrage) {
+            ASSERT_EQ(fake.prompts.shown.size(), 1u);
+            EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(
+                QStringLiteral("La mise à jour de la base de données avait été interrompue.\n")));
+        }
+    }
+    // The update running: the next start resumes it.
+    void expectMiseAJourEnCours() {
+        EXPECT_EQ(labos(prog(Base)), QStringList{"SECLAB"});
+        EXPECT_EQ(labos(prog(CopieBase)), QStringList{"DOCLAB"});
+        EXPECT_FALSE(QFileInfo::exists(prog(TmpBase)));
+        EXPECT_TRUE(QFileInfo::exists(prog(ProgNivor)));
+    }
+};
+
+// Every file step the update command asks its gate about, on a clean run
+// and when the update program does not start.
+QStringList operations(bool nivorDemarre) {
+    Poste p;
+    EXPECT_EQ(p.demarre(), Issue::Lance);
+    QStringList ops;
+    p.w->remiseController().gate = [&](const QString &op) {
+        ops << op;
+        return nivor::Fault::None;
+    };
+    p.lanceur.startsOk = nivorDemarre;
+    p.fake.prompts.yes();
+    p.w->remiseController().Mise_A_Jour_Base_Medecin();
+    return ops;
+}
+
+} // namespace
+
+TEST(Remise, UpdateCommandExchangesTheFilesThenStartsTheUpdateProgram) {
+    Poste p;
+    ASSERT_EQ(p.demarre(), Issue::Lance);
+    EXPECT_TRUE(p.fake.prompts.shown.empty()) << "a copy received is a normal start";
+    p.w->LstL->setListIndex(0);
+    p.w->Text1->setText(QStringLiteral("MARTIN")); // on the card, not written yet
+    bool ouverteAuLancement = true, verrouAuLancement = true;
+    p.lanceur.onStart = [&] {
+        ouverteAuLancement = p.w->base.isOpen();
+        verrouAuLancement = p.lock->held();
+    };
+
+    p.fake.prompts.yes();
+    p.clic(labo::menupos::keyNIVORBase);
+    EXPECT_EQ(p.fake.prompts.texts(), (QStringList{InfoMiseAJour, QuestionMiseAJour}));
+    EXPECT_EQ(p.fake.prompts.shown[0].kind, MsgKind::Information);
+    EXPECT_EQ(p.fake.prompts.shown[1].kind, MsgKind::Plain);
+    EXPECT_EQ(p.lanceur.started, QStringList{p.prog(ProgNivor)});
+    EXPECT_FALSE(ouverteAuLancement);
+    EXPECT_FALSE(verrouAuLancement) << "the program the update starts at its end would be refused";
+    EXPECT_EQ(p.w->SortieDirecte, 1);
+    EXPECT_FALSE(p.w->isVisible());
+    p.expectMiseAJourEnCours();
+    EXPECT_FALSE(QFileInfo::exists(p.prog(ParkedNivor)));
+    // The doctor's database kept as the exit keeps it, with the card's edit.
+    const QString kept = p.prog(Sauvegarde + QStringLiteral("/Copie de Labo.mdb"));
+    EXPECT_EQ(labos(kept), QStringList{"DOCLAB"});
+    for (const QString &f : {kept, p.prog(CopieBase)}) {
+        auto db = Database::open(f).db;
+        EXPECT_EQ(db.select(RecordSource(Table::Labo))->text(0, 1), QStringLiteral("MARTIN")) << f.toStdString();
+        db.close();
+    }
+    EXPECT_EQ(readBytes(p.prog(Sauvegarde + QStringLiteral("/Medecin.ini"))), readBytes(p.prog(Medecin)));
+}
+
+// Nothing moves, the connections stay open, and the command says why.
+TEST(Remise, UpdateCommandRefusals) {
+    struct Case {
+        const char *name;
+        std::function<void(Poste &)> before;
+        std::function<QString(const Poste &)> message; // how the last text shown begins
+        MsgKind kind;
+        bool asked = false;
+    };
+    const auto texte = [](const QString &t) { return [t](const Poste &) { return t; }; };
+    const QString pasFaite = QStringLiteral("La mise à jour n'est pas faite.");
+    const Case cases[] = {
+        {"no copy", [](Poste &p) { QFile::remove(p.prog(CopieBase)); },
+         texte(QStringLiteral("Le fichier source ('Copie de Labo.mdb') est absent.")), MsgKind::Critical},
+        {"answered No", [](Poste &p) { p.fake.prompts.no(); }, texte(QuestionMiseAJour), MsgKind::Plain, true},
+        {"database elsewhere", [](Poste &p) { p.state->CheminBase = p.dirs.paths.configHome; },
+         [&](const Poste &p) {
+             return QStringLiteral("La base de données de ce poste se trouve dans le dossier '%1'.\nLa mise à jour "
+                                   "ne se fait que sur la base 'Labo.mdb' du dossier du programme ('%2').\n")
+                        .arg(p.dirs.paths.configHome, p.dirs.paths.programDir) +
+                    pasFaite;
+         },
+         MsgKind::Exclamation},
+        {"no Labo.mdb", [](Poste &p) { QFile::remove(p.prog(Base)); },
+         texte(QStringLiteral("La base de données 'Labo.mdb' est absente du dossier du programme.\n") + pasFaite),
+         MsgKind::Critical},
+        {"no parked update program", [](Poste &p) { QFile::remove(p.prog(ParkedNivor)); },
+         texte(QStringLiteral("Le programme de mise à jour 'Nivor' est absent du dossier 'Sauvegarde'.\n") +
+               pasFaite),
+         MsgKind::Critical},
+        {"Tmp_Labo.mdb left by an interrupted update",
+         [](Poste &p) { database(p.prog(TmpBase), {QStringLiteral("OLD")}); },
+         texte(QStringLiteral("Le fichier 'Tmp_Labo.mdb', laissé par une mise à jour interrompue, se trouve dans "
+                              "le dossier du programme ; il contient des données du secrétariat.\nDéplacez-le ou "
+                              "supprimez-le, puis recommencez.\n") +
+               pasFaite),
+         MsgKind::Exclamation},
+        {"copy not a database",
+         [](Poste &p) {
+             QFile::remove(p.prog(CopieBase));
+             writeBytes(p.prog(CopieBase), QByteArray(4096, 'x'));
+         },
+         texte(QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n")), MsgKind::Critical},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Poste p;
+        ASSERT_EQ(p.demarre(), Issue::Lance);
+        c.before(p);
+        const auto avant = contents(p.dirs.paths.programDir);
+        p.w->remiseController().Mise_A_Jour_Base_Medecin();
+        const QStringList texts = p.fake.prompts.texts();
+        ASSERT_GE(texts.size(), 2);
+        EXPECT_EQ(texts.first(), InfoMiseAJour);
+        EXPECT_TRUE(texts.last().startsWith(c.message(p))) << texts.last().toStdString();
+        EXPECT_EQ(p.fake.prompts.last()->kind, c.kind);
+        EXPECT_EQ(texts.contains(QuestionMiseAJour), c.asked);
+        EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
+        EXPECT_TRUE(p.lanceur.started.isEmpty());
+        EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen() && p.w->Data5.isOpen());
+        EXPECT_EQ(p.w->SortieDirecte, 0);
+    }
+}
+
+// A failing step puts every file back and the program goes on with the
+// doctor's database; a crash at any step leaves a folder the next start
+// puts back, or resumes once the update is ready to run. (Stopped before the
+// update program leaves "Sauvegarde", the folder is also what the update
+// program leaves when killed between parking itself and its last rename.)
+TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
+    const QStringList exchange = operations(true);
+    ASSERT_EQ(exchange.size(), 4) << exchange.join('|').toStdString();
+    const QStringList undo = operations(false).mid(exchange.size());
+    ASSERT_EQ(undo.size(), 4) << undo.join('|').toStdString();
+
+    for (bool crash : {false, true})
+        for (int k = 0; k < exchange.size(); ++k) {
+            SCOPED_TRACE((crash ? "crash before " : "failure of ") + exchange[k].toStdString());
+            Poste p;
+            ASSERT_EQ(p.demarre(), Issue::Lance);
+            int n = 0;
+            p.w->remiseController().gate = [&](const QString &) {
+                if (n++ != k)
+                    return nivor::Fault::None;
+                if (crash)
+                    throw Crash{};
+                return nivor::Fault::Io;
+            };
+            p.fake.prompts.yes();
+            if (crash) {
+                EXPECT_THROW(p.w->remiseController().Mise_A_Jour_Base_Medecin(), Crash);
+                ASSERT_EQ(p.demarre(), Issue::Lance);
+                p.expectCopieRecue(k > 0);
+                EXPECT_TRUE(p.lanceur.started.isEmpty());
+                continue;
+            }
+            p.w->remiseController().Mise_A_Jour_Base_Medecin();
+            const QString shown = p.fake.prompts.texts().last();
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("Les fichiers n'ont pas pu être échangés :\n")))
+                << shown.toStdString();
+            EXPECT_TRUE(p.w->base.isOpen()) << "back to work on the doctor's database";
+            EXPECT_EQ(p.w->SortieDirecte, 0);
+            EXPECT_TRUE(p.lanceur.started.isEmpty());
+            p.expectCopieRecue(false);
+        }
+
+    // Stopped while the update program starts: the next start runs it.
+    {
+        Poste p;
+        ASSERT_EQ(p.demarre(), Issue::Lance);
+        p.lanceur.onStart = [] { throw Crash{}; };
+        p.fake.prompts.yes();
+        EXPECT_THROW(p.w->remiseController().Mise_A_Jour_Base_Medecin(), Crash);
+        p.lanceur.onStart = nullptr;
+        EXPECT_EQ(p.demarre(), Issue::Remis);
+        EXPECT_EQ(p.lanceur.started, QStringList{p.prog(ProgNivor)});
+        p.expectMiseAJourEnCours();
+    }
+
+    // The update program does not start: the exchange is undone, or, when
+    // stopped meanwhile, by the next start.
+    for (int k = 0; k <= undo.size(); ++k) {
+        SCOPED_TRACE(k < undo.size() ? "crash before " + undo[k].toStdString() : std::string("undone"));
+        Poste p;
+        ASSERT_EQ(p.demarre(), Issue::Lance);
+        p.lanceur.startsOk = false;
+        int n = 0;
+        p.w->remiseController().gate = [&](const QString &) {
+            if (n++ == exchange.size() + k)
+                throw Crash{};
+            return nivor::Fault::None;
+        };
+        p.fake.prompts.yes();
+        if (k == undo.size()) {
+            p.w->remiseController().Mise_A_Jour_Base_Medecin();
+            EXPECT_EQ(p.fake.prompts.texts().last(),
+                      QStringLiteral("Le programme de mise à jour 'Nivor' n'a pas pu être lancé.\nLa mise à jour "
+                                     "n'est pas faite.\nVotre base de données porte de nouveau le nom 'Labo.mdb', "
+                                     "et la copie du secrétariat celui de 'Copie de Labo.mdb'."));
+            EXPECT_TRUE(p.lock->held());
+            EXPECT_TRUE(p.w->base.isOpen());
+            p.expectCopieRecue(false);
+            continue;
+        }
+        EXPECT_THROW(p.w->remiseController().Mise_A_Jour_Base_Medecin(), Crash);
+        p.lanceur.startsOk = true;
+        if (k == 0) { // nothing undone yet: the update is ready to run
+            EXPECT_EQ(p.demarre(), Issue::Remis);
+            continue;
+        }
+        ASSERT_EQ(p.demarre(), Issue::Lance);
+        p.expectCopieRecue(true);
+    }
+
+    // The undo itself fails: the secretary's copy is still "Labo.mdb", so
+    // the program ends rather than open it, and the next start resumes.
+    {
+        Poste p;
+        ASSERT_EQ(p.demarre(), Issue::Lance);
+        p.lanceur.startsOk = false;
+        p.w->remiseController().gate = [&](const QString &op) {
+            return op == undo[0] ? nivor::Fault::Io : nivor::Fault::None;
+        };
+        p.fake.prompts.yes();
+        p.w->remiseController().Mise_A_Jour_Base_Medecin();
+        EXPECT_TRUE(p.fake.prompts.texts().last().endsWith(
+            QStringLiteral("Quorvel va s'arrêter ; la mise à jour reprendra à son prochain lancement.")));
+        EXPECT_FALSE(p.w->base.isOpen());
+        EXPECT_EQ(p.w->SortieDirecte, 1);
+        EXPECT_FALSE(p.w->isVisible());
+        p.expectMiseAJourEnCours();
+    }
+}
+
+TEST(Remise, UpdateCommandKeepsNothingWhenTheBackupFails) {
+    Poste p;
+    ASSERT_EQ(p.demarre(), Issue::Lance);
+    QDir(p.prog(Sauvegarde)).mkpath(CopieBase); // a folder where the backup goes
+    const auto avant = contents(p.dirs.paths.programDir);
+    p.fake.prompts.yes();
+    p.w->remiseController().Mise_A_Jour_Base_Medecin();
+    EXPECT_TRUE(p.fake.prompts.texts().last().startsWith(
+        QStringLiteral("La sauvegarde de votre base de données n'a pas pu être faite :\n")));
+    EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
+    EXPECT_TRUE(p.lanceur.started.isEmpty());
+    EXPECT_TRUE(p.w->base.isOpen());
+}
+
+// Another instance in the middle of its command, the update program at
+// work, or a copy received beside a leftover: a start leaves the files alone.
+TEST(Remise, StartLeavesAnExchangeInProgressAlone) {
+    {
+        Poste p;
+        database(p.prog(TmpBase), {QStringLiteral("OLD")});
+        const auto avant = contents(p.dirs.paths.programDir);
+        EXPECT_EQ(p.demarre(), Issue::Lance);
+        EXPECT_TRUE(p.fake.prompts.shown.empty());
+        EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
+    }
+    Poste p;
+    ASSERT_TRUE(QFile::rename(p.prog(CopieBase), p.prog(TmpBase))); // the command's first step
+    const auto avant = contents(p.dirs.paths.programDir);
+    {
+        platform::InstanceLock other(p.dirs.paths.programDir, ProgLabo);
+        ASSERT_TRUE(other.tryLock());
+        EXPECT_EQ(p.demarre(), Issue::Termine);
+        EXPECT_EQ(p.fake.prompts.texts(), QStringList{QStringLiteral("Le programme est déjà lancé !")});
+        EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
+    }
+    {
+        platform::InstanceLock nivor(p.dirs.paths.programDir, ProgNivor);
+        ASSERT_TRUE(nivor.tryLock());
+        EXPECT_EQ(p.demarre(), Issue::Termine);
+        EXPECT_EQ(p.fake.prompts.texts(), QStringList{QStringLiteral("La mise à jour de la base de données est en "
+                                                                      "cours.\nQuorvel redémarrera à la fin de "
+                                                                      "celle-ci.")});
+        EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
+    }
+}
+
+TEST(Remise, SecretarysCopy) {
+    Poste p(Poste::Secretariat);
+    ASSERT_EQ(p.demarre(), Issue::Lance);
+    const QString copie = p.dirs.database(CopieBase);
+    const QString info = QStringLiteral("Commande à mettre en oeuvre, à partir du secrétariat, pour créer le fichier "
+                                        "source nécessaire à la mise à jour des données du médecin.");
+    const QString purge = QStringLiteral("Pensez à purger les RV annulés (icône Maintenance), si tous vos médecins "
+                                         "ont fait la mise à jour.");
+    const QString question = QStringLiteral("Créer une copie de la base de données ?");
+    const QString faite = QStringLiteral("La copie de la base de données a été réalisée, et se nomme 'Copie de "
+                                         "Labo.mdb'.");
+    const QString ecrasee = QStringLiteral("L'ancienne copie existante va être écrasée.");
+
+    p.fake.prompts.no();
+    p.clic(labo::menupos::keySource);
+    EXPECT_EQ(p.fake.prompts.texts(), (QStringList{info, purge, question}));
+    EXPECT_EQ(p.fake.prompts.shown[0].kind, MsgKind::Information);
+    EXPECT_EQ(p.fake.prompts.shown[1].kind, MsgKind::Plain);
+    EXPECT_EQ(p.fake.prompts.shown[2].kind, MsgKind::Plain);
+    EXPECT_FALSE(QFileInfo::exists(copie));
+
+    p.w->LstL->setListIndex(0);
+    p.fake.prompts.yes();
+    p.clic(labo::menupos::keySource);
+    EXPECT_EQ(p.fake.prompts.texts(), (QStringList{info, purge, question, faite}));
+    EXPECT_EQ(labos(copie), QStringList{"SECLAB"});
+    EXPECT_TRUE(common::db::verifyDatabaseFile(copie));
+    EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen() && p.w->Data5.isOpen());
+    EXPECT_EQ(p.w->LstL->listIndex(), -1) << "the reopened card has no row";
+    EXPECT_FALSE(QFileInfo::exists(p.prog(CopieBase)));
+
+    // Run again after a change: the former copy is announced, then replaced.
+    ASSERT_TRUE(p.w->base.insert(Table::Labo, {{"Labo", QStringLiteral("NEWLAB")}}));
+    p.fake.prompts.yes();
+    p.clic(labo::menupos::keySource);
+    EXPECT_EQ(p.fake.prompts.texts(), (QStringList{info, purge, question, ecrasee, faite}));
+    EXPECT_EQ(p.fake.prompts.shown[3].kind, MsgKind::Information);
+    EXPECT_EQ(labos(copie), (QStringList{"NEWLAB", "SECLAB"}));
+
+    // A copy that cannot be written: no success, the connections back.
+    ASSERT_TRUE(QFile::remove(copie));
+    ASSERT_TRUE(QDir().mkpath(copie));
+    p.fake.prompts.yes();
+    p.clic(labo::menupos::keySource);
+    const QString echec = p.fake.prompts.texts().last();
+    EXPECT_TRUE(echec.startsWith(QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n")))
+        << echec.toStdString();
+    EXPECT_FALSE(p.fake.prompts.saw(faite));
+    EXPECT_EQ(p.fake.prompts.last()->kind, MsgKind::Critical);
+    EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen());
+}
+
+namespace {
+
+bool attends(const std::function<bool()> &fait, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!fait() && t.elapsed() < ms) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return fait();
+}
+
+} // namespace
+
+// The secretary's copy carried to the doctor's workstation, the update
+// command, the built update program merging in the program folder, and the
+// main program's next start. The update program's closing starts a stand-in
+// main program that only leaves a mark: the real one would stay open.
+TEST(Remise, RoundTripWithTheUpdateProgram) {
+    Poste secretariat(Poste::Secretariat);
+    ASSERT_EQ(secretariat.demarre(), Issue::Lance);
+    secretariat.fake.prompts.yes();
+    secretariat.clic(labo::menupos::keySource);
+    ASSERT_TRUE(secretariat.fake.prompts.saw(
+        QStringLiteral("La copie de la base de données a été réalisée, et se nomme 'Copie de Labo.mdb'.")));
+
+    Poste medecin;
+    QFile::remove(medecin.prog(CopieBase));
+    ASSERT_TRUE(QFile::copy(secretariat.dirs.database(CopieBase), medecin.prog(CopieBase)));
+    QFile::remove(medecin.prog(ParkedNivor));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVOR_EXE), medecin.prog(ParkedNivor)));
+    const QString marque = medecin.prog(QStringLiteral("labo-started.txt"));
+    writeBytes(medecin.prog(ProgLabo), "#!/bin/sh\necho started >> \"$(dirname \"$0\")/labo-started.txt\"\n");
+    QFile::setPermissions(medecin.prog(ProgLabo), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    ASSERT_EQ(medecin.demarre(), Issue::Lance);
+    medecin.lanceur.reel = true;
+    medecin.fake.prompts.yes();
+    medecin.clic(labo::menupos::keyNIVORBase);
+    ASSERT_EQ(medecin.lanceur.processes.size(), 1u);
+    QProcess &nivor = *medecin.lanceur.processes[0];
+    ASSERT_TRUE(nivor.waitForFinished(60000)) << "the update program did not end";
+    EXPECT_EQ(nivor.exitCode(), 0) << nivor.readAllStandardError().toStdString();
+    ASSERT_TRUE(attends([&] { return QFileInfo::exists(marque); }, 10000)) << "the main program was not started";
+
+    EXPECT_EQ(labos(medecin.prog(Base)), (QStringList{"DOCLAB", "SECLAB"}));
+    EXPECT_EQ(labos(medecin.prog(Ancien1Base)), QStringList{"SECLAB"});
+    EXPECT_FALSE(QFileInfo::exists(medecin.prog(CopieBase)));
+
+    medecin.lanceur.reel = false;
+    ASSERT_EQ(medecin.demarre(), Issue::Lance);
+    EXPECT_TRUE(medecin.fake.prompts.shown.empty());
+    EXPECT_FALSE(QFileInfo::exists(medecin.prog(ProgNivor)));
+    EXPECT_TRUE(QFileInfo::exists(medecin.prog(ParkedNivor)));
+    ASSERT_EQ(medecin.w->LstL->count(), 2);
+    EXPECT_EQ(labos(medecin.prog(Sauvegarde + QStringLiteral("/Copie de Labo.mdb"))), QStringList{"DOCLAB"});
+}

@@ -1,0 +1,323 @@
+// Selecting doctors and laboratories: what each selection loads, refreshes
+// and warns about, by mouse, keyboard and program; the photo; the quick
+// search; the pick modes of the doctors list; the start-up doctor.
+#include "labo/shell/ToolbarController.h"
+#include "tests/labo/support/PracticeFixture.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "labo/startup/Startup.h"
+#include "labo/laboratories/LaboratoriesController.h"
+#include "labo/doctors/DoctorsController.h"
+#include "platform/PictureButton.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <sys/stat.h>
+
+using namespace labo;
+using common::db::Table;
+using platform::MsgKind;
+using platform::visible;
+
+namespace {
+
+QColor texte(QWidget *w) { return w->palette().color(QPalette::WindowText); }
+const QColor Rouge(255, 0, 0), VertFonce(0, 64, 0);
+const QStringList RafraichitMedecin{"Affiche_RV_Jour_et_Historique", "Affiche_Agenda", "Affiche_Dates_RV"};
+
+using Selections = Cabinet;
+
+TEST_F(Selections, DoctorThenLaboratoryByMouseKeyboardAndProgram) {
+    change(passage("ALPHA", "MARTIN"), {{"Passage", "4"}});
+    change(passage("BIOLAB", "MARTIN"), {{"Passage", "0"}});
+    w->LstJour->addItem(QStringLiteral("BIOLAB (09h30)"));
+    w->LstJour->addItem(QStringLiteral("ZENITH"));
+    w->FramePP->show();
+    w->CmdPp->hide();
+
+    clique(w->LstM, "MARTIN");
+    EXPECT_EQ(appels, QStringList{"Existe_Etude"} + RafraichitMedecin);
+    EXPECT_EQ(w->MedecinCourant, "MARTIN");
+    EXPECT_EQ(w->LblMed->text(), "MARTIN");
+    EXPECT_EQ(w->LblMedRV->text(), "MARTIN");
+    EXPECT_EQ(bar().caption(menupos::keyEtudes), "Etudes en cours  [MARTIN]");
+    for (QWidget *c : std::initializer_list<QWidget *>{w->LstL, w->LstJour, w->LstH})
+        EXPECT_TRUE(c->isEnabled());
+    EXPECT_TRUE(visible(w->LblJour) && visible(w->LblHist));
+    EXPECT_FALSE(visible(w->FramePP));
+    EXPECT_TRUE(visible(w->CmdPp)); // the panel gave back the button it hid
+    EXPECT_TRUE(fake.prompts.shown.empty());
+
+    appels.clear();
+    clique(w->LstL, "ALPHA");
+    EXPECT_EQ(appels, (QStringList{"Existe_Etude", "Affiche_Dates_RV"}));
+    EXPECT_EQ(w->LaboCourant, "ALPHA");
+    EXPECT_EQ(w->Data1.text("Labo"), "ALPHA");
+    EXPECT_EQ(w->Data3.text("Passage"), "4");
+    EXPECT_EQ(w->LblLaboratoire->text(), "Notes pour ALPHA");
+    EXPECT_EQ(w->LblPrLa->text(), "Produits de ALPHA");
+    EXPECT_TRUE(visible(w->Ts));
+    EXPECT_EQ(w->Ts->selected(), 1);
+    EXPECT_TRUE(visible(w->frame[0]));
+    EXPECT_EQ(w->LstJour->listIndex(), -1);
+    EXPECT_EQ(texte(w->LblNb), VertFonce);
+    EXPECT_EQ(w->ChkAbs->text(), "Ne s'est pas présenté à son dernier rendez-vous");
+
+    // The keyboard moves to the next line: one selection; today's line follows.
+    appels.clear();
+    w->LstL->setFocus();
+    QTest::keyClick(w->LstL, Qt::Key_Down);
+    EXPECT_EQ(w->LstL->text(), "BIOLAB");
+    EXPECT_EQ(appels, QStringList{"Affiche_Dates_RV"});
+    EXPECT_EQ(w->LstJour->text(), "BIOLAB (09h30)");
+    EXPECT_EQ(texte(w->Label5), Rouge);
+    EXPECT_EQ(texte(w->LblNb), Rouge);
+
+    // The program selecting the line already selected runs nothing.
+    appels.clear();
+    choisitLabo("BIOLAB");
+    EXPECT_TRUE(appels.isEmpty());
+
+    // On the products page, with the booking panel open.
+    w->Ts->select(2);
+    w->PctRV->show();
+    w->LblCom->setEnabled(true);
+    w->Lblp->setText("X");
+    appels.clear();
+    choisitLabo("ZENITH");
+    EXPECT_EQ(appels, (QStringList{"Affiche_Dates_RV", "CompteRV_annuel", "AfficheProduits"}));
+    EXPECT_EQ(w->Ts->selected(), 2); // a later selection keeps the page chosen
+    EXPECT_FALSE(w->LblCom->isEnabled());
+    EXPECT_EQ(w->Lblp->text(), "");
+    EXPECT_EQ(w->LstJour->text(), "ZENITH");
+}
+
+TEST_F(Selections, MissedAppointmentWarnings) {
+    change(passage("ALPHA", "MARTIN"), {{"Abs", true}, {"DateAbs", "12/11/2026"}});
+    change(passage("BIOLAB", "MARTIN"), {{"Abs", true}});
+    const QString manque = QStringLiteral("ALPHA ne s'est pas présenté à son dernier RV !");
+
+    choisitMedecin("MARTIN");
+    choisitLabo("ALPHA");
+    EXPECT_EQ(fake.prompts.texts(), QStringList{manque});
+    EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Critical);
+    EXPECT_EQ(w->Ts->selected(), 2);
+    EXPECT_TRUE(visible(w->frame[1]));
+    EXPECT_EQ(w->ChkAbs->text(), "Ne s'est pas présenté à son dernier rendez-vous du \n\n12/11/2026");
+
+    // Another doctor, on the card page: no warning.
+    w->Ts->select(1);
+    fake.prompts.clear();
+    appels.clear();
+    choisitMedecin("DUPONT");
+    EXPECT_TRUE(fake.prompts.shown.empty());
+    EXPECT_EQ(appels, RafraichitMedecin);
+    // Back to the doctor who was missed: the warning, its refreshes, and the products page.
+    appels.clear();
+    choisitMedecin("MARTIN");
+    EXPECT_EQ(fake.prompts.texts(), QStringList{manque});
+    // (the products page fills its list when it shows)
+    EXPECT_EQ(appels, (QStringList{"Affiche_Dates_RV", "Affiche_Agenda", "Affiche_RV_Jour_et_Historique",
+                                   "AfficheProduits"}));
+    EXPECT_EQ(w->Ts->selected(), 2);
+    // From the agenda the page stays.
+    w->barreOutilsController().Img_Click(3);
+    choisitMedecin("DUPONT");
+    fake.prompts.clear();
+    choisitMedecin("MARTIN");
+    EXPECT_EQ(fake.prompts.texts(), QStringList{manque});
+    EXPECT_EQ(w->Ts->selected(), 3);
+
+    // Without a date the caption has none.
+    fake.prompts.clear();
+    choisitLabo("BIOLAB");
+    EXPECT_EQ(w->ChkAbs->text(), "Ne s'est pas présenté à son dernier rendez-vous");
+
+    // Data3 still holds MARTIN's missed row of BIOLAB, but it is not the
+    // pair of the new selection: no laboratory, or no doctor, means no warning.
+    w->LstL->setListIndex(-1);
+    fake.prompts.clear();
+    choisitMedecin("DUPONT");
+    choisitMedecin("MARTIN");
+    EXPECT_TRUE(fake.prompts.shown.empty());
+    choisitLabo("BIOLAB");
+    EXPECT_EQ(fake.prompts.shown.size(), 1u);
+    w->LstM->selectQuietly(-1);
+    fake.prompts.clear();
+    choisitLabo("ALPHA");
+    EXPECT_TRUE(fake.prompts.shown.empty());
+    EXPECT_EQ(w->Data3.text("Labo"), "BIOLAB"); // kept, as without a doctor
+}
+
+TEST_F(Selections, PhotoAtSelection) {
+    const QString photos = dirs.database("Photos");
+    QDir().mkpath(photos);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(photos + "/vm.png"));
+    writeBytes(photos + "/pas-une-image.jpg", "texte");
+    const QString fifo = photos + "/tube.jpg";
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString incorrect = QStringLiteral("Le chemin du fichier 'Photo' est incorrect, pensez à le modifier.");
+
+    struct Case { QVariant chemin; bool image; bool message; QString apres; };
+    const QVariant nul;
+    const Case cases[] = {
+        {photos + "/vm.png", true, false, photos + "/vm.png"},
+        {nul, false, false, QString()},
+        {QString(), false, false, QString()},
+        // Gone from a folder that is there: forgotten.
+        {photos + "/parti.jpg", false, true, QString()},
+        // Anything else keeps its path: a folder not there (a server not
+        // mounted), a path of another system, a folder, a pipe, not a picture.
+        {dirs.database("Absent/vm.jpg"), false, true, dirs.database("Absent/vm.jpg")},
+        {QStringLiteral("C:\\Quorvel\\Photos\\vm.jpg"), false, true, QStringLiteral("C:\\Quorvel\\Photos\\vm.jpg")},
+        {photos, false, true, photos},
+        {fifo, false, true, fifo},
+        {photos + "/pas-une-image.jpg", false, true, photos + "/pas-une-image.jpg"},
+    };
+    choisitMedecin("DUPONT");
+    for (const Case &c : cases) {
+        const std::string nom = c.chemin.toString().toStdString();
+        change(table(Table::Labo).where("Labo", "ALPHA"), {{"Photo", c.chemin}});
+        w->LstL->setListIndex(-1);
+        fake.prompts.clear();
+        choisitLabo("ALPHA");
+        EXPECT_EQ(!w->ImgVM->pixmap().isNull(), c.image) << nom;
+        EXPECT_EQ(fake.prompts.saw(incorrect), c.message) << nom;
+        if (c.message) {
+            EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Information) << nom;
+        }
+        const auto rows = base().select(table(Table::Labo).where("Labo", "ALPHA"));
+        EXPECT_EQ(rows->text(0, common::db::tableDef(Table::Labo).position("Photo")), c.apres) << nom;
+        EXPECT_EQ(w->LblLaboratoire->text(), "Notes pour ALPHA") << nom;   // the selection went on
+    }
+}
+
+TEST_F(Selections, QuickSearchByFirstLetters) {
+    for (int i = 1; i <= 20; ++i)
+        w->LstL->addItem(QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0')));
+    w->LstL->addItem("ALBA");
+    choisitMedecin("DUPONT");
+    choisitLabo("ZENITH");
+
+    appels.clear();
+    fake.prompts.answer("m05");
+    clique(w->LstL, "ZENITH", Qt::RightButton);
+    EXPECT_EQ(fake.prompts.shown.at(0).title, "Recherche rapide");
+    EXPECT_EQ(fake.prompts.shown.at(0).text, "Inscrire les premières lettres \ndu nom du laboratoire");
+    EXPECT_EQ(w->LstL->text(), "M05");
+    EXPECT_EQ(w->LstL->indexAt(QPoint(3, 3)).row(), indexOf(w->LstL, "M05")); // first line shown
+    EXPECT_EQ(appels.first(), "Existe_Etude");
+    EXPECT_EQ(w->LblLaboratoire->text(), "Notes pour M05");
+
+    fake.prompts.clear();
+    fake.prompts.answer("al");
+    w->laboratoiresController().LstL_MouseDown(Qt::RightButton);
+    EXPECT_EQ(w->LstL->text(), "ALBA"); // before ALPHA
+
+    fake.prompts.clear();
+    fake.prompts.answer("x");
+    w->laboratoiresController().LstL_MouseDown(Qt::RightButton);
+    EXPECT_EQ(fake.prompts.texts().last(), "Pas de nom de laboratoire commençant par X");
+    EXPECT_EQ(fake.prompts.shown.back().kind, MsgKind::Information);
+    EXPECT_EQ(w->LstL->text(), "ALBA");
+
+    fake.prompts.clear();
+    fake.prompts.answer("alphabet");
+    w->laboratoiresController().LstL_MouseDown(Qt::RightButton);
+    EXPECT_EQ(fake.prompts.texts().last(), "Pas de nom de laboratoire commençant par ALPHABET");
+
+    for (bool annule : {true, false}) {
+        fake.prompts.clear();
+        annule ? fake.prompts.cancel() : fake.prompts.answer("");
+        w->laboratoiresController().LstL_MouseDown(Qt::RightButton);
+        EXPECT_EQ(fake.prompts.shown.size(), 1u);
+        EXPECT_EQ(w->LstL->text(), "ALBA");
+    }
+}
+
+TEST_F(Selections, PickModesRecordTheClickedDoctorOnce) {
+    // Start-up doctor, yes: his place in the sorted list, in "Vs.ini".
+    bar().setChecked(menupos::keySelectMedecin, true);
+    state.ModeChoixMedecin = 1;
+    fake.prompts.yes();
+    choisitMedecin("MARTIN");
+    EXPECT_EQ(fake.prompts.texts(), QStringList{"Sélectionner MARTIN au lancement de Quorvel ?"});
+    EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::QuestionOk);
+    EXPECT_EQ(state.MedecinLancement, 1);
+    EXPECT_TRUE(readBytes(dirs.program("Vs.ini")).startsWith("1,255,150,150,"));
+    EXPECT_EQ(state.ModeChoixMedecin, 0);
+    EXPECT_EQ(w->LblMed->text(), "MARTIN");
+
+    // No: the option unchecks, nothing is written, the doctor is selected all the same.
+    QFile::remove(dirs.program("Vs.ini"));
+    state.MedecinLancement = -1;
+    state.ModeChoixMedecin = 1;
+    fake.prompts.clear();
+    fake.prompts.no();
+    choisitMedecin("DUPONT");
+    EXPECT_FALSE(bar().isChecked(menupos::keySelectMedecin));
+    EXPECT_FALSE(QFile::exists(dirs.program("Vs.ini")));
+    EXPECT_EQ(state.MedecinLancement, -1);
+    EXPECT_EQ(state.ModeChoixMedecin, 0);
+    EXPECT_EQ(w->LblMed->text(), "DUPONT");
+
+    // Alert doctor: no question, "Doc_Alerte.ini" replaced.
+    writeBytes(dirs.program("Doc_Alerte.ini"), "ancien\r\nANCIEN\r\n");
+    bar().setEnabled(menupos::keyGenerer, false);
+    state.ModeChoixMedecin = 2;
+    fake.prompts.clear();
+    choisitMedecin("MARTIN");
+    EXPECT_EQ(fake.prompts.texts(), QStringList{"Alerte pour les études de MARTIN"});
+    EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Plain);
+    EXPECT_EQ(common::readLines(dirs.program("Doc_Alerte.ini")),
+              (QStringList{dirs.paths.databaseDir, "MARTIN"}));
+    EXPECT_EQ(state.MedecinAlerte, "MARTIN");
+    EXPECT_TRUE(bar().isEnabled(menupos::keyGenerer));
+    EXPECT_EQ(bar().caption(menupos::keyMedecinAlerte), "&Médecin concerné par l'alerte [actuellement MARTIN]");
+    EXPECT_EQ(state.ModeChoixMedecin, 0);
+
+    // Once: the next click only selects.
+    fake.prompts.clear();
+    choisitMedecin("DUPONT");
+    EXPECT_TRUE(fake.prompts.shown.empty());
+    EXPECT_EQ(state.MedecinAlerte, "MARTIN");
+}
+
+// The start-up selects its doctor before the laboratories are listed: the
+// selection runs, and no missed appointment can be read then.
+TEST(DemarrageMedecin, StartUpDoctorIsSelectedWithoutLaboratory) {
+    TestDirs dirs;
+    const QString base = dirs.database(common::files::Base);
+    ASSERT_TRUE(common::db::createEmptyDatabase(base));
+    {
+        auto db = common::db::Database::open(base).db;
+        db.insert(Table::Labo, {{"Labo", "ALPHA"}});
+        db.insert(Table::Passage, {{"Labo", "ALPHA"}, {"Medecin", "MARTIN"}, {"Abs", true}});
+        db.close();
+    }
+    common::writeCheminBaseCfg(dirs.program(common::files::CheminBase), base);
+    common::writeLines(dirs.database(common::files::Medecin), {"Martin", "dupont"});
+    common::VsIni vs;
+    vs.MedecinLancement = 1; // MARTIN, second in alphabetical order
+    common::writeVsIni(dirs.program(common::files::Vs), vs);
+
+    platform::FakeServices f;
+    labo::ModuleState st;
+    labo::FrmLabo w(st, dirs.paths, f.services());
+    QStringList appels;
+    w.procedures.Affiche_Agenda = [&] { appels << "Affiche_Agenda"; };
+    platform::InstanceLock lock(dirs.paths.programDir, common::files::ProgLabo);
+    ASSERT_EQ(labo::Demarrage(w, lock, labo::scaling::Screen::fromPixels(1280, 1024)).Form_Load(),
+              labo::Demarrage::Issue::Lance);
+    EXPECT_TRUE(f.prompts.shown.empty()) << f.prompts.texts().join('|').toStdString();
+    EXPECT_EQ(w.LblMed->text(), "MARTIN");
+    EXPECT_EQ(w.MedecinCourant, "MARTIN");
+    EXPECT_TRUE(w.LstL->isEnabled());
+    EXPECT_EQ(w.menu().caption(menupos::keyEtudes), "Etudes en cours  [MARTIN]");
+    EXPECT_FALSE(appels.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// The toolbar: registering doctors and laboratories, the agenda command,
+// quitting, and the frame drawn round the picture under the pointer.
+#include "labo/shell/ToolbarController.h"
+#include "tests/labo/support/PracticeFixture.h"
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "labo/shell/MainWindowController.h"
+#include "platform/PictureButton.h"
+
+#include <QFile>
+
+using namespace labo;
+using common::db::Table;
+using common::files::Medecin;
+using platform::MsgKind;
+using platform::visible;
+
+namespace {
+
+struct Barre : Cabinet {
+    QStringList fichierMedecins() { return common::readLines(dirs.database(Medecin)).value_or(QStringList{"<none>"}); }
+    qint64 passages(const QString &medecin) { return compte(table(Table::Passage).where("Medecin", medecin)); }
+};
+
+TEST_F(Barre, NewDoctorGetsVisitingRightsWithEveryLaboratory) {
+    w->Ts->show(); // the command hides it
+    fake.prompts.answer(QStringLiteral("  Lefèvre "));
+    bar().click(bar().position("keyNM"));
+
+    const platform::FakePrompts::Shown &in = fake.prompts.shown.at(0);
+    EXPECT_EQ(in.text, QStringLiteral("Inscrire le nom du médecin ."));
+    EXPECT_EQ(in.title, QStringLiteral("Ajouter un médecin"));
+    EXPECT_EQ(fake.prompts.shown.size(), 1u);
+    EXPECT_FALSE(visible(w->Ts));
+    EXPECT_EQ(liste(w->LstM), (QStringList{"DUPONT", "LEFÈVRE", "MARTIN"}));
+    // As typed in the file (blanks around it are not part of the name), upper case elsewhere.
+    EXPECT_EQ(fichierMedecins(), (QStringList{"Martin", "dupont", "Lefèvre"}));
+    EXPECT_EQ(passages(QStringLiteral("LEFÈVRE")), 3);
+    for (const char *l : {"ALPHA", "BIOLAB", "ZENITH"})
+        EXPECT_EQ(valeur(passage(QString::fromLatin1(l), QStringLiteral("lefèvre")), "Medecin"), QStringLiteral("LEFÈVRE"));
+
+    // Without any laboratory: the name alone.
+    w->LstL->clearItems();
+    fake.prompts.answer(QStringLiteral("Roux"));
+    w->barreOutilsController().Img_Click(0);
+    EXPECT_EQ(passages(QStringLiteral("ROUX")), 0);
+    EXPECT_EQ(fichierMedecins().last(), QStringLiteral("Roux"));
+    EXPECT_EQ(indexOf(w->LstM, QStringLiteral("ROUX")), 3);
+}
+
+TEST_F(Barre, DoctorNamesThatCannotBeRegistered) {
+    const QString caracteres = QStringLiteral("Le nom d'un médecin ne peut contenir ni \"/\", ni \"\\\", "
+                                              "ni retour à la ligne, ni caractère de contrôle.");
+    const QString present = QStringLiteral("Nom déjà présent dans la liste !");
+    struct Case { std::optional<QString> reponse; QString message; };
+    const Case cases[] = {
+        {QStringLiteral("Dr A/B"), caracteres}, {QStringLiteral("C:\\Dupuis"), caracteres},
+        {QStringLiteral("Dupuis\nMarc"), caracteres}, {QStringLiteral("Dupuis\tMarc"), caracteres},
+        {QStringLiteral("Du\u2028puis"), caracteres}, {QStringLiteral("Dupont"), present},
+        {QStringLiteral(" martin  "), present},
+        // Nothing typed, blanks only, Cancel: the command stops without a word.
+        {QStringLiteral(""), {}}, {QStringLiteral("   "), {}}, {std::nullopt, {}},
+    };
+    for (const Case &c : cases) {
+        fake.prompts.clear();
+        if (c.reponse)
+            fake.prompts.answer(*c.reponse);
+        else
+            fake.prompts.cancel();
+        w->barreOutilsController().Img_Click(0);
+        const std::string nom = c.reponse.value_or(QStringLiteral("<cancel>")).toStdString();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(fake.prompts.shown.size(), 1u) << nom;
+        } else {
+            ASSERT_EQ(fake.prompts.shown.size(), 2u) << nom;
+            EXPECT_EQ(fake.prompts.shown[1].text, c.message) << nom;
+            EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Critical) << nom;
+        }
+        EXPECT_EQ(liste(w->LstM), (QStringList{"DUPONT", "MARTIN"})) << nom;
+        EXPECT_EQ(fichierMedecins(), (QStringList{"Martin", "dupont"})) << nom;
+        EXPECT_EQ(compte(table(Table::Passage)), 6) << nom;
+    }
+}
+
+TEST_F(Barre, NewDoctorIsAllOrNothing) {
+    // The database refuses the second laboratory's row.
+    refuse("INSERT", "Passage", "NEW.Labo = 'BIOLAB'");
+    fake.prompts.answer(QStringLiteral("Leroy"));
+    w->barreOutilsController().Img_Click(0);
+    ASSERT_EQ(fake.prompts.shown.size(), 2u);
+    EXPECT_TRUE(fake.prompts.shown[1].text.startsWith(
+        QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n")));
+    EXPECT_EQ(passages(QStringLiteral("LEROY")), 0);
+    EXPECT_EQ(fichierMedecins(), (QStringList{"Martin", "dupont"}));
+    EXPECT_EQ(liste(w->LstM), (QStringList{"DUPONT", "MARTIN"}));
+}
+
+TEST_F(Barre, NewDoctorIsNotRegisteredWhenTheDoctorsFileCannotBeWritten) {
+    // A file that reads but cannot be replaced (a read-only file system):
+    // the rows written before go back.
+    if (!QFile::exists(QStringLiteral("/proc/version")))
+        GTEST_SKIP() << "no read-only file to point at";
+    QFile::remove(dirs.database(Medecin));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/version"), dirs.database(Medecin)));
+    const qint64 avant = compte(table(Table::Passage));
+    fake.prompts.answer(QStringLiteral("Perrin"));
+    w->barreOutilsController().Img_Click(0);
+    ASSERT_EQ(fake.prompts.shown.size(), 2u);
+    EXPECT_EQ(fake.prompts.shown[1].text,
+              QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n"
+                             "Le fichier \"Medecin.ini\" n'a pas pu être écrit."));
+    EXPECT_EQ(compte(table(Table::Passage)), avant);
+    EXPECT_EQ(indexOf(w->LstM, QStringLiteral("PERRIN")), -1);
+}
+
+TEST_F(Barre, NewLaboratoryIsRegisteredThenSelected) {
+    choisitMedecin(QStringLiteral("MARTIN"));
+    appels.clear();
+    fake.prompts.answer(QStringLiteral("  nouveau labo "));
+    bar().click(bar().position("keyNL"));
+
+    EXPECT_EQ(fake.prompts.shown.at(0).text, QStringLiteral("Inscrire le nom du laboratoire ."));
+    EXPECT_EQ(fake.prompts.shown.at(0).title, QStringLiteral("Ajouter laboratoire"));
+    EXPECT_EQ(fake.prompts.shown.size(), 1u);
+    EXPECT_EQ(w->LstL->text(), QStringLiteral("NOUVEAU LABO"));
+    EXPECT_EQ(compte(table(Table::Labo).where("Labo", QStringLiteral("NOUVEAU LABO"))), 1);
+    EXPECT_EQ(compte(table(Table::Passage).where("Labo", QStringLiteral("NOUVEAU LABO"))), 2);
+    EXPECT_EQ(compte(passage(QStringLiteral("NOUVEAU LABO"), QStringLiteral("DUPONT"))), 1);
+    // The selection loaded its card and its rights with the doctor.
+    EXPECT_EQ(w->Data1.text("Labo"), QStringLiteral("NOUVEAU LABO"));
+    EXPECT_EQ(w->Data3.text("Labo"), QStringLiteral("NOUVEAU LABO"));
+    EXPECT_EQ(w->Data3.text("Medecin"), QStringLiteral("MARTIN"));
+    EXPECT_EQ(w->LblLaboratoire->text(), QStringLiteral("Notes pour NOUVEAU LABO"));
+    EXPECT_TRUE(visible(w->Ts));
+    EXPECT_EQ(w->Ts->selected(), 1);
+    EXPECT_EQ(appels, QStringList{"Affiche_Dates_RV"});
+
+    // The same name again, in another case and with blanks: refused.
+    fake.prompts.clear();
+    fake.prompts.answer(QStringLiteral(" Alpha "));
+    w->barreOutilsController().Img_Click(1);
+    EXPECT_EQ(fake.prompts.texts().last(), QStringLiteral("Nom déjà présent dans la liste !"));
+    EXPECT_EQ(fake.prompts.shown.back().kind, MsgKind::Critical);
+    EXPECT_EQ(compte(table(Table::Labo)), 4);
+    EXPECT_EQ(w->LstL->count(), 4);
+    EXPECT_EQ(w->LstL->listIndex(), -1); // the command cleared the selection first
+
+    for (bool annule : {true, false}) {
+        fake.prompts.clear();
+        annule ? fake.prompts.cancel() : fake.prompts.answer(QStringLiteral("  "));
+        w->barreOutilsController().Img_Click(1);
+        EXPECT_EQ(fake.prompts.shown.size(), 1u);
+        EXPECT_EQ(compte(table(Table::Labo)), 4);
+    }
+}
+
+TEST_F(Barre, NewLaboratoryIsAllOrNothing) {
+    refuse("INSERT", "Passage", "NEW.Medecin = 'MARTIN'");
+    fake.prompts.answer(QStringLiteral("Omega"));
+    w->barreOutilsController().Img_Click(1);
+    ASSERT_EQ(fake.prompts.shown.size(), 2u);
+    EXPECT_TRUE(fake.prompts.shown[1].text.startsWith(
+        QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été modifié.\n")));
+    EXPECT_EQ(compte(table(Table::Labo).where("Labo", QStringLiteral("OMEGA"))), 0);
+    EXPECT_EQ(compte(table(Table::Passage).where("Labo", QStringLiteral("OMEGA"))), 0);
+    EXPECT_EQ(indexOf(w->LstL, QStringLiteral("OMEGA")), -1);
+}
+
+TEST_F(Barre, NewLaboratoryWithoutDoctors) {
+    w->LstM->clearItems();
+    fake.prompts.answer(QStringLiteral("Solo"));
+    w->barreOutilsController().Img_Click(1);
+    EXPECT_EQ(compte(table(Table::Labo).where("Labo", QStringLiteral("SOLO"))), 1);
+    EXPECT_EQ(compte(table(Table::Passage).where("Labo", QStringLiteral("SOLO"))), 0);
+    EXPECT_EQ(w->LstL->text(), QStringLiteral("SOLO"));
+    EXPECT_EQ(fake.prompts.texts().last(),
+              QStringLiteral("Veuillez d'abord inscrire le nom du ou des médecins concernés par ce programme."));
+}
+
+TEST_F(Barre, AgendaCommand) {
+    w->barreOutilsController().Img_Click(3);
+    EXPECT_EQ(fake.prompts.texts(), QStringList{"Le planning de quel médecin faut-il afficher ?"});
+    EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::QuestionOk);
+    EXPECT_EQ(w->Ts->count(), 2);
+    EXPECT_FALSE(visible(w->Ts));
+
+    choisitMedecin(QStringLiteral("DUPONT"));
+    choisitLabo(QStringLiteral("ALPHA"));
+    // The products-presented panel open: its question is asked once.
+    w->Ts->select(2);
+    w->FramePP->show();
+    for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp, w->CmdHelp, w->CboMed, w->CmdEnregistreMedoc})
+        c->hide();
+    fake.prompts.clear();
+    fake.prompts.no();
+    for (int fois = 0; fois < 2; ++fois)
+        w->barreOutilsController().Img_Click(3);
+    EXPECT_EQ(fake.prompts.texts(), QStringList{"Enregistrer les sélections ?"});
+    for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp, w->CmdHelp, w->CboMed, w->CmdEnregistreMedoc})
+        EXPECT_TRUE(visible(c)) << c->objectName().toStdString();
+    EXPECT_EQ(w->Ts->count(), 3);
+    EXPECT_EQ(w->Ts->caption(3), QStringLiteral("Agenda"));
+    EXPECT_EQ(w->Ts->selected(), 3);
+    EXPECT_EQ(w->OngletCourant, 3);
+    EXPECT_TRUE(w->AgendaOuvert);
+    EXPECT_TRUE(visible(w->frame[2]));
+    EXPECT_TRUE(visible(w->Ts));
+    EXPECT_FALSE(visible(w->FramePP));
+    EXPECT_TRUE(bar().isEnabled(menupos::keyRVmois));
+}
+
+TEST_F(Barre, QuitClosesTheWindow) {
+    w->SortieDirecte = 1;
+    w->barreOutilsController().Img_Click(4);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->SortieDirecte, 0);
+}
+
+TEST_F(Barre, PressedAndRaisedFrame) {
+    platform::Image *img = w->Img[0];
+    const QPoint repos = img->pos();
+    const int d = w->twips().px(30);
+    QTest::mousePress(img, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(img->pos(), repos + QPoint(d, d));
+    EXPECT_TRUE(state.ImageEnfoncee);
+    EXPECT_TRUE(visible(w->Shp));
+    EXPECT_EQ(w->Line1->colour(), QColor(128, 128, 0)); // sunken: the dark edges on top and left
+    const int marge = w->twips().px(50);
+    EXPECT_EQ(w->Shp->pos(), repos - QPoint(marge, marge));
+    EXPECT_TRUE(w->Shp->geometry().contains(QRect(repos, img->size()).adjusted(0, 0, marge, marge)));
+    fake.prompts.cancel(); // the release clicks: the new-doctor command asks
+    QTest::mouseRelease(img, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(img->pos(), repos);
+    EXPECT_FALSE(state.ImageEnfoncee);
+    EXPECT_EQ(w->Shp->borderColour(), QColor(128, 128, 0));
+    EXPECT_EQ(fake.prompts.texts(), QStringList{"Inscrire le nom du médecin ."});
+
+    // The frame follows the pointer to the next picture, and goes on the background.
+    QTest::mouseMove(w->Img[1], QPoint(3, 3));
+    w->barreOutilsController().Img_MouseMove(1, Qt::NoButton);
+    EXPECT_TRUE(w->Shp->geometry().contains(w->Img[1]->geometry()));
+    w->frameController().Form_MouseMove();
+    EXPECT_FALSE(visible(w->Shp));
+    EXPECT_FALSE(visible(w->Line1));
+}
+
+} // namespace

@@ -1,0 +1,386 @@
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "labo/startup/Startup.h"
+#include "platform/fake/FakeServices.h"
+#include "labo/window/FrmLabo.h"
+#include "labo/startup/FrmSecMed.h"
+#include "platform/ListBox.h"
+#include "platform/MenuBar.h"
+#include "labo/window/MenuTable.h"
+#include "platform/PictureButton.h"
+#include "tests/support/QuandModal.h"
+#include "labo/core/handover/HandoverFolder.h"
+#include "common/SettingsFiles.h"
+#include "tests/support/TestDirs.h"
+#include "common/TextFile.h"
+#include "common/db/Database.h"
+#include "common/db/Schema.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace common::files;
+using labo::Demarrage;
+using Issue = labo::Demarrage::Issue;
+
+namespace {
+
+const labo::scaling::Screen Ecran = labo::scaling::Screen::fromPixels(1280, 1024);
+
+void executable(const QString &path) {
+    writeBytes(path, "#!/bin/sh\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A program folder and a database folder as a doctor's workstation leaves
+// them after its first start, with two doctors and two laboratories.
+struct DemarrageTest : ::testing::Test {
+    TestDirs dirs;
+    platform::FakeServices fake;
+    labo::ModuleState state;
+    std::unique_ptr<labo::FrmLabo> w;
+    std::unique_ptr<platform::InstanceLock> lock;
+
+    QString base() const { return dirs.database(Base); }
+
+    void SetUp() override { SetUpIn(dirs); }
+
+    static void SetUpIn(TestDirs &dirs) {
+        const QString base = dirs.database(Base);
+        ASSERT_TRUE(common::db::createEmptyDatabase(base));
+        auto db = common::db::Database::open(base).db;
+        for (const char *labo : {"ZENITH", "biolab"})
+            db.insert(common::db::Table::Labo, {{"Labo", QString::fromLatin1(labo)}});
+        db.close();
+        common::writeCheminBaseCfg(dirs.program(CheminBase), base);
+        common::writeLines(dirs.database(Medecin), {QStringLiteral("Martin"), QStringLiteral("dupont")});
+        common::VsIni vs;
+        common::writeVsIni(dirs.program(Vs), vs);
+    }
+
+    Issue demarre() {
+        w = std::make_unique<labo::FrmLabo>(state, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome},
+                                            fake.services());
+        lock = std::make_unique<platform::InstanceLock>(dirs.paths.programDir, ProgLabo);
+        labo::Demarrage d(*w, *lock, Ecran);
+        return d.Form_Load();
+    }
+};
+
+TEST_F(DemarrageTest, LaterStartAsksNothingAndFillsTheWindow) {
+    writeBytes(dirs.database(Medoc), "aspirine\r\nDoliprane\r\n");
+    ASSERT_EQ(demarre(), Issue::Lance);
+    EXPECT_TRUE(fake.prompts.shown.empty()) << fake.prompts.texts().join('|').toStdString();
+    EXPECT_EQ(state.CheminBase, dirs.paths.databaseDir);
+    EXPECT_EQ(w->paths.databaseDir, dirs.paths.databaseDir);
+    EXPECT_TRUE(QDir(dirs.paths.databaseDir).exists(Photos));
+    EXPECT_TRUE(QDir(dirs.paths.programDir).exists(Sauvegarde));
+    EXPECT_EQ(w->CboMois->count(), 12);
+    EXPECT_EQ(w->CboMois->listIndex(), 11); // December, from the injected clock
+    EXPECT_EQ(w->CboAn->count(), 4);
+    EXPECT_EQ(w->CboAn->text(), QStringLiteral("2026"));
+    EXPECT_EQ(w->CboMed->count(), 2);
+    EXPECT_EQ(w->LblListeMed->text(), QStringLiteral("2 médicaments listés"));
+    ASSERT_EQ(w->LstM->count(), 2);
+    EXPECT_EQ(w->LstM->itemText(0), QStringLiteral("DUPONT"));
+    EXPECT_EQ(w->LstM->listIndex(), -1);
+    ASSERT_EQ(w->LstL->count(), 2);
+    EXPECT_EQ(w->LstL->itemText(0), QStringLiteral("biolab"));
+    EXPECT_EQ(w->LblLaboDepart->text(), QStringLiteral("2 laboratoire(s) enregistré(s)"));
+    EXPECT_EQ(w->LblJour->text(), QStringLiteral("Rendez-vous du jour : 16/12/2026"));
+    EXPECT_EQ(w->LblDate->text(), QStringLiteral("16/12/2026"));
+    EXPECT_EQ(w->lblVersion->text(), QStringLiteral("Version 1.3.4"));
+    EXPECT_EQ(w->windowTitle(),
+              QStringLiteral("     Gestion de la visite médicale ...  [Version 1.3.4]       POSTE MEDECIN"));
+    EXPECT_FALSE(w->menu().isVisible(labo::menupos::keySource));
+    EXPECT_TRUE(w->menu().isVisible(labo::menupos::keyNIVORBase));
+    EXPECT_TRUE(w->menu().isEnabled(labo::menupos::keyPurgerRV)); // enabled from its creation
+    EXPECT_FALSE(w->menu().isEnabled(labo::menupos::keyGenerer));  // no "Doc_Alerte.ini"
+    EXPECT_TRUE(w->Data1.isOpen());
+    EXPECT_TRUE(w->Data5.isOpen());
+    EXPECT_EQ(state.ModeEtudes, 1);
+}
+
+TEST_F(DemarrageTest, EmptyLaboTableKeepsTheDesignLabel) {
+    auto db = common::db::Database::open(base()).db;
+    db.remove(common::db::RecordSource(common::db::Table::Labo));
+    db.close();
+    ASSERT_EQ(demarre(), Issue::Lance);
+    EXPECT_EQ(w->LblLaboDepart->text(), QStringLiteral("Aucun  laboratoire n'est enregistré"));
+}
+
+TEST_F(DemarrageTest, SecondInstanceIsRefused) {
+    platform::InstanceLock running(dirs.paths.programDir, ProgLabo);
+    ASSERT_TRUE(running.tryLock());
+    EXPECT_EQ(demarre(), Issue::Termine);
+    EXPECT_EQ(fake.prompts.texts(), QStringList{QStringLiteral("Le programme est déjà lancé !")});
+    EXPECT_EQ(fake.prompts.shown[0].kind, platform::MsgKind::Information);
+}
+
+TEST_F(DemarrageTest, ShortDateStyles) {
+    struct Case { const char *format; bool ok; };
+    const Case cases[] = {{"dd/MM/yyyy", true}, {"MM/dd/yyyy", true}, {"d/M/yy", false},
+                          {"dd.MM.yyyy", false}, {"d MMM yyyy", false}, {"yyyy/MM/dd", false}};
+    for (const Case &c : cases) {
+        TestDirs dirs; // each start its own folder: the single-instance lock
+        SetUpIn(dirs);
+        platform::FakeServices f;
+        f.dateStyle.format = QString::fromLatin1(c.format);
+        f.clock.day = QDate(2026, 12, 6);
+        labo::ModuleState st;
+        labo::FrmLabo win(st, dirs.paths, f.services());
+        platform::InstanceLock l(dirs.paths.programDir, ProgLabo);
+        const Issue r = labo::Demarrage(win, l, Ecran).Form_Load();
+        EXPECT_EQ(r == Issue::Lance, c.ok) << c.format;
+        if (!c.ok) {
+            EXPECT_EQ(f.prompts.texts(),
+                      (QStringList{QStringLiteral("La configuration de date de Windows est incompatible avec ce programme.\n\n"
+                                                  "Le style de date courte doit être impérativement      jj/MM/aaaa"),
+                                   QStringLiteral("A tout à l'heure ...")}))
+                << c.format;
+            EXPECT_EQ(f.launcher.regionalSettings, 1);
+        }
+    }
+}
+
+TEST_F(DemarrageTest, FailuresEndTheStartUp) {
+    struct Case {
+        const char *name;
+        std::function<void(TestDirs &)> setup;
+        QString message;
+        bool fileStays;
+    };
+    const QString erreur = QStringLiteral("Erreur au lancement du programme");
+    const Case cases[] = {
+        {"empty CheminBase.cfg", [](TestDirs &d) { writeBytes(d.program(CheminBase), ""); }, erreur, true},
+        {"short path", [](TestDirs &d) { writeBytes(d.program(CheminBase), "/a.mdb\r\n"); }, erreur, true},
+        {"missing Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); }, erreur, true},
+        {"foreign Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); writeBytes(d.database(Base), "hello"); }, erreur, true},
+        {"unreadable Vs.ini", [](TestDirs &d) { writeBytes(d.program(Vs), "1,2,3\r\n"); }, erreur, true},
+        {"Doc_Alerte.ini with one line", [](TestDirs &d) { writeBytes(d.program(DocAlerte), "/x\r\n"); }, erreur, true},
+        {"unreadable HeureRV.cfg", [](TestDirs &d) { writeBytes(d.program(HeureRV), "x\r\n"); },
+         QStringLiteral("Un fichier doit être modifié !\nRelancez le programme !"), false},
+    };
+    for (const Case &c : cases) {
+        TestDirs d;
+        ASSERT_TRUE(common::db::createEmptyDatabase(d.database(Base)));
+        common::writeCheminBaseCfg(d.program(CheminBase), d.database(Base));
+        common::writeVsIni(d.program(Vs), common::VsIni{});
+        common::writeLines(d.database(Medecin), {QStringLiteral("A")});
+        c.setup(d);
+        platform::FakeServices f;
+        labo::ModuleState st;
+        labo::FrmLabo win(st, d.paths, f.services());
+        platform::InstanceLock l(d.paths.programDir, ProgLabo);
+        EXPECT_EQ(labo::Demarrage(win, l, Ecran).Form_Load(), Issue::Termine) << c.name;
+        EXPECT_EQ(f.prompts.texts(), QStringList{c.message}) << c.name;
+        EXPECT_EQ(f.prompts.shown.back().kind, platform::MsgKind::Critical) << c.name;
+        if (QString::fromLatin1(c.name).contains(QStringLiteral("HeureRV"))) {
+            EXPECT_FALSE(QFile::exists(d.program(HeureRV)));
+        }
+        if (QString::fromLatin1(c.name).contains(QStringLiteral("Vs.ini"))) {
+            EXPECT_TRUE(QFile::exists(d.program(Vs)));
+        }
+        EXPECT_FALSE(win.base.isOpen()) << c.name;
+    }
+}
+
+TEST_F(DemarrageTest, MissingDoctorsFileAsksToRegisterAndRuns) {
+    QFile::remove(dirs.database(Medecin));
+    ASSERT_EQ(demarre(), Issue::Lance);
+    EXPECT_EQ(fake.prompts.texts(),
+              QStringList{QStringLiteral("Commencez par inscrire le nom des médecins concernés par ce programme.\n"
+                                         "Vous inscrirez ensuite les laboratoires au fur et à mesure.")});
+    EXPECT_FALSE(w->menu().isEnabled(labo::menupos::keySelectMedecin));
+    EXPECT_FALSE(w->menu().isEnabled(labo::menupos::keyGenerer));
+}
+
+TEST_F(DemarrageTest, StartUpDoctorIsAPositionInTheSortedList) {
+    struct Case { int16_t position; QString selected; bool checked; };
+    const Case cases[] = {{0, QStringLiteral("DUPONT"), true}, {1, QStringLiteral("MARTIN"), true},
+                          {2, QString(), false}, {-1, QString(), false}};
+    for (const Case &c : cases) {
+        common::VsIni vs;
+        vs.MedecinLancement = c.position;
+        vs.SansConfirmation = 1;
+        common::writeVsIni(dirs.program(Vs), vs);
+        labo::ModuleState st;
+        platform::FakeServices f;
+        labo::FrmLabo win(st, dirs.paths, f.services());
+        platform::InstanceLock l(dirs.paths.programDir, ProgLabo);
+        ASSERT_EQ(labo::Demarrage(win, l, Ecran).Form_Load(), Issue::Lance);
+        EXPECT_EQ(win.LstM->text(), c.selected) << c.position;
+        EXPECT_EQ(win.MedecinCourant, c.selected) << c.position;
+        EXPECT_EQ(win.menu().isChecked(labo::menupos::keySelectMedecin), c.checked) << c.position;
+        EXPECT_TRUE(win.menu().isChecked(labo::menupos::keySupprimeMess));
+    }
+}
+
+TEST_F(DemarrageTest, SecretarysWorkstation) {
+    common::VsIni vs;
+    vs.Poste = 0;
+    common::writeVsIni(dirs.program(Vs), vs);
+    common::writeHeureRv(dirs.program(HeureRV), common::HeureRv{1, 0});
+    ASSERT_EQ(demarre(), Issue::Lance);
+    EXPECT_EQ(w->windowTitle(),
+              QStringLiteral("     Gestion de la visite médicale ...  [Version 1.3.4]       POSTE SECRETAIRE"));
+    EXPECT_TRUE(w->menu().isVisible(labo::menupos::keySource));
+    EXPECT_FALSE(w->menu().isVisible(labo::menupos::keyNIVORBase));
+    EXPECT_FALSE(w->menu().isEnabled(labo::menupos::keyBudgets));
+    EXPECT_FALSE(w->menu().isEnabled(labo::menupos::keyEtudes));
+    EXPECT_FALSE(w->CmdEtude->isEnabled());
+    EXPECT_EQ(state.EnregistreHeureRV, 1);
+    EXPECT_EQ(state.InterfaceColoree, 0);
+    EXPECT_FALSE(w->menu().isChecked(labo::menupos::keyInterface));
+    EXPECT_TRUE(w->menu().isChecked(labo::menupos::keyEnregistreHRV));
+}
+
+TEST_F(DemarrageTest, AlertDoctorAndDueStudy) {
+    common::writeDocAlerte(dirs.program(DocAlerte), dirs.paths.databaseDir, QStringLiteral("DUPONT"));
+    auto db = common::db::Database::open(base()).db;
+    db.insert(common::db::Table::Etude, {{"Labo", QStringLiteral("BIOLAB")}, {"Medecin", QStringLiteral("dupont")},
+                                         {"NomEtude", QStringLiteral("E1")}, {"DateFin", QStringLiteral("25/12/2026")}});
+    db.insert(common::db::Table::Visite_Tmp, {{"Medecin", QStringLiteral("DUPONT")}, {"Labo", QStringLiteral("BIOLAB")}});
+    db.close();
+    ASSERT_EQ(demarre(), Issue::Lance);
+    EXPECT_EQ(state.MedecinAlerte, QStringLiteral("DUPONT"));
+    EXPECT_EQ(state.ModeEtudes, 0); // ends within 14 days
+    EXPECT_EQ(w->menu().caption(labo::menupos::keyMedecinAlerte),
+              QStringLiteral("&Médecin concerné par l'alerte [actuellement DUPONT]"));
+    EXPECT_TRUE(w->menu().isEnabled(labo::menupos::keyGenerer));
+    EXPECT_TRUE(w->menu().isEnabled(labo::menupos::keyPurgerRV));
+
+    int shown = 0;
+    labo::Demarrage d(*w, *lock, Ecran);
+    d.montreEtudes = [&] { ++shown; state.ModeEtudes = 2; };
+    d.Form_Activate();
+    d.Form_Activate();
+    EXPECT_EQ(shown, 1); // once: closing the studies window leaves the alert mode
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("Nombre de visites annuelles autorisées : "));
+}
+
+// The first start of a new installation, in its order: welcome, database
+// path, doctors, role.
+TEST_F(DemarrageTest, FirstStartAfterInstallation) {
+    TestDirs d;
+    ASSERT_TRUE(common::db::createEmptyDatabase(d.program(CopieBase)));
+    executable(d.program(ProgNivor));
+    platform::FakeServices f;
+    f.prompts.pick(d.program(Base));
+    labo::ModuleState st;
+    labo::FrmLabo win(st, d.paths, f.services());
+    platform::InstanceLock l(d.paths.programDir, ProgLabo);
+    // The role chooser is modal: answer it as a user would once it shows.
+    quandModal([&](QWidget *m) {
+        auto *choix = qobject_cast<labo::FrmSecMed *>(m);
+        ASSERT_NE(choix, nullptr);
+        choix->OptM->setChecked(true);
+        f.prompts.yes();
+        choix->Command1_Click();
+    });
+    ASSERT_EQ(labo::Demarrage(win, l, Ecran).Form_Load(), Issue::Lance);
+
+    const QString chemin = QFileInfo(d.program(Base)).absoluteFilePath();
+    EXPECT_EQ(f.prompts.texts(),
+              (QStringList{QStringLiteral("Merci d'avoir choisi\nQuorvel [version 1.3.3] !"),
+                           QStringLiteral("Indiquer le chemin de votre base de données.\n\n"
+                                          "Pour cela, sélectionnez le fichier 'Labo.mdb', qui se situe :\n\n"
+                                          "- dans le répertoire de votre programme, si vous utilisez Quorvel de façon autonome,\n"
+                                          "- sur le serveur principal, en cas d'utilisation en réseau."),
+                           QStringLiteral("Sélection du fichier Labo.mdb"),
+                           QStringLiteral("Chemin de la base de données 'Labo.mdb' : \n\n") + chemin,
+                           QStringLiteral("Commencez par inscrire le nom des médecins concernés par ce programme.\n"
+                                          "Vous inscrirez ensuite les laboratoires au fur et à mesure."),
+                           QStringLiteral("Utilisateur : médecin")}));
+    EXPECT_EQ(f.prompts.shown[0].style.background, QColor(0, 0, 192));
+    EXPECT_EQ(f.prompts.shown[2].filter, QStringLiteral("*.mdb (*.mdb)"));
+    EXPECT_TRUE(QFile::exists(d.program(Base)));
+    EXPECT_FALSE(QFile::exists(d.program(CopieBase)));
+    EXPECT_FALSE(QFile::exists(d.program(ProgNivor)));
+    EXPECT_TRUE(QFile::exists(d.program(Sauvegarde + QStringLiteral("/Nivor"))));
+    EXPECT_EQ(common::readCheminBaseCfg(d.program(CheminBase)), chemin);
+    EXPECT_EQ(readBytes(d.program(Vs)), QByteArray("-1,255,150,150,255,255,255,255,255,255,255,255,255,0,0,0,0,1,0\r\n"));
+    EXPECT_EQ(st.Poste, 1);
+}
+
+TEST_F(DemarrageTest, WrongPickIsRefusedWithoutWritingThePath) {
+    QFile::remove(dirs.program(CheminBase));
+    writeBytes(dirs.program(QStringLiteral("Autre.mdb")), "x");
+    writeBytes(dirs.program(Base), "not a database");
+    for (const QString &pick : {QString(), dirs.program(QStringLiteral("Autre.mdb")), dirs.program(Base)}) {
+        platform::FakeServices f;
+        if (pick.isEmpty())
+            f.prompts.cancelPick();
+        else
+            f.prompts.pick(pick);
+        labo::ModuleState st;
+        labo::FrmLabo win(st, dirs.paths, f.services());
+        platform::InstanceLock l(dirs.paths.programDir, ProgLabo);
+        EXPECT_EQ(labo::Demarrage(win, l, Ecran).Form_Load(), Issue::Termine);
+        EXPECT_EQ(f.prompts.texts().last(), QStringLiteral("Chemin invalide ; fin de programme !"));
+        EXPECT_FALSE(QFile::exists(dirs.program(CheminBase)));
+    }
+}
+
+TEST_F(DemarrageTest, RoleRefusedEndsTheProgram) {
+    QFile::remove(dirs.program(Vs));
+    quandModal([](QWidget *m) {
+        auto *choix = qobject_cast<labo::FrmSecMed *>(m);
+        ASSERT_NE(choix, nullptr);
+        choix->Command2_Click();
+    });
+    EXPECT_EQ(demarre(), Issue::Termine);
+    EXPECT_EQ(fake.prompts.texts().last(), QStringLiteral("Ce choix est indispensable pour le lancement du programme !"));
+    EXPECT_FALSE(QFile::exists(dirs.program(Vs)));
+}
+
+TEST_F(DemarrageTest, HandOverStatesAtStartUp) {
+    // Copy received, update program parked: a normal start, no file moves.
+    ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(Base)));
+    ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(CopieBase)));
+    QDir(dirs.paths.programDir).mkpath(Sauvegarde);
+    executable(dirs.program(Sauvegarde + QStringLiteral("/Nivor")));
+    EXPECT_EQ(labo::remise::etatDossier(dirs.paths), labo::remise::Etat::Normal);
+    ASSERT_EQ(demarre(), Issue::Lance);
+    EXPECT_TRUE(QFile::exists(dirs.program(CopieBase)));
+    EXPECT_TRUE(fake.launcher.started.isEmpty());
+
+    // The update program in both places: the parked copy is replaced.
+    w.reset();
+    lock.reset();
+    QFile::remove(dirs.program(CopieBase));
+    writeBytes(dirs.program(ProgNivor), "new");
+    ASSERT_EQ(demarre(), Issue::Lance);
+    EXPECT_FALSE(QFile::exists(dirs.program(ProgNivor)));
+    EXPECT_EQ(readBytes(dirs.program(Sauvegarde + QStringLiteral("/Nivor"))), QByteArray("new"));
+}
+
+TEST_F(DemarrageTest, PendingUpdateStartsTheUpdateProgram) {
+    ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(Base)));
+    ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(CopieBase)));
+    executable(dirs.program(ProgNivor));
+    EXPECT_EQ(demarre(), Issue::Remis);
+    EXPECT_EQ(fake.prompts.texts(),
+              QStringList{QStringLiteral("Quorvel [version 1.3.4]\n"
+                                         "Le programme va faire la mise à jour de votre base de données.")});
+    EXPECT_EQ(fake.launcher.started, QStringList{dirs.program(ProgNivor)});
+    EXPECT_EQ(w->SortieDirecte, 1);
+    EXPECT_FALSE(lock->held()); // the program started at the end of the update is not refused
+
+    // While the update program runs, a start starts no second one.
+    w.reset();
+    lock.reset();
+    fake.prompts.clear();
+    fake.launcher.started.clear();
+    platform::InstanceLock nivor(dirs.paths.programDir, ProgNivor);
+    ASSERT_TRUE(nivor.tryLock());
+    EXPECT_EQ(demarre(), Issue::Termine);
+    EXPECT_TRUE(fake.launcher.started.isEmpty());
+    EXPECT_EQ(fake.prompts.shown.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// The main window with its menu built and no database, shown.
+#include "platform/fake/FakeServices.h"
+#include "labo/window/FrmLabo.h"
+#include "platform/ListBox.h"
+#include "platform/MenuBar.h"
+#include "labo/shell/MenuController.h"
+#include "labo/window/MenuTable.h"
+#include "labo/shell/TabPagesController.h"
+#include "platform/TabStrip.h"
+#include "tests/support/TestDirs.h"
+
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Records what was started and lets a test look at the window at that moment.
+struct RecordingLauncher : platform::FakeLauncher {
+    bool startProgram(const QString &path) override {
+        if (onStart)
+            onStart();
+        return FakeLauncher::startProgram(path);
+    }
+    std::function<void()> onStart;
+};
+
+struct MainWindow : ::testing::Test {
+    TestDirs dirs;
+    platform::FakeServices fake;
+    RecordingLauncher launcher;
+    labo::ModuleState state;
+    std::unique_ptr<labo::FrmLabo> w;
+
+    void SetUp() override { makeWindow(); }
+    // A fresh window in place of the former one.
+    void makeWindow() {
+        w.reset();
+        fake.prompts.clear();
+        launcher.started.clear();
+        launcher.startsOk = true;
+        launcher.onStart = nullptr;
+        platform::Services sv = fake.services();
+        sv.launcher = &launcher;
+        w = std::make_unique<labo::FrmLabo>(state, dirs.paths, sv);
+        w->FaitMenu();
+        w->scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));
+        w->placeTabPages();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    platform::MenuBar &bar() { return w->menu(); }
+    labo::OngletsController &onglets() { return w->ongletsController(); }
+
+    // What a laboratory selection leaves: the strip on the card. (The
+    // selection needs a doctor registered.)
+    void selectLaboratory() {
+        if (w->LstM->count() == 0)
+            w->LstM->addItem(QStringLiteral("DR A"));
+        w->LstL->setEnabled(true);
+        w->LstL->addItem(QStringLiteral("LABO A"));
+        w->LstL->setListIndex(0);
+        w->Ts->show();
+        w->Ts->select(1);
+    }
+    // What the toolbar's agenda command leaves.
+    void openAgenda() {
+        if (w->Ts->count() == 3)
+            w->Ts->removeTab(3);
+        w->Ts->addTab(QStringLiteral("Agenda"));
+        w->AgendaOuvert = true;
+        w->OngletCourant = 3;
+        w->Ts->select(3);
+        w->frame[2]->show();
+        w->Ts->show();
+        w->FramePP->hide();
+        bar().setEnabled(labo::menupos::keyRVmois, true);
+    }
+    void clickTab(int number) {
+        QTabBar *tabs = w->Ts->bar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(number - 1).center());
+    }
+};

@@ -1,0 +1,101 @@
+#pragma once
+// The main window on a small practice: two doctors ("Martin" and "dupont" in
+// "Medecin.ini"), three laboratories with visiting rights for every pair,
+// the lists filled as the start-up fills them. The window's public
+// procedures record their calls.
+#include "platform/Controls.h"
+#include "tests/labo/support/MainWindowFixture.h"
+#include "common/SettingsFiles.h"
+#include "common/TextFile.h"
+#include "common/db/Database.h"
+#include "common/db/Schema.h"
+
+#include <QStringList>
+#include <ostream>
+#include <sqlite3.h>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '{' << l.join(" | ").toStdString() << '}'; }
+
+struct Cabinet : MainWindow {
+    QStringList appels; // the window's procedures run, in order
+
+    void SetUp() override {
+        MainWindow::SetUp();
+        state.CheminBase = dirs.paths.databaseDir;
+        ASSERT_TRUE(common::db::createEmptyDatabase(cheminBase()));
+        auto db = common::db::Database::open(cheminBase()).db;
+        for (const char *l : {"ZENITH", "ALPHA", "BIOLAB"}) {
+            db.insert(common::db::Table::Labo, {{"Labo", QString::fromLatin1(l)}});
+            for (const char *m : {"MARTIN", "DUPONT"})
+                db.insert(common::db::Table::Passage,
+                          {{"Labo", QString::fromLatin1(l)}, {"Medecin", QString::fromLatin1(m)}});
+        }
+        db.close();
+        common::writeLines(dirs.database(common::files::Medecin), {QStringLiteral("Martin"), QStringLiteral("dupont")});
+        ASSERT_TRUE(w->ouvreDonnees(cheminBase()));
+        const QStringList medecins = common::readMedecins(dirs.database(common::files::Medecin)).value();
+        for (const QString &m : medecins)
+            w->LstM->addItem(m.toUpper());
+        for (const char *l : {"ZENITH", "ALPHA", "BIOLAB"})
+            w->LstL->addItem(QString::fromLatin1(l));
+        auto &p = w->procedures;
+        p.Affiche_Agenda = [this] { appels << QStringLiteral("Affiche_Agenda"); };
+        p.Affiche_Dates_RV = [this] { appels << QStringLiteral("Affiche_Dates_RV"); };
+        p.Affiche_RV_Jour_et_Historique = [this] { appels << QStringLiteral("Affiche_RV_Jour_et_Historique"); };
+        p.AfficheProduits = [this] { appels << QStringLiteral("AfficheProduits"); };
+        p.CompteRV_annuel = [this] { appels << QStringLiteral("CompteRV_annuel"); };
+        p.Existe_Etude = [this] { appels << QStringLiteral("Existe_Etude"); };
+    }
+
+    QString cheminBase() const { return dirs.database(common::files::Base); }
+    common::db::Database &base() { return w->base; }
+
+    static common::db::RecordSource table(common::db::Table t) { return common::db::RecordSource(t); }
+    qint64 compte(const common::db::RecordSource &s) { return base().count(s).value_or(-1); }
+    QString valeur(const common::db::RecordSource &s, const char *colonne) {
+        const auto rows = base().select(s);
+        return rows && !rows->empty() ? rows->text(0, s.def().position(colonne)) : QStringLiteral("<none>");
+    }
+    void change(const common::db::RecordSource &s, const common::db::Fields &f) { ASSERT_TRUE(base().update(s, f)); }
+    common::db::RecordSource passage(const QString &labo, const QString &medecin) {
+        return table(common::db::Table::Passage).where("Labo", labo).where("Medecin", medecin);
+    }
+
+    // Makes the database refuse a write from now on: a statement on `table`
+    // that SQLite aborts, as a full disk or a lost server would.
+    void refuse(const char *quoi, const char *table, const char *condition = "1") {
+        const QByteArray sql = QByteArray("CREATE TEMP TRIGGER refus_") + quoi + '_' + table + " BEFORE " + quoi +
+                               " ON main.\"" + table + "\" WHEN " + condition +
+                               " BEGIN SELECT RAISE(ABORT, 'refus'); END";
+        char *err = nullptr;
+        ASSERT_EQ(sqlite3_exec(base().handle(), sql.constData(), nullptr, nullptr, &err), SQLITE_OK) << err;
+    }
+
+    static QStringList liste(const platform::ListBox *l) {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->itemText(i);
+        return out;
+    }
+    int indexOf(platform::ListBox *l, const QString &text) {
+        for (int i = 0; i < l->count(); ++i)
+            if (l->itemText(i) == text)
+                return i;
+        return -1;
+    }
+    // A user's click on a line: press, click, release.
+    void clique(platform::ListBox *l, const QString &text, Qt::MouseButton b = Qt::LeftButton) {
+        const int i = indexOf(l, text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        const QRect r = l->visualItemRect(l->item(i));
+        QTest::mouseClick(l->viewport(), b, {}, r.center());
+    }
+    void doubleClique(platform::ListBox *l, const QString &text) {
+        const int i = indexOf(l, text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
+    }
+    void choisitMedecin(const QString &m) { w->LstM->setListIndex(indexOf(w->LstM, m)); }
+    void choisitLabo(const QString &l) { w->LstL->setListIndex(indexOf(w->LstL, l)); }
+};

@@ -1,0 +1,222 @@
+// The main window built from its design, without a database: opening state,
+// scaling to a screen, the tab pages, the background, and its own handlers.
+#include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "platform/fake/FakeServices.h"
+#include "labo/shell/MainWindowController.h"
+#include "labo/window/FrmLabo.h"
+#include "platform/Grid.h"
+#include "platform/ListBox.h"
+#include "platform/MenuBar.h"
+#include "platform/PictureButton.h"
+#include "platform/TabStrip.h"
+#include "tests/support/TestDirs.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+using namespace labo;
+using platform::visible;
+
+namespace {
+
+struct Window : ::testing::Test {
+    TestDirs dirs;
+    platform::FakeServices fake;
+    ModuleState state;
+    std::unique_ptr<FrmLabo> w;
+
+    void SetUp() override {
+        w = std::make_unique<FrmLabo>(state, dirs.paths, fake.services());
+    }
+    void scaleTo(int width, int height) {
+        w->scaleToScreen(scaling::Screen::fromPixels(width, height));
+        w->placeTabPages();
+    }
+    void showIt() {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    static void moveOver(QWidget *target, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton) {
+        QMouseEvent e(QEvent::MouseMove, pos, target->mapToGlobal(pos), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+    }
+};
+
+} // namespace
+
+TEST_F(Window, EveryControlOfTheDesignIsBuiltUnderItsName) {
+    for (const design::Control &c : design::mainWindow()) {
+        QWidget *ctl = w->control(c.name);
+        ASSERT_NE(ctl, nullptr) << c.name.toStdString();
+        EXPECT_EQ(ctl->objectName(), c.name);
+    }
+    EXPECT_EQ(w->Img[2], nullptr);
+    EXPECT_EQ(w->menuBar(), w->SMXP);
+    EXPECT_EQ(w->LblLaboDepart->text(), "Aucun  laboratoire n'est enregistré");
+    EXPECT_EQ(w->CmdPp->text(), "Produits présentés le jour\ndu rendez vous");
+    ASSERT_EQ(w->Ts->count(), 2);
+    EXPECT_EQ(w->Ts->caption(1), "Laboratoire");
+    EXPECT_EQ(w->Ts->caption(2), "Visite / Produits présentés");
+    EXPECT_EQ(w->FG->rowCount(), 31);
+    EXPECT_EQ(w->FG->columnCount(), 5);
+    EXPECT_EQ(w->Img1->toolTip(), "Lancer la connexion");
+    EXPECT_EQ(w->OngletCourant, 1);
+    EXPECT_EQ(w->SortieDirecte, 0);
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST_F(Window, OpeningState) {
+    for (QWidget *c : std::initializer_list<QWidget *>{
+             w->LblLaboDepart, w->Image1, w->Label16, w->lblVersion, w->LstM, w->LstL, w->LstJour,
+             w->LstH, w->Picture1, w->Img[0], w->Img[4], w->CmdFoc})
+        EXPECT_TRUE(visible(c)) << c->objectName().toStdString();
+    for (QWidget *c : std::initializer_list<QWidget *>{
+             w->Ts, w->frame[0], w->frame[1], w->frame[2], w->PctRV, w->FramePP, w->LblJour,
+             w->LblHist, w->LstS, w->Invisible, w->Shp})
+        EXPECT_FALSE(visible(c)) << c->objectName().toStdString();
+    for (QWidget *c : std::initializer_list<QWidget *>{w->LstL, w->LstJour, w->LstH, w->LblCom,
+                                                       w->TxtCom})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_TRUE(w->LstM->isEnabled());
+    EXPECT_TRUE(w->LstM->sorted());
+    EXPECT_TRUE(w->LstL->sorted());
+    EXPECT_FALSE(w->LstH->sorted());
+
+    // The pages lie in front of the strip, page 3 in front.
+    const QObjectList &order = w->surface()->children();
+    EXPECT_LT(order.indexOf(w->Ts), order.indexOf(w->frame[0]));
+    EXPECT_LT(order.indexOf(w->frame[0]), order.indexOf(w->frame[1]));
+    EXPECT_LT(order.indexOf(w->frame[1]), order.indexOf(w->frame[2]));
+}
+
+TEST_F(Window, ScaledToAScreen) {
+    scaleTo(1920, 1080); // RapportX 3, RapportY 2.25
+    EXPECT_EQ(state.RapportX, 3.0f);
+    EXPECT_EQ(state.RapportY, 2.25f);
+    const int menu = w->SMXP->height();
+    EXPECT_EQ(menu, 56); // 375 twips x 2.25
+    // 750 twips x 2.25 is 112.5 pixels: to the even one.
+    EXPECT_EQ(w->LstM->geometry(), QRect(24, 273 - menu, 483, 112));
+    EXPECT_EQ(w->LstM->font().pointSizeF(), 11);
+    EXPECT_EQ(w->CboMois->font().pointSizeF(), 8);
+    EXPECT_EQ(w->FG->rowHeight(30), 19);    // 292 twips
+    EXPECT_EQ(w->FG->columnWidth(0), 278); // 4170 twips
+    EXPECT_EQ(w->FG->colAlignment(2), Qt::AlignCenter);
+    EXPECT_EQ(w->size(), QSize(1719, 1026));
+
+    // The pages over the strip's client area, hidden; the panel inside page 2.
+    const QRect client = w->Ts->clientRect();
+    for (platform::Frame *f : w->frame) {
+        EXPECT_FALSE(visible(f));
+        EXPECT_NEAR(f->x(), client.x() - 1, 1);
+        EXPECT_EQ(f->y(), client.y());
+        EXPECT_NEAR(f->width(), client.width() + 3, 1);
+    }
+    EXPECT_EQ(w->FramePP->parentWidget(), w->frame[1]);
+    EXPECT_EQ(w->FramePP->geometry(), QRect(-36, 75, 651, 726));
+    EXPECT_EQ(w->OngletCourant, 1);
+}
+
+TEST_F(Window, TheBuiltMenuBarTakesTheDesignedOnesPlace) {
+    scaleTo(1920, 1080);
+    platform::MenuBar bar;
+    bar.add({}, "KeyFile", platform::MenuStyle::Plain, "&Fichier");
+    w->installMenuBar(bar.widget());
+    EXPECT_EQ(w->menuBar(), bar.widget());
+    EXPECT_EQ(w->SMXP, bar.widget());
+    EXPECT_EQ(w->control("SMXP"), bar.widget());
+    EXPECT_EQ(w->SMXP->height(), 56) << "the height the scaling gave";
+    w->setMenuBarHeight(600);
+    EXPECT_EQ(w->SMXP->height(), 40);
+    EXPECT_EQ(w->LstM->y(), 273 - 40) << "the window's controls stay where the design puts them";
+}
+
+TEST_F(Window, ResizeSetsFixedSizesAndTheBackground) {
+    state.InterfaceColoree = 1;
+    scaleTo(1280, 1024);
+    showIt();
+    w->formResize();
+    EXPECT_FALSE(w->surface()->drawing().isNull());
+    EXPECT_EQ(w->surface()->drawing().pixelColor(0, 5), QColor(0, 45, 25));
+    EXPECT_EQ(w->Label6->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(w->Img[3]->size(), QSize(40, 40)); // 599.5 twips
+    EXPECT_EQ(w->Text1->height(), 19);          // 285 twips, whatever the screen
+    EXPECT_GE(w->LblLabo->height(), w->LblLabo->fontMetrics().height())
+        << "the card title shows its whole name";
+
+    state.InterfaceColoree = 0;
+    w->formResize();
+    EXPECT_TRUE(w->surface()->drawing().isNull());
+    for (auto *l : {w->Label6, w->Label7, w->LblJour, w->LblHist})
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+TEST_F(Window, ListTooltipsFollowThePointer) {
+    scaleTo(1280, 1024);
+    showIt();
+    for (const char *l : {"BIOLAB", "ALPHA", "MEDIPROX"})
+        w->LstL->addItem(l);
+    w->LstL->setEnabled(true);
+    QWidget *v = w->LstL->viewport();
+    const QPoint first = w->LstL->visualItemRect(w->LstL->item(0)).center();
+
+    moveOver(v, first);
+    EXPECT_EQ(w->LstL->toolTip(), "ALPHA");
+    moveOver(v, QPoint(5, v->height() - 2));
+    EXPECT_EQ(w->LstL->toolTip(), "MEDIPROX") << "below the last line";
+    moveOver(v, first, Qt::LeftButton);
+    EXPECT_EQ(w->LstL->toolTip(), "MEDIPROX") << "a button held leaves it";
+
+    w->frameController().LstH_MouseMove(Qt::NoButton, QPoint(5, 5));
+    EXPECT_EQ(w->LstH->toolTip(), "") << "an empty list";
+}
+
+TEST_F(Window, HoverHighlightOfTheTwoButtons) {
+    scaleTo(1280, 1024);
+    showIt();
+    w->Ts->show();
+    w->frame[1]->show();
+    w->frame[2]->show();
+    moveOver(w->CmdRV, QPoint(3, 3));
+    moveOver(w->CmdPp, QPoint(3, 3));
+    EXPECT_TRUE(w->CmdRV->focusHighlight());
+    EXPECT_TRUE(w->CmdPp->focusHighlight());
+    moveOver(w->frame[2], QPoint(1, 1));
+    EXPECT_FALSE(w->CmdRV->focusHighlight());
+    EXPECT_FALSE(w->CmdPp->focusHighlight());
+    EXPECT_FALSE(w->CmdE->focusHighlight()) << "only those two follow the pointer";
+
+    w->Shp->show();
+    w->Line1->show();
+    moveOver(w->surface(), QPoint(400, 400));
+    EXPECT_FALSE(visible(w->Shp));
+    EXPECT_FALSE(visible(w->Line1));
+}
+
+TEST_F(Window, HelpButtonWithoutAndWithTheHelpFile) {
+    showIt();
+    w->CmdHelp->click();
+    EXPECT_EQ(w->focusWidget(), w->CmdFoc);
+    ASSERT_NE(fake.prompts.last(), nullptr);
+    EXPECT_EQ(fake.prompts.last()->text, "Le fichier d'aide est absent.");
+    EXPECT_EQ(fake.prompts.last()->kind, platform::MsgKind::Information);
+    EXPECT_EQ(w->help().window(), nullptr);
+
+    writeBytes(dirs.program("Quorvel.html"),
+               "<html><body><h1>Aide</h1><a name=\"CmdHelp\"></a><p>Produits</p></body></html>");
+    fake.prompts.clear();
+    w->CmdHelp->click();
+    EXPECT_TRUE(fake.prompts.shown.empty());
+    ASSERT_NE(w->help().window(), nullptr);
+    EXPECT_TRUE(w->help().window()->isVisible());
+    EXPECT_EQ(w->help().window()->browser()->source().fragment(), "CmdHelp");
+}
