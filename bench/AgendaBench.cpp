@@ -7,6 +7,7 @@
 //   --database=<path>  the practice database (made when missing)
 //   --scale=<factor>   size of a database made here (1 = the full practice)
 //   --fresh            make it again
+#include "labo/app/Controllers.h"
 #include "labo/agenda/AgendaController.h"
 #include "labo/core/agenda/MonthAgenda.h"
 #include "bench/BenchDatabase.h"
@@ -135,6 +136,7 @@ int main(int argc, char **argv) {
     labo::ModuleState state;
     platform::RealServices services(QStringLiteral("Gestion de la visite médicale"));
     labo::FrmLabo w(state, paths, services.services());
+    labo::Controllers controllers(w);
     window = &w;
     w.settings = store.get();
     w.scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));

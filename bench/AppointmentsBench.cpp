@@ -5,6 +5,7 @@
 //   --database=<path>  the practice database (made when missing)
 //   --scale=<factor>   size of a file made here (1 = the full practice)
 //   --fresh            make it again
+#include "labo/app/Controllers.h"
 #include "bench/BenchDatabase.h"
 #include "platform/ComboList.h"
 #include "common/Dates.h"
@@ -42,6 +43,7 @@ struct FixedClock : platform::Clock {
 };
 
 labo::FrmLabo *w = nullptr;
+labo::Controllers *controllers = nullptr;
 QString laboName; // a laboratory with a Passage row for doctor 0
 
 void selectDoctor(int i) {
@@ -50,7 +52,7 @@ void selectDoctor(int i) {
 }
 
 void BM_Booking(benchmark::State &st) {
-    labo::RendezvousController &c = w->rendezvousController();
+    labo::RendezvousController &c = controllers->appointments();
     selectDoctor(0);
     w->CboMois->setListIndex(2);
     w->CboAn->setListIndex(w->CboAn->count() - 1); // a year without appointments yet
@@ -112,7 +114,9 @@ int main(int argc, char **argv) {
     common::Paths paths;
     paths.programDir = paths.databaseDir = dir.path();
     labo::FrmLabo window(state, paths, {&prompts, &launcher, &clock, &dateStyle});
+    labo::Controllers handlers(window);
     w = &window;
+    controllers = &handlers;
     if (!window.ouvreDonnees(copy)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(copy));
         return 1;

@@ -2,6 +2,7 @@
 // its program folder), the main program ("labo" and its program folder), or
 // a bare Qt window (nothing given, or "maximised"). Each exits with 7 once its window has
 // painted.
+#include "labo/app/Controllers.h"
 #include "labo/startup/Startup.h"
 #include "alerte/FrmAlerte.h"
 #include "platform/RealServices.h"
@@ -37,6 +38,7 @@ int main(int argc, char *argv[]) {
         common::Paths paths;
         paths.programDir = QString::fromLocal8Bit(argv[2]);
         labo::FrmLabo w(state, paths, real.services());
+        labo::Controllers controllers(w);
         platform::InstanceLock lock(paths.programDir, QStringLiteral("Labo"));
         labo::Demarrage d(w, lock);
         if (d.Form_Load() != labo::Demarrage::Issue::Lance)

@@ -1,30 +1,13 @@
 // Labo: the main program.
+#include "labo/app/Controllers.h"
+#include "labo/startup/ActivationFilter.h"
 #include "labo/startup/Startup.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/RealServices.h"
 #include "common/SettingsStore.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QScreen>
-
-namespace {
-
-// Runs the window's activation steps each time it becomes the active window.
-class Activation : public QObject {
-public:
-    explicit Activation(labo::Demarrage &d) : d_(d) {}
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::WindowActivate)
-            d_.Form_Activate();
-        return false;
-    }
-
-private:
-    labo::Demarrage &d_;
-};
-
-} // namespace
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
@@ -38,12 +21,13 @@ int main(int argc, char **argv) {
     labo::FrmLabo w(state, paths, real.services());
     w.settings = &settings;
     real.prompts().setParent(&w);
+    labo::Controllers controllers(w);
     platform::InstanceLock lock(w.paths.programDir, QStringLiteral("Labo"));
 
     labo::Demarrage demarrage(w, lock);
     if (demarrage.Form_Load() != labo::Demarrage::Issue::Lance)
         return 0;
-    Activation activation(demarrage);
+    labo::ActivationFilter activation(demarrage);
     w.installEventFilter(&activation);
     // Maximised, also where no window manager honours the request.
     if (QScreen *screen = w.screen())

@@ -8,7 +8,6 @@
 #include "platform/ListBox.h"
 #include "platform/MaskedBox.h"
 #include "labo/core/agenda/MaxVmJour.h"
-#include "labo/shell/MenuController.h"
 #include "platform/PictureButton.h"
 #include "labo/core/agenda/AppointmentsModel.h"
 
@@ -23,7 +22,7 @@ AgendaController::AgendaController(FrmLabo &w) : QObject(&w), w_(w) {
     connect(w.CboMois, &platform::ComboList::click, this, [this] { CboMois_Click(); });
     connect(w.CboAn, &platform::ComboList::click, this, [this] { CboAn_Click(); });
     connect(w.FG, &QTableWidget::cellClicked, this, [this] { FG_Click(); });
-    w.menuController().dispatcher().on(QStringLiteral("keyMax"), [this] { Max_VM_Jour(); });
+    w.menuCommands.on(QStringLiteral("keyMax"), [this] { Max_VM_Jour(); });
 }
 
 agenda::Choix AgendaController::choix() const {

@@ -8,7 +8,6 @@
 #include "labo/core/doctors/Doctors.h"
 #include "labo/window/MainMenu.h"
 #include "platform/MenuBar.h"
-#include "labo/shell/MenuController.h"
 #include "labo/window/MenuTable.h"
 #include "labo/shell/TabPagesController.h"
 #include "labo/laboratories/PassageDisplay.h"
@@ -24,7 +23,8 @@ using common::files::DocAlerte;
 using common::files::Medecin;
 using common::files::Vs;
 
-MedecinsController::MedecinsController(FrmLabo &w) : QObject(&w), w_(w) {
+MedecinsController::MedecinsController(FrmLabo &w, OngletsController &onglets)
+    : QObject(&w), w_(w), onglets_(onglets) {
     connect(w.LstM, &platform::ListBox::click, this, [this] { LstM_Click(); });
     connect(w.LstM, &platform::ListBox::dblClick, this, [this] { LstM_DblClick(); });
     connect(w.LstM, &platform::ListBox::mouseDown, this, [this] { LstM_MouseDown(); });
@@ -53,7 +53,7 @@ void MedecinsController::choixLancement(int position, const QString &medecin) {
                 QStringLiteral("Le fichier \"Vs.ini\" n'a pas pu être écrit : le médecin ne sera pas "
                                "sélectionné au prochain lancement."),
                 MsgKind::Exclamation);
-    } else if (platform::MenuBar *bar = w_.menuController().bar()) {
+    } else if (platform::MenuBar *bar = w_.builtMenu()) {
         bar->setChecked(menupos::keySelectMedecin, false);
     }
     m.ModeChoixMedecin = 0;
@@ -66,7 +66,7 @@ void MedecinsController::choixAlerte(const QString &medecin) {
         w_.services.prompts->message(QStringLiteral("Le fichier \"Doc_Alerte.ini\" n'a pas pu être écrit."),
                                      MsgKind::Exclamation);
     m.MedecinAlerte = medecin;
-    if (platform::MenuBar *bar = w_.menuController().bar()) {
+    if (platform::MenuBar *bar = w_.builtMenu()) {
         bar->setEnabled(menupos::keyGenerer, true);
         bar->setCaption(menupos::keyMedecinAlerte, captionMedecinAlerte(medecin));
     }
@@ -74,7 +74,7 @@ void MedecinsController::choixAlerte(const QString &medecin) {
 }
 
 void MedecinsController::selection(const QString &medecin) {
-    if (platform::MenuBar *bar = w_.menuController().bar())
+    if (platform::MenuBar *bar = w_.builtMenu())
         bar->setCaption(menupos::keyEtudes, captionEtudes(medecin));
     for (QWidget *c : std::initializer_list<QWidget *>{w_.LstL, w_.LstJour, w_.LstH})
         c->setEnabled(true);
@@ -100,7 +100,7 @@ void MedecinsController::selection(const QString &medecin) {
             w_.Affiche_Agenda();
             w_.Affiche_RV_Jour_et_Historique();
             if (surFiche)
-                passage::afficheOnglet(w_, 2);
+                w_.showTabPage(2);
         } else {
             passage::legendeSansDate(w_);
             w_.Affiche_RV_Jour_et_Historique();
@@ -111,7 +111,7 @@ void MedecinsController::selection(const QString &medecin) {
     // The products-presented panel closes without storing anything, and
     // gives back the buttons it hid.
     if (platform::visible(w_.FramePP)) {
-        w_.ongletsController().cachePanneauProduitsPresentes();
+        onglets_.cachePanneauProduitsPresentes();
     } else {
         w_.CmdHelp->show();
         w_.CboMed->show();
@@ -152,7 +152,7 @@ void MedecinsController::LstM_DblClick() {
     w_.LstJour->clearItems();
     w_.LstH->clearItems();
     if (w_.LstM->count() == 0)
-        w_.menuController().Accueil();
+        w_.showWelcomePanel();
     passage::rafraichitApresSuppression(w_);
 }
 

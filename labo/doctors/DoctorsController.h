@@ -7,11 +7,12 @@
 namespace labo {
 
 class FrmLabo;
+class OngletsController;
 
 class MedecinsController : public QObject {
     Q_OBJECT
 public:
-    explicit MedecinsController(FrmLabo &w);
+    MedecinsController(FrmLabo &w, OngletsController &onglets);
 
     void LstM_Click();
     void LstM_DblClick();
@@ -23,6 +24,7 @@ private:
     void choixAlerte(const QString &medecin);
     void selection(const QString &medecin);
     FrmLabo &w_;
+    OngletsController &onglets_;
 };
 
 } // namespace labo

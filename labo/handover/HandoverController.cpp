@@ -3,7 +3,6 @@
 #include "labo/window/FrmLabo.h"
 #include "platform/InstanceLock.h"
 #include "platform/ListBox.h"
-#include "labo/shell/MenuController.h"
 #include "labo/core/handover/HandoverFolder.h"
 #include "labo/core/handover/Backup.h"
 #include "common/db/Database.h"
@@ -35,17 +34,9 @@ bool memeDossier(const QString &a, const QString &b) {
 
 } // namespace
 
-bool rouvreDonnees(FrmLabo &w, const QString &fichier) {
-    const bool ok = w.ouvreDonnees(fichier);
-    w.LstL->setListIndex(-1);
-    w.menuController().Accueil();
-    return ok;
-}
-
 RemiseController::RemiseController(FrmLabo &w) : QObject(&w), w_(w) {
-    MenuDispatcher &d = w.menuController().dispatcher();
-    d.on(QStringLiteral("keySource"), [this] { Copie_Base_Secretariat(); });
-    d.on(QStringLiteral("keyNIVORBase"), [this] { Mise_A_Jour_Base_Medecin(); });
+    w.menuCommands.on(QStringLiteral("keySource"), [this] { Copie_Base_Secretariat(); });
+    w.menuCommands.on(QStringLiteral("keyNIVORBase"), [this] { Mise_A_Jour_Base_Medecin(); });
 }
 
 void RemiseController::Copie_Base_Secretariat() {
@@ -70,14 +61,14 @@ void RemiseController::Copie_Base_Secretariat() {
         prompts.message(QStringLiteral("La copie de la base de données a été réalisée, et se nomme 'Copie de "
                                        "Labo.mdb'."),
                         MsgKind::Plain);
-        if (!rouvreDonnees(w_, base))
+        if (!w_.reopenData(base))
             prompts.message(NonRouverte, MsgKind::Critical);
         return;
     }
     QString texte = QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n") + r.error;
     if (ancienne)
         texte += QStringLiteral("\nL'ancienne copie est conservée.");
-    if (!rouvreDonnees(w_, base))
+    if (!w_.reopenData(base))
         texte += QLatin1Char('\n') + NonRouverte;
     prompts.message(texte, MsgKind::Critical);
 }
@@ -187,7 +178,7 @@ void RemiseController::Mise_A_Jour_Base_Medecin() {
 void RemiseController::reprendLaMain(const QString &message, bool baseMedecin) {
     QString texte = message;
     if (baseMedecin) {
-        if (!rouvreDonnees(w_, w_.paths.programFile(Base)))
+        if (!w_.reopenData(w_.paths.programFile(Base)))
             texte += QLatin1Char('\n') + NonRouverte;
     } else {
         texte += QStringLiteral("\nQuorvel va s'arrêter ; la mise à jour reprendra à son prochain lancement.");

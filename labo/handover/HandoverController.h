@@ -30,10 +30,4 @@ private:
     FrmLabo &w_;
 };
 
-// Opens the five data controls again on `fichier` after a command closed
-// them. They come back without a current row, so the laboratory selection is
-// cleared and the welcome panel shown: the card would keep nothing typed
-// into it. False when the database could not be opened.
-bool rouvreDonnees(FrmLabo &w, const QString &fichier);
-
 } // namespace labo

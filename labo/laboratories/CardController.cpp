@@ -126,10 +126,12 @@ void FicheController::relieCommandes() {
 
 QString FicheController::laboratoire() const { return champs_->Labo.text(); }
 
-void FicheController::colorieVisites() {
-    const QColor c = fiche::couleurVisites(w_.LblNb->text());
-    platform::setForeColour(w_.Label5, c);
-    platform::setForeColour(w_.LblNb, c);
+void FicheController::colorieVisites() { labo::colorieVisites(w_); }
+
+void colorieVisites(FrmLabo &w) {
+    const QColor c = fiche::couleurVisites(w.LblNb->text());
+    platform::setForeColour(w.Label5, c);
+    platform::setForeColour(w.LblNb, c);
 }
 
 void FicheController::CmdNb_Click() {

@@ -67,6 +67,9 @@ private:
 // The card of the main window.
 FicheController &ficheDe(FrmLabo &w);
 
+// Colours Label5 and LblNb after the visits allowed they show.
+void colorieVisites(FrmLabo &w);
+
 struct FicheController::Champs {
     explicit Champs(common::db::DataControl &Data1, common::db::DataControl &Data3);
     // Data1, the laboratory's row.

@@ -5,7 +5,6 @@
 #include "labo/window/FrmLabo.h"
 #include "labo/core/laboratories/Laboratories.h"
 #include "platform/ListBox.h"
-#include "labo/shell/MenuController.h"
 #include "labo/shell/TabPagesController.h"
 #include "labo/laboratories/PassageDisplay.h"
 #include "platform/PictureButton.h"
@@ -21,7 +20,8 @@ using common::db::Table;
 using platform::MsgKind;
 using platform::visible;
 
-LaboratoiresController::LaboratoiresController(FrmLabo &w) : QObject(&w), w_(w) {
+LaboratoiresController::LaboratoiresController(FrmLabo &w, OngletsController &onglets)
+    : QObject(&w), w_(w), onglets_(onglets) {
     connect(w.LstL, &platform::ListBox::click, this, [this] { LstL_Click(); });
     connect(w.LstL, &platform::ListBox::dblClick, this, [this] { LstL_DblClick(); });
     connect(w.LstL, &platform::ListBox::mouseDown, this,
@@ -54,7 +54,7 @@ void LaboratoiresController::LstL_Click() {
     w_.Affiche_Dates_RV();
 
     if (!visible(w_.Ts))
-        passage::afficheOnglet(w_, 1);
+        w_.showTabPage(1);
 
     for (QWidget *c : std::initializer_list<QWidget *>{w_.CmdPp, w_.CmdHelp, w_.ChkAbs, w_.LstP, w_.Lblp,
                                                        w_.LblCom, w_.TxtCom, w_.LblPrLa, w_.CboMed,
@@ -66,13 +66,13 @@ void LaboratoiresController::LstL_Click() {
         w_.CompteRV_annuel();
 
     if (visible(w_.frame[1])) {
-        w_.ongletsController().effaceChoixMedicament();
+        onglets_.effaceChoixMedicament();
         w_.AfficheProduits();
     }
 
     if (passageCharge && passage::rvManque(w_)) {
         passage::avertitRvManque(w_, labo);
-        passage::afficheOnglet(w_, 2);
+        w_.showTabPage(2);
     } else {
         passage::legendeSansDate(w_);
     }
@@ -143,7 +143,7 @@ void LaboratoiresController::LstL_DblClick() {
     if (w_.LstL->count() > 0)
         w_.LstL->setListIndex(0);
     else
-        w_.menuController().Accueil(); // the pages are not the strip's children: they go too
+        w_.showWelcomePanel(); // the pages are not the strip's children: they go too
     passage::rafraichitApresSuppression(w_);
 }
 

@@ -8,11 +8,12 @@
 namespace labo {
 
 class FrmLabo;
+class OngletsController;
 
 class LaboratoiresController : public QObject {
     Q_OBJECT
 public:
-    explicit LaboratoiresController(FrmLabo &w);
+    LaboratoiresController(FrmLabo &w, OngletsController &onglets);
 
     void LstL_Click();
     void LstL_DblClick();
@@ -24,6 +25,7 @@ private:
     void photo();
     void rechercheRapide();
     FrmLabo &w_;
+    OngletsController &onglets_;
 };
 
 } // namespace labo

@@ -5,7 +5,6 @@
 #include "platform/Controls.h"
 #include "labo/laboratories/CardController.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/TabStrip.h"
 
 namespace labo::passage {
 
@@ -13,7 +12,7 @@ void charge(FrmLabo &w, const QString &labo, const QString &medecin) { load(w.Da
 
 void couleurVisites(FrmLabo &w) {
     // LblNb is bound to the row just loaded: the card colours from what it shows.
-    ficheDe(w).colorieVisites();
+    colorieVisites(w);
 }
 
 bool rvManque(const FrmLabo &w) { return missedLastAppointment(w.Data3); }
@@ -38,12 +37,6 @@ void rafraichitApresSuppression(FrmLabo &w) {
     w.Affiche_RV_Jour_et_Historique();
     w.Affiche_Dates_RV();
     w.Affiche_Agenda();
-}
-
-void afficheOnglet(FrmLabo &w, int numero) {
-    w.Ts->select(numero);
-    w.frame[size_t(w.OngletCourant - 1)]->show();
-    w.Ts->show();
 }
 
 } // namespace labo::passage

@@ -1,8 +1,8 @@
 #pragma once
-// What the doctors list and the laboratories list both do with the visiting
-// rights of the selected pair (`Data3`): load them, colour the visits
-// allowed, the missed-appointment warning and its check box caption, and
-// bringing a tab page forward.
+// What the doctors list, the laboratories list and the appointments show of
+// the visiting rights of the selected pair (`Data3`): the colour of the
+// visits allowed, the missed-appointment warning and its check box caption,
+// the refreshes after a deletion.
 #include <QString>
 
 namespace labo {
@@ -30,10 +30,6 @@ void legendeAvecDate(FrmLabo &w, const QString &date);
 
 // The refreshes after a laboratory or a doctor is deleted, in their order.
 void rafraichitApresSuppression(FrmLabo &w);
-
-// Makes tab `numero` the selected one (its click runs), shows its page and
-// the strip.
-void afficheOnglet(FrmLabo &w, int numero);
 
 } // namespace passage
 } // namespace labo

@@ -2,35 +2,31 @@
 
 #include "platform/Controls.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/ListBox.h"
-#include "labo/shell/TabPagesController.h"
-#include "labo/handover/HandoverController.h"
+#include "labo/window/MenuTable.h"
+#include "common/Paths.h"
+#include "platform/Prompts.h"
 #include "platform/TabStrip.h"
 #include "labo/core/Version.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 namespace labo {
 
-MenuController::MenuController(FrmLabo &w) : QObject(&w), w_(w) {}
-
-MenuController::~MenuController() {
-    // A window of its own, not a child of the main window, which it disables.
-    delete aPropos_.data();
-}
-
-void MenuController::attach(platform::MenuBar &bar) {
-    bar_ = &bar;
-    dispatcher_.attach(bar);
-    registerMenuCommands(dispatcher_, *w_.services.prompts, w_.paths);
+MenuController::MenuController(FrmLabo &w) : QObject(&w), w_(w) {
+    registerMenuCommands(w.menuCommands, *w.services.prompts, w.paths);
     const std::pair<const char *, void (MenuController::*)()> commands[] = {
         {"keyExit", &MenuController::Quitter}, {"keyReparer", &MenuController::Reparer},
         {"keyAide", &MenuController::Aide},    {"keyAP", &MenuController::APropos},
         {"KeyAccueil", &MenuController::Accueil}};
     for (auto [key, command] : commands)
-        dispatcher_.on(QString::fromLatin1(key), [this, command] { (this->*command)(); });
-    dispatcher_.on(QStringLiteral("keyListeMedicaments"),
-                   [this] { w_.ongletsController().ListeMedicaments(); });
+        w.menuCommands.on(QString::fromLatin1(key), [this, command] { (this->*command)(); });
+}
+
+MenuController::~MenuController() {
+    // A window of its own, not a child of the main window, which it disables.
+    delete aPropos_.data();
 }
 
 void MenuController::Quitter() {
@@ -62,7 +58,7 @@ void MenuController::Reparer() {
     }
     QString texte = QStringLiteral("Le programme de réparation \"%1\" n'a pas pu être lancé.")
                         .arg(common::files::ProgUtile) + pasReparee;
-    if (!fichier.isEmpty() && !rouvreDonnees(w_, fichier))
+    if (!fichier.isEmpty() && !w_.reopenData(fichier))
         texte += QStringLiteral("\nLa base n'a pas pu être rouverte : relancez le programme.");
     prompts.message(texte, MsgKind::Exclamation);
 }
@@ -80,10 +76,34 @@ void MenuController::APropos() {
     aPropos_->show();
 }
 
-void MenuController::Accueil() {
-    w_.Ts->hide();
-    for (platform::Frame *f : w_.frame)
-        f->hide();
+void MenuController::Accueil() { w_.showWelcomePanel(); }
+
+void Reinitialiser(platform::Prompts &prompts, const common::Paths &paths) {
+    using platform::MsgKind;
+    if (!prompts.question(QStringLiteral("Tout réinitialiser ?")))
+        return;
+    const QString vs = paths.programFile(common::files::Vs);
+    if (QFile::exists(vs) && !QFile::remove(vs)) {
+        // Saying it is done would be untrue: the next start would keep the settings.
+        prompts.message(QStringLiteral("Le fichier 'Vs.ini' n'a pas pu être supprimé : "
+                                       "la réinitialisation n'a pas été faite."),
+                        MsgKind::Exclamation);
+        return;
+    }
+    QCoreApplication::processEvents(); // let the window repaint under the question
+    prompts.message(
+        QStringLiteral("Cette réinitialisation ne sera disponible qu'au prochain lancement du programme."),
+        MsgKind::Information);
+}
+
+void registerMenuCommands(MenuDispatcher &dispatcher, platform::Prompts &prompts,
+                          const common::Paths &paths) {
+    for (const MenuEntry &e : kMenu)
+        if (!e.hint.isEmpty())
+            dispatcher.on(e.key.toString(), [&prompts, hint = e.hint.toString()] {
+                prompts.message(hint, platform::MsgKind::Information);
+            });
+    dispatcher.on(QStringLiteral("keyReinitialiser"), [&prompts, paths] { Reinitialiser(prompts, paths); });
 }
 
 } // namespace labo

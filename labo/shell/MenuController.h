@@ -1,14 +1,20 @@
 #pragma once
 // The commands the main window's menu runs itself: quit, repair, help, about,
-// back to the welcome panel, and the dispatch of every click. The other
-// commands are registered on dispatcher() by the controllers that own them,
-// as they are written.
+// back to the welcome panel, the hints of the "Supprimer..." items and the
+// re-initialisation. The other commands are registered by the controllers
+// that own them.
 #include "labo/window/FrmAP.h"
-#include "platform/MenuBar.h"
 #include "labo/window/MenuDispatcher.h"
 
 #include <QObject>
 #include <QPointer>
+
+namespace common {
+struct Paths;
+}
+namespace platform {
+class Prompts;
+}
 
 namespace labo {
 
@@ -17,15 +23,9 @@ class FrmLabo;
 class MenuController : public QObject {
     Q_OBJECT
 public:
+    // Registers the commands on the window's menu.
     explicit MenuController(FrmLabo &w);
     ~MenuController() override;
-
-    // Routes the clicks of the window's freshly built bar to the commands
-    // built so far.
-    void attach(platform::MenuBar &bar);
-
-    platform::MenuBar *bar() const { return bar_; } // null until the menu is built
-    MenuDispatcher &dispatcher() { return dispatcher_; }
 
     void Quitter();  // keyExit
     void Reparer();  // keyReparer
@@ -37,9 +37,16 @@ public:
 
 private:
     FrmLabo &w_;
-    QPointer<platform::MenuBar> bar_;
-    MenuDispatcher dispatcher_;
     QPointer<FrmAP> aPropos_;
 };
+
+// "Tout réinitialiser ?": on yes, removes "Vs.ini" of the program folder so
+// that the next start asks the workstation role again.
+void Reinitialiser(platform::Prompts &prompts, const common::Paths &paths);
+
+// The commands that need no window: the three hints of the "Supprimer..."
+// items and the re-initialisation.
+void registerMenuCommands(MenuDispatcher &dispatcher, platform::Prompts &prompts,
+                          const common::Paths &paths);
 
 } // namespace labo

@@ -5,7 +5,6 @@
 #include "labo/window/FrmLabo.h"
 #include "platform/ListBox.h"
 #include "platform/MenuBar.h"
-#include "labo/shell/MenuController.h"
 #include "labo/window/MenuTable.h"
 #include "platform/PictureButton.h"
 #include "platform/TabStrip.h"
@@ -19,6 +18,7 @@ using platform::visible;
 
 OngletsController::OngletsController(FrmLabo &w) : QObject(&w), w_(w) {
     connect(w.Ts, &platform::TabStrip::click, this, [this] { Ts_Click(); });
+    w.menuCommands.on(QStringLiteral("keyListeMedicaments"), [this] { ListeMedicaments(); });
 }
 
 void OngletsController::fermePanneauProduitsPresentes() {
@@ -66,7 +66,7 @@ void OngletsController::Ts_Click() {
 
     if (w_.OngletCourant != 3) {
         w_.PctRV->hide();
-        if (platform::MenuBar *bar = w_.menuController().bar())
+        if (platform::MenuBar *bar = w_.builtMenu())
             bar->setEnabled(menupos::keyRVmois, false);
     }
 
@@ -90,9 +90,7 @@ void OngletsController::Ts_Click() {
             w_.frame[1]->hide();
         if (w_.LstL->listIndex() < 0) {
             // The agenda was opened with a doctor alone: back to the welcome panel.
-            w_.Ts->hide();
-            for (platform::Frame *f : w_.frame)
-                f->hide();
+            w_.showWelcomePanel();
             w_.services.prompts->message(QStringLiteral("Sélectionnez un laboratoire !"),
                                          platform::MsgKind::Information);
         }

@@ -6,7 +6,6 @@
 #include "platform/ListBox.h"
 #include "labo/core/doctors/Doctors.h"
 #include "platform/MenuBar.h"
-#include "labo/shell/MenuController.h"
 #include "labo/window/MenuTable.h"
 #include "labo/shell/TabPagesController.h"
 #include "platform/TabStrip.h"
@@ -51,7 +50,8 @@ void Relief_Image(FrmLabo &w, QWidget *img, platform::Shape *shp, platform::Line
     ligneGauche->raise();
 }
 
-BarreOutilsController::BarreOutilsController(FrmLabo &w) : QObject(&w), w_(w) {
+BarreOutilsController::BarreOutilsController(FrmLabo &w, OngletsController &onglets)
+    : QObject(&w), w_(w), onglets_(onglets) {
     for (int i : {0, 1, 3, 4}) {
         platform::Image *img = w.Img[size_t(i)];
         connect(img, &platform::Image::click, this, [this, i] { Img_Click(i); });
@@ -68,9 +68,8 @@ BarreOutilsController::BarreOutilsController(FrmLabo &w) : QObject(&w), w_(w) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     }
-    MenuDispatcher &menu = w.menuController().dispatcher();
-    menu.on(QStringLiteral("keyNM"), [this] { Img_Click(0); });
-    menu.on(QStringLiteral("keyNL"), [this] { Img_Click(1); });
+    w.menuCommands.on(QStringLiteral("keyNM"), [this] { Img_Click(0); });
+    w.menuCommands.on(QStringLiteral("keyNL"), [this] { Img_Click(1); });
 }
 
 void BarreOutilsController::relief(QWidget *img, bool releve) {
@@ -111,7 +110,7 @@ QStringList items(const platform::ListBox &l) {
 } // namespace
 
 void BarreOutilsController::nouveauMedecin() {
-    w_.menuController().Accueil();
+    w_.showWelcomePanel();
     platform::Prompts &prompts = *w_.services.prompts;
     const auto reponse = prompts.input(QStringLiteral("Inscrire le nom du médecin ."),
                                        QStringLiteral("Ajouter un médecin"));
@@ -136,7 +135,7 @@ void BarreOutilsController::nouveauMedecin() {
 }
 
 void BarreOutilsController::nouveauLaboratoire() {
-    w_.menuController().Accueil();
+    w_.showWelcomePanel();
     w_.LstL->setListIndex(-1);
     platform::Prompts &prompts = *w_.services.prompts;
     const auto reponse = prompts.input(QStringLiteral("Inscrire le nom du laboratoire ."),
@@ -165,7 +164,7 @@ void BarreOutilsController::nouveauLaboratoire() {
 void BarreOutilsController::agenda() {
     // Asked here once: the panel is closed before the tab click below.
     if (platform::visible(w_.FramePP))
-        w_.ongletsController().fermePanneauProduitsPresentes();
+        onglets_.fermePanneauProduitsPresentes();
     if (w_.LstM->listIndex() < 0) {
         w_.services.prompts->message(QStringLiteral("Le planning de quel médecin faut-il afficher ?"),
                                      MsgKind::QuestionOk);
@@ -180,7 +179,7 @@ void BarreOutilsController::agenda() {
     w_.frame[2]->show();
     w_.Ts->show();
     w_.FramePP->hide();
-    if (platform::MenuBar *bar = w_.menuController().bar())
+    if (platform::MenuBar *bar = w_.builtMenu())
         bar->setEnabled(menupos::keyRVmois, true);
 }
 

@@ -16,6 +16,7 @@ class Shape;
 namespace labo {
 
 class FrmLabo;
+class OngletsController;
 
 // Draws the frame round `img` (raised, or pressed with the picture moved
 // 30 twips right and down), putting back first a picture left pressed.
@@ -25,7 +26,9 @@ void Relief_Image(FrmLabo &w, QWidget *img, platform::Shape *shp, platform::Line
 class BarreOutilsController : public QObject {
     Q_OBJECT
 public:
-    explicit BarreOutilsController(FrmLabo &w);
+    // Registers "Enregistrer un nouveau médecin" and "... laboratoire" on the
+    // window's menu.
+    BarreOutilsController(FrmLabo &w, OngletsController &onglets);
 
     // 0 new doctor, 1 new laboratory, 3 agenda, 4 quit; any other does nothing.
     void Img_Click(int index);
@@ -41,6 +44,7 @@ private:
     void quitte();
     void relief(QWidget *img, bool releve);
     FrmLabo &w_;
+    OngletsController &onglets_;
 };
 
 } // namespace labo

@@ -12,7 +12,7 @@
 #include "platform/ListBox.h"
 #include "platform/PictureButton.h"
 #include "labo/window/MainMenu.h"
-#include "labo/core/handover/HandoverFolder.h"
+#include "labo/handover/StartupHandover.h"
 #include "common/SettingsFiles.h"
 #include "common/TextFile.h"
 #include "labo/core/Version.h"
@@ -71,57 +71,13 @@ Demarrage::Issue Demarrage::Form_Load() {
     }
 }
 
-// The hand-over steps: give the doctor his database back after an
-// interrupted exchange of names, resume a pending update, put a new
-// installation's database in place, park the update program. A failing file
-// step is skipped.
 Demarrage::Issue Demarrage::etapesRemise() {
-    const common::Paths &p = w_.paths;
-    platform::Prompts &prompts = *w_.services.prompts;
-    const platform::BalloonStyle bleu{QColor(0, 0, 192), Qt::white, Qt::black};
-    if (remise::nivorEnCours(p)) {
-        // It works on these files and starts this program at its end; a
-        // second update, or a recovery beside it, would undo its work.
-        prompts.message(QStringLiteral("La mise à jour de la base de données est en cours.\n"
-                                       "Quorvel redémarrera à la fin de celle-ci."),
-                        MsgKind::Information);
-        return Issue::Termine;
+    switch (handoverAtStartup(w_, lock_)) {
+    case HandoverAtStartup::Continue: return Issue::Lance;
+    case HandoverAtStartup::End: return Issue::Termine;
+    case HandoverAtStartup::HandedOver: return Issue::Remis;
     }
-    // Only with the folder to ourselves: another instance may be in the
-    // middle of its update command.
-    if (QFileInfo::exists(p.programFile(TmpBase)) && lock_.tryLock())
-        if (const auto r = remise::reprendEchange(p))
-            prompts.message(QStringLiteral("La mise à jour de la base de données avait été interrompue.\n") +
-                                remise::compteRendu(*r),
-                            MsgKind::Information);
-    switch (remise::etatDossier(p)) {
-    case remise::Etat::MiseAJourEnAttente:
-        prompts.balloon(w_.Invisible,
-                        QStringLiteral("Quorvel [version 1.3.4]\n"
-                                       "Le programme va faire la mise à jour de votre base de données."),
-                        platform::BalloonMode::Message, bleu);
-        w_.SortieDirecte = 1;
-        lock_.release(); // the program the update starts at its end must not be refused
-        if (!w_.services.launcher->startProgram(p.programFile(ProgNivor))) {
-            // Going on would open the secretary's data as the doctor's database.
-            prompts.message(QStringLiteral("Le programme de mise à jour 'Nivor' n'a pas pu être lancé."),
-                            MsgKind::Critical);
-            return Issue::Termine;
-        }
-        return Issue::Remis;
-    case remise::Etat::Installation:
-        prompts.balloon(w_.Invisible, QStringLiteral("Merci d'avoir choisi\nQuorvel [version 1.3.3] !"),
-                        platform::BalloonMode::Message, bleu);
-        remise::installeBase(p);
-        remise::parqueNivor(p);
-        break;
-    case remise::Etat::NivorAParquer:
-        remise::parqueNivor(p);
-        break;
-    case remise::Etat::Normal:
-        break;
-    }
-    return Issue::Lance;
+    return Issue::Termine;
 }
 
 Demarrage::Issue Demarrage::sequence() {

@@ -1,23 +1,13 @@
 #include "labo/window/FrmLabo.h"
 
-#include "labo/agenda/AgendaController.h"
-#include "labo/shell/ToolbarController.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
-#include "labo/laboratories/CardController.h"
-#include "labo/shell/MainWindowController.h"
 #include "platform/Grid.h"
-#include "labo/laboratories/LaboratoriesController.h"
 #include "labo/window/MainMenu.h"
 #include "platform/MenuBar.h"
 #include "platform/ListBox.h"
 #include "platform/MaskedBox.h"
-#include "labo/doctors/DoctorsController.h"
-#include "labo/shell/MenuController.h"
-#include "labo/shell/TabPagesController.h"
-#include "labo/handover/HandoverController.h"
 #include "platform/PictureButton.h"
-#include "labo/agenda/AppointmentsController.h"
 #include "labo/window/Pictures.h"
 #include "platform/TabStrip.h"
 
@@ -181,18 +171,6 @@ FrmLabo::FrmLabo(ModuleState &st, const common::Paths &p, platform::Services sv,
     applyLayout();
     applyGrid();
     resize(twips_.px(design::WindowWidth), twips_.px(design::WindowHeight));
-
-    // First: the other controllers register their menu commands on it.
-    menuCtl_ = std::make_unique<MenuController>(*this);
-    frameCtl_ = std::make_unique<FrameController>(*this);
-    laboCtl_ = std::make_unique<LaboratoiresController>(*this);
-    new FicheController(*this); // a child: the data controls write its fields before it goes
-    agendaCtl_ = std::make_unique<AgendaController>(*this);
-    rdvCtl_ = std::make_unique<RendezvousController>(*this);
-    ongletsCtl_ = std::make_unique<OngletsController>(*this);
-    medecinsCtl_ = std::make_unique<MedecinsController>(*this);
-    barreCtl_ = std::make_unique<BarreOutilsController>(*this); // registers menu commands
-    remiseCtl_ = std::make_unique<RemiseController>(*this);
 }
 
 FrmLabo::~FrmLabo() = default;
@@ -284,7 +262,26 @@ void FrmLabo::FaitMenu() {
     labo::FaitMenu(*menu_, paths.programDir);
     installMenuBar(menu_->widget());
     setMenuBarHeight(270);
-    menuCtl_->attach(*menu_);
+    menuCommands.attach(*menu_);
+}
+
+void FrmLabo::showWelcomePanel() {
+    Ts->hide();
+    for (platform::Frame *f : frame)
+        f->hide();
+}
+
+void FrmLabo::showTabPage(int number) {
+    Ts->select(number);
+    frame[size_t(OngletCourant - 1)]->show();
+    Ts->show();
+}
+
+bool FrmLabo::reopenData(const QString &file) {
+    const bool ok = ouvreDonnees(file);
+    LstL->setListIndex(-1);
+    showWelcomePanel();
+    return ok;
 }
 
 bool FrmLabo::ouvreDonnees(const QString &cheminFichier) {

@@ -1,9 +1,12 @@
 #pragma once
 // The main window. It owns its controls, built from the design table and
-// named as the handlers name them, the window's shared variables and the glue
-// between them; the handlers live in one controller per subsystem.
+// named as the handlers name them, the window's shared variables and the
+// registries through which the handlers meet. The handlers live in one
+// controller per concern, built after the window by the composition root
+// (labo/app): the window knows none of them.
 #include "labo/window/Design.h"
 #include "labo/window/Help.h"
+#include "labo/window/MenuDispatcher.h"
 #include "labo/core/ModuleState.h"
 #include "common/Paths.h"
 #include "labo/window/Scaling.h"
@@ -42,16 +45,6 @@ class TabStrip;
 } // namespace platform
 
 namespace labo {
-
-class FrameController;
-class LaboratoiresController;
-class AgendaController;
-class RendezvousController;
-class MenuController;
-class OngletsController;
-class MedecinsController;
-class BarreOutilsController;
-class RemiseController;
 
 class FrmLabo : public QMainWindow {
     Q_OBJECT
@@ -163,9 +156,26 @@ public:
     void Labo_Par_Produit() { run(procedures.Labo_Par_Produit); }
     void Existe_Etude() { run(procedures.Existe_Etude); }
 
-    // The menu bar, addressed by position and key (built by FaitMenu).
+    // The menu bar, addressed by position and key (built by FaitMenu);
+    // builtMenu() is null until then.
     platform::MenuBar &menu() { return *menu_; }
+    platform::MenuBar *builtMenu() const { return menu_.get(); }
     void FaitMenu();
+    // The menu's commands, registered by the controllers that own them; the
+    // bar's clicks reach them once FaitMenu has built it.
+    MenuDispatcher menuCommands;
+
+    // The welcome panel again: the tab strip and its pages hidden; the tabs
+    // and the menu keep their state.
+    void showWelcomePanel();
+    // Makes tab `number` the selected one (its click runs), shows its page
+    // and the strip.
+    void showTabPage(int number);
+    // Opens the five data controls again on `file` after a command closed
+    // them. They come back without a current row, so the laboratory
+    // selection is cleared and the welcome panel shown: the card would keep
+    // nothing typed into it. False when the database could not be opened.
+    bool reopenData(const QString &file);
 
     // The window's variables shared by the handlers.
     int16_t NumFichier = 0, NumFichierTmp = 0; // file numbers: nothing carried between uses
@@ -207,15 +217,6 @@ public:
     void installMenuBar(QMenuBar *bar);
 
     Help &help() { return help_; }
-    FrameController &frameController() { return *frameCtl_; }
-    LaboratoiresController &laboratoiresController() { return *laboCtl_; }
-    AgendaController &agendaController() { return *agendaCtl_; }
-    RendezvousController &rendezvousController() { return *rdvCtl_; }
-    MenuController &menuController() { return *menuCtl_; }
-    OngletsController &ongletsController() { return *ongletsCtl_; }
-    MedecinsController &medecinsController() { return *medecinsCtl_; }
-    BarreOutilsController &barreOutilsController() { return *barreCtl_; }
-    RemiseController &remiseController() { return *remiseCtl_; }
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -240,16 +241,7 @@ private:
     platform::PictureBox *surface_ = nullptr;
     QMap<QString, QWidget *> controls_;
     Help help_;
-    std::unique_ptr<FrameController> frameCtl_;
-    std::unique_ptr<LaboratoiresController> laboCtl_;
-    std::unique_ptr<AgendaController> agendaCtl_;
-    std::unique_ptr<RendezvousController> rdvCtl_;
     std::unique_ptr<platform::MenuBar> menu_;
-    std::unique_ptr<MenuController> menuCtl_;
-    std::unique_ptr<OngletsController> ongletsCtl_;
-    std::unique_ptr<MedecinsController> medecinsCtl_;
-    std::unique_ptr<BarreOutilsController> barreCtl_;
-    std::unique_ptr<RemiseController> remiseCtl_;
 };
 
 // The screen a window is on, in twips, with its twips per pixel.

@@ -10,13 +10,6 @@
 #include <QString>
 #include <functional>
 
-namespace common {
-struct Paths;
-}
-namespace platform {
-class Prompts;
-}
-
 namespace labo {
 
 class MenuDispatcher {
@@ -44,14 +37,5 @@ private:
     QHash<QString, Handler> handlers_;
     QMetaObject::Connection connection_;
 };
-
-// "Tout réinitialiser ?": on yes, removes "Vs.ini" of the program folder so
-// that the next start asks the workstation role again.
-void Reinitialiser(platform::Prompts &prompts, const common::Paths &paths);
-
-// The commands that need no window: the three hints of the "Supprimer..."
-// items and the re-initialisation.
-void registerMenuCommands(MenuDispatcher &dispatcher, platform::Prompts &prompts,
-                          const common::Paths &paths);
 
 } // namespace labo

@@ -2,6 +2,7 @@
 // a few doctors and laboratories, coloured interface on and off, on two
 // screen sizes, and its three tab pages. PNG files go to the folder given as
 // argument (the build's "screenshots" folder by default).
+#include "labo/app/Controllers.h"
 #include "labo/shell/ToolbarController.h"
 #include "platform/ComboList.h"
 #include "labo/window/FrmLabo.h"
@@ -132,6 +133,7 @@ bool inscription(QApplication &app, const QString &out, platform::RealServices &
     labo::ModuleState state;
     state.CheminBase = dir.path();
     labo::FrmLabo w(state, paths, services);
+    labo::Controllers controllers(w);
     w.FaitMenu();
     w.scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));
     w.placeTabPages();
@@ -140,8 +142,8 @@ bool inscription(QApplication &app, const QString &out, platform::RealServices &
     w.resize(1280, 1024 - 60);
     w.show();
     app.processEvents();
-    w.barreOutilsController().Img_Click(0);
-    w.barreOutilsController().Img_Click(1);
+    controllers.toolbar().Img_Click(0);
+    controllers.toolbar().Img_Click(1);
     w.LstM->setListIndex(0);
     app.processEvents();
     const QString file = QDir(out).filePath(QStringLiteral("inscription-1280x1024.png"));
@@ -219,6 +221,7 @@ int main(int argc, char **argv) {
         labo::ModuleState state;
         state.InterfaceColoree = s.coloured ? 1 : 0;
         labo::FrmLabo w(state, paths, services.services());
+        labo::Controllers controllers(w);
         fill(w);
         w.scaleToScreen(labo::scaling::Screen::fromPixels(s.screen.width(), s.screen.height()));
         w.placeTabPages();

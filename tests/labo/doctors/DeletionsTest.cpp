@@ -65,13 +65,13 @@ TEST_F(Suppressions, LaboratoryGoesWithItsAppointmentsRightsAndProducts) {
 }
 
 TEST_F(Suppressions, LaboratoryDeletionAnsweredNoOrWithoutSelection) {
-    w->laboratoiresController().LstL_DblClick();
+    controllers->laboratories().LstL_DblClick();
     EXPECT_TRUE(fake.prompts.shown.empty());
 
     choisitMedecin("MARTIN");
     choisitLabo("ALPHA");
     fake.prompts.no();
-    w->laboratoiresController().LstL_DblClick();
+    controllers->laboratories().LstL_DblClick();
     EXPECT_EQ(lignes(Table::Labo, "Labo", "ALPHA"), 1);
     EXPECT_EQ(w->LstL->count(), 3);
 }
@@ -81,7 +81,7 @@ TEST_F(Suppressions, LaboratoryDeletionIsAllOrNothing) {
     choisitLabo("ALPHA");
     refuse("DELETE", "Produit");
     fake.prompts.yes();
-    w->laboratoiresController().LstL_DblClick();
+    controllers->laboratories().LstL_DblClick();
     ASSERT_EQ(fake.prompts.shown.size(), 2u);
     EXPECT_TRUE(fake.prompts.shown[1].text.startsWith(
         "Le laboratoire n'a pas pu être supprimé ; rien n'a été modifié.\n"));
@@ -99,7 +99,7 @@ TEST_F(Suppressions, LastLaboratoryLeavesTheWelcomePanel) {
     choisitLabo("ZENITH");
     while (w->LstL->count() > 0) {
         fake.prompts.yes();
-        w->laboratoiresController().LstL_DblClick();
+        controllers->laboratories().LstL_DblClick();
     }
     EXPECT_EQ(compte(table(Table::Labo)), 0);
     EXPECT_FALSE(visible(w->Ts));
@@ -119,7 +119,7 @@ TEST_F(Suppressions, DoctorGoesWithHisAppointmentsAndRights) {
     w->MedecinCourant = "DUPONT";
     appels.clear();
     fake.prompts.yes();
-    w->medecinsController().LstM_DblClick();
+    controllers->doctors().LstM_DblClick();
 
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Supprimer de la liste DUPONT ?"});
     EXPECT_EQ(lignes(Table::Visite, "Medecin", "DUPONT"), 0);
@@ -140,7 +140,7 @@ TEST_F(Suppressions, DoctorGoesWithHisAppointmentsAndRights) {
 
     // No doctor selected: a double click asks nothing.
     fake.prompts.clear();
-    w->medecinsController().LstM_DblClick();
+    controllers->doctors().LstM_DblClick();
     EXPECT_TRUE(fake.prompts.shown.empty());
 }
 
@@ -166,7 +166,7 @@ TEST_F(Suppressions, DoctorDeletionIsAllOrNothing) {
 
     refuse("DELETE", "Passage");
     fake.prompts.yes();
-    w->medecinsController().LstM_DblClick();
+    controllers->doctors().LstM_DblClick();
     EXPECT_TRUE(fake.prompts.texts().last().startsWith(
         "Le médecin n'a pas pu être supprimé ; rien n'a été modifié.\n"));
     EXPECT_EQ(lignes(Table::Visite, "Medecin", "DUPONT"), 2);
@@ -183,7 +183,7 @@ TEST_F(Suppressions, DoctorStaysWhenTheDoctorsFileCannotBeWritten) {
     ASSERT_TRUE(QFile::link("/proc/version", dirs.database(Medecin)));
     choisitMedecin("DUPONT");
     fake.prompts.yes();
-    w->medecinsController().LstM_DblClick();
+    controllers->doctors().LstM_DblClick();
     EXPECT_EQ(fake.prompts.texts().last(), "Le médecin n'a pas pu être supprimé ; rien n'a été modifié.\n"
                                            "Le fichier \"Medecin.ini\" n'a pas pu être écrit.");
     EXPECT_EQ(lignes(Table::Visite, "Medecin", "DUPONT"), 2);

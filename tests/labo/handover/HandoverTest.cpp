@@ -1,5 +1,6 @@
 // The workstation hand-over: the secretary's copy, the doctor's update
 // command, and the start that follows it however it ended.
+#include "labo/app/Controllers.h"
 #include "labo/startup/Startup.h"
 #include "platform/fake/FakeServices.h"
 #include "labo/window/FrmLabo.h"
@@ -126,6 +127,7 @@ struct Poste {
     Lanceur lanceur;
     std::unique_ptr<labo::ModuleState> state;
     std::unique_ptr<labo::FrmLabo> w;
+    std::unique_ptr<labo::Controllers> controllers;
     std::unique_ptr<platform::InstanceLock> lock;
 
     // The doctor's workstation keeps its database in the program folder and
@@ -149,6 +151,7 @@ struct Poste {
     QString prog(const QString &name) const { return dirs.program(name); }
 
     Issue demarre() {
+        controllers.reset();
         w.reset();
         lock.reset();
         fake.prompts.clear();
@@ -158,6 +161,7 @@ struct Poste {
         sv.launcher = &lanceur;
         w = std::make_unique<labo::FrmLabo>(*state, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome},
                                             sv);
+        controllers = std::make_unique<labo::Controllers>(*w);
         lock = std::make_unique<platform::InstanceLock>(dirs.paths.programDir, ProgLabo);
         const Issue issue = labo::Demarrage(*w, *lock, Ecran).Form_Load();
         if (issue == Issue::Lance)
@@ -197,13 +201,13 @@ QStringList operations(bool nivorDemarre) {
     Poste p;
     EXPECT_EQ(p.demarre(), Issue::Lance);
     QStringList ops;
-    p.w->remiseController().gate = [&](const QString &op) {
+    p.controllers->handover().gate = [&](const QString &op) {
         ops << op;
         return nivor::Fault::None;
     };
     p.lanceur.startsOk = nivorDemarre;
     p.fake.prompts.yes();
-    p.w->remiseController().Mise_A_Jour_Base_Medecin();
+    p.controllers->handover().Mise_A_Jour_Base_Medecin();
     return ops;
 }
 
@@ -294,7 +298,7 @@ TEST(Remise, UpdateCommandRefusals) {
         ASSERT_EQ(p.demarre(), Issue::Lance);
         c.before(p);
         const auto avant = contents(p.dirs.paths.programDir);
-        p.w->remiseController().Mise_A_Jour_Base_Medecin();
+        p.controllers->handover().Mise_A_Jour_Base_Medecin();
         const QStringList texts = p.fake.prompts.texts();
         ASSERT_GE(texts.size(), 2);
         EXPECT_EQ(texts.first(), InfoMiseAJour);
@@ -325,7 +329,7 @@ TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
             Poste p;
             ASSERT_EQ(p.demarre(), Issue::Lance);
             int n = 0;
-            p.w->remiseController().gate = [&](const QString &) {
+            p.controllers->handover().gate = [&](const QString &) {
                 if (n++ != k)
                     return nivor::Fault::None;
                 if (crash)
@@ -334,13 +338,13 @@ TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
             };
             p.fake.prompts.yes();
             if (crash) {
-                EXPECT_THROW(p.w->remiseController().Mise_A_Jour_Base_Medecin(), Crash);
+                EXPECT_THROW(p.controllers->handover().Mise_A_Jour_Base_Medecin(), Crash);
                 ASSERT_EQ(p.demarre(), Issue::Lance);
                 p.expectCopieRecue(k > 0);
                 EXPECT_TRUE(p.lanceur.started.isEmpty());
                 continue;
             }
-            p.w->remiseController().Mise_A_Jour_Base_Medecin();
+            p.controllers->handover().Mise_A_Jour_Base_Medecin();
             const QString shown = p.fake.prompts.texts().last();
             EXPECT_TRUE(shown.startsWith(QStringLiteral("Les fichiers n'ont pas pu être échangés :\n")))
                 << shown.toStdString();
@@ -356,7 +360,7 @@ TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
         ASSERT_EQ(p.demarre(), Issue::Lance);
         p.lanceur.onStart = [] { throw Crash{}; };
         p.fake.prompts.yes();
-        EXPECT_THROW(p.w->remiseController().Mise_A_Jour_Base_Medecin(), Crash);
+        EXPECT_THROW(p.controllers->handover().Mise_A_Jour_Base_Medecin(), Crash);
         p.lanceur.onStart = nullptr;
         EXPECT_EQ(p.demarre(), Issue::Remis);
         EXPECT_EQ(p.lanceur.started, QStringList{p.prog(ProgNivor)});
@@ -371,14 +375,14 @@ TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
         ASSERT_EQ(p.demarre(), Issue::Lance);
         p.lanceur.startsOk = false;
         int n = 0;
-        p.w->remiseController().gate = [&](const QString &) {
+        p.controllers->handover().gate = [&](const QString &) {
             if (n++ == exchange.size() + k)
                 throw Crash{};
             return nivor::Fault::None;
         };
         p.fake.prompts.yes();
         if (k == undo.size()) {
-            p.w->remiseController().Mise_A_Jour_Base_Medecin();
+            p.controllers->handover().Mise_A_Jour_Base_Medecin();
             EXPECT_EQ(p.fake.prompts.texts().last(),
                       QStringLiteral("Le programme de mise à jour 'Nivor' n'a pas pu être lancé.\nLa mise à jour "
                                      "n'est pas faite.\nVotre base de données porte de nouveau le nom 'Labo.mdb', "
@@ -388,7 +392,7 @@ TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
             p.expectCopieRecue(false);
             continue;
         }
-        EXPECT_THROW(p.w->remiseController().Mise_A_Jour_Base_Medecin(), Crash);
+        EXPECT_THROW(p.controllers->handover().Mise_A_Jour_Base_Medecin(), Crash);
         p.lanceur.startsOk = true;
         if (k == 0) { // nothing undone yet: the update is ready to run
             EXPECT_EQ(p.demarre(), Issue::Remis);
@@ -404,11 +408,11 @@ TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
         Poste p;
         ASSERT_EQ(p.demarre(), Issue::Lance);
         p.lanceur.startsOk = false;
-        p.w->remiseController().gate = [&](const QString &op) {
+        p.controllers->handover().gate = [&](const QString &op) {
             return op == undo[0] ? nivor::Fault::Io : nivor::Fault::None;
         };
         p.fake.prompts.yes();
-        p.w->remiseController().Mise_A_Jour_Base_Medecin();
+        p.controllers->handover().Mise_A_Jour_Base_Medecin();
         EXPECT_TRUE(p.fake.prompts.texts().last().endsWith(
             QStringLiteral("Quorvel va s'arrêter ; la mise à jour reprendra à son prochain lancement.")));
         EXPECT_FALSE(p.w->base.isOpen());
@@ -424,7 +428,7 @@ TEST(Remise, UpdateCommandKeepsNothingWhenTheBackupFails) {
     QDir(p.prog(Sauvegarde)).mkpath(CopieBase); // a folder where the backup goes
     const auto avant = contents(p.dirs.paths.programDir);
     p.fake.prompts.yes();
-    p.w->remiseController().Mise_A_Jour_Base_Medecin();
+    p.controllers->handover().Mise_A_Jour_Base_Medecin();
     EXPECT_TRUE(p.fake.prompts.texts().last().startsWith(
         QStringLiteral("La sauvegarde de votre base de données n'a pas pu être faite :\n")));
     EXPECT_EQ(contents(p.dirs.paths.programDir), avant);

@@ -1,6 +1,7 @@
 // Selecting doctors and laboratories: what each selection loads, refreshes
 // and warns about, by mouse, keyboard and program; the photo; the quick
 // search; the pick modes of the doctors list; the start-up doctor.
+#include "labo/app/Controllers.h"
 #include "labo/shell/ToolbarController.h"
 #include "tests/labo/support/PracticeFixture.h"
 #include "platform/ComboList.h"
@@ -122,7 +123,7 @@ TEST_F(Selections, MissedAppointmentWarnings) {
                                    "AfficheProduits"}));
     EXPECT_EQ(w->Ts->selected(), 2);
     // From the agenda the page stays.
-    w->barreOutilsController().Img_Click(3);
+    controllers->toolbar().Img_Click(3);
     choisitMedecin("DUPONT");
     fake.prompts.clear();
     choisitMedecin("MARTIN");
@@ -214,25 +215,25 @@ TEST_F(Selections, QuickSearchByFirstLetters) {
 
     fake.prompts.clear();
     fake.prompts.answer("al");
-    w->laboratoiresController().LstL_MouseDown(Qt::RightButton);
+    controllers->laboratories().LstL_MouseDown(Qt::RightButton);
     EXPECT_EQ(w->LstL->text(), "ALBA"); // before ALPHA
 
     fake.prompts.clear();
     fake.prompts.answer("x");
-    w->laboratoiresController().LstL_MouseDown(Qt::RightButton);
+    controllers->laboratories().LstL_MouseDown(Qt::RightButton);
     EXPECT_EQ(fake.prompts.texts().last(), "Pas de nom de laboratoire commençant par X");
     EXPECT_EQ(fake.prompts.shown.back().kind, MsgKind::Information);
     EXPECT_EQ(w->LstL->text(), "ALBA");
 
     fake.prompts.clear();
     fake.prompts.answer("alphabet");
-    w->laboratoiresController().LstL_MouseDown(Qt::RightButton);
+    controllers->laboratories().LstL_MouseDown(Qt::RightButton);
     EXPECT_EQ(fake.prompts.texts().last(), "Pas de nom de laboratoire commençant par ALPHABET");
 
     for (bool annule : {true, false}) {
         fake.prompts.clear();
         annule ? fake.prompts.cancel() : fake.prompts.answer("");
-        w->laboratoiresController().LstL_MouseDown(Qt::RightButton);
+        controllers->laboratories().LstL_MouseDown(Qt::RightButton);
         EXPECT_EQ(fake.prompts.shown.size(), 1u);
         EXPECT_EQ(w->LstL->text(), "ALBA");
     }
@@ -307,6 +308,7 @@ TEST(DemarrageMedecin, StartUpDoctorIsSelectedWithoutLaboratory) {
     platform::FakeServices f;
     labo::ModuleState st;
     labo::FrmLabo w(st, dirs.paths, f.services());
+    labo::Controllers controllers(w);
     QStringList appels;
     w.procedures.Affiche_Agenda = [&] { appels << "Affiche_Agenda"; };
     platform::InstanceLock lock(dirs.paths.programDir, common::files::ProgLabo);

@@ -1,5 +1,6 @@
 // The main window's menu bar: what it runs, and the commands it runs itself.
 #include "platform/Controls.h"
+#include "labo/shell/MenuController.h"
 #include "labo/window/FrmAP.h"
 #include "tests/labo/support/MainWindowFixture.h"
 #include "labo/window/MenuTable.h"
@@ -35,7 +36,7 @@ TEST_F(Menu, BuiltInPlaceWithTheCommandsBuiltSoFar) {
         "keyJourRV",     "keySelectMedecin", "keyModifieCouleur", "keyInterface",
         "keySupprimeMess", "keyEnregistreHRV", "keyChangerChemin", "keyMedecinAlerte", "keyGenerer",
         "keyNom"};
-    MenuDispatcher &d = w->menuController().dispatcher();
+    MenuDispatcher &d = w->menuCommands;
     for (const MenuEntry &e : kMenu) {
         const QString key = e.key.toString();
         if (bar().submenu(e.position) || e.style == MenuStyle::Separator)
@@ -168,7 +169,7 @@ TEST_F(Menu, AProposShowsTheBalloonThenTheAboutBoxUntilItIsClosed) {
     EXPECT_FALSE(w->isEnabled());
     EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
 
-    QPointer<FrmAP> ap = w->menuController().aPropos();
+    QPointer<FrmAP> ap = controllers->menu().aPropos();
     ASSERT_TRUE(ap);
     EXPECT_TRUE(ap->isVisible());
     EXPECT_TRUE(ap->isEnabled()) << "the disabled window is not its parent";
@@ -190,7 +191,7 @@ TEST_F(Menu, AProposShowsTheBalloonThenTheAboutBoxUntilItIsClosed) {
     w->showNormal();
     bar().click(59);
     ASSERT_FALSE(w->isEnabled());
-    w->menuController().aPropos()->close();
+    controllers->menu().aPropos()->close();
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
 }
@@ -204,4 +205,47 @@ TEST_F(Menu, AccueilShowsTheWelcomePanelAgain) {
         EXPECT_FALSE(visible(f));
     EXPECT_EQ(w->Ts->count(), 3) << "the tabs keep their state";
     EXPECT_TRUE(bar().isEnabled(menupos::keyRVmois));
+}
+
+TEST_F(Menu, HintsOfTheDeleteItems) {
+    for (int pos : {8, 10, 12})
+        bar().click(pos);
+    ASSERT_EQ(fake.prompts.shown.size(), 3u);
+    EXPECT_EQ(fake.prompts.texts(), (QStringList{"Faites un double click sur le laboratoire à supprimer.",
+                                            "Faites un double click sur le médecin à supprimer.",
+                                            "Faites un double click sur le rendez-vous à supprimer."}));
+    for (const auto &s : fake.prompts.shown) {
+        EXPECT_EQ(s.kind, MsgKind::Information);
+        EXPECT_EQ(s.title, "Gestion de la visite médicale");
+    }
+}
+
+TEST_F(Menu, Reinitialiser) {
+    const QString vs = dirs.program("Vs.ini");
+    const QString done = "Cette réinitialisation ne sera disponible qu'au prochain lancement du programme.";
+    writeBytes(vs, "-1\r\n");
+
+    fake.prompts.no();
+    bar().click(47);
+    EXPECT_TRUE(QFile::exists(vs));
+    ASSERT_EQ(fake.prompts.shown.size(), 1u);
+    EXPECT_EQ(fake.prompts.shown[0].text, "Tout réinitialiser ?");
+    EXPECT_EQ(fake.prompts.shown[0].what, FakePrompts::What::Question);
+
+    fake.prompts.clear();
+    fake.prompts.yes().yes();
+    bar().click(47);
+    EXPECT_FALSE(QFile::exists(vs));
+    bar().click(47); // nothing left to delete: still said
+    EXPECT_EQ(fake.prompts.texts(), (QStringList{"Tout réinitialiser ?", done, "Tout réinitialiser ?", done}));
+    EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Information);
+
+    // A settings file that cannot be removed is not reported as removed.
+    fake.prompts.clear();
+    QDir(dirs.paths.programDir).mkpath("Vs.ini/x");
+    fake.prompts.yes();
+    bar().click(47);
+    ASSERT_EQ(fake.prompts.shown.size(), 2u);
+    EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Exclamation);
+    EXPECT_FALSE(fake.prompts.saw(done));
 }

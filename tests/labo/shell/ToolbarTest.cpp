@@ -42,7 +42,7 @@ TEST_F(Barre, NewDoctorGetsVisitingRightsWithEveryLaboratory) {
     // Without any laboratory: the name alone.
     w->LstL->clearItems();
     fake.prompts.answer(QStringLiteral("Roux"));
-    w->barreOutilsController().Img_Click(0);
+    controllers->toolbar().Img_Click(0);
     EXPECT_EQ(passages(QStringLiteral("ROUX")), 0);
     EXPECT_EQ(fichierMedecins().last(), QStringLiteral("Roux"));
     EXPECT_EQ(indexOf(w->LstM, QStringLiteral("ROUX")), 3);
@@ -67,7 +67,7 @@ TEST_F(Barre, DoctorNamesThatCannotBeRegistered) {
             fake.prompts.answer(*c.reponse);
         else
             fake.prompts.cancel();
-        w->barreOutilsController().Img_Click(0);
+        controllers->toolbar().Img_Click(0);
         const std::string nom = c.reponse.value_or(QStringLiteral("<cancel>")).toStdString();
         if (c.message.isEmpty()) {
             EXPECT_EQ(fake.prompts.shown.size(), 1u) << nom;
@@ -86,7 +86,7 @@ TEST_F(Barre, NewDoctorIsAllOrNothing) {
     // The database refuses the second laboratory's row.
     refuse("INSERT", "Passage", "NEW.Labo = 'BIOLAB'");
     fake.prompts.answer(QStringLiteral("Leroy"));
-    w->barreOutilsController().Img_Click(0);
+    controllers->toolbar().Img_Click(0);
     ASSERT_EQ(fake.prompts.shown.size(), 2u);
     EXPECT_TRUE(fake.prompts.shown[1].text.startsWith(
         QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n")));
@@ -104,7 +104,7 @@ TEST_F(Barre, NewDoctorIsNotRegisteredWhenTheDoctorsFileCannotBeWritten) {
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/version"), dirs.database(Medecin)));
     const qint64 avant = compte(table(Table::Passage));
     fake.prompts.answer(QStringLiteral("Perrin"));
-    w->barreOutilsController().Img_Click(0);
+    controllers->toolbar().Img_Click(0);
     ASSERT_EQ(fake.prompts.shown.size(), 2u);
     EXPECT_EQ(fake.prompts.shown[1].text,
               QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n"
@@ -138,7 +138,7 @@ TEST_F(Barre, NewLaboratoryIsRegisteredThenSelected) {
     // The same name again, in another case and with blanks: refused.
     fake.prompts.clear();
     fake.prompts.answer(QStringLiteral(" Alpha "));
-    w->barreOutilsController().Img_Click(1);
+    controllers->toolbar().Img_Click(1);
     EXPECT_EQ(fake.prompts.texts().last(), QStringLiteral("Nom déjà présent dans la liste !"));
     EXPECT_EQ(fake.prompts.shown.back().kind, MsgKind::Critical);
     EXPECT_EQ(compte(table(Table::Labo)), 4);
@@ -148,7 +148,7 @@ TEST_F(Barre, NewLaboratoryIsRegisteredThenSelected) {
     for (bool annule : {true, false}) {
         fake.prompts.clear();
         annule ? fake.prompts.cancel() : fake.prompts.answer(QStringLiteral("  "));
-        w->barreOutilsController().Img_Click(1);
+        controllers->toolbar().Img_Click(1);
         EXPECT_EQ(fake.prompts.shown.size(), 1u);
         EXPECT_EQ(compte(table(Table::Labo)), 4);
     }
@@ -157,7 +157,7 @@ TEST_F(Barre, NewLaboratoryIsRegisteredThenSelected) {
 TEST_F(Barre, NewLaboratoryIsAllOrNothing) {
     refuse("INSERT", "Passage", "NEW.Medecin = 'MARTIN'");
     fake.prompts.answer(QStringLiteral("Omega"));
-    w->barreOutilsController().Img_Click(1);
+    controllers->toolbar().Img_Click(1);
     ASSERT_EQ(fake.prompts.shown.size(), 2u);
     EXPECT_TRUE(fake.prompts.shown[1].text.startsWith(
         QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été modifié.\n")));
@@ -169,7 +169,7 @@ TEST_F(Barre, NewLaboratoryIsAllOrNothing) {
 TEST_F(Barre, NewLaboratoryWithoutDoctors) {
     w->LstM->clearItems();
     fake.prompts.answer(QStringLiteral("Solo"));
-    w->barreOutilsController().Img_Click(1);
+    controllers->toolbar().Img_Click(1);
     EXPECT_EQ(compte(table(Table::Labo).where("Labo", QStringLiteral("SOLO"))), 1);
     EXPECT_EQ(compte(table(Table::Passage).where("Labo", QStringLiteral("SOLO"))), 0);
     EXPECT_EQ(w->LstL->text(), QStringLiteral("SOLO"));
@@ -178,7 +178,7 @@ TEST_F(Barre, NewLaboratoryWithoutDoctors) {
 }
 
 TEST_F(Barre, AgendaCommand) {
-    w->barreOutilsController().Img_Click(3);
+    controllers->toolbar().Img_Click(3);
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Le planning de quel médecin faut-il afficher ?"});
     EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::QuestionOk);
     EXPECT_EQ(w->Ts->count(), 2);
@@ -194,7 +194,7 @@ TEST_F(Barre, AgendaCommand) {
     fake.prompts.clear();
     fake.prompts.no();
     for (int fois = 0; fois < 2; ++fois)
-        w->barreOutilsController().Img_Click(3);
+        controllers->toolbar().Img_Click(3);
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Enregistrer les sélections ?"});
     for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp, w->CmdHelp, w->CboMed, w->CmdEnregistreMedoc})
         EXPECT_TRUE(visible(c)) << c->objectName().toStdString();
@@ -211,7 +211,7 @@ TEST_F(Barre, AgendaCommand) {
 
 TEST_F(Barre, QuitClosesTheWindow) {
     w->SortieDirecte = 1;
-    w->barreOutilsController().Img_Click(4);
+    controllers->toolbar().Img_Click(4);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->SortieDirecte, 0);
 }
@@ -237,9 +237,9 @@ TEST_F(Barre, PressedAndRaisedFrame) {
 
     // The frame follows the pointer to the next picture, and goes on the background.
     QTest::mouseMove(w->Img[1], QPoint(3, 3));
-    w->barreOutilsController().Img_MouseMove(1, Qt::NoButton);
+    controllers->toolbar().Img_MouseMove(1, Qt::NoButton);
     EXPECT_TRUE(w->Shp->geometry().contains(w->Img[1]->geometry()));
-    w->frameController().Form_MouseMove();
+    controllers->mainWindow().Form_MouseMove();
     EXPECT_FALSE(visible(w->Shp));
     EXPECT_FALSE(visible(w->Line1));
 }

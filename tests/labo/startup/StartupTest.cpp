@@ -1,3 +1,4 @@
+#include "labo/app/Controllers.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
 #include "labo/startup/Startup.h"
@@ -43,6 +44,7 @@ struct DemarrageTest : ::testing::Test {
     platform::FakeServices fake;
     labo::ModuleState state;
     std::unique_ptr<labo::FrmLabo> w;
+    std::unique_ptr<labo::Controllers> controllers;
     std::unique_ptr<platform::InstanceLock> lock;
 
     QString base() const { return dirs.database(Base); }
@@ -63,8 +65,10 @@ struct DemarrageTest : ::testing::Test {
     }
 
     Issue demarre() {
+        controllers.reset();
         w = std::make_unique<labo::FrmLabo>(state, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome},
                                             fake.services());
+        controllers = std::make_unique<labo::Controllers>(*w);
         lock = std::make_unique<platform::InstanceLock>(dirs.paths.programDir, ProgLabo);
         labo::Demarrage d(*w, *lock, Ecran);
         return d.Form_Load();
@@ -133,6 +137,7 @@ TEST_F(DemarrageTest, ShortDateStyles) {
         f.clock.day = QDate(2026, 12, 6);
         labo::ModuleState st;
         labo::FrmLabo win(st, dirs.paths, f.services());
+        labo::Controllers controllers(win);
         platform::InstanceLock l(dirs.paths.programDir, ProgLabo);
         const Issue r = labo::Demarrage(win, l, Ecran).Form_Load();
         EXPECT_EQ(r == Issue::Lance, c.ok) << c.format;
@@ -175,6 +180,7 @@ TEST_F(DemarrageTest, FailuresEndTheStartUp) {
         platform::FakeServices f;
         labo::ModuleState st;
         labo::FrmLabo win(st, d.paths, f.services());
+        labo::Controllers controllers(win);
         platform::InstanceLock l(d.paths.programDir, ProgLabo);
         EXPECT_EQ(labo::Demarrage(win, l, Ecran).Form_Load(), Issue::Termine) << c.name;
         EXPECT_EQ(f.prompts.texts(), QStringList{c.message}) << c.name;
@@ -211,6 +217,7 @@ TEST_F(DemarrageTest, StartUpDoctorIsAPositionInTheSortedList) {
         labo::ModuleState st;
         platform::FakeServices f;
         labo::FrmLabo win(st, dirs.paths, f.services());
+        labo::Controllers controllers(win);
         platform::InstanceLock l(dirs.paths.programDir, ProgLabo);
         ASSERT_EQ(labo::Demarrage(win, l, Ecran).Form_Load(), Issue::Lance);
         EXPECT_EQ(win.LstM->text(), c.selected) << c.position;
@@ -273,6 +280,7 @@ TEST_F(DemarrageTest, FirstStartAfterInstallation) {
     f.prompts.pick(d.program(Base));
     labo::ModuleState st;
     labo::FrmLabo win(st, d.paths, f.services());
+    labo::Controllers controllers(win);
     platform::InstanceLock l(d.paths.programDir, ProgLabo);
     // The role chooser is modal: answer it as a user would once it shows.
     quandModal([&](QWidget *m) {
@@ -319,6 +327,7 @@ TEST_F(DemarrageTest, WrongPickIsRefusedWithoutWritingThePath) {
             f.prompts.pick(pick);
         labo::ModuleState st;
         labo::FrmLabo win(st, dirs.paths, f.services());
+        labo::Controllers controllers(win);
         platform::InstanceLock l(dirs.paths.programDir, ProgLabo);
         EXPECT_EQ(labo::Demarrage(win, l, Ecran).Form_Load(), Issue::Termine);
         EXPECT_EQ(f.prompts.texts().last(), QStringLiteral("Chemin invalide ; fin de programme !"));
@@ -350,6 +359,7 @@ TEST_F(DemarrageTest, HandOverStatesAtStartUp) {
     EXPECT_TRUE(fake.launcher.started.isEmpty());
 
     // The update program in both places: the parked copy is replaced.
+    controllers.reset();
     w.reset();
     lock.reset();
     QFile::remove(dirs.program(CopieBase));
@@ -372,6 +382,7 @@ TEST_F(DemarrageTest, PendingUpdateStartsTheUpdateProgram) {
     EXPECT_FALSE(lock->held()); // the program started at the end of the update is not refused
 
     // While the update program runs, a start starts no second one.
+    controllers.reset();
     w.reset();
     lock.reset();
     fake.prompts.clear();

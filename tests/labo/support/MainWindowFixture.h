@@ -1,10 +1,10 @@
 #pragma once
-// The main window with its menu built and no database, shown.
+// The main window with every handler and its menu built, no database, shown.
 #include "platform/fake/FakeServices.h"
+#include "labo/app/Controllers.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/ListBox.h"
 #include "platform/MenuBar.h"
-#include "labo/shell/MenuController.h"
 #include "labo/window/MenuTable.h"
 #include "labo/shell/TabPagesController.h"
 #include "platform/TabStrip.h"
@@ -30,10 +30,12 @@ struct MainWindow : ::testing::Test {
     RecordingLauncher launcher;
     labo::ModuleState state;
     std::unique_ptr<labo::FrmLabo> w;
+    std::unique_ptr<labo::Controllers> controllers;
 
     void SetUp() override { makeWindow(); }
     // A fresh window in place of the former one.
     void makeWindow() {
+        controllers.reset();
         w.reset();
         fake.prompts.clear();
         launcher.started.clear();
@@ -42,6 +44,7 @@ struct MainWindow : ::testing::Test {
         platform::Services sv = fake.services();
         sv.launcher = &launcher;
         w = std::make_unique<labo::FrmLabo>(state, dirs.paths, sv);
+        controllers = std::make_unique<labo::Controllers>(*w);
         w->FaitMenu();
         w->scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));
         w->placeTabPages();
@@ -49,7 +52,7 @@ struct MainWindow : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
     platform::MenuBar &bar() { return w->menu(); }
-    labo::OngletsController &onglets() { return w->ongletsController(); }
+    labo::OngletsController &onglets() { return controllers->tabPages(); }
 
     // What a laboratory selection leaves: the strip on the card. (The
     // selection needs a doctor registered.)

@@ -1,9 +1,8 @@
 // The main window built from its design, without a database: opening state,
-// scaling to a screen, the tab pages, the background, and its own handlers.
+// scaling to a screen, the tab pages, the background.
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
 #include "platform/fake/FakeServices.h"
-#include "labo/shell/MainWindowController.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/Grid.h"
 #include "platform/ListBox.h"
@@ -42,11 +41,6 @@ struct Window : ::testing::Test {
     void showIt() {
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    }
-    static void moveOver(QWidget *target, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton) {
-        QMouseEvent e(QEvent::MouseMove, pos, target->mapToGlobal(pos), Qt::NoButton, buttons,
-                      Qt::NoModifier);
-        QApplication::sendEvent(target, &e);
     }
 };
 
@@ -158,65 +152,4 @@ TEST_F(Window, ResizeSetsFixedSizesAndTheBackground) {
     EXPECT_TRUE(w->surface()->drawing().isNull());
     for (auto *l : {w->Label6, w->Label7, w->LblJour, w->LblHist})
         EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(Qt::black));
-}
-
-TEST_F(Window, ListTooltipsFollowThePointer) {
-    scaleTo(1280, 1024);
-    showIt();
-    for (const char *l : {"BIOLAB", "ALPHA", "MEDIPROX"})
-        w->LstL->addItem(l);
-    w->LstL->setEnabled(true);
-    QWidget *v = w->LstL->viewport();
-    const QPoint first = w->LstL->visualItemRect(w->LstL->item(0)).center();
-
-    moveOver(v, first);
-    EXPECT_EQ(w->LstL->toolTip(), "ALPHA");
-    moveOver(v, QPoint(5, v->height() - 2));
-    EXPECT_EQ(w->LstL->toolTip(), "MEDIPROX") << "below the last line";
-    moveOver(v, first, Qt::LeftButton);
-    EXPECT_EQ(w->LstL->toolTip(), "MEDIPROX") << "a button held leaves it";
-
-    w->frameController().LstH_MouseMove(Qt::NoButton, QPoint(5, 5));
-    EXPECT_EQ(w->LstH->toolTip(), "") << "an empty list";
-}
-
-TEST_F(Window, HoverHighlightOfTheTwoButtons) {
-    scaleTo(1280, 1024);
-    showIt();
-    w->Ts->show();
-    w->frame[1]->show();
-    w->frame[2]->show();
-    moveOver(w->CmdRV, QPoint(3, 3));
-    moveOver(w->CmdPp, QPoint(3, 3));
-    EXPECT_TRUE(w->CmdRV->focusHighlight());
-    EXPECT_TRUE(w->CmdPp->focusHighlight());
-    moveOver(w->frame[2], QPoint(1, 1));
-    EXPECT_FALSE(w->CmdRV->focusHighlight());
-    EXPECT_FALSE(w->CmdPp->focusHighlight());
-    EXPECT_FALSE(w->CmdE->focusHighlight()) << "only those two follow the pointer";
-
-    w->Shp->show();
-    w->Line1->show();
-    moveOver(w->surface(), QPoint(400, 400));
-    EXPECT_FALSE(visible(w->Shp));
-    EXPECT_FALSE(visible(w->Line1));
-}
-
-TEST_F(Window, HelpButtonWithoutAndWithTheHelpFile) {
-    showIt();
-    w->CmdHelp->click();
-    EXPECT_EQ(w->focusWidget(), w->CmdFoc);
-    ASSERT_NE(fake.prompts.last(), nullptr);
-    EXPECT_EQ(fake.prompts.last()->text, "Le fichier d'aide est absent.");
-    EXPECT_EQ(fake.prompts.last()->kind, platform::MsgKind::Information);
-    EXPECT_EQ(w->help().window(), nullptr);
-
-    writeBytes(dirs.program("Quorvel.html"),
-               "<html><body><h1>Aide</h1><a name=\"CmdHelp\"></a><p>Produits</p></body></html>");
-    fake.prompts.clear();
-    w->CmdHelp->click();
-    EXPECT_TRUE(fake.prompts.shown.empty());
-    ASSERT_NE(w->help().window(), nullptr);
-    EXPECT_TRUE(w->help().window()->isVisible());
-    EXPECT_EQ(w->help().window()->browser()->source().fragment(), "CmdHelp");
 }

@@ -1,0 +1,37 @@
+#include "labo/app/Controllers.h"
+
+#include "labo/agenda/AgendaController.h"
+#include "labo/agenda/AppointmentsController.h"
+#include "labo/doctors/DoctorsController.h"
+#include "labo/handover/HandoverController.h"
+#include "labo/laboratories/CardController.h"
+#include "labo/laboratories/LaboratoriesController.h"
+#include "labo/shell/MainWindowController.h"
+#include "labo/shell/MenuController.h"
+#include "labo/shell/TabPagesController.h"
+#include "labo/shell/ToolbarController.h"
+#include "labo/window/FrmLabo.h"
+
+namespace labo {
+
+Controllers::Controllers(FrmLabo &w)
+    : menu_(new MenuController(w)),
+      mainWindow_(new FrameController(w)),
+      tabPages_(new OngletsController(w)),
+      laboratories_(new LaboratoiresController(w, *tabPages_)),
+      card_(new FicheController(w)),
+      agenda_(new AgendaController(w)),
+      appointments_(new RendezvousController(w)),
+      doctors_(new MedecinsController(w, *tabPages_)),
+      toolbar_(new BarreOutilsController(w, *tabPages_)),
+      handover_(new RemiseController(w)), window_(&w) {}
+
+Controllers::~Controllers() {
+    if (!window_)
+        return;
+    for (QObject *c : std::initializer_list<QObject *>{handover_, toolbar_, doctors_, appointments_, agenda_,
+                                                       laboratories_, tabPages_, mainWindow_, menu_})
+        delete c;
+}
+
+} // namespace labo

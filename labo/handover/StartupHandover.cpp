@@ -1,0 +1,64 @@
+#include "labo/handover/StartupHandover.h"
+
+#include "labo/core/handover/HandoverFolder.h"
+#include "labo/window/FrmLabo.h"
+#include "platform/Controls.h"
+#include "platform/InstanceLock.h"
+
+#include <QFileInfo>
+
+namespace labo {
+
+using namespace common::files;
+using platform::MsgKind;
+
+HandoverAtStartup handoverAtStartup(FrmLabo &w, platform::InstanceLock &lock) {
+    const common::Paths &p = w.paths;
+    platform::Prompts &prompts = *w.services.prompts;
+    const platform::BalloonStyle bleu{QColor(0, 0, 192), Qt::white, Qt::black};
+    if (remise::nivorEnCours(p)) {
+        // It works on these files and starts this program at its end; a
+        // second update, or a recovery beside it, would undo its work.
+        prompts.message(QStringLiteral("La mise à jour de la base de données est en cours.\n"
+                                       "Quorvel redémarrera à la fin de celle-ci."),
+                        MsgKind::Information);
+        return HandoverAtStartup::End;
+    }
+    // Only with the folder to ourselves: another instance may be in the
+    // middle of its update command.
+    if (QFileInfo::exists(p.programFile(TmpBase)) && lock.tryLock())
+        if (const auto r = remise::reprendEchange(p))
+            prompts.message(QStringLiteral("La mise à jour de la base de données avait été interrompue.\n") +
+                                remise::compteRendu(*r),
+                            MsgKind::Information);
+    switch (remise::etatDossier(p)) {
+    case remise::Etat::MiseAJourEnAttente:
+        prompts.balloon(w.Invisible,
+                        QStringLiteral("Quorvel [version 1.3.4]\n"
+                                       "Le programme va faire la mise à jour de votre base de données."),
+                        platform::BalloonMode::Message, bleu);
+        w.SortieDirecte = 1;
+        lock.release(); // the program the update starts at its end must not be refused
+        if (!w.services.launcher->startProgram(p.programFile(ProgNivor))) {
+            // Going on would open the secretary's data as the doctor's database.
+            prompts.message(QStringLiteral("Le programme de mise à jour 'Nivor' n'a pas pu être lancé."),
+                            MsgKind::Critical);
+            return HandoverAtStartup::End;
+        }
+        return HandoverAtStartup::HandedOver;
+    case remise::Etat::Installation:
+        prompts.balloon(w.Invisible, QStringLiteral("Merci d'avoir choisi\nQuorvel [version 1.3.3] !"),
+                        platform::BalloonMode::Message, bleu);
+        remise::installeBase(p);
+        remise::parqueNivor(p);
+        break;
+    case remise::Etat::NivorAParquer:
+        remise::parqueNivor(p);
+        break;
+    case remise::Etat::Normal:
+        break;
+    }
+    return HandoverAtStartup::Continue;
+}
+
+} // namespace labo
