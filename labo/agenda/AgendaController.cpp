@@ -18,11 +18,11 @@ namespace labo {
 using platform::MsgKind;
 
 AgendaController::AgendaController(FrmLabo &w) : QObject(&w), w_(w) {
-    w.procedures.Affiche_Agenda = [this] { Affiche_Agenda(); };
+    w.procedures.on(Procedure::Affiche_Agenda, [this] { Affiche_Agenda(); });
     connect(w.CboMois, &platform::ComboList::click, this, [this] { CboMois_Click(); });
     connect(w.CboAn, &platform::ComboList::click, this, [this] { CboAn_Click(); });
     connect(w.FG, &QTableWidget::cellClicked, this, [this] { FG_Click(); });
-    w.menuCommands.on(QStringLiteral("keyMax"), [this] { Max_VM_Jour(); });
+    w.menuCommands.on(u"keyMax", [this] { Max_VM_Jour(); });
 }
 
 agenda::Choix AgendaController::choix() const {

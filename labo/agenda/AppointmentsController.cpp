@@ -21,9 +21,9 @@ namespace labo {
 using platform::MsgKind;
 
 RendezvousController::RendezvousController(FrmLabo &w) : QObject(&w), w_(w) {
-    w.procedures.Affiche_Dates_RV = [this] { Affiche_Dates_RV(); };
-    w.procedures.Affiche_RV_Jour_et_Historique = [this] { Affiche_RV_Jour_et_Historique(); };
-    w.procedures.CompteRV_annuel = [this] { CompteRV_annuel(); };
+    w.procedures.on(Procedure::Affiche_Dates_RV, [this] { Affiche_Dates_RV(); });
+    w.procedures.on(Procedure::Affiche_RV_Jour_et_Historique, [this] { Affiche_RV_Jour_et_Historique(); });
+    w.procedures.on(Procedure::CompteRV_annuel, [this] { CompteRV_annuel(); });
 
     connect(w.CmdRV, &QAbstractButton::clicked, this, [this] { CmdRV_Click(); });
     connect(w.CmdE, &QAbstractButton::clicked, this, [this] { CmdE_Click(); });

@@ -29,6 +29,10 @@ Controllers::Controllers(FrmLabo &w)
 Controllers::~Controllers() {
     if (!window_)
         return;
+    // What they registered would outlive them.
+    auto *w = static_cast<FrmLabo *>(window_.data());
+    w->procedures.clear();
+    w->menuCommands.clear();
     for (QObject *c : std::initializer_list<QObject *>{handover_, toolbar_, doctors_, appointments_, agenda_,
                                                        laboratories_, tabPages_, mainWindow_, menu_})
         delete c;

@@ -35,8 +35,8 @@ bool memeDossier(const QString &a, const QString &b) {
 } // namespace
 
 RemiseController::RemiseController(FrmLabo &w) : QObject(&w), w_(w) {
-    w.menuCommands.on(QStringLiteral("keySource"), [this] { Copie_Base_Secretariat(); });
-    w.menuCommands.on(QStringLiteral("keyNIVORBase"), [this] { Mise_A_Jour_Base_Medecin(); });
+    w.menuCommands.on(u"keySource", [this] { Copie_Base_Secretariat(); });
+    w.menuCommands.on(u"keyNIVORBase", [this] { Mise_A_Jour_Base_Medecin(); });
 }
 
 void RemiseController::Copie_Base_Secretariat() {

@@ -16,12 +16,16 @@ namespace labo {
 
 MenuController::MenuController(FrmLabo &w) : QObject(&w), w_(w) {
     registerMenuCommands(w.menuCommands, *w.services.prompts, w.paths);
-    const std::pair<const char *, void (MenuController::*)()> commands[] = {
-        {"keyExit", &MenuController::Quitter}, {"keyReparer", &MenuController::Reparer},
-        {"keyAide", &MenuController::Aide},    {"keyAP", &MenuController::APropos},
-        {"KeyAccueil", &MenuController::Accueil}};
+    struct Command {
+        MenuKey key;
+        void (MenuController::*run)();
+    };
+    const Command commands[] = {
+        {u"keyExit", &MenuController::Quitter}, {u"keyReparer", &MenuController::Reparer},
+        {u"keyAide", &MenuController::Aide},    {u"keyAP", &MenuController::APropos},
+        {u"KeyAccueil", &MenuController::Accueil}};
     for (auto [key, command] : commands)
-        w.menuCommands.on(QString::fromLatin1(key), [this, command] { (this->*command)(); });
+        w.menuCommands.on(key, [this, command] { (this->*command)(); });
 }
 
 MenuController::~MenuController() {
@@ -100,10 +104,10 @@ void registerMenuCommands(MenuDispatcher &dispatcher, platform::Prompts &prompts
                           const common::Paths &paths) {
     for (const MenuEntry &e : kMenu)
         if (!e.hint.isEmpty())
-            dispatcher.on(e.key.toString(), [&prompts, hint = e.hint.toString()] {
+            dispatcher.on(e, [&prompts, hint = e.hint.toString()] {
                 prompts.message(hint, platform::MsgKind::Information);
             });
-    dispatcher.on(QStringLiteral("keyReinitialiser"), [&prompts, paths] { Reinitialiser(prompts, paths); });
+    dispatcher.on(u"keyReinitialiser", [&prompts, paths] { Reinitialiser(prompts, paths); });
 }
 
 } // namespace labo

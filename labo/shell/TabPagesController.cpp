@@ -18,7 +18,7 @@ using platform::visible;
 
 OngletsController::OngletsController(FrmLabo &w) : QObject(&w), w_(w) {
     connect(w.Ts, &platform::TabStrip::click, this, [this] { Ts_Click(); });
-    w.menuCommands.on(QStringLiteral("keyListeMedicaments"), [this] { ListeMedicaments(); });
+    w.menuCommands.on(u"keyListeMedicaments", [this] { ListeMedicaments(); });
 }
 
 void OngletsController::fermePanneauProduitsPresentes() {

@@ -68,8 +68,8 @@ BarreOutilsController::BarreOutilsController(FrmLabo &w, OngletsController &ongl
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     }
-    w.menuCommands.on(QStringLiteral("keyNM"), [this] { Img_Click(0); });
-    w.menuCommands.on(QStringLiteral("keyNL"), [this] { Img_Click(1); });
+    w.menuCommands.on(u"keyNM", [this] { Img_Click(0); });
+    w.menuCommands.on(u"keyNL", [this] { Img_Click(1); });
 }
 
 void BarreOutilsController::relief(QWidget *img, bool releve) {

@@ -7,6 +7,7 @@
 #include "labo/window/Design.h"
 #include "labo/window/Help.h"
 #include "labo/window/MenuDispatcher.h"
+#include "labo/window/Procedures.h"
 #include "labo/core/ModuleState.h"
 #include "common/Paths.h"
 #include "labo/window/Scaling.h"
@@ -136,25 +137,16 @@ public:
     void fermeDonnees();
     // The balloon and the file dialog of the design are services.prompts.
 
-    // The window's public procedures, called across subsystems. The subsystem
-    // that owns each one registers it in `procedures`; until it lands, a call
-    // does nothing.
-    struct Procedures {
-        std::function<void()> Affiche_Agenda;                // the month agenda
-        std::function<void()> Affiche_Dates_RV;              // the laboratory's appointments
-        std::function<void()> Affiche_RV_Jour_et_Historique; // today's appointments and the history
-        std::function<void()> AfficheProduits;               // the laboratory's products
-        std::function<void()> CompteRV_annuel;               // the yearly count against the allowance
-        std::function<void()> Labo_Par_Produit;              // laboratories presenting a product
-        std::function<void()> Existe_Etude;                  // the study flag against the studies
-    } procedures;
-    void Affiche_Agenda() { run(procedures.Affiche_Agenda); }
-    void Affiche_Dates_RV() { run(procedures.Affiche_Dates_RV); }
-    void Affiche_RV_Jour_et_Historique() { run(procedures.Affiche_RV_Jour_et_Historique); }
-    void AfficheProduits() { run(procedures.AfficheProduits); }
-    void CompteRV_annuel() { run(procedures.CompteRV_annuel); }
-    void Labo_Par_Produit() { run(procedures.Labo_Par_Produit); }
-    void Existe_Etude() { run(procedures.Existe_Etude); }
+    // The window's public procedures, called across concerns: the concern
+    // that owns each one registers it in `procedures`.
+    Procedures procedures;
+    void Affiche_Agenda() const { procedures.run(Procedure::Affiche_Agenda); }
+    void Affiche_Dates_RV() const { procedures.run(Procedure::Affiche_Dates_RV); }
+    void Affiche_RV_Jour_et_Historique() const { procedures.run(Procedure::Affiche_RV_Jour_et_Historique); }
+    void AfficheProduits() const { procedures.run(Procedure::AfficheProduits); }
+    void CompteRV_annuel() const { procedures.run(Procedure::CompteRV_annuel); }
+    void Labo_Par_Produit() const { procedures.run(Procedure::Labo_Par_Produit); }
+    void Existe_Etude() const { procedures.run(Procedure::Existe_Etude); }
 
     // The menu bar, addressed by position and key (built by FaitMenu);
     // builtMenu() is null until then.
@@ -222,10 +214,6 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    static void run(const std::function<void()> &f) {
-        if (f)
-            f();
-    }
     void build();
     void bindMembers();
     void place(size_t row);

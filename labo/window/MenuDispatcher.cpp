@@ -1,19 +1,37 @@
 #include "labo/window/MenuDispatcher.h"
 
+#include "labo/window/AwaitedHandlers.h"
+
+#include <stdexcept>
+
 namespace labo {
+
+namespace {
+QSet<QString> awaited() {
+    QSet<QString> keys;
+    for (const MenuKey &k : awaitedCommands)
+        keys.insert(k.toString());
+    return keys;
+}
+} // namespace
+
+MenuDispatcher::MenuDispatcher() : registry_(QStringLiteral("menu command"), awaited()) {}
 
 MenuDispatcher::~MenuDispatcher() { QObject::disconnect(connection_); }
 
-void MenuDispatcher::on(const QString &key, Handler handler) { handlers_.insert(key, std::move(handler)); }
+void MenuDispatcher::on(MenuKey key, Handler handler) { registry_.on(key.toString(), std::move(handler)); }
+
+void MenuDispatcher::on(const MenuEntry &item, Handler handler) {
+    if (!isCommand(item))
+        throw std::logic_error("not a command of the menu table: " + item.key.toString().toStdString());
+    registry_.on(item.key.toString(), std::move(handler));
+}
 
 bool MenuDispatcher::dispatch(const QString &key) const {
-    const auto it = handlers_.constFind(key);
-    if (key.isEmpty() || it == handlers_.constEnd() || !*it)
-        return false;
-    // A copy: the command may register or replace handlers while it runs.
-    const Handler run = *it;
-    run();
-    return true;
+    for (const MenuEntry &e : kMenu)
+        if (e.key == key && isCommand(e))
+            return registry_.run(key);
+    return false; // a title, a submenu head, a separator
 }
 
 void MenuDispatcher::attach(platform::MenuBar &bar) {

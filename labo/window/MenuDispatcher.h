@@ -1,11 +1,13 @@
 #pragma once
 // One entry for every click on the menu bar: the clicked item's key picks the
-// command. Commands are registered by whoever owns them; a key nobody
-// registered (titles, submenu heads, separators, commands not built yet)
-// does nothing.
+// command. Commands are registered by whoever owns them, under keys the
+// menu table checks; a click on a title, a submenu head or a separator does
+// nothing, and a command nobody registered is loud
+// (platform::HandlerRegistry).
+#include "labo/window/MenuTable.h"
+#include "platform/HandlerRegistry.h"
 #include "platform/MenuBar.h"
 
-#include <QHash>
 #include <QMetaObject>
 #include <QString>
 #include <functional>
@@ -16,16 +18,20 @@ class MenuDispatcher {
 public:
     using Handler = std::function<void()>;
 
-    MenuDispatcher() = default;
+    MenuDispatcher();
     ~MenuDispatcher();
     MenuDispatcher(const MenuDispatcher &) = delete;
     MenuDispatcher &operator=(const MenuDispatcher &) = delete;
 
     // Registers the command of a key; a later registration replaces it.
-    void on(const QString &key, Handler handler);
-    bool handles(const QString &key) const { return handlers_.contains(key); }
+    void on(MenuKey key, Handler handler);
+    // The same for an item of the table, which must be a command.
+    void on(const MenuEntry &item, Handler handler);
+    bool handles(const QString &key) const { return registry_.registered(key); }
+    bool awaits(const QString &key) const { return registry_.awaited(key); }
+    void clear() { registry_.clear(); }
 
-    // Runs the command of `key`; false when none is registered.
+    // Runs the command of `key`; false when none ran.
     bool dispatch(const QString &key) const;
     // The click on the item at `pos`, as the bar reports it.
     bool dispatch(const platform::MenuBar &bar, int pos) const { return dispatch(bar.key(pos)); }
@@ -34,7 +40,7 @@ public:
     void attach(platform::MenuBar &bar);
 
 private:
-    QHash<QString, Handler> handlers_;
+    platform::HandlerRegistry registry_;
     QMetaObject::Connection connection_;
 };
 

@@ -4,6 +4,7 @@
 // uses to address it.
 #include "platform/MenuStyle.h"
 
+#include <QString>
 #include <QStringView>
 #include <array>
 
@@ -119,5 +120,46 @@ constexpr bool menuPositionsInOrder() {
     return true;
 }
 static_assert(menuPositionsInOrder(), "a menu item's position is its place in the table");
+
+constexpr bool sameKey(QStringView a, QStringView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// Whether an item runs a command: the titles of the bar, the heads of the
+// submenus and the separators do not.
+constexpr bool isCommand(const MenuEntry &e) {
+    if (e.style == MenuStyle::Separator || e.parent.isEmpty())
+        return false;
+    for (const MenuEntry &other : kMenu)
+        if (sameKey(e.key, other.parent))
+            return false;
+    return true;
+}
+
+constexpr bool isCommandKey(QStringView key) {
+    for (const MenuEntry &e : kMenu)
+        if (sameKey(e.key, key) && isCommand(e))
+            return true;
+    return false;
+}
+
+// The key of a command of the table, checked when the program is compiled:
+// a misspelt key, or the key of a title, does not compile.
+class MenuKey {
+public:
+    consteval MenuKey(const char16_t *key) : key_(key) {
+        if (!isCommandKey(key_))
+            throw "not the key of a command of the menu table";
+    }
+    QString toString() const { return key_.toString(); }
+
+private:
+    QStringView key_;
+};
 
 } // namespace labo

@@ -5,6 +5,8 @@ using TestApplication = QApplication;
 #include <QGuiApplication>
 using TestApplication = QGuiApplication; // the programs' rules use no widgets
 #endif
+#include "platform/HandlerRegistry.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
@@ -12,5 +14,7 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A command or procedure that nobody registered fails the test that calls it.
+    platform::setUnregisteredCallReport([](const QString &line) { ADD_FAILURE() << line.toStdString(); });
     return RUN_ALL_TESTS();
 }

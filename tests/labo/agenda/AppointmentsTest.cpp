@@ -47,16 +47,15 @@ struct Rendezvous : MainWindow {
         state.SansConfirmation = 0;
         fake.clock.day = QDate(2004, 3, 15);
 
-        const auto suivi = [this](std::function<void()> &f, const QString &nom) {
-            f = [this, nom, suite = f] {
+        const auto suivi = [this](labo::Procedure p, const QString &nom) {
+            w->procedures.on(p, [this, nom, suite = w->procedures.handler(p)] {
                 ordre << nom;
-                if (suite)
-                    suite();
-            };
+                suite();
+            });
         };
-        suivi(w->procedures.Affiche_Dates_RV, QStringLiteral("dates"));
-        suivi(w->procedures.Affiche_Agenda, QStringLiteral("agenda"));
-        suivi(w->procedures.Affiche_RV_Jour_et_Historique, QStringLiteral("jour"));
+        suivi(labo::Procedure::Affiche_Dates_RV, QStringLiteral("dates"));
+        suivi(labo::Procedure::Affiche_Agenda, QStringLiteral("agenda"));
+        suivi(labo::Procedure::Affiche_RV_Jour_et_Historique, QStringLiteral("jour"));
 
         w->LstM->addItem(Medecin);
         w->LstM->setListIndex(0);

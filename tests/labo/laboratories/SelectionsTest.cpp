@@ -310,7 +310,7 @@ TEST(DemarrageMedecin, StartUpDoctorIsSelectedWithoutLaboratory) {
     labo::FrmLabo w(st, dirs.paths, f.services());
     labo::Controllers controllers(w);
     QStringList appels;
-    w.procedures.Affiche_Agenda = [&] { appels << "Affiche_Agenda"; };
+    w.procedures.on(labo::Procedure::Affiche_Agenda, [&] { appels << "Affiche_Agenda"; });
     platform::InstanceLock lock(dirs.paths.programDir, common::files::ProgLabo);
     ASSERT_EQ(labo::Demarrage(w, lock, labo::scaling::Screen::fromPixels(1280, 1024)).Form_Load(),
               labo::Demarrage::Issue::Lance);

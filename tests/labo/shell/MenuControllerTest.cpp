@@ -3,6 +3,7 @@
 #include "labo/shell/MenuController.h"
 #include "labo/window/FrmAP.h"
 #include "tests/labo/support/MainWindowFixture.h"
+#include "labo/window/AwaitedHandlers.h"
 #include "labo/window/MenuTable.h"
 #include "platform/TabStrip.h"
 #include "common/db/Schema.h"
@@ -25,29 +26,22 @@ TEST_F(Menu, BuiltInPlaceWithTheCommandsBuiltSoFar) {
     EXPECT_EQ(bar().count(), kMenuCount);
     EXPECT_FALSE(bar().isEnabled(menupos::keyRVmois));
 
-    const QStringList built{"keyExit",   "keySupprimeL",        "keySupprimeM",    "keySupprimeRV",
-                            "keyReparer", "keyListeMedicaments", "keyReinitialiser", "KeyAccueil",
-                            "keyAide",   "keyAP",               "keyNM",            "keyNL",
-                            "keySource", "keyNIVORBase", "keyMax"};
-    // Left for the commands still to be written: a click on them does nothing.
-    const QStringList waiting{
-        "keyRenomme",    "keyPurger",
-        "keyPurgerRV",   "keyEtudes",        "keyBudgets",       "keyRVmois",
-        "keyJourRV",     "keySelectMedecin", "keyModifieCouleur", "keyInterface",
-        "keySupprimeMess", "keyEnregistreHRV", "keyChangerChemin", "keyMedecinAlerte", "keyGenerer",
-        "keyNom"};
-    MenuDispatcher &d = w->menuCommands;
+    // Every command is registered by its owner or awaits one still to come,
+    // never both: an owner that registers takes its key out of the awaited.
+    const MenuDispatcher &d = w->menuCommands;
     for (const MenuEntry &e : kMenu) {
         const QString key = e.key.toString();
-        if (bar().submenu(e.position) || e.style == MenuStyle::Separator)
-            EXPECT_FALSE(d.handles(key)) << e.position;
+        if (isCommand(e))
+            EXPECT_TRUE(d.handles(key) != d.awaits(key)) << key.toStdString();
         else
-            EXPECT_TRUE(built.contains(key) != waiting.contains(key)) << key.toStdString();
+            EXPECT_FALSE(d.handles(key) || d.awaits(key)) << e.position;
     }
-    for (const QString &key : built)
-        EXPECT_TRUE(d.handles(key)) << key.toStdString();
-    for (const QString &key : waiting)
-        EXPECT_FALSE(d.handles(key)) << key.toStdString();
+    for (int p = int(Procedure::Affiche_Agenda); p <= int(Procedure::Existe_Etude); ++p) {
+        const QString name = procedureName(Procedure(p));
+        const bool awaited = std::find(std::begin(awaitedProcedures), std::end(awaitedProcedures), Procedure(p)) !=
+                             std::end(awaitedProcedures);
+        EXPECT_TRUE(w->procedures.registered(Procedure(p)) != awaited) << name.toStdString();
+    }
 
     bar().click(8); // the window's clicks reach the dispatcher
     EXPECT_TRUE(fake.prompts.saw("Faites un double click sur le laboratoire à supprimer."));

@@ -28,7 +28,7 @@ struct Onglets : MainWindow {
     void fresh() {
         makeWindow();
         affiche = enregistre = ongletAuStockage = 0;
-        w->procedures.AfficheProduits = [this] { ++affiche; };
+        w->procedures.on(labo::Procedure::AfficheProduits, [this] { ++affiche; });
         onglets().enregistreProduitsPresentes = [this] {
             ++enregistre;
             ongletAuStockage = w->OngletCourant;

@@ -39,13 +39,17 @@ struct Cabinet : MainWindow {
             w->LstM->addItem(m.toUpper());
         for (const char *l : {"ZENITH", "ALPHA", "BIOLAB"})
             w->LstL->addItem(QString::fromLatin1(l));
-        auto &p = w->procedures;
-        p.Affiche_Agenda = [this] { appels << QStringLiteral("Affiche_Agenda"); };
-        p.Affiche_Dates_RV = [this] { appels << QStringLiteral("Affiche_Dates_RV"); };
-        p.Affiche_RV_Jour_et_Historique = [this] { appels << QStringLiteral("Affiche_RV_Jour_et_Historique"); };
-        p.AfficheProduits = [this] { appels << QStringLiteral("AfficheProduits"); };
-        p.CompteRV_annuel = [this] { appels << QStringLiteral("CompteRV_annuel"); };
-        p.Existe_Etude = [this] { appels << QStringLiteral("Existe_Etude"); };
+        record(labo::Procedure::Affiche_Agenda);
+        record(labo::Procedure::Affiche_Dates_RV);
+        record(labo::Procedure::Affiche_RV_Jour_et_Historique);
+        record(labo::Procedure::AfficheProduits);
+        record(labo::Procedure::CompteRV_annuel);
+        record(labo::Procedure::Existe_Etude);
+    }
+
+    // The window's procedure recorded in `appels` instead of run.
+    void record(labo::Procedure p) {
+        w->procedures.on(p, [this, name = labo::procedureName(p)] { appels << name; });
     }
 
     QString cheminBase() const { return dirs.database(common::files::Base); }

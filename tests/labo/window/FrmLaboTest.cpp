@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace labo;
@@ -152,4 +153,18 @@ TEST_F(Window, ResizeSetsFixedSizesAndTheBackground) {
     EXPECT_TRUE(w->surface()->drawing().isNull());
     for (auto *l : {w->Label6, w->Label7, w->LblJour, w->LblHist})
         EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+TEST_F(Window, ProceduresNobodyRegisteredAreLoud) {
+    testing::internal::CaptureStderr();
+    EXPECT_NONFATAL_FAILURE(w->Affiche_Agenda(), "procedure Affiche_Agenda called, but nobody registered it");
+    w->Existe_Etude(); // its owner comes later: a line, no failure
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("procedure Affiche_Agenda called, but nobody registered it\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("procedure Existe_Etude is not built yet\n"), std::string::npos) << err;
+
+    bool ran = false;
+    w->procedures.on(Procedure::Affiche_Agenda, [&] { ran = true; });
+    w->Affiche_Agenda();
+    EXPECT_TRUE(ran);
 }

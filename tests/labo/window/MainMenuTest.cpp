@@ -65,6 +65,13 @@ TEST(MenuTable, ShapeOfTheTable) {
     EXPECT_EQ(kMenu[menupos::sepNIVORBase - 1].parent, u"keyNIVOR");
 }
 
+// A command is registered under a key the table checks as the program is
+// compiled: `MenuKey` takes none of these, so a misspelt key does not build.
+static_assert(isCommandKey(u"keyMax") && isCommandKey(u"KeyAccueil"));
+static_assert(!isCommandKey(u"keymax") && !isCommandKey(u"keyMaxx") && !isCommandKey(u""));
+static_assert(!isCommandKey(u"KeyFile") && !isCommandKey(u"keyNIVOR") && !isCommandKey(u"keyAlerte"),
+              "titles and submenu heads are not commands");
+
 TEST(FaitMenu, BuildsTheBarOfTheTableWithItsIcons) {
     MenuBar bar;
     FaitMenu(bar, kBuiltProgramDir);

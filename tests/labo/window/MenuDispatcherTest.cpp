@@ -2,6 +2,7 @@
 #include "labo/window/MenuDispatcher.h"
 #include "tests/support/TestDirs.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace labo;
@@ -24,13 +25,13 @@ struct Dispatch : ::testing::Test {
 TEST_F(Dispatch, ClickRunsTheCommandOfItsKeyAndNothingElse) {
     QStringList ran;
     bool markSeen = false;
-    dispatcher.on("keyNM", [&] { ran << "keyNM"; });
-    dispatcher.on("keyInterface", [&] {
+    dispatcher.on(u"keyNM", [&] { ran << "keyNM"; });
+    dispatcher.on(u"keyInterface", [&] {
         ran << "keyInterface";
         markSeen = bar.isChecked(menupos::keyInterface);
     });
-    dispatcher.on("keyExit", [&] { ran << "first"; });
-    dispatcher.on("keyExit", [&] { ran << "keyExit"; }); // a later registration replaces
+    dispatcher.on(u"keyExit", [&] { ran << "first"; });
+    dispatcher.on(u"keyExit", [&] { ran << "keyExit"; }); // a later registration replaces
 
     bar.click(2);
     bar.click(menupos::keyInterface);
@@ -38,22 +39,28 @@ TEST_F(Dispatch, ClickRunsTheCommandOfItsKeyAndNothingElse) {
     EXPECT_EQ(ran, (QStringList{"keyNM", "keyInterface", "keyExit"}));
     EXPECT_TRUE(markSeen); // the option reads the new state
 
-    // Titles, submenu heads, separators and commands nobody registered do nothing.
+    // Titles, submenu heads and separators are no commands; a command whose
+    // owner comes later ("Purger") only writes its line.
     ran.clear();
-    for (int pos : {1, 4, 18, 45, 21, 3, 14, 57})
+    for (int pos : {1, 4, 18, 45, 21, 14})
         EXPECT_FALSE(dispatcher.dispatch(bar, pos)) << pos;
-    for (int pos : {3, 14, 57})
-        bar.click(pos);
+    bar.click(14);
     EXPECT_TRUE(ran.isEmpty());
+}
+
+TEST_F(Dispatch, ACommandNobodyRegisteredFailsLoudly) {
+    EXPECT_NONFATAL_FAILURE(bar.click(3), "menu command keyNL called, but nobody registered it");
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(dispatcher.dispatch(bar, 57)), "keyAide");
 }
 
 TEST_F(Dispatch, NoDispatchAfterTheDispatcherIsGone) {
     bool ran = false;
     {
         MenuDispatcher other;
-        other.on("keyNL", [&] { ran = true; });
+        other.on(u"keyNL", [&] { ran = true; });
         other.attach(bar);
     }
+    dispatcher.on(u"keyNL", [] {});
     bar.click(3);
     EXPECT_FALSE(ran);
 }
