@@ -50,7 +50,7 @@ void settleDoctors() {
         for (int a = 2015; a <= 2024; ++a)
             for (int d = 1; d <= 20; ++d)
                 jours << common::formatDate(QDate(a, 1 + (d * 7 + i) % 12, 1 + (d * 3 + i) % 28));
-        common::writeLines(*labo::agenda::cheminAbsences(paths.databaseDir, medecin), jours);
+        common::writeLines(*labo::agenda::absenceFile(paths.databaseDir, medecin), jours);
         for (int d = 0; d < 7; ++d)
             common::saveWeekdayMaximum(*store, medecin, d, QString::number(d < 5 ? 4 + i % 3 : 0));
     }
@@ -66,11 +66,11 @@ int doctorIndex(int i) {
 
 void BM_AgendaModel(benchmark::State &state) {
     common::db::DataControl data2(window->base);
-    const labo::agenda::Choix choix{bench::doctorName(0), common::NomsMois[Mois], Mois, Annee};
+    const labo::agenda::Selection choix{bench::doctorName(0), common::NomsMois[Mois], Mois, Annee};
     int days = 0, appointments = 0;
     for (auto _ : state) {
-        const auto a = labo::agenda::calculeAgenda(choix, data2, *store, paths.databaseDir);
-        days = int(a.jours.size());
+        const auto a = labo::agenda::computeAgenda(choix, data2, *store, paths.databaseDir);
+        days = int(a.days.size());
         appointments = data2.recordCount();
     }
     state.SetLabel(QStringLiteral("%1 days, %2 appointments").arg(days).arg(appointments).toStdString());
@@ -140,7 +140,7 @@ int main(int argc, char **argv) {
     window = &w;
     w.settings = store.get();
     w.scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));
-    if (!w.ouvreDonnees(databasePath)) {
+    if (!w.openData(databasePath)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(databasePath));
         return 1;
     }
@@ -174,6 +174,6 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark("BM_MonthChange", BM_MonthChange)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    w.fermeDonnees();
+    w.closeData();
     return 0;
 }

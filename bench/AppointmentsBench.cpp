@@ -52,7 +52,7 @@ void selectDoctor(int i) {
 }
 
 void BM_Booking(benchmark::State &st) {
-    labo::RendezvousController &c = controllers->appointments();
+    labo::AppointmentsController &c = controllers->appointments();
     selectDoctor(0);
     w->CboMois->setListIndex(2);
     w->CboAn->setListIndex(w->CboAn->count() - 1); // a year without appointments yet
@@ -117,7 +117,7 @@ int main(int argc, char **argv) {
     labo::Controllers handlers(window);
     w = &window;
     controllers = &handlers;
-    if (!window.ouvreDonnees(copy)) {
+    if (!window.openData(copy)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(copy));
         return 1;
     }
@@ -138,6 +138,6 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    window.fermeDonnees();
+    window.closeData();
     return 0;
 }

@@ -133,11 +133,11 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
         !common::db::createTables(db, error))
         return false;
 
-    std::vector<std::string> labos, medecins;
+    std::vector<std::string> labos, doctors;
     for (int i = 0; i < s.laboratories; ++i)
         labos.push_back(laboName(i).toStdString());
     for (int i = 0; i < s.doctors; ++i)
-        medecins.push_back(doctorName(i).toStdString());
+        doctors.push_back(doctorName(i).toStdString());
 
     Statement labo(db, "INSERT INTO \"Labo\" VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
     for (int i = 0; i < s.laboratories; ++i) {
@@ -171,7 +171,7 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
 
     Statement passage(db, "INSERT INTO \"Passage\" VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     for (const std::string &l : labos)
-        for (const std::string &m : medecins) {
+        for (const std::string &m : doctors) {
             const std::string nb = std::to_string(r.below(13));
             const bool abs = r.chance(5);
             const std::string dateAbs = two(1 + r.below(28)) + "/" + two(1 + r.below(12)) + "/" +
@@ -229,7 +229,7 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
             for (int n = r.below(4); n > 0 && !own.empty(); --n)
                 presented += own[size_t(r.below(int(own.size())))] + "\n";
             const std::string heure = two(8 + r.below(11)) + "h" + two(15 * r.below(4));
-            st.text(1, &medecins[size_t(m)]);
+            st.text(1, &doctors[size_t(m)]);
             st.text(2, &labos[size_t(l)]);
             st.text(3, &jour);
             st.text(4, &mois);
@@ -258,7 +258,7 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
                                 std::to_string(year + 1 + r.below(2));
         const std::string commentaire = "Inclusions : " + std::to_string(r.below(40)) + " patients.\nSuivi à 6 mois.";
         etude.text(1, &labos[size_t(r.below(s.laboratories))]);
-        etude.text(2, &medecins[size_t(r.below(s.doctors))]);
+        etude.text(2, &doctors[size_t(r.below(s.doctors))]);
         etude.text(3, &nom);
         etude.text(4, &debut);
         etude.text(5, &fin);

@@ -40,8 +40,8 @@ int main(int argc, char *argv[]) {
         labo::FrmLabo w(state, paths, real.services());
         labo::Controllers controllers(w);
         platform::InstanceLock lock(paths.programDir, QStringLiteral("Labo"));
-        labo::Demarrage d(w, lock);
-        if (d.Form_Load() != labo::Demarrage::Issue::Lance)
+        labo::Startup d(w, lock);
+        if (d.Form_Load() != labo::Startup::Issue::Run)
             return 1;
         alerte::whenPainted(w.surface(), shown);
         w.setGeometry(w.screen()->availableGeometry());

@@ -24,8 +24,8 @@ int main(int argc, char **argv) {
     labo::Controllers controllers(w);
     platform::InstanceLock lock(w.paths.programDir, QStringLiteral("Labo"));
 
-    labo::Demarrage demarrage(w, lock);
-    if (demarrage.Form_Load() != labo::Demarrage::Issue::Lance)
+    labo::Startup demarrage(w, lock);
+    if (demarrage.Form_Load() != labo::Startup::Issue::Run)
         return 0;
     labo::ActivationFilter activation(demarrage);
     w.installEventFilter(&activation);

@@ -25,12 +25,12 @@ AgendaController::AgendaController(FrmLabo &w) : QObject(&w), w_(w) {
     w.menuCommands.on(u"keyMax", [this] { Max_VM_Jour(); });
 }
 
-agenda::Choix AgendaController::choix() const {
+agenda::Selection AgendaController::choix() const {
     return {w_.LstM->text(), w_.CboMois->text(), w_.CboMois->listIndex(), w_.CboAn->text()};
 }
 
 void AgendaController::Affiche_Agenda() {
-    agenda_ = agenda::calculeAgenda(choix(), w_.Data2, *w_.settings, w_.paths.databaseDir);
+    agenda_ = agenda::computeAgenda(choix(), w_.Data2, *w_.settings, w_.paths.databaseDir);
     ModuleState &m = w_.state;
     const common::WeekdayMaxima &max = agenda_.maxima;
     m.MaxLundi = max[0];
@@ -40,15 +40,15 @@ void AgendaController::Affiche_Agenda() {
     m.MaxVendredi = max[4];
     m.MaxSamedi = max[5];
     m.MaxDimanche = max[6];
-    m.JoursFeries = agenda_.joursFeries;
-    dessine();
-    if (!agenda_.erreur.isEmpty())
+    m.JoursFeries = agenda_.holidays;
+    draw();
+    if (!agenda_.error.isEmpty())
         w_.services.prompts->message(
-            QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus.\n\n") + agenda_.erreur,
+            QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus.\n\n") + agenda_.error,
             MsgKind::Critical);
 }
 
-void AgendaController::dessine() {
+void AgendaController::draw() {
     platform::Grid &g = *w_.FG;
     // The month appears at once; painting comes back whatever happens.
     g.setUpdatesEnabled(false);
@@ -60,12 +60,12 @@ void AgendaController::dessine() {
     const QColor absence(1, 1, 1), blanc(255, 255, 255), noir(0, 0, 0);
     QFont gras = g.font();
     gras.setBold(true);
-    const int lignes = std::min(int(agenda_.jours.size()), g.rowCount());
+    const int lignes = std::min(int(agenda_.days.size()), g.rowCount());
     for (int r = 0; r < lignes; ++r) {
-        const agenda::JourAgenda &j = agenda_.jours[size_t(r)];
+        const agenda::AgendaDay &j = agenda_.days[size_t(r)];
         const QString textes[5] = {
-            j.absent ? QStringLiteral("Abs - ") + j.nomJour : j.nomJour, j.jour, j.moisAbrege,
-            j.annee, QString::number(j.rendezVous) + QStringLiteral("    labo(s)")};
+            j.absent ? QStringLiteral("Abs - ") + j.dayName : j.dayName, j.day, j.monthShort,
+            j.year, QString::number(j.appointments) + QStringLiteral("    labo(s)")};
         for (int c = 0; c < 5; ++c) {
             auto *item = new QTableWidgetItem(textes[c]);
             if (c == 0 || c == 1 || c == 4)
@@ -73,7 +73,7 @@ void AgendaController::dessine() {
             if (j.absent) {
                 item->setBackground(absence);
                 item->setForeground(blanc);
-            } else if (j.complet) {
+            } else if (j.full) {
                 item->setBackground(pleine);
                 if (c == 4)
                     item->setForeground(blanc);
@@ -85,11 +85,11 @@ void AgendaController::dessine() {
     }
 }
 
-void AgendaController::appliqueMasque() {
-    w_.MEB->setMask(rdv::masqueDate(w_.MoisMasque, w_.AnMasque));
+void AgendaController::applyDateMask() {
+    w_.MEB->setMask(appointments::dateMask(w_.MoisMasque, w_.AnMasque));
 }
 
-void AgendaController::finClicListe() {
+void AgendaController::endListClick() {
     if (!w_.PctRV->isHidden()) {
         w_.MEB->setFocus();
         w_.MEB->setCursorPosition(0);
@@ -99,18 +99,18 @@ void AgendaController::finClicListe() {
 
 void AgendaController::CboMois_Click() {
     Affiche_Agenda();
-    w_.MoisMasque = rdv::moisMasque(w_.CboMois->listIndex());
-    appliqueMasque();
-    finClicListe();
+    w_.MoisMasque = appointments::monthMask(w_.CboMois->listIndex());
+    applyDateMask();
+    endListClick();
 }
 
 void AgendaController::CboAn_Click() {
     Affiche_Agenda();
     if (!w_.PctRV->isHidden())
         w_.CompteRV_annuel();
-    w_.AnMasque = rdv::anMasque(w_.CboAn->text());
-    appliqueMasque();
-    finClicListe();
+    w_.AnMasque = appointments::yearMask(w_.CboAn->text());
+    applyDateMask();
+    endListClick();
 }
 
 void AgendaController::FG_Click() {
@@ -129,7 +129,7 @@ void AgendaController::FG_Click() {
     const QString annee = w_.CboAn->text();
     std::optional<QString> liste = QString(); // before the database opens: no appointment
     if (w_.Data2.database().isOpen())
-        liste = rdv::listeJournee(w_.Data2, w_.LstM->text() + u' ', jour, mois, annee);
+        liste = appointments::dayList(w_.Data2, w_.LstM->text() + u' ', jour, mois, annee);
     if (!liste) {
         prompts.message(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus.\n\n") +
                             w_.Data2.lastError(),
@@ -145,10 +145,10 @@ void AgendaController::FG_Click() {
                             u'/' + annee,
                         MsgKind::Information);
 
-    appliqueMasque();
+    applyDateMask();
     if (reservation) {
-        const bool plein = r < int(agenda_.jours.size()) && agenda_.jours[size_t(r)].complet &&
-                           !agenda_.jours[size_t(r)].absent;
+        const bool plein = r < int(agenda_.days.size()) && agenda_.days[size_t(r)].full &&
+                           !agenda_.days[size_t(r)].absent;
         if (plein)
             prompts.message(
                 QStringLiteral("Le nombre maximum de visiteurs est atteint pour cette journée !"),

@@ -27,10 +27,10 @@ public:
     const agenda::Agenda &agenda() const { return agenda_; }
 
 private:
-    void dessine();
-    void appliqueMasque();
-    void finClicListe();
-    agenda::Choix choix() const;
+    void draw();
+    void applyDateMask();
+    void endListClick();
+    agenda::Selection choix() const;
 
     FrmLabo &w_;
     agenda::Agenda agenda_;

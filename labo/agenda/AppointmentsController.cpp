@@ -20,7 +20,7 @@ namespace labo {
 
 using platform::MsgKind;
 
-RendezvousController::RendezvousController(FrmLabo &w) : QObject(&w), w_(w) {
+AppointmentsController::AppointmentsController(FrmLabo &w) : QObject(&w), w_(w) {
     w.procedures.on(Procedure::Affiche_Dates_RV, [this] { Affiche_Dates_RV(); });
     w.procedures.on(Procedure::Affiche_RV_Jour_et_Historique, [this] { Affiche_RV_Jour_et_Historique(); });
     w.procedures.on(Procedure::CompteRV_annuel, [this] { CompteRV_annuel(); });
@@ -39,9 +39,9 @@ RendezvousController::RendezvousController(FrmLabo &w) : QObject(&w), w_(w) {
     w.ChkAbs->installEventFilter(this);
 }
 
-rdv::Paire RendezvousController::paire() const { return {w_.LstM->text(), w_.LstL->text()}; }
+appointments::Pair AppointmentsController::paire() const { return {w_.LstM->text(), w_.LstL->text()}; }
 
-void RendezvousController::rafraichit() {
+void AppointmentsController::refresh() {
     w_.Affiche_Dates_RV();
     w_.Affiche_Agenda();
     w_.Affiche_RV_Jour_et_Historique();
@@ -49,15 +49,15 @@ void RendezvousController::rafraichit() {
 
 // ---- The booking panel ----------------------------------------------------
 
-void RendezvousController::masqueDateRV() {
+void AppointmentsController::setDateMask() {
     w_.MEB->setMask(QStringLiteral("##/##/#####"));
-    w_.MoisMasque = rdv::moisMasque(w_.CboMois->listIndex());
-    w_.AnMasque = rdv::anMasque(w_.CboAn->text());
-    w_.MEB->setMask(rdv::masqueDate(w_.MoisMasque, w_.AnMasque));
+    w_.MoisMasque = appointments::monthMask(w_.CboMois->listIndex());
+    w_.AnMasque = appointments::yearMask(w_.CboAn->text());
+    w_.MEB->setMask(appointments::dateMask(w_.MoisMasque, w_.AnMasque));
     w_.MEB->update();
 }
 
-void RendezvousController::CmdRV_Click() {
+void AppointmentsController::CmdRV_Click() {
     auto &prompts = *w_.services.prompts;
     if (w_.LblNb->text() == QLatin1String("0")) {
         prompts.message(w_.LstL->text() + QStringLiteral(" est interdit de passage avec ") +
@@ -77,72 +77,72 @@ void RendezvousController::CmdRV_Click() {
         return;
     }
     w_.CompteRV_annuel();
-    masqueDateRV();
+    setDateMask();
     w_.PctRV->show();
     w_.MEB->setFocus();
     w_.MEB->setCursorPosition(0);
     w_.CmdRV->setFocusHighlight(false);
 }
 
-void RendezvousController::finEnregistrement() {
+void AppointmentsController::endBooking() {
     w_.CmdE->setFocusHighlight(false);
     w_.CmdExitRV->setFocusHighlight(false);
 }
 
-bool RendezvousController::ecrit(const rdv::Reservation &r) {
-    if (!rdv::enregistre(w_.Data2, r, w_.state.HeureRVChoisie)) {
+bool AppointmentsController::ecrit(const appointments::Booking &r) {
+    if (!appointments::record(w_.Data2, r, w_.state.HeureRVChoisie)) {
         w_.services.prompts->message(QStringLiteral("Le rendez-vous n'a pas pu être enregistré.\n\n") +
                                          w_.Data2.lastError(),
                                      MsgKind::Critical);
         return false;
     }
-    rafraichit();
+    refresh();
     return true;
 }
 
-void RendezvousController::CmdE_Click() {
+void AppointmentsController::CmdE_Click() {
     auto &prompts = *w_.services.prompts;
     w_.state.HeureRVChoisie.clear();
     // Read once: what the window shows may change while a question is open.
-    const rdv::Reservation r{paire(), w_.MEB->text(), w_.CboMois->text(), w_.CboAn->text()};
+    const appointments::Booking r{paire(), w_.MEB->text(), w_.CboMois->text(), w_.CboAn->text()};
     const auto refuse = [&](const QString &text, MsgKind kind) {
         w_.PctRV->hide();
         prompts.message(text, kind);
-        finEnregistrement();
+        endBooking();
     };
-    if (r.paire.medecin.isEmpty())
+    if (r.pair.doctor.isEmpty())
         return refuse(QStringLiteral("Sélectionnez un médecin."), MsgKind::Information);
-    if (r.paire.labo.isEmpty())
+    if (r.pair.laboratory.isEmpty())
         return refuse(QStringLiteral("Quel est le laboratoire concerné ?"), MsgKind::QuestionOk);
-    if (!rdv::dateValide(r))
+    if (!appointments::validDate(r))
         return refuse(QStringLiteral("La date a été mal inscrite, ou n'est pas valide !\n\n") + r.date,
                       MsgKind::Critical);
     w_.PctRV->hide();
     // The holidays of the booked year, whatever year the agenda last drew.
-    if (const auto motif = rdv::refus(w_.Data2, r, common::joursFeries(r.an)))
+    if (const auto motif = appointments::refusal(w_.Data2, r, common::joursFeries(r.year)))
         return refuse(*motif, MsgKind::Critical);
     if (w_.state.EnregistreHeureRV == 1)
-        w_.state.HeureRVChoisie = FrmHeure::demande(w_.Data2, r.paire.medecin, r.jour(),
-                                                    common::Numero_Mois(r.nomMois), r.an, &w_);
+        w_.state.HeureRVChoisie = FrmHeure::ask(w_.Data2, r.pair.doctor, r.day(),
+                                                    common::Numero_Mois(r.monthName), r.year, &w_);
     if (w_.state.SansConfirmation != 0) {
         ecrit(r);
-    } else if (prompts.question(QStringLiteral("Laboratoire ") + r.paire.labo +
-                                QStringLiteral("\nRendez-vous le  ") + r.jour() + QLatin1Char(' ') +
-                                r.nomMois + QLatin1Char(' ') + r.an + QStringLiteral(" avec ") +
-                                r.paire.medecin + QStringLiteral("\n\nConfirmez ?"))) {
+    } else if (prompts.question(QStringLiteral("Laboratoire ") + r.pair.laboratory +
+                                QStringLiteral("\nRendez-vous le  ") + r.day() + QLatin1Char(' ') +
+                                r.monthName + QLatin1Char(' ') + r.year + QStringLiteral(" avec ") +
+                                r.pair.doctor + QStringLiteral("\n\nConfirmez ?"))) {
         if (ecrit(r))
             prompts.message(QStringLiteral("A noter sur votre agenda papier."), MsgKind::Information);
     }
-    finEnregistrement();
+    endBooking();
 }
 
-void RendezvousController::CmdExitRV_Click() {
-    masqueDateRV();
+void AppointmentsController::CmdExitRV_Click() {
+    setDateMask();
     w_.PctRV->hide();
-    finEnregistrement();
+    endBooking();
 }
 
-void RendezvousController::CmdRVJour_Click() {
+void AppointmentsController::CmdRVJour_Click() {
     w_.services.prompts->message(QStringLiteral("Clickez sur la date choisie, dans le calendrier."),
                                  MsgKind::Information);
     w_.CmdFoc->setFocus();
@@ -151,48 +151,48 @@ void RendezvousController::CmdRVJour_Click() {
 // ---- The lists ------------------------------------------------------------
 
 namespace {
-void remplit(platform::ListBox *liste, const QStringList &lignes) {
+void fill(platform::ListBox *liste, const QStringList &lignes) {
     liste->clearItems();
     liste->QListWidget::addItems(lignes); // unsorted lists: in the order given
 }
 } // namespace
 
-void RendezvousController::Affiche_Dates_RV() {
-    remplit(w_.LstRV, rdv::datesRV(w_.Data2, paire()));
+void AppointmentsController::Affiche_Dates_RV() {
+    fill(w_.LstRV, appointments::appointmentDates(w_.Data2, paire()));
 }
 
-void RendezvousController::Affiche_RV_Jour_et_Historique() {
-    const rdv::JourEtHistorique l =
-        rdv::rvJourEtHistorique(w_.Data2, w_.LstM->text(), w_.services.clock->today());
-    remplit(w_.LstJour, l.jour);
-    remplit(w_.LstH, l.historique);
+void AppointmentsController::Affiche_RV_Jour_et_Historique() {
+    const appointments::TodayAndHistory l =
+        appointments::todayAndHistory(w_.Data2, w_.LstM->text(), w_.services.clock->today());
+    fill(w_.LstJour, l.today);
+    fill(w_.LstH, l.history);
 }
 
-void RendezvousController::CompteRV_annuel() {
-    const rdv::Paire p = paire();
-    const int n = rdv::compteAnnuel(w_.Data2, p, w_.CboAn->text());
-    if (const auto m = rdv::messageCompte(w_.Data3.text("Passage"), n, p.labo, w_.CboAn->text()))
+void AppointmentsController::CompteRV_annuel() {
+    const appointments::Pair p = paire();
+    const int n = appointments::yearlyCount(w_.Data2, p, w_.CboAn->text());
+    if (const auto m = appointments::countMessage(w_.Data3.text("Passage"), n, p.laboratory, w_.CboAn->text()))
         w_.services.prompts->message(*m, MsgKind::Information);
 }
 
-void RendezvousController::LstH_Click() {
+void AppointmentsController::LstH_Click() {
     const QString ligne = w_.LstH->text();
     if (ligne.isEmpty())
         return;
     const QString date = ligne.left(10);
-    const rdv::Paire p{w_.LstM->text(), ligne.mid(12)};
-    const QString produits = rdv::produitsPresentes(w_.Data2, p, date);
+    const appointments::Pair p{w_.LstM->text(), ligne.mid(12)};
+    const QString produits = appointments::presentedProducts(w_.Data2, p, date);
     if (!produits.isEmpty())
         w_.services.prompts->message(QStringLiteral("Produits présentés le ") + date +
-                                         QStringLiteral(" par ") + p.labo + QStringLiteral("\n\n") +
+                                         QStringLiteral(" par ") + p.laboratory + QStringLiteral("\n\n") +
                                          produits,
                                      MsgKind::Plain, QStringLiteral("   Produits présentés :"));
 }
 
-void RendezvousController::LstJour_Click() {
+void AppointmentsController::LstJour_Click() {
     if (w_.LstJour->listIndex() < 0)
         return;
-    const QString labo = laboratoires::laboDuJour(w_.LstJour->text());
+    const QString labo = laboratories::laboratoryOfTodayLine(w_.LstJour->text());
     for (int i = 0; i < w_.LstL->count(); ++i)
         if (w_.LstL->itemText(i) == labo) {
             w_.LstL->setListIndex(i);
@@ -201,23 +201,23 @@ void RendezvousController::LstJour_Click() {
         }
 }
 
-void RendezvousController::LstRV_DblClick() {
+void AppointmentsController::LstRV_DblClick() {
     auto &prompts = *w_.services.prompts;
     const QString ligne = w_.LstRV->text();
     if (ligne.isEmpty())
         return;
     if (!prompts.question(QStringLiteral("Supprimer le rendez vous du ") + ligne + QStringLiteral(" ?")))
         return;
-    if (rdv::annule(w_.base, w_.Data2, w_.Data5, paire(), ligne.left(10)) == rdv::Annulation::Echec)
+    if (appointments::cancel(w_.base, w_.Data2, w_.Data5, paire(), ligne.left(10)) == appointments::Cancellation::Failed)
         prompts.message(QStringLiteral("Le rendez-vous n'a pas pu être supprimé.\n\n") +
                             w_.base.lastError(),
                         MsgKind::Critical);
-    rafraichit();
+    refresh();
 }
 
 // ---- The missed appointment -------------------------------------------------
 
-bool RendezvousController::eventFilter(QObject *watched, QEvent *event) {
+bool AppointmentsController::eventFilter(QObject *watched, QEvent *event) {
     if (watched == w_.ChkAbs) {
         if (event->type() == QEvent::MouseButtonPress)
             ChkAbs_MouseDown();
@@ -229,58 +229,58 @@ bool RendezvousController::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
 }
 
-void RendezvousController::ChkAbs_MouseDown() { w_.ClicAbs = true; }
+void AppointmentsController::ChkAbs_MouseDown() { w_.ClicAbs = true; }
 
-void RendezvousController::decocheAbsence() {
+void AppointmentsController::untickMissed() {
     w_.ClicAbs = false;
     w_.ChkAbs->setChecked(false);
-    passage::legendeSansDate(w_);
+    passage::captionWithoutDate(w_);
 }
 
-void RendezvousController::ChkAbs_Click() {
+void AppointmentsController::ChkAbs_Click() {
     const bool coche = w_.ChkAbs->isChecked();
     platform::setForeColour(w_.ChkAbs, coche ? QColor(255, 0, 0) : QColor(Qt::black));
     if (!w_.ClicAbs)
         return;
     auto &prompts = *w_.services.prompts;
     w_.CmdFoc->setFocus();
-    const rdv::Paire p = paire();
-    const rdv::DernierRV dernier = rdv::dernierRV(w_.Data2, p, w_.services.clock->today());
-    if (coche && dernier.aucun) {
-        decocheAbsence();
-        prompts.message(QStringLiteral("Aucun RV n'est enregistré pour ") + p.labo + QStringLiteral(" !"),
+    const appointments::Pair p = paire();
+    const appointments::LastAppointment dernier = appointments::lastAppointment(w_.Data2, p, w_.services.clock->today());
+    if (coche && dernier.none) {
+        untickMissed();
+        prompts.message(QStringLiteral("Aucun RV n'est enregistré pour ") + p.laboratory + QStringLiteral(" !"),
                         MsgKind::Exclamation);
         return;
     }
     if (coche && !dernier.date) {
-        decocheAbsence();
+        untickMissed();
         prompts.message(QStringLiteral("Aucun RV antérieur ou égal à ce jour n'est enregistré pour ") +
-                            p.labo + QStringLiteral(" !"),
+                            p.laboratory + QStringLiteral(" !"),
                         MsgKind::Exclamation);
         return;
     }
     if (coche) {
         const QString date = common::formatDate(*dernier.date);
-        if (!prompts.question(p.labo + QStringLiteral(" ne s'est pas présenté à son RV du ") + date +
+        if (!prompts.question(p.laboratory + QStringLiteral(" ne s'est pas présenté à son RV du ") + date +
                                   QStringLiteral(" ?\nSi vous confirmez, ce RV va être effacé des "
                                                  "enregistrements.\n\nConfirmez ?"),
                               {}, true, MsgKind::Information)) {
-            decocheAbsence();
+            untickMissed();
             w_.ChkAbs->repaint();
             return;
         }
-        if (!rdv::marqueAbsent(w_.base, w_.Data2, w_.Data3, p, *dernier.date)) {
-            decocheAbsence();
+        if (!appointments::markMissed(w_.base, w_.Data2, w_.Data3, p, *dernier.date)) {
+            untickMissed();
             prompts.message(QStringLiteral("Le rendez-vous manqué n'a pas pu être enregistré."),
                             MsgKind::Critical);
             return;
         }
-        passage::legendeAvecDate(w_, date);
-        rafraichit();
+        passage::captionWithDate(w_, date);
+        refresh();
     } else {
         // Unticked by hand: stored at once, as the confirmed case is.
-        rdv::effaceAbsence(w_.Data3, p);
-        passage::legendeSansDate(w_);
+        appointments::clearMissed(w_.Data3, p);
+        passage::captionWithoutDate(w_);
     }
     w_.ClicAbs = false;
 }

@@ -8,15 +8,15 @@
 namespace labo {
 
 class FrmLabo;
-namespace rdv {
-struct Paire;
-struct Reservation;
-} // namespace rdv
+namespace appointments {
+struct Pair;
+struct Booking;
+} // namespace appointments
 
-class RendezvousController : public QObject {
+class AppointmentsController : public QObject {
     Q_OBJECT
 public:
-    explicit RendezvousController(FrmLabo &w);
+    explicit AppointmentsController(FrmLabo &w);
 
     // The booking panel.
     void CmdRV_Click();     // "Fixer rendez-vous"
@@ -40,12 +40,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    rdv::Paire paire() const;
-    void masqueDateRV();
-    bool ecrit(const rdv::Reservation &r);
-    void finEnregistrement();
-    void rafraichit();
-    void decocheAbsence();
+    appointments::Pair paire() const;
+    void setDateMask();
+    bool ecrit(const appointments::Booking &r);
+    void endBooking();
+    void refresh();
+    void untickMissed();
 
     FrmLabo &w_;
 };

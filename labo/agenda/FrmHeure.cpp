@@ -50,13 +50,13 @@ FrmHeure::FrmHeure(common::db::DataControl &travail, const QString &medecin, con
 
     // Form_Load.
     platform::setBackColour(LblHeure, QColor(240, 255, 255));
-    LblHeure->setText(rdv::texteJournee(travail, medecin, jour, mois, an));
+    LblHeure->setText(appointments::dayText(travail, medecin, jour, mois, an));
     MEB->setMask(QStringLiteral("##h##"));
     MEB->setFocus();
     MEB->setCursorPosition(0);
 }
 
-QString FrmHeure::heureSaisie(const QString &texte) {
+QString FrmHeure::typedHour(const QString &texte) {
     const qsizetype vide = texte.indexOf(u'_');
     if (vide < 0)
         return texte;
@@ -66,12 +66,12 @@ QString FrmHeure::heureSaisie(const QString &texte) {
 }
 
 void FrmHeure::CmdOK_Click() {
-    heure_ = heureSaisie(MEB->text());
+    hour_ = typedHour(MEB->text());
     done(Accepted);
 }
 
 void FrmHeure::reject() {
-    heure_.clear();
+    hour_.clear();
     QDialog::reject();
 }
 
@@ -81,7 +81,7 @@ void FrmHeure::keyPressEvent(QKeyEvent *e) {
     QDialog::keyPressEvent(e);
 }
 
-QString FrmHeure::demande(common::db::DataControl &travail, const QString &medecin,
+QString FrmHeure::ask(common::db::DataControl &travail, const QString &medecin,
                           const QString &jour, const QString &mois, const QString &an,
                           QWidget *parent) {
     FrmHeure f(travail, medecin, jour, mois, an, parent);

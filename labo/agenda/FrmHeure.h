@@ -23,15 +23,15 @@ public:
              const QString &mois, const QString &an, QWidget *parent = nullptr);
 
     // The hour the window was closed with: "14h30", or "" for none.
-    QString heure() const { return heure_; }
+    QString heure() const { return hour_; }
     // Shows the window modal; the hour chosen.
-    static QString demande(common::db::DataControl &travail, const QString &medecin,
+    static QString ask(common::db::DataControl &travail, const QString &medecin,
                            const QString &jour, const QString &mois, const QString &an,
                            QWidget *parent);
 
     // What the hour box's text gives: complete, as typed; hours typed and
     // minutes not, the hours and "h00"; anything else, no hour.
-    static QString heureSaisie(const QString &texte);
+    static QString typedHour(const QString &texte);
 
     void CmdOK_Click();
 
@@ -44,7 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    QString heure_;
+    QString hour_;
 };
 
 } // namespace labo

@@ -16,15 +16,15 @@ namespace labo {
 
 Controllers::Controllers(FrmLabo &w)
     : menu_(new MenuController(w)),
-      mainWindow_(new FrameController(w)),
-      tabPages_(new OngletsController(w)),
-      laboratories_(new LaboratoiresController(w, *tabPages_)),
-      card_(new FicheController(w)),
+      mainWindow_(new MainWindowController(w)),
+      tabPages_(new TabPagesController(w)),
+      laboratories_(new LaboratoriesController(w, *tabPages_)),
+      card_(new CardController(w)),
       agenda_(new AgendaController(w)),
-      appointments_(new RendezvousController(w)),
-      doctors_(new MedecinsController(w, *tabPages_)),
-      toolbar_(new BarreOutilsController(w, *tabPages_)),
-      handover_(new RemiseController(w)), window_(&w) {}
+      appointments_(new AppointmentsController(w)),
+      doctors_(new DoctorsController(w, *tabPages_)),
+      toolbar_(new ToolbarController(w, *tabPages_)),
+      handover_(new HandoverController(w)), window_(&w) {}
 
 Controllers::~Controllers() {
     if (!window_)

@@ -9,15 +9,15 @@ namespace labo {
 
 class FrmLabo;
 class MenuController;
-class FrameController;
-class OngletsController;
-class BarreOutilsController;
-class MedecinsController;
-class LaboratoiresController;
-class FicheController;
+class MainWindowController;
+class TabPagesController;
+class ToolbarController;
+class DoctorsController;
+class LaboratoriesController;
+class CardController;
 class AgendaController;
-class RendezvousController;
-class RemiseController;
+class AppointmentsController;
+class HandoverController;
 
 class Controllers {
 public:
@@ -29,28 +29,28 @@ public:
     Controllers &operator=(const Controllers &) = delete;
 
     MenuController &menu() { return *menu_; }
-    FrameController &mainWindow() { return *mainWindow_; }
-    OngletsController &tabPages() { return *tabPages_; }
-    BarreOutilsController &toolbar() { return *toolbar_; }
-    MedecinsController &doctors() { return *doctors_; }
-    LaboratoiresController &laboratories() { return *laboratories_; }
-    FicheController &card() { return *card_; }
+    MainWindowController &mainWindow() { return *mainWindow_; }
+    TabPagesController &tabPages() { return *tabPages_; }
+    ToolbarController &toolbar() { return *toolbar_; }
+    DoctorsController &doctors() { return *doctors_; }
+    LaboratoriesController &laboratories() { return *laboratories_; }
+    CardController &card() { return *card_; }
     AgendaController &agenda() { return *agenda_; }
-    RendezvousController &appointments() { return *appointments_; }
-    RemiseController &handover() { return *handover_; }
+    AppointmentsController &appointments() { return *appointments_; }
+    HandoverController &handover() { return *handover_; }
 
 private:
     // Each is the window's child as well: a window gone took them with it.
     MenuController *menu_;
-    FrameController *mainWindow_;
-    OngletsController *tabPages_;
-    LaboratoiresController *laboratories_;
-    FicheController *card_; // left to the window: its data controls write the card's fields as they close
+    MainWindowController *mainWindow_;
+    TabPagesController *tabPages_;
+    LaboratoriesController *laboratories_;
+    CardController *card_; // left to the window: its data controls write the card's fields as they close
     AgendaController *agenda_;
-    RendezvousController *appointments_;
-    MedecinsController *doctors_;
-    BarreOutilsController *toolbar_;
-    RemiseController *handover_;
+    AppointmentsController *appointments_;
+    DoctorsController *doctors_;
+    ToolbarController *toolbar_;
+    HandoverController *handover_;
     QPointer<QObject> window_;
 };
 

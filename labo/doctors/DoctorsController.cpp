@@ -10,6 +10,7 @@
 #include "platform/MenuBar.h"
 #include "labo/window/MenuTable.h"
 #include "labo/shell/TabPagesController.h"
+#include "labo/core/CurrentPassage.h"
 #include "labo/laboratories/PassageDisplay.h"
 #include "common/SettingsFiles.h"
 #include "platform/TabStrip.h"
@@ -23,27 +24,27 @@ using common::files::DocAlerte;
 using common::files::Medecin;
 using common::files::Vs;
 
-MedecinsController::MedecinsController(FrmLabo &w, OngletsController &onglets)
-    : QObject(&w), w_(w), onglets_(onglets) {
+DoctorsController::DoctorsController(FrmLabo &w, TabPagesController &onglets)
+    : QObject(&w), w_(w), tabPages_(onglets) {
     connect(w.LstM, &platform::ListBox::click, this, [this] { LstM_Click(); });
     connect(w.LstM, &platform::ListBox::dblClick, this, [this] { LstM_DblClick(); });
     connect(w.LstM, &platform::ListBox::mouseDown, this, [this] { LstM_MouseDown(); });
     connect(w.LstM, &platform::ListBox::mouseUp, this, [this] { LstM_MouseUp(); });
 }
 
-void MedecinsController::LstM_Click() {
+void DoctorsController::LstM_Click() {
     const int position = w_.LstM->listIndex();
     const QString medecin = w_.LstM->text();
     if (position >= 0) {
         if (w_.state.ModeChoixMedecin == 1)
-            choixLancement(position, medecin);
+            pickStartupDoctor(position, medecin);
         else if (w_.state.ModeChoixMedecin == 2)
-            choixAlerte(medecin);
+            pickAlertDoctor(medecin);
     }
     selection(medecin);
 }
 
-void MedecinsController::choixLancement(int position, const QString &medecin) {
+void DoctorsController::pickStartupDoctor(int position, const QString &medecin) {
     ModuleState &m = w_.state;
     if (w_.services.prompts->question(QStringLiteral("Sélectionner ") + medecin +
                                       QStringLiteral(" au lancement de Quorvel ?"))) {
@@ -59,7 +60,7 @@ void MedecinsController::choixLancement(int position, const QString &medecin) {
     m.ModeChoixMedecin = 0;
 }
 
-void MedecinsController::choixAlerte(const QString &medecin) {
+void DoctorsController::pickAlertDoctor(const QString &medecin) {
     ModuleState &m = w_.state;
     w_.services.prompts->message(QStringLiteral("Alerte pour les études de ") + medecin, MsgKind::Plain);
     if (!common::writeDocAlerte(w_.paths.programFile(DocAlerte), m.CheminBase, medecin))
@@ -68,14 +69,14 @@ void MedecinsController::choixAlerte(const QString &medecin) {
     m.MedecinAlerte = medecin;
     if (platform::MenuBar *bar = w_.builtMenu()) {
         bar->setEnabled(menupos::keyGenerer, true);
-        bar->setCaption(menupos::keyMedecinAlerte, captionMedecinAlerte(medecin));
+        bar->setCaption(menupos::keyMedecinAlerte, alertDoctorCaption(medecin));
     }
     m.ModeChoixMedecin = 0;
 }
 
-void MedecinsController::selection(const QString &medecin) {
+void DoctorsController::selection(const QString &medecin) {
     if (platform::MenuBar *bar = w_.builtMenu())
-        bar->setCaption(menupos::keyEtudes, captionEtudes(medecin));
+        bar->setCaption(menupos::keyEtudes, studiesCaption(medecin));
     for (QWidget *c : std::initializer_list<QWidget *>{w_.LstL, w_.LstJour, w_.LstH})
         c->setEnabled(true);
     w_.LblJour->show();
@@ -86,15 +87,15 @@ void MedecinsController::selection(const QString &medecin) {
         w_.LblMedRV->setText(medecin);
         // The warning reads the pair's own row: Data3 may still hold the row
         // of another pair (no laboratory selected), or none at all.
-        bool passageCharge = false;
+        bool passageLoaded = false;
         if (w_.LstL->count() > 0 && w_.LstL->listIndex() >= 0) {
-            passage::charge(w_, w_.LstL->text(), medecin);
-            passageCharge = true;
-            passage::couleurVisites(w_);
+            passage::load(w_.Data3, w_.LstL->text(), medecin);
+            passageLoaded = true;
+            passage::colourVisitsAllowed(w_);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
-        if (passageCharge && passage::rvManque(w_)) {
-            passage::avertitRvManque(w_, w_.LstL->text());
+        if (passageLoaded && passage::missedLastAppointment(w_.Data3)) {
+            passage::warnMissedAppointment(w_, w_.LstL->text());
             const bool surFiche = w_.Ts->caption(w_.Ts->selected()) == w_.Ts->caption(1);
             w_.Affiche_Dates_RV();
             w_.Affiche_Agenda();
@@ -102,7 +103,7 @@ void MedecinsController::selection(const QString &medecin) {
             if (surFiche)
                 w_.showTabPage(2);
         } else {
-            passage::legendeSansDate(w_);
+            passage::captionWithoutDate(w_);
             w_.Affiche_RV_Jour_et_Historique();
             w_.Affiche_Agenda();
             w_.Affiche_Dates_RV();
@@ -111,14 +112,14 @@ void MedecinsController::selection(const QString &medecin) {
     // The products-presented panel closes without storing anything, and
     // gives back the buttons it hid.
     if (platform::visible(w_.FramePP)) {
-        onglets_.cachePanneauProduitsPresentes();
+        tabPages_.hidePresentedProductsPanel();
     } else {
         w_.CmdHelp->show();
         w_.CboMed->show();
     }
 }
 
-void MedecinsController::LstM_DblClick() {
+void DoctorsController::LstM_DblClick() {
     if (w_.LstM->listIndex() < 0)
         return;
     const QString medecin = w_.LstM->text();
@@ -134,7 +135,7 @@ void MedecinsController::LstM_DblClick() {
     w_.Data3.open(RecordSource(Table::Passage).where("Medecin", medecin));
     QStringList restants;
     QString erreur;
-    const bool ok = medecins::supprime(w_.base, w_.paths.databaseFile(Medecin), medecin, &restants, &erreur);
+    const bool ok = doctors::remove(w_.base, w_.paths.databaseFile(Medecin), medecin, &restants, &erreur);
     w_.Data2.refresh();
     w_.Data3.refresh();
     if (!ok) {
@@ -153,11 +154,11 @@ void MedecinsController::LstM_DblClick() {
     w_.LstH->clearItems();
     if (w_.LstM->count() == 0)
         w_.showWelcomePanel();
-    passage::rafraichitApresSuppression(w_);
+    passage::refreshAfterDeletion(w_);
 }
 
-void MedecinsController::LstM_MouseDown() { w_.Existe_Etude(); }
+void DoctorsController::LstM_MouseDown() { w_.Existe_Etude(); }
 
-void MedecinsController::LstM_MouseUp() { w_.MedecinCourant = w_.LstM->text(); }
+void DoctorsController::LstM_MouseUp() { w_.MedecinCourant = w_.LstM->text(); }
 
 } // namespace labo

@@ -7,12 +7,12 @@
 namespace labo {
 
 class FrmLabo;
-class OngletsController;
+class TabPagesController;
 
-class MedecinsController : public QObject {
+class DoctorsController : public QObject {
     Q_OBJECT
 public:
-    MedecinsController(FrmLabo &w, OngletsController &onglets);
+    DoctorsController(FrmLabo &w, TabPagesController &onglets);
 
     void LstM_Click();
     void LstM_DblClick();
@@ -20,11 +20,11 @@ public:
     void LstM_MouseUp();
 
 private:
-    void choixLancement(int position, const QString &medecin);
-    void choixAlerte(const QString &medecin);
+    void pickStartupDoctor(int position, const QString &medecin);
+    void pickAlertDoctor(const QString &medecin);
     void selection(const QString &medecin);
     FrmLabo &w_;
-    OngletsController &onglets_;
+    TabPagesController &tabPages_;
 };
 
 } // namespace labo

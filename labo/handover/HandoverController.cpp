@@ -19,27 +19,27 @@ using platform::MsgKind;
 
 namespace {
 
-const QString NonRouverte = QStringLiteral("La base n'a pas pu être rouverte : relancez le programme.");
-const QString PasFaite = QStringLiteral("La mise à jour n'est pas faite.");
+const QString NotReopened = QStringLiteral("La base n'a pas pu être rouverte : relancez le programme.");
+const QString NotDone = QStringLiteral("La mise à jour n'est pas faite.");
 
 // The same folder, whatever way the two paths write it.
-bool memeDossier(const QString &a, const QString &b) {
-    const auto canonique = [](const QString &d) {
+bool sameFolder(const QString &a, const QString &b) {
+    const auto canonical = [](const QString &d) {
         const QFileInfo i(d);
         const QString c = i.canonicalFilePath();
         return c.isEmpty() ? QDir::cleanPath(i.absoluteFilePath()) : c;
     };
-    return canonique(a) == canonique(b);
+    return canonical(a) == canonical(b);
 }
 
 } // namespace
 
-RemiseController::RemiseController(FrmLabo &w) : QObject(&w), w_(w) {
+HandoverController::HandoverController(FrmLabo &w) : QObject(&w), w_(w) {
     w.menuCommands.on(u"keySource", [this] { Copie_Base_Secretariat(); });
     w.menuCommands.on(u"keyNIVORBase", [this] { Mise_A_Jour_Base_Medecin(); });
 }
 
-void RemiseController::Copie_Base_Secretariat() {
+void HandoverController::Copie_Base_Secretariat() {
     platform::Prompts &prompts = *w_.services.prompts;
     prompts.message(QStringLiteral("Commande à mettre en oeuvre, à partir du secrétariat, pour créer le fichier "
                                    "source nécessaire à la mise à jour des données du médecin."),
@@ -55,26 +55,26 @@ void RemiseController::Copie_Base_Secretariat() {
     if (ancienne) // replaced only once the new copy is whole
         prompts.message(QStringLiteral("L'ancienne copie existante va être écrasée."), MsgKind::Information);
 
-    w_.fermeDonnees();
+    w_.closeData();
     const common::db::FileResult r = common::db::copyDatabase(base, copie);
     if (r) {
         prompts.message(QStringLiteral("La copie de la base de données a été réalisée, et se nomme 'Copie de "
                                        "Labo.mdb'."),
                         MsgKind::Plain);
         if (!w_.reopenData(base))
-            prompts.message(NonRouverte, MsgKind::Critical);
+            prompts.message(NotReopened, MsgKind::Critical);
         return;
     }
     QString texte = QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n") + r.error;
     if (ancienne)
         texte += QStringLiteral("\nL'ancienne copie est conservée.");
     if (!w_.reopenData(base))
-        texte += QLatin1Char('\n') + NonRouverte;
+        texte += QLatin1Char('\n') + NotReopened;
     prompts.message(texte, MsgKind::Critical);
 }
 
 // What must hold before any file is touched; each refusal says why.
-bool RemiseController::miseAJourPossible() {
+bool HandoverController::updatePossible() {
     platform::Prompts &prompts = *w_.services.prompts;
     const common::Paths &p = w_.paths;
     if (!QFileInfo::exists(p.programFile(CopieBase))) {
@@ -83,25 +83,25 @@ bool RemiseController::miseAJourPossible() {
     }
     // The update program merges "Labo.mdb" of its own folder: any other
     // database would be left as it is, and the one merged is not this one.
-    if (!memeDossier(w_.state.CheminBase, p.programDir)) {
+    if (!sameFolder(w_.state.CheminBase, p.programDir)) {
         prompts.message(QStringLiteral("La base de données de ce poste se trouve dans le dossier '%1'.\n"
                                        "La mise à jour ne se fait que sur la base 'Labo.mdb' du dossier du "
                                        "programme ('%2').\n")
                                 .arg(QDir::toNativeSeparators(w_.state.CheminBase),
                                      QDir::toNativeSeparators(p.programDir)) +
-                            PasFaite,
+                            NotDone,
                         MsgKind::Exclamation);
         return false;
     }
     if (!QFileInfo(p.programFile(Base)).isFile()) {
         prompts.message(QStringLiteral("La base de données 'Labo.mdb' est absente du dossier du programme.\n") +
-                            PasFaite,
+                            NotDone,
                         MsgKind::Critical);
         return false;
     }
     if (!QFileInfo(QDir(p.programFile(Sauvegarde)).filePath(ProgNivor)).isFile()) {
         prompts.message(QStringLiteral("Le programme de mise à jour 'Nivor' est absent du dossier 'Sauvegarde'.\n") +
-                            PasFaite,
+                            NotDone,
                         MsgKind::Critical);
         return false;
     }
@@ -109,20 +109,20 @@ bool RemiseController::miseAJourPossible() {
         prompts.message(QStringLiteral("Le fichier 'Tmp_Labo.mdb', laissé par une mise à jour interrompue, se "
                                        "trouve dans le dossier du programme ; il contient des données du "
                                        "secrétariat.\nDéplacez-le ou supprimez-le, puis recommencez.\n") +
-                            PasFaite,
+                            NotDone,
                         MsgKind::Exclamation);
         return false;
     }
     if (const common::db::Verdict v = common::db::verifyDatabaseFile(p.programFile(CopieBase)); !v) {
         prompts.message(QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n") + v.problem +
-                            QLatin1Char('\n') + PasFaite,
+                            QLatin1Char('\n') + NotDone,
                         MsgKind::Critical);
         return false;
     }
     return true;
 }
 
-void RemiseController::Mise_A_Jour_Base_Medecin() {
+void HandoverController::Mise_A_Jour_Base_Medecin() {
     platform::Prompts &prompts = *w_.services.prompts;
     const common::Paths &p = w_.paths;
     prompts.message(QStringLiteral("Commande à mettre en oeuvre pour la mise à jour de la base médecin à partir "
@@ -130,56 +130,56 @@ void RemiseController::Mise_A_Jour_Base_Medecin() {
                                    "du programme du secrétariat, doit être recopié, et présent, dans le "
                                    "répertoire de votre programme."),
                     MsgKind::Information);
-    if (!miseAJourPossible())
+    if (!updatePossible())
         return;
     if (!prompts.question(QStringLiteral("Mettre à jour la base médecin ?"), {}, false, MsgKind::Plain))
         return;
 
     // The doctor's database as it is before the merge replaces it: the
     // card's edits written, then the backup the exit makes.
-    w_.fermeDonnees();
+    w_.closeData();
     if (w_.LstL->count() > 0)
-        if (const common::db::FileResult r = faitSauvegarde(p); !r) {
-            reprendLaMain(QStringLiteral("La sauvegarde de votre base de données n'a pas pu être faite :\n") +
-                              r.error + QLatin1Char('\n') + PasFaite,
+        if (const common::db::FileResult r = makeBackup(p); !r) {
+            resumeWork(QStringLiteral("La sauvegarde de votre base de données n'a pas pu être faite :\n") +
+                              r.error + QLatin1Char('\n') + NotDone,
                           true);
             return;
         }
 
-    const remise::Echange e = remise::echangeNoms(p, gate);
-    if (!e.fait) {
-        reprendLaMain(QStringLiteral("Les fichiers n'ont pas pu être échangés :\n") + e.erreur + QLatin1Char('\n') +
-                          PasFaite,
-                      e.baseMedecin);
+    const handover::Exchange e = handover::exchangeNames(p, gate);
+    if (!e.done) {
+        resumeWork(QStringLiteral("Les fichiers n'ont pas pu être échangés :\n") + e.error + QLatin1Char('\n') +
+                          NotDone,
+                      e.doctorsDatabase);
         return;
     }
     QCoreApplication::processEvents();
 
     // The update program starts this program again at its end: that start
     // must not find this one still holding the folder.
-    if (w_.verrou)
-        w_.verrou->release();
+    if (w_.instanceLock)
+        w_.instanceLock->release();
     if (w_.services.launcher->startProgram(p.programFile(ProgNivor))) {
         w_.SortieDirecte = 1;
         w_.close();
         return;
     }
-    if (w_.verrou)
-        w_.verrou->tryLock();
-    const nivor::Recovery r = remise::annuleEchange(p, gate);
-    reprendLaMain(QStringLiteral("Le programme de mise à jour 'Nivor' n'a pas pu être lancé.\n") + PasFaite +
-                      QLatin1Char('\n') + remise::compteRendu(r),
+    if (w_.instanceLock)
+        w_.instanceLock->tryLock();
+    const nivor::Recovery r = handover::undoExchange(p, gate);
+    resumeWork(QStringLiteral("Le programme de mise à jour 'Nivor' n'a pas pu être lancé.\n") + NotDone +
+                      QLatin1Char('\n') + handover::report(r),
                   r.startMain);
 }
 
 // After a refusal once the connections are closed: back to work on the
 // doctor's database, or, while "Labo.mdb" still holds the secretary's copy,
 // an end that leaves the update to the next start.
-void RemiseController::reprendLaMain(const QString &message, bool baseMedecin) {
+void HandoverController::resumeWork(const QString &message, bool baseMedecin) {
     QString texte = message;
     if (baseMedecin) {
         if (!w_.reopenData(w_.paths.programFile(Base)))
-            texte += QLatin1Char('\n') + NonRouverte;
+            texte += QLatin1Char('\n') + NotReopened;
     } else {
         texte += QStringLiteral("\nQuorvel va s'arrêter ; la mise à jour reprendra à son prochain lancement.");
     }

@@ -10,11 +10,11 @@ namespace labo {
 
 class FrmLabo;
 
-class RemiseController : public QObject {
+class HandoverController : public QObject {
     Q_OBJECT
 public:
     // Registers the two commands on the window's menu dispatcher.
-    explicit RemiseController(FrmLabo &w);
+    explicit HandoverController(FrmLabo &w);
 
     void Copie_Base_Secretariat();   // keySource
     void Mise_A_Jour_Base_Medecin(); // keyNIVORBase
@@ -24,8 +24,8 @@ public:
     nivor::Gate gate;
 
 private:
-    bool miseAJourPossible();
-    void reprendLaMain(const QString &message, bool baseMedecin);
+    bool updatePossible();
+    void resumeWork(const QString &message, bool baseMedecin);
 
     FrmLabo &w_;
 };

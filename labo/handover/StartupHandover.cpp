@@ -16,7 +16,7 @@ HandoverAtStartup handoverAtStartup(FrmLabo &w, platform::InstanceLock &lock) {
     const common::Paths &p = w.paths;
     platform::Prompts &prompts = *w.services.prompts;
     const platform::BalloonStyle bleu{QColor(0, 0, 192), Qt::white, Qt::black};
-    if (remise::nivorEnCours(p)) {
+    if (handover::updateRunning(p)) {
         // It works on these files and starts this program at its end; a
         // second update, or a recovery beside it, would undo its work.
         prompts.message(QStringLiteral("La mise à jour de la base de données est en cours.\n"
@@ -27,12 +27,12 @@ HandoverAtStartup handoverAtStartup(FrmLabo &w, platform::InstanceLock &lock) {
     // Only with the folder to ourselves: another instance may be in the
     // middle of its update command.
     if (QFileInfo::exists(p.programFile(TmpBase)) && lock.tryLock())
-        if (const auto r = remise::reprendEchange(p))
+        if (const auto r = handover::resumeExchange(p))
             prompts.message(QStringLiteral("La mise à jour de la base de données avait été interrompue.\n") +
-                                remise::compteRendu(*r),
+                                handover::report(*r),
                             MsgKind::Information);
-    switch (remise::etatDossier(p)) {
-    case remise::Etat::MiseAJourEnAttente:
+    switch (handover::folderState(p)) {
+    case handover::FolderState::UpdatePending:
         prompts.balloon(w.Invisible,
                         QStringLiteral("Quorvel [version 1.3.4]\n"
                                        "Le programme va faire la mise à jour de votre base de données."),
@@ -46,16 +46,16 @@ HandoverAtStartup handoverAtStartup(FrmLabo &w, platform::InstanceLock &lock) {
             return HandoverAtStartup::End;
         }
         return HandoverAtStartup::HandedOver;
-    case remise::Etat::Installation:
+    case handover::FolderState::Installation:
         prompts.balloon(w.Invisible, QStringLiteral("Merci d'avoir choisi\nQuorvel [version 1.3.3] !"),
                         platform::BalloonMode::Message, bleu);
-        remise::installeBase(p);
-        remise::parqueNivor(p);
+        handover::installDatabase(p);
+        handover::parkUpdateProgram(p);
         break;
-    case remise::Etat::NivorAParquer:
-        remise::parqueNivor(p);
+    case handover::FolderState::UpdateProgramToPark:
+        handover::parkUpdateProgram(p);
         break;
-    case remise::Etat::Normal:
+    case handover::FolderState::Normal:
         break;
     }
     return HandoverAtStartup::Continue;

@@ -22,7 +22,7 @@ using platform::MsgKind;
 namespace {
 
 // The eye of the password button, crossed out while the password shows.
-QIcon oeil(bool barre) {
+QIcon eye(bool barre) {
     QPixmap p(16, 16);
     p.fill(Qt::transparent);
     QPainter g(&p);
@@ -42,7 +42,7 @@ QIcon oeil(bool barre) {
     return QIcon(p);
 }
 
-bool estEntree(QEvent *e) {
+bool isEnter(QEvent *e) {
     if (e->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent *>(e)->key();
@@ -50,34 +50,34 @@ bool estEntree(QEvent *e) {
 }
 
 // Lets the box handle the event first, as its own handler would before ours.
-void traite(QObject *box, QEvent *e) { box->event(e); }
+void handleFirst(QObject *box, QEvent *e) { box->event(e); }
 
 } // namespace
 
-FicheController::Champs::Champs(common::db::DataControl &Data1, common::db::DataControl &Data3)
+CardController::Fields::Fields(common::db::DataControl &Data1, common::db::DataControl &Data3)
     : Labo(Data1, "Labo"), Nom(Data1, "Nom"), Tel(Data1, "Tel"), TelP(Data1, "TelP"),
       CommuneVM(Data1, "CommuneVM"), Adresse(Data1, "Adresse"), Laboratoire(Data1, "Laboratoire"),
       Url(Data1, "Url"), Email(Data1, "Email"), Mdp(Data1, "Mdp"), Budget(Data1, "Budget"),
       Enfant(Data1, "Enfant"), Marie(Data1, "Marie"), Passage(Data3, "Passage"), Abs(Data3, "Abs"),
       Etude_encours(Data3, "Etude_encours") {}
 
-FicheController::FicheController(FrmLabo &w)
-    : QObject(&w), w_(w), champs_(std::make_unique<Champs>(w.Data1, w.Data3)),
-      ligne_(w.Data1, "Labo") {
-    lieChamps();
-    relieCommandes();
+CardController::CardController(FrmLabo &w)
+    : QObject(&w), w_(w), champs_(std::make_unique<Fields>(w.Data1, w.Data3)),
+      row_(w.Data1, "Labo") {
+    bindFields();
+    connectCommands();
 }
 
-FicheController::~FicheController() = default;
+CardController::~CardController() = default;
 
-FicheController &ficheDe(FrmLabo &w) {
-    auto *c = w.findChild<FicheController *>(QString(), Qt::FindDirectChildrenOnly);
+CardController &cardOf(FrmLabo &w) {
+    auto *c = w.findChild<CardController *>(QString(), Qt::FindDirectChildrenOnly);
     Q_ASSERT(c);
     return *c;
 }
 
-void FicheController::lieChamps() {
-    Champs &c = *champs_;
+void CardController::bindFields() {
+    Fields &c = *champs_;
     platform::bind(c.Labo, w_.LblLabo);
     platform::bind(c.Nom, w_.Text1);
     platform::bind(c.Tel, w_.MEB1);
@@ -96,22 +96,22 @@ void FicheController::lieChamps() {
     platform::bind(c.Etude_encours, w_.ChkEtude);
 
     // The password shows only on demand, and hides again with the next laboratory.
-    montreMdp_ = w_.Text7->addAction(oeil(false), QLineEdit::TrailingPosition);
-    montreMdp_->setObjectName(QStringLiteral("montreMotDePasse"));
-    montreMdp_->setCheckable(true);
-    connect(montreMdp_, &QAction::toggled, this, [this](bool montre) { masqueMotDePasse(!montre); });
-    masqueMotDePasse(true);
-    ligne_.setListener([this] { montreMdp_->setChecked(false); });
+    showPassword_ = w_.Text7->addAction(eye(false), QLineEdit::TrailingPosition);
+    showPassword_->setObjectName(QStringLiteral("montreMotDePasse"));
+    showPassword_->setCheckable(true);
+    connect(showPassword_, &QAction::toggled, this, [this](bool montre) { maskPassword(!montre); });
+    maskPassword(true);
+    row_.setListener([this] { showPassword_->setChecked(false); });
 }
 
-void FicheController::masqueMotDePasse(bool masque) {
+void CardController::maskPassword(bool masque) {
     w_.Text7->setEchoMode(masque ? QLineEdit::Password : QLineEdit::Normal);
-    montreMdp_->setIcon(oeil(!masque));
-    montreMdp_->setToolTip(masque ? QStringLiteral("Afficher le mot de passe")
+    showPassword_->setIcon(eye(!masque));
+    showPassword_->setToolTip(masque ? QStringLiteral("Afficher le mot de passe")
                                   : QStringLiteral("Masquer le mot de passe"));
 }
 
-void FicheController::relieCommandes() {
+void CardController::connectCommands() {
     connect(w_.CmdNb, &QAbstractButton::clicked, this, [this] { CmdNb_Click(); });
     connect(w_.Label5, &platform::Label::click, this, [this] { CmdNb_Click(); });
     connect(w_.LblBudget, &platform::Label::click, this, [this] { LblBudget_Click(); });
@@ -124,33 +124,33 @@ void FicheController::relieCommandes() {
         box->installEventFilter(this);
 }
 
-QString FicheController::laboratoire() const { return champs_->Labo.text(); }
+QString CardController::laboratoire() const { return champs_->Labo.text(); }
 
-void FicheController::colorieVisites() { labo::colorieVisites(w_); }
+void CardController::colourVisits() { labo::colourVisits(w_); }
 
-void colorieVisites(FrmLabo &w) {
-    const QColor c = fiche::couleurVisites(w.LblNb->text());
+void colourVisits(FrmLabo &w) {
+    const QColor c = card::visitsColour(w.LblNb->text());
     platform::setForeColour(w.Label5, c);
     platform::setForeColour(w.LblNb, c);
 }
 
-void FicheController::CmdNb_Click() {
+void CardController::CmdNb_Click() {
     const std::optional<QString> reponse = w_.services.prompts->input(
         QStringLiteral("Nombre de passages annuels autorisés ?"), laboratoire(), w_.LblNb->text());
     if (!reponse)
         return;
     champs_->Passage.setText(*reponse);
-    colorieVisites();
+    colourVisits();
 }
 
-void FicheController::LblBudget_Click() {
+void CardController::LblBudget_Click() {
     const std::optional<QString> reponse = w_.services.prompts->input(
         QStringLiteral("Budget disponible"), {}, w_.LblBudget->text());
     if (reponse)
         champs_->Budget.setText(*reponse);
 }
 
-bool FicheController::enregistrePhoto(const QString &chemin) {
+bool CardController::savePhoto(const QString &chemin) {
     common::db::DataControl &d = w_.Data1;
     if (d.edit() && d.setValue("Photo", chemin) && d.update())
         return true;
@@ -158,20 +158,20 @@ bool FicheController::enregistrePhoto(const QString &chemin) {
     return false;
 }
 
-void FicheController::ImgVM_Click() {
+void CardController::ImgVM_Click() {
     if (!w_.Data1.hasCurrent())
         return;
     platform::Prompts &p = *w_.services.prompts;
     const std::optional<QString> choisi =
-        p.openFile(QStringLiteral("Choisir le fichier image"), fiche::filtrePhoto(),
+        p.openFile(QStringLiteral("Choisir le fichier image"), card::photoFilter(),
                    w_.paths.databaseFile(common::files::Photos));
     if (!choisi)
         p.message(QStringLiteral("Pas de photo pour ") + laboratoire(), MsgKind::Plain);
-    if (enregistrePhoto(choisi.value_or(QString())))
-        affichePhoto();
+    if (savePhoto(choisi.value_or(QString())))
+        showPhoto();
 }
 
-void FicheController::affichePhoto() {
+void CardController::showPhoto() {
     const QString chemin = w_.Data1.text("Photo");
     if (chemin.isEmpty()) { // Null or empty: no picture, and nothing to say
         w_.ImgVM->clear();
@@ -184,17 +184,17 @@ void FicheController::affichePhoto() {
         w_.ImgVM->setPixmap(QPixmap::fromImage(image));
         return;
     }
-    enregistrePhoto(QString());
+    savePhoto(QString());
     w_.ImgVM->clear();
     w_.services.prompts->message(
         QStringLiteral("Le chemin du fichier 'Photo' est incorrect, pensez à le modifier."),
         MsgKind::Information);
 }
 
-void FicheController::Img1_Click() {
+void CardController::Img1_Click() {
     platform::Prompts &p = *w_.services.prompts;
     const QString texte = w_.TxtUrl->text();
-    const std::optional<QUrl> url = fiche::adresseSite(texte);
+    const std::optional<QUrl> url = card::webAddress(texte);
     if (!url) {
         p.message(QStringLiteral("L'adresse indiquée n'est pas une URL !"), MsgKind::Critical);
         return;
@@ -204,14 +204,14 @@ void FicheController::Img1_Click() {
         w_.services.launcher->openUrl(*url);
 }
 
-void FicheController::Img2_Click() {
+void CardController::Img2_Click() {
     platform::Prompts &p = *w_.services.prompts;
     const QString texte = w_.TxtEm->text();
     if (texte.trimmed().isEmpty()) {
         p.message(QStringLiteral("Aucune adresse n'est inscrite !"), MsgKind::Critical);
         return;
     }
-    const std::optional<QUrl> url = fiche::adresseCourrier(texte);
+    const std::optional<QUrl> url = card::mailAddress(texte);
     if (!url) {
         p.message(QStringLiteral("L'adresse électronique indiquée n'est pas valide !"),
                   MsgKind::Critical);
@@ -223,16 +223,16 @@ void FicheController::Img2_Click() {
         w_.services.launcher->openUrl(*url);
 }
 
-bool FicheController::eventFilter(QObject *watched, QEvent *e) {
+bool CardController::eventFilter(QObject *watched, QEvent *e) {
     const QEvent::Type type = e->type();
     if (watched == w_.Text1)
-        return estEntree(e); // a name on one line, and no beep
+        return isEnter(e); // a name on one line, and no beep
 
     if (watched == w_.TxtUrl || watched == w_.TxtEm) {
         auto *box = static_cast<QLineEdit *>(watched);
-        const QString aide = watched == w_.TxtUrl ? fiche::PrefixeUrl : fiche::BlancsCourriel;
+        const QString aide = watched == w_.TxtUrl ? card::UrlPrefix : card::MailBlanks;
         if (type == QEvent::MouseButtonPress && box->text().isEmpty()) {
-            traite(box, e);
+            handleFirst(box, e);
             box->setText(aide);
             box->setCursorPosition(int(aide.size()));
             return true;
@@ -248,28 +248,28 @@ bool FicheController::eventFilter(QObject *watched, QEvent *e) {
         auto *box = static_cast<QLineEdit *>(watched);
         // The caret cannot rest on a fixed blank of the mask: coming from the
         // left, it lands on the next place to type, where typing goes on.
-        const auto placeCurseur = [box] {
+        const auto placeCaret = [box] {
             box->deselect();
             box->setCursorPosition(0);
             box->setCursorPosition(
-                fiche::positionCurseurTelephone(static_cast<platform::MaskedBox *>(box)->text()));
+                card::telephoneCaret(static_cast<platform::MaskedBox *>(box)->text()));
         };
         if (type == QEvent::FocusIn) {
-            traite(box, e);
-            placeCurseur();
+            handleFirst(box, e);
+            placeCaret();
             // A click gives the focus before its press moves the caret: the press follows.
-            telephoneEntrant_ =
+            enteringTelephone_ =
                 static_cast<QFocusEvent *>(e)->reason() == Qt::MouseFocusReason ? box : nullptr;
             return true;
         }
-        if (type == QEvent::MouseButtonPress && telephoneEntrant_ == box) {
-            telephoneEntrant_ = nullptr;
-            traite(box, e);
-            placeCurseur();
+        if (type == QEvent::MouseButtonPress && enteringTelephone_ == box) {
+            enteringTelephone_ = nullptr;
+            handleFirst(box, e);
+            placeCaret();
             return true;
         }
         if (type == QEvent::FocusOut)
-            telephoneEntrant_ = nullptr;
+            enteringTelephone_ = nullptr;
         return false;
     }
     return QObject::eventFilter(watched, e);

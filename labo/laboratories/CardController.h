@@ -20,16 +20,16 @@ namespace labo {
 class FrmLabo;
 
 
-class FicheController : public QObject {
+class CardController : public QObject {
     Q_OBJECT
 public:
-    explicit FicheController(FrmLabo &w);
-    ~FicheController() override;
+    explicit CardController(FrmLabo &w);
+    ~CardController() override;
 
     // The card's columns, for the handlers of other panels that set them by
     // program (the change is written with the row, like a typed one).
-    struct Champs;
-    Champs &champs() { return *champs_; }
+    struct Fields;
+    Fields &fields() { return *champs_; }
 
     // The card's commands.
     void CmdNb_Click();     // visits allowed per year (also Label5_Click)
@@ -40,38 +40,38 @@ public:
 
     // Shows the photo that the laboratory's row names. A path that no longer
     // gives a picture is erased from the row (saved at once) with its message.
-    void affichePhoto();
+    void showPhoto();
     // Colours Label5 and LblNb after the visits allowed they show.
-    void colorieVisites();
+    void colourVisits();
 
     // The password box and the button that shows the password on demand.
-    QAction *montreMotDePasse() const { return montreMdp_; }
+    QAction *showPasswordAction() const { return showPassword_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void lieChamps();
-    void relieCommandes();
-    void masqueMotDePasse(bool masque);
+    void bindFields();
+    void connectCommands();
+    void maskPassword(bool masque);
     QString laboratoire() const;
-    bool enregistrePhoto(const QString &chemin);
+    bool savePhoto(const QString &chemin);
 
     FrmLabo &w_;
-    std::unique_ptr<Champs> champs_;
-    common::db::BoundField ligne_; // never changed: tells when Data1 shows another row
-    QAction *montreMdp_ = nullptr;
-    QLineEdit *telephoneEntrant_ = nullptr; // got the focus by a press still to come
+    std::unique_ptr<Fields> champs_;
+    common::db::BoundField row_; // never changed: tells when Data1 shows another row
+    QAction *showPassword_ = nullptr;
+    QLineEdit *enteringTelephone_ = nullptr; // got the focus by a press still to come
 };
 
 // The card of the main window.
-FicheController &ficheDe(FrmLabo &w);
+CardController &cardOf(FrmLabo &w);
 
 // Colours Label5 and LblNb after the visits allowed they show.
-void colorieVisites(FrmLabo &w);
+void colourVisits(FrmLabo &w);
 
-struct FicheController::Champs {
-    explicit Champs(common::db::DataControl &Data1, common::db::DataControl &Data3);
+struct CardController::Fields {
+    explicit Fields(common::db::DataControl &Data1, common::db::DataControl &Data3);
     // Data1, the laboratory's row.
     common::db::BoundField Labo, Nom, Tel, TelP, CommuneVM, Adresse, Laboratoire, Url, Email,
         Mdp, Budget, Enfant, Marie;

@@ -6,6 +6,7 @@
 #include "labo/core/laboratories/Laboratories.h"
 #include "platform/ListBox.h"
 #include "labo/shell/TabPagesController.h"
+#include "labo/core/CurrentPassage.h"
 #include "labo/laboratories/PassageDisplay.h"
 #include "platform/PictureButton.h"
 #include "platform/TabStrip.h"
@@ -20,8 +21,8 @@ using common::db::Table;
 using platform::MsgKind;
 using platform::visible;
 
-LaboratoiresController::LaboratoiresController(FrmLabo &w, OngletsController &onglets)
-    : QObject(&w), w_(w), onglets_(onglets) {
+LaboratoriesController::LaboratoriesController(FrmLabo &w, TabPagesController &onglets)
+    : QObject(&w), w_(w), tabPages_(onglets) {
     connect(w.LstL, &platform::ListBox::click, this, [this] { LstL_Click(); });
     connect(w.LstL, &platform::ListBox::dblClick, this, [this] { LstL_DblClick(); });
     connect(w.LstL, &platform::ListBox::mouseDown, this,
@@ -29,11 +30,11 @@ LaboratoiresController::LaboratoiresController(FrmLabo &w, OngletsController &on
     connect(w.LstL, &platform::ListBox::mouseUp, this, [this] { LstL_MouseUp(); });
 }
 
-void LaboratoiresController::LstL_Click() {
+void LaboratoriesController::LstL_Click() {
     if (w_.LstL->count() == 0 || w_.LstL->listIndex() < 0)
         return;
     const QString labo = w_.LstL->text();
-    suitLaJournee(labo);
+    followToday(labo);
     if (w_.LstM->count() == 0) {
         w_.services.prompts->message(QStringLiteral("Veuillez d'abord inscrire le nom du ou des médecins "
                                                     "concernés par ce programme."),
@@ -42,11 +43,11 @@ void LaboratoiresController::LstL_Click() {
     }
     // Without a doctor, Data3 keeps the row it holds, which belongs to
     // another pair: the missed appointment is read only from this pair's row.
-    const bool passageCharge = w_.LstM->listIndex() >= 0;
-    if (passageCharge)
-        passage::charge(w_, labo, w_.LstM->text());
+    const bool passageLoaded = w_.LstM->listIndex() >= 0;
+    if (passageLoaded)
+        passage::load(w_.Data3, labo, w_.LstM->text());
     w_.Data1.open(RecordSource(Table::Labo).where("Labo", labo));
-    photo();
+    showPhoto();
 
     const QString titre = w_.Data1.hasCurrent() ? w_.Data1.text("Labo") : labo;
     w_.LblLaboratoire->setText(QStringLiteral("Notes pour ") + titre);
@@ -66,37 +67,37 @@ void LaboratoiresController::LstL_Click() {
         w_.CompteRV_annuel();
 
     if (visible(w_.frame[1])) {
-        onglets_.effaceChoixMedicament();
+        tabPages_.clearMedicationChoice();
         w_.AfficheProduits();
     }
 
-    if (passageCharge && passage::rvManque(w_)) {
-        passage::avertitRvManque(w_, labo);
+    if (passageLoaded && passage::missedLastAppointment(w_.Data3)) {
+        passage::warnMissedAppointment(w_, labo);
         w_.showTabPage(2);
     } else {
-        passage::legendeSansDate(w_);
+        passage::captionWithoutDate(w_);
     }
-    passage::couleurVisites(w_);
+    passage::colourVisitsAllowed(w_);
 }
 
 // Today's list selects the laboratory's line, or none.
-void LaboratoiresController::suitLaJournee(const QString &labo) {
+void LaboratoriesController::followToday(const QString &labo) {
     for (int i = 0; i < w_.LstJour->count(); ++i)
-        if (laboratoires::laboDuJour(w_.LstJour->itemText(i)) == labo) {
+        if (laboratories::laboratoryOfTodayLine(w_.LstJour->itemText(i)) == labo) {
             w_.LstJour->setListIndex(i);
             return;
         }
     w_.LstJour->setListIndex(-1);
 }
 
-void LaboratoiresController::photo() {
+void LaboratoriesController::showPhoto() {
     QImage image;
     const QString chemin = w_.Data1.text("Photo");
-    const laboratoires::Photo etat = laboratoires::litPhoto(chemin, &image);
+    const laboratories::Photo etat = laboratories::readPhoto(chemin, &image);
     w_.ImgVM->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
-    if (etat == laboratoires::Photo::Aucune || etat == laboratoires::Photo::Affichee)
+    if (etat == laboratories::Photo::NoPath || etat == laboratories::Photo::Shown)
         return;
-    if (etat == laboratoires::Photo::Disparue && w_.Data1.edit()) {
+    if (etat == laboratories::Photo::Gone && w_.Data1.edit()) {
         w_.Data1.setValue("Photo", QString());
         w_.Data1.update();
     }
@@ -105,7 +106,7 @@ void LaboratoiresController::photo() {
         MsgKind::Information);
 }
 
-void LaboratoiresController::LstL_DblClick() {
+void LaboratoriesController::LstL_DblClick() {
     if (w_.LstL->listIndex() < 0)
         return;
     const QString labo = w_.LstL->text();
@@ -123,7 +124,7 @@ void LaboratoiresController::LstL_DblClick() {
     for (auto [d, t] : controles)
         d->open(RecordSource(t).where("Labo", labo));
     QString erreur;
-    const bool ok = laboratoires::supprime(w_.base, labo, &erreur);
+    const bool ok = laboratories::remove(w_.base, labo, &erreur);
     for (auto [d, t] : controles)
         d->refresh();
     if (!ok) {
@@ -144,16 +145,16 @@ void LaboratoiresController::LstL_DblClick() {
         w_.LstL->setListIndex(0);
     else
         w_.showWelcomePanel(); // the pages are not the strip's children: they go too
-    passage::rafraichitApresSuppression(w_);
+    passage::refreshAfterDeletion(w_);
 }
 
-void LaboratoiresController::LstL_MouseDown(Qt::MouseButton button) {
+void LaboratoriesController::LstL_MouseDown(Qt::MouseButton button) {
     w_.Existe_Etude();
     if (button == Qt::RightButton)
-        rechercheRapide();
+        quickSearch();
 }
 
-void LaboratoiresController::rechercheRapide() {
+void LaboratoriesController::quickSearch() {
     const auto reponse = w_.services.prompts->input(
         QStringLiteral("Inscrire les premières lettres \ndu nom du laboratoire"), QStringLiteral("Recherche rapide"));
     if (!reponse || reponse->isEmpty())
@@ -161,7 +162,7 @@ void LaboratoiresController::rechercheRapide() {
     QStringList items;
     for (int i = 0; i < w_.LstL->count(); ++i)
         items << w_.LstL->itemText(i);
-    const int trouve = laboratoires::rechercheRapide(items, *reponse);
+    const int trouve = laboratories::quickSearch(items, *reponse);
     if (trouve < 0) {
         w_.services.prompts->message(QStringLiteral("Pas de nom de laboratoire commençant par ") + reponse->toUpper(),
                                      MsgKind::Information);
@@ -171,6 +172,6 @@ void LaboratoiresController::rechercheRapide() {
     w_.LstL->setListIndex(trouve);
 }
 
-void LaboratoiresController::LstL_MouseUp() { w_.LaboCourant = w_.LstL->text(); }
+void LaboratoriesController::LstL_MouseUp() { w_.LaboCourant = w_.LstL->text(); }
 
 } // namespace labo

@@ -8,12 +8,12 @@
 namespace labo {
 
 class FrmLabo;
-class OngletsController;
+class TabPagesController;
 
-class LaboratoiresController : public QObject {
+class LaboratoriesController : public QObject {
     Q_OBJECT
 public:
-    LaboratoiresController(FrmLabo &w, OngletsController &onglets);
+    LaboratoriesController(FrmLabo &w, TabPagesController &onglets);
 
     void LstL_Click();
     void LstL_DblClick();
@@ -21,11 +21,11 @@ public:
     void LstL_MouseUp();
 
 private:
-    void suitLaJournee(const QString &labo);
-    void photo();
-    void rechercheRapide();
+    void followToday(const QString &labo);
+    void showPhoto();
+    void quickSearch();
     FrmLabo &w_;
-    OngletsController &onglets_;
+    TabPagesController &tabPages_;
 };
 
 } // namespace labo

@@ -8,32 +8,28 @@
 
 namespace labo::passage {
 
-void charge(FrmLabo &w, const QString &labo, const QString &medecin) { load(w.Data3, labo, medecin); }
-
-void couleurVisites(FrmLabo &w) {
+void colourVisitsAllowed(FrmLabo &w) {
     // LblNb is bound to the row just loaded: the card colours from what it shows.
-    colorieVisites(w);
+    colourVisits(w);
 }
 
-bool rvManque(const FrmLabo &w) { return missedLastAppointment(w.Data3); }
-
-void avertitRvManque(FrmLabo &w, const QString &labo) {
+void warnMissedAppointment(FrmLabo &w, const QString &labo) {
     w.services.prompts->message(labo + QStringLiteral(" ne s'est pas présenté à son dernier RV !"),
                                 platform::MsgKind::Critical);
     const QString date = w.Data3.text("DateAbs");
     if (date.isEmpty())
-        legendeSansDate(w);
+        captionWithoutDate(w);
     else
-        legendeAvecDate(w, date);
+        captionWithDate(w, date);
 }
 
-void legendeSansDate(FrmLabo &w) { w.ChkAbs->setText(missedCaption()); }
+void captionWithoutDate(FrmLabo &w) { w.ChkAbs->setText(missedCaption()); }
 
-void legendeAvecDate(FrmLabo &w, const QString &date) {
+void captionWithDate(FrmLabo &w, const QString &date) {
     w.ChkAbs->setText(missedCaption(date));
 }
 
-void rafraichitApresSuppression(FrmLabo &w) {
+void refreshAfterDeletion(FrmLabo &w) {
     w.Affiche_RV_Jour_et_Historique();
     w.Affiche_Dates_RV();
     w.Affiche_Agenda();

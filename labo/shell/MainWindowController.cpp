@@ -9,7 +9,7 @@
 
 namespace labo {
 
-FrameController::FrameController(FrmLabo &w) : QObject(&w), w_(w) {
+MainWindowController::MainWindowController(FrmLabo &w) : QObject(&w), w_(w) {
     connect(w.LstL, &platform::ListBox::mouseMove, this,
             [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) { LstL_MouseMove(b, p); });
     connect(w.LstH, &platform::ListBox::mouseMove, this,
@@ -22,33 +22,33 @@ FrameController::FrameController(FrmLabo &w) : QObject(&w), w_(w) {
     connect(w.CmdHelp, &QAbstractButton::clicked, this, [this] { CmdHelp_Click(); });
 }
 
-void FrameController::listTip(platform::ListBox &list, Qt::MouseButtons buttons, QPoint pos) {
+void MainWindowController::listTip(platform::ListBox &list, Qt::MouseButtons buttons, QPoint pos) {
     if (buttons != Qt::NoButton)
         return;
     const int i = list.nearestItem(pos);
     list.setToolTip(i < 0 ? QString() : list.itemText(i));
 }
 
-void FrameController::LstL_MouseMove(Qt::MouseButtons b, QPoint p) { listTip(*w_.LstL, b, p); }
+void MainWindowController::LstL_MouseMove(Qt::MouseButtons b, QPoint p) { listTip(*w_.LstL, b, p); }
 
-void FrameController::LstH_MouseMove(Qt::MouseButtons b, QPoint p) { listTip(*w_.LstH, b, p); }
+void MainWindowController::LstH_MouseMove(Qt::MouseButtons b, QPoint p) { listTip(*w_.LstH, b, p); }
 
-void FrameController::CmdRV_MouseMove() { w_.CmdRV->setFocusHighlight(true); }
+void MainWindowController::CmdRV_MouseMove() { w_.CmdRV->setFocusHighlight(true); }
 
-void FrameController::CmdPp_MouseMove() { w_.CmdPp->setFocusHighlight(true); }
+void MainWindowController::CmdPp_MouseMove() { w_.CmdPp->setFocusHighlight(true); }
 
-void FrameController::frame_MouseMove() {
+void MainWindowController::frame_MouseMove() {
     w_.CmdRV->setFocusHighlight(false);
     w_.CmdPp->setFocusHighlight(false);
 }
 
-void FrameController::Form_MouseMove() {
+void MainWindowController::Form_MouseMove() {
     w_.Shp->hide();
     w_.Line1->hide();
     w_.Line4->hide();
 }
 
-void FrameController::CmdHelp_Click() {
+void MainWindowController::CmdHelp_Click() {
     w_.CmdFoc->setFocus();
     w_.help().showTopic(QStringLiteral("CmdHelp"), &w_);
 }

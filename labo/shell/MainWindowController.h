@@ -14,10 +14,10 @@ namespace labo {
 
 class FrmLabo;
 
-class FrameController : public QObject {
+class MainWindowController : public QObject {
     Q_OBJECT
 public:
-    explicit FrameController(FrmLabo &w);
+    explicit MainWindowController(FrmLabo &w);
 
     void LstL_MouseMove(Qt::MouseButtons buttons, QPoint pos);
     void LstH_MouseMove(Qt::MouseButtons buttons, QPoint pos);

@@ -21,24 +21,24 @@ MenuController::MenuController(FrmLabo &w) : QObject(&w), w_(w) {
         void (MenuController::*run)();
     };
     const Command commands[] = {
-        {u"keyExit", &MenuController::Quitter}, {u"keyReparer", &MenuController::Reparer},
-        {u"keyAide", &MenuController::Aide},    {u"keyAP", &MenuController::APropos},
-        {u"KeyAccueil", &MenuController::Accueil}};
+        {u"keyExit", &MenuController::quit}, {u"keyReparer", &MenuController::repair},
+        {u"keyAide", &MenuController::Aide},    {u"keyAP", &MenuController::about},
+        {u"KeyAccueil", &MenuController::home}};
     for (auto [key, command] : commands)
         w.menuCommands.on(key, [this, command] { (this->*command)(); });
 }
 
 MenuController::~MenuController() {
     // A window of its own, not a child of the main window, which it disables.
-    delete aPropos_.data();
+    delete aboutBox_.data();
 }
 
-void MenuController::Quitter() {
+void MenuController::quit() {
     // Closed by the program: its closing asks the exit question.
     w_.close();
 }
 
-void MenuController::Reparer() {
+void MenuController::repair() {
     using platform::MsgKind;
     platform::Prompts &prompts = *w_.services.prompts;
     const QString utile = w_.paths.programFile(common::files::ProgUtile);
@@ -54,7 +54,7 @@ void MenuController::Reparer() {
     // The tool rewrites the file: the card's edits first, and nothing of ours
     // left open on it.
     const QString fichier = w_.base.path();
-    w_.fermeDonnees();
+    w_.closeData();
     if (w_.services.launcher->startProgram(utile)) {
         w_.SortieDirecte = 1;
         w_.close();
@@ -69,20 +69,20 @@ void MenuController::Reparer() {
 
 void MenuController::Aide() { w_.help().showContents(&w_); }
 
-void MenuController::APropos() {
+void MenuController::about() {
     w_.services.prompts->balloon(
         w_.Invisible, QStringLiteral("Merci d'avoir choisi\nQuorvel !\nVersion [%1]").arg(VersionProgramme),
         platform::BalloonMode::Message, platform::BalloonStyle{});
     w_.setEnabled(false);
     w_.showMinimized();
-    if (!aPropos_)
-        aPropos_ = new FrmAP(w_);
-    aPropos_->show();
+    if (!aboutBox_)
+        aboutBox_ = new FrmAP(w_);
+    aboutBox_->show();
 }
 
-void MenuController::Accueil() { w_.showWelcomePanel(); }
+void MenuController::home() { w_.showWelcomePanel(); }
 
-void Reinitialiser(platform::Prompts &prompts, const common::Paths &paths) {
+void reinitialise(platform::Prompts &prompts, const common::Paths &paths) {
     using platform::MsgKind;
     if (!prompts.question(QStringLiteral("Tout réinitialiser ?")))
         return;
@@ -107,7 +107,7 @@ void registerMenuCommands(MenuDispatcher &dispatcher, platform::Prompts &prompts
             dispatcher.on(e, [&prompts, hint = e.hint.toString()] {
                 prompts.message(hint, platform::MsgKind::Information);
             });
-    dispatcher.on(u"keyReinitialiser", [&prompts, paths] { Reinitialiser(prompts, paths); });
+    dispatcher.on(u"keyReinitialiser", [&prompts, paths] { reinitialise(prompts, paths); });
 }
 
 } // namespace labo

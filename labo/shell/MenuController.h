@@ -27,22 +27,22 @@ public:
     explicit MenuController(FrmLabo &w);
     ~MenuController() override;
 
-    void Quitter();  // keyExit
-    void Reparer();  // keyReparer
+    void quit();  // keyExit
+    void repair();  // keyReparer
     void Aide();     // keyAide
-    void APropos();  // keyAP
-    void Accueil();  // KeyAccueil
+    void about();  // keyAP
+    void home();  // KeyAccueil
 
-    FrmAP *aPropos() const { return aPropos_; } // the about box while it is open
+    FrmAP *aboutBox() const { return aboutBox_; } // the about box while it is open
 
 private:
     FrmLabo &w_;
-    QPointer<FrmAP> aPropos_;
+    QPointer<FrmAP> aboutBox_;
 };
 
 // "Tout réinitialiser ?": on yes, removes "Vs.ini" of the program folder so
 // that the next start asks the workstation role again.
-void Reinitialiser(platform::Prompts &prompts, const common::Paths &paths);
+void reinitialise(platform::Prompts &prompts, const common::Paths &paths);
 
 // The commands that need no window: the three hints of the "Supprimer..."
 // items and the re-initialisation.

@@ -16,20 +16,20 @@ namespace labo {
 
 using platform::visible;
 
-OngletsController::OngletsController(FrmLabo &w) : QObject(&w), w_(w) {
+TabPagesController::TabPagesController(FrmLabo &w) : QObject(&w), w_(w) {
     connect(w.Ts, &platform::TabStrip::click, this, [this] { Ts_Click(); });
-    w.menuCommands.on(u"keyListeMedicaments", [this] { ListeMedicaments(); });
+    w.menuCommands.on(u"keyListeMedicaments", [this] { showMedicationList(); });
 }
 
-void OngletsController::fermePanneauProduitsPresentes() {
-    const bool enregistre = w_.services.prompts->question(
+void TabPagesController::closePresentedProductsPanel() {
+    const bool record = w_.services.prompts->question(
         QStringLiteral("Enregistrer les sélections ?"), {}, false, platform::MsgKind::Plain);
-    if (enregistre && enregistreProduitsPresentes)
-        enregistreProduitsPresentes();
-    cachePanneauProduitsPresentes();
+    if (record && storePresentedProducts)
+        storePresentedProducts();
+    hidePresentedProductsPanel();
 }
 
-void OngletsController::cachePanneauProduitsPresentes() {
+void TabPagesController::hidePresentedProductsPanel() {
     w_.FramePP->hide();
     // The panel hid its opening button too: without it the panel could not
     // be opened again.
@@ -38,7 +38,7 @@ void OngletsController::cachePanneauProduitsPresentes() {
         c->show();
 }
 
-void OngletsController::effaceChoixMedicament() {
+void TabPagesController::clearMedicationChoice() {
     w_.IgnorerCboMed = false;
     w_.CboMed->setListIndex(-1);
     w_.LblCom->setEnabled(false);
@@ -48,9 +48,9 @@ void OngletsController::effaceChoixMedicament() {
     w_.LstLaPro->clearItems();
 }
 
-void OngletsController::Ts_Click() {
+void TabPagesController::Ts_Click() {
     if (visible(w_.FramePP))
-        fermePanneauProduitsPresentes();
+        closePresentedProductsPanel();
 
     const int selected = w_.Ts->selected();
     if (selected < 1 || selected > int(w_.frame.size()))
@@ -73,7 +73,7 @@ void OngletsController::Ts_Click() {
     w_.CmdFoc->setFocus();
 
     if (visible(w_.frame[0]) || visible(w_.frame[1]))
-        effaceChoixMedicament();
+        clearMedicationChoice();
     if (visible(w_.frame[1])) {
         w_.AfficheProduits();
         w_.CboMed->setFocus();
@@ -97,7 +97,7 @@ void OngletsController::Ts_Click() {
     }
 }
 
-void OngletsController::ListeMedicaments() {
+void TabPagesController::showMedicationList() {
     if (w_.Ts->count() == 3) {
         w_.Ts->removeTab(3);
         w_.frame[2]->hide();

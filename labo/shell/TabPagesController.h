@@ -9,28 +9,28 @@ namespace labo {
 
 class FrmLabo;
 
-class OngletsController : public QObject {
+class TabPagesController : public QObject {
     Q_OBJECT
 public:
-    explicit OngletsController(FrmLabo &w);
+    explicit TabPagesController(FrmLabo &w);
 
     // A tab clicked, or made the selected one by the program.
     void Ts_Click();
     // "Liste des médicaments".
-    void ListeMedicaments();
+    void showMedicationList();
 
     // Closes the products-presented panel: asks "Enregistrer les sélections ?"
     // and stores on yes; or without a word, storing nothing. Either way the
     // buttons the panel hid show again.
-    void fermePanneauProduitsPresentes();
-    void cachePanneauProduitsPresentes();
+    void closePresentedProductsPanel();
+    void hidePresentedProductsPanel();
     // The products page without a medication chosen: no comment, no
     // laboratories presenting it.
-    void effaceChoixMedicament();
+    void clearMedicationChoice();
 
     // Wired by the products of a laboratory and the products presented; until
     // then they are empty and nothing is done in their place.
-    std::function<void()> enregistreProduitsPresentes; // what "Quitter et enregistrer" does
+    std::function<void()> storePresentedProducts; // what "Quitter et enregistrer" does
 
 private:
     FrmLabo &w_;

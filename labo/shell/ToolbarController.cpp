@@ -50,8 +50,8 @@ void Relief_Image(FrmLabo &w, QWidget *img, platform::Shape *shp, platform::Line
     ligneGauche->raise();
 }
 
-BarreOutilsController::BarreOutilsController(FrmLabo &w, OngletsController &onglets)
-    : QObject(&w), w_(w), onglets_(onglets) {
+ToolbarController::ToolbarController(FrmLabo &w, TabPagesController &onglets)
+    : QObject(&w), w_(w), tabPages_(onglets) {
     for (int i : {0, 1, 3, 4}) {
         platform::Image *img = w.Img[size_t(i)];
         connect(img, &platform::Image::click, this, [this, i] { Img_Click(i); });
@@ -72,28 +72,28 @@ BarreOutilsController::BarreOutilsController(FrmLabo &w, OngletsController &ongl
     w.menuCommands.on(u"keyNL", [this] { Img_Click(1); });
 }
 
-void BarreOutilsController::relief(QWidget *img, bool releve) {
+void ToolbarController::relief(QWidget *img, bool releve) {
     Relief_Image(w_, img, w_.Shp, w_.Line1, w_.Line4, releve);
 }
 
-void BarreOutilsController::Img_MouseDown(int index) { relief(w_.Img[size_t(index)], false); }
+void ToolbarController::Img_MouseDown(int index) { relief(w_.Img[size_t(index)], false); }
 
-void BarreOutilsController::Img_MouseMove(int index, Qt::MouseButtons buttons) {
+void ToolbarController::Img_MouseMove(int index, Qt::MouseButtons buttons) {
     if (buttons != Qt::LeftButton)
         relief(w_.Img[size_t(index)], true);
 }
 
-void BarreOutilsController::Img_MouseUp(int index) {
+void ToolbarController::Img_MouseUp(int index) {
     relief(w_.Img[size_t(index)], true);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void BarreOutilsController::Img_Click(int index) {
+void ToolbarController::Img_Click(int index) {
     switch (index) {
-    case 0: nouveauMedecin(); break;
-    case 1: nouveauLaboratoire(); break;
+    case 0: newDoctor(); break;
+    case 1: newLaboratory(); break;
     case 3: agenda(); break;
-    case 4: quitte(); break;
+    case 4: quit(); break;
     default: break;
     }
 }
@@ -109,7 +109,7 @@ QStringList items(const platform::ListBox &l) {
 
 } // namespace
 
-void BarreOutilsController::nouveauMedecin() {
+void ToolbarController::newDoctor() {
     w_.showWelcomePanel();
     platform::Prompts &prompts = *w_.services.prompts;
     const auto reponse = prompts.input(QStringLiteral("Inscrire le nom du médecin ."),
@@ -118,13 +118,13 @@ void BarreOutilsController::nouveauMedecin() {
     const QString nom = reponse ? reponse->trimmed() : QString();
     if (nom.isEmpty())
         return;
-    const QStringList medecins = items(*w_.LstM);
-    if (const QString refus = medecins::refusNom(nom, medecins); !refus.isEmpty()) {
-        prompts.message(refus, MsgKind::Critical);
+    const QStringList doctors = items(*w_.LstM);
+    if (const QString refusal = doctors::nameRefusal(nom, doctors); !refusal.isEmpty()) {
+        prompts.message(refusal, MsgKind::Critical);
         return;
     }
     QString erreur;
-    if (!medecins::inscrit(w_.base, w_.paths.databaseFile(common::files::Medecin), nom, items(*w_.LstL),
+    if (!doctors::add(w_.base, w_.paths.databaseFile(common::files::Medecin), nom, items(*w_.LstL),
                            &erreur)) {
         prompts.message(QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n") +
                             erreur,
@@ -134,7 +134,7 @@ void BarreOutilsController::nouveauMedecin() {
     w_.LstM->addItem(nom.toUpper());
 }
 
-void BarreOutilsController::nouveauLaboratoire() {
+void ToolbarController::newLaboratory() {
     w_.showWelcomePanel();
     w_.LstL->setListIndex(-1);
     platform::Prompts &prompts = *w_.services.prompts;
@@ -150,7 +150,7 @@ void BarreOutilsController::nouveauLaboratoire() {
             return;
         }
     QString erreur;
-    if (!laboratoires::inscrit(w_.base, nom, items(*w_.LstM), &erreur)) {
+    if (!laboratories::add(w_.base, nom, items(*w_.LstM), &erreur)) {
         prompts.message(QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été modifié.\n") +
                             erreur,
                         MsgKind::Critical);
@@ -161,10 +161,10 @@ void BarreOutilsController::nouveauLaboratoire() {
     w_.LstL->setListIndex(position); // the selection loads the new laboratory's card
 }
 
-void BarreOutilsController::agenda() {
+void ToolbarController::agenda() {
     // Asked here once: the panel is closed before the tab click below.
     if (platform::visible(w_.FramePP))
-        onglets_.fermePanneauProduitsPresentes();
+        tabPages_.closePresentedProductsPanel();
     if (w_.LstM->listIndex() < 0) {
         w_.services.prompts->message(QStringLiteral("Le planning de quel médecin faut-il afficher ?"),
                                      MsgKind::QuestionOk);
@@ -183,7 +183,7 @@ void BarreOutilsController::agenda() {
         bar->setEnabled(menupos::keyRVmois, true);
 }
 
-void BarreOutilsController::quitte() {
+void ToolbarController::quit() {
     w_.SortieDirecte = 0;
     w_.close(); // the closing asks its question and writes what the card holds
 }

@@ -16,19 +16,19 @@ class Shape;
 namespace labo {
 
 class FrmLabo;
-class OngletsController;
+class TabPagesController;
 
 // Draws the frame round `img` (raised, or pressed with the picture moved
 // 30 twips right and down), putting back first a picture left pressed.
 void Relief_Image(FrmLabo &w, QWidget *img, platform::Shape *shp, platform::Line *ligneHaut,
                   platform::Line *ligneGauche, bool releve);
 
-class BarreOutilsController : public QObject {
+class ToolbarController : public QObject {
     Q_OBJECT
 public:
     // Registers "Enregistrer un nouveau médecin" and "... laboratoire" on the
     // window's menu.
-    BarreOutilsController(FrmLabo &w, OngletsController &onglets);
+    ToolbarController(FrmLabo &w, TabPagesController &onglets);
 
     // 0 new doctor, 1 new laboratory, 3 agenda, 4 quit; any other does nothing.
     void Img_Click(int index);
@@ -38,13 +38,13 @@ public:
     void Img_MouseUp(int index);
 
 private:
-    void nouveauMedecin();
-    void nouveauLaboratoire();
+    void newDoctor();
+    void newLaboratory();
     void agenda();
-    void quitte();
+    void quit();
     void relief(QWidget *img, bool releve);
     FrmLabo &w_;
-    OngletsController &onglets_;
+    TabPagesController &tabPages_;
 };
 
 } // namespace labo

@@ -9,7 +9,7 @@ namespace labo {
 
 class ActivationFilter : public QObject {
 public:
-    explicit ActivationFilter(Demarrage &startup) : startup_(startup) {}
+    explicit ActivationFilter(Startup &startup) : startup_(startup) {}
     bool eventFilter(QObject *, QEvent *e) override {
         if (e->type() == QEvent::WindowActivate)
             startup_.Form_Activate();
@@ -17,7 +17,7 @@ public:
     }
 
 private:
-    Demarrage &startup_;
+    Startup &startup_;
 };
 
 } // namespace labo

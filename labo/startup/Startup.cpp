@@ -32,62 +32,62 @@ using platform::MsgKind;
 namespace {
 
 // Any failure of the start-up's main steps ends the program with one message.
-struct ErreurLancement : std::runtime_error {
-    ErreurLancement() : std::runtime_error("start-up") {}
+struct StartupError : std::runtime_error {
+    StartupError() : std::runtime_error("start-up") {}
 };
 
-void exige(bool ok) {
+void require(bool ok) {
     if (!ok)
-        throw ErreurLancement();
+        throw StartupError();
 }
 
-const QString MessageErreur = QStringLiteral("Erreur au lancement du programme");
+const QString StartupErrorMessage = QStringLiteral("Erreur au lancement du programme");
 
 } // namespace
 
-Demarrage::Demarrage(FrmLabo &w, platform::InstanceLock &lock, std::optional<scaling::Screen> screen)
+Startup::Startup(FrmLabo &w, platform::InstanceLock &lock, std::optional<scaling::Screen> screen)
     : w_(w), lock_(lock), screen_(screen) {
-    w_.verrou = &lock_;
+    w_.instanceLock = &lock_;
 }
 
-Demarrage::Issue Demarrage::Form_Load() {
+Startup::Issue Startup::Form_Load() {
     w_.FaitMenu();
     QCoreApplication::processEvents();
     QDir(w_.paths.programDir).mkpath(Sauvegarde);
 
-    const Issue remise = etapesRemise();
-    if (remise != Issue::Lance)
-        return remise;
+    const Issue handover = handoverSteps();
+    if (handover != Issue::Run)
+        return handover;
 
     try {
         const Issue issue = sequence();
-        if (issue != Issue::Lance)
-            w_.fermeDonnees(); // ends at once: no closing procedure, no backup
+        if (issue != Issue::Run)
+            w_.closeData(); // ends at once: no closing procedure, no backup
         return issue;
     } catch (const std::exception &) {
-        w_.fermeDonnees();
-        w_.services.prompts->message(MessageErreur, MsgKind::Critical);
-        return Issue::Termine;
+        w_.closeData();
+        w_.services.prompts->message(StartupErrorMessage, MsgKind::Critical);
+        return Issue::End;
     }
 }
 
-Demarrage::Issue Demarrage::etapesRemise() {
+Startup::Issue Startup::handoverSteps() {
     switch (handoverAtStartup(w_, lock_)) {
-    case HandoverAtStartup::Continue: return Issue::Lance;
-    case HandoverAtStartup::End: return Issue::Termine;
-    case HandoverAtStartup::HandedOver: return Issue::Remis;
+    case HandoverAtStartup::Continue: return Issue::Run;
+    case HandoverAtStartup::End: return Issue::End;
+    case HandoverAtStartup::HandedOver: return Issue::HandedOver;
     }
-    return Issue::Termine;
+    return Issue::End;
 }
 
-Demarrage::Issue Demarrage::sequence() {
+Startup::Issue Startup::sequence() {
     ModuleState &m = w_.state;
     platform::Prompts &prompts = *w_.services.prompts;
 
     // 5. One instance per program folder.
     if (!lock_.tryLock()) {
         prompts.message(QStringLiteral("Le programme est déjà lancé !"), MsgKind::Information);
-        return Issue::Termine;
+        return Issue::End;
     }
 
     // 6. The date style.
@@ -99,7 +99,7 @@ Demarrage::Issue Demarrage::sequence() {
                         MsgKind::Plain);
         prompts.message(QStringLiteral("A tout à l'heure ..."), MsgKind::Plain);
         w_.services.launcher->startRegionalSettings();
-        return Issue::Termine;
+        return Issue::End;
     }
 
     // 7. Scale to the screen.
@@ -121,26 +121,26 @@ Demarrage::Issue Demarrage::sequence() {
     w_.placeTabPages();
 
     // 12. The database path.
-    if (!cheminBase())
-        return Issue::Termine;
+    if (!readDatabasePath())
+        return Issue::End;
 
     // 13. The photo folder.
-    exige(QDir(m.CheminBase).mkpath(Photos));
+    require(QDir(m.CheminBase).mkpath(Photos));
 
     // 14. The five data controls.
-    exige(w_.ouvreDonnees(w_.paths.databaseFile(Base)));
+    require(w_.openData(w_.paths.databaseFile(Base)));
 
-    medicaments();                                                  // 16
+    loadMedications();                                              // 16
     platform::setBackColour(w_.LstP, QColor(245, 220, 170));        // 17
     static_cast<common::VsIni &>(m) = common::VsIni{};              // 18
     m.Poste = 0; // as the module starts: only "Vs.ini" or the role chooser set it
-    medecinIni_ = medecins();                                       // 19
-    if (!options())                                                 // 20, 21
-        return Issue::Termine;
-    if (!reglages())                                                // 22
-        return Issue::Termine;
-    couleurs();                                                     // 23
-    laboratoires();                                                 // 24
+    doctorsFile_ = loadDoctors();                                   // 19
+    if (!readOptions())                                             // 20, 21
+        return Issue::End;
+    if (!readSettings())                                            // 22
+        return Issue::End;
+    applyColours();                                                 // 23
+    fillLaboratories();                                             // 24
     w_.LblJour->setText(QStringLiteral("Rendez-vous du jour : ") + aujourdhui); // 25
     w_.IgnorerCboMed = false;                                       // 26
     w_.SortieDirecte = 0;
@@ -149,28 +149,28 @@ Demarrage::Issue Demarrage::sequence() {
     w_.AgendaOuvert = false;                                        // 28
     w_.ClicAbs = false;
     w_.lblVersion->setText(QStringLiteral("Version ") + VersionProgramme); // 29
-    poste();                                                        // 30
-    medecinAlerte();                                                // 31
-    testEtudes();                                                   // 32
+    adaptToWorkstation();                                           // 30
+    readAlertDoctor();                                              // 31
+    testStudies();                                                  // 32
 
-    MenuDemarrage d;                                                // 15, 19, 21, 22, 30, 31, 33
+    MenuAtStartup d;                                                // 15, 19, 21, 22, 30, 31, 33
     d.Poste = m.Poste;
-    d.rvAnnules = w_.Data5.recordCount() > 0;
-    d.medecinIni = medecinIni_;
-    d.nbMedecins = w_.LstM->count();
+    d.cancelledAppointments = w_.Data5.recordCount() > 0;
+    d.doctorsFile = doctorsFile_;
+    d.doctorCount = w_.LstM->count();
     d.MedecinLancement = m.MedecinLancement;
     d.InterfaceColoree = m.InterfaceColoree;
     d.EnregistreHeureRV = m.EnregistreHeureRV;
     d.SansConfirmation = m.SansConfirmation;
-    d.medecinAlerte = docAlerte_;
-    d.alerteDemarrage = Existe_Alerte_Demarrage(w_.paths);
-    AdapteMenuAuDemarrage(w_.menu(), d);
-    return Issue::Lance;
+    d.alertDoctor = alertDoctor_;
+    d.alertAtLogOn = Existe_Alerte_Demarrage(w_.paths);
+    adaptMenuAtStartup(w_.menu(), d);
+    return Issue::Run;
 }
 
 // Reads "CheminBase.cfg", or asks for the database at the first start. False
 // when the program must end.
-bool Demarrage::cheminBase() {
+bool Startup::readDatabasePath() {
     platform::Prompts &prompts = *w_.services.prompts;
     const QString cfg = w_.paths.programFile(CheminBase);
     QString chemin;
@@ -196,30 +196,30 @@ bool Demarrage::cheminBase() {
         }
         chemin = QFileInfo(*pick).absoluteFilePath();
         prompts.message(QStringLiteral("Chemin de la base de données 'Labo.mdb' : \n\n") + chemin, MsgKind::Plain);
-        exige(common::writeCheminBaseCfg(cfg, chemin));
+        require(common::writeCheminBaseCfg(cfg, chemin));
     } else {
         const auto lu = common::readCheminBaseCfg(cfg);
-        exige(lu.has_value());
+        require(lu.has_value());
         chemin = *lu;
     }
-    exige(chemin.size() >= 9);
+    require(chemin.size() >= 9);
     w_.state.CheminBase = common::cheminBaseFromPath(chemin);
     w_.paths.databaseDir = w_.state.CheminBase;
     return true;
 }
 
-void Demarrage::medicaments() {
+void Startup::loadMedications() {
     const QString f = w_.paths.databaseFile(Medoc);
     if (QFile::exists(f)) {
         const auto lignes = common::readLines(f);
-        exige(lignes.has_value());
+        require(lignes.has_value());
         for (const QString &l : *lignes)
             w_.CboMed->addItem(l.toUpper());
     }
     w_.LblListeMed->setText(QString::number(w_.CboMed->count()) + QStringLiteral(" médicaments listés"));
 }
 
-bool Demarrage::medecins() {
+bool Startup::loadDoctors() {
     const QString f = w_.paths.databaseFile(Medecin);
     if (!QFile::exists(f)) {
         w_.services.prompts->message(
@@ -229,13 +229,13 @@ bool Demarrage::medecins() {
         return false;
     }
     const auto noms = common::readMedecins(f);
-    exige(noms.has_value());
+    require(noms.has_value());
     for (const QString &n : *noms)
         w_.LstM->addItem(n.toUpper());
     return true;
 }
 
-bool Demarrage::options() {
+bool Startup::readOptions() {
     ModuleState &m = w_.state;
     m.EnregistreHeureRV = 1;
     m.InterfaceColoree = 1;
@@ -249,16 +249,16 @@ bool Demarrage::options() {
     return true;
 }
 
-bool Demarrage::reglages() {
+bool Startup::readSettings() {
     ModuleState &m = w_.state;
     const QString f = w_.paths.programFile(Vs);
     if (!QFile::exists(f)) {
         FrmSecMed choix(m, w_.paths, *w_.services.prompts, &w_);
         const int r = choix.exec();
-        exige(r != FrmSecMed::WriteFailed);
+        require(r != FrmSecMed::WriteFailed);
         return r == FrmSecMed::Confirmed;
     }
-    exige(common::readVsIni(f, m) == common::ReadStatus::Ok);
+    require(common::readVsIni(f, m) == common::ReadStatus::Ok);
     if (m.MedecinLancement < w_.LstM->count()) {
         if (m.MedecinLancement >= 0)
             w_.LstM->setListIndex(m.MedecinLancement); // runs the doctor selection
@@ -267,7 +267,7 @@ bool Demarrage::reglages() {
     return true;
 }
 
-void Demarrage::couleurs() {
+void Startup::applyColours() {
     const ModuleState &m = w_.state;
     using platform::vbColor;
     platform::setForeColour(w_.FG, vbColor(m.PoliceAgenda));
@@ -279,13 +279,13 @@ void Demarrage::couleurs() {
     platform::setBackColour(w_.LstH, QColor(m.FondHistoR, m.FondHistoV, m.FondHistoB));
 }
 
-void Demarrage::laboratoires() {
+void Startup::fillLaboratories() {
     // Read through the connection, not by walking Data1: moving Data1 would
     // show every row in the card's bound fields.
     using common::db::RecordSource;
     using common::db::Table;
     const auto labos = w_.base.select(RecordSource(Table::Labo).orderBy("Labo"));
-    exige(labos.has_value());
+    require(labos.has_value());
     if (labos->size() == 0)
         return; // the label keeps its design text
     for (int r = 0; r < labos->size(); ++r)
@@ -293,7 +293,7 @@ void Demarrage::laboratoires() {
     w_.LblLaboDepart->setText(QString::number(labos->size()) + QStringLiteral(" laboratoire(s) enregistré(s)"));
 }
 
-void Demarrage::poste() {
+void Startup::adaptToWorkstation() {
     const QString titre = QStringLiteral("     Gestion de la visite médicale ...  [Version ") +
                           VersionProgramme + QStringLiteral("]");
     if (w_.state.Poste == 0) {
@@ -304,19 +304,19 @@ void Demarrage::poste() {
     }
 }
 
-void Demarrage::medecinAlerte() {
+void Startup::readAlertDoctor() {
     const QString f = w_.paths.programFile(DocAlerte);
     if (!QFile::exists(f))
         return;
     const auto doc = common::readDocAlerte(f);
-    exige(doc.has_value() && doc->lines >= 2);
+    require(doc.has_value() && doc->lines >= 2);
     w_.state.MedecinAlerte = doc->medecin;
-    docAlerte_ = doc->medecin;
+    alertDoctor_ = doc->medecin;
 }
 
 // Whether a study of the alert doctor is due: the studies window then opens
 // as an alert when the window first becomes active.
-void Demarrage::testEtudes() {
+void Startup::testStudies() {
     ModuleState &m = w_.state;
     m.ModeEtudes = 1;
     if (m.MedecinAlerte.isEmpty())
@@ -324,7 +324,7 @@ void Demarrage::testEtudes() {
     using common::db::RecordSource;
     using common::db::Table;
     const auto etudes = w_.base.select(RecordSource(Table::Etude).where("Medecin", m.MedecinAlerte));
-    exige(etudes.has_value());
+    require(etudes.has_value());
     const int fin = common::db::tableDef(Table::Etude).position("DateFin");
     const QDate today = w_.services.clock->today();
     for (int r = 0; r < etudes->size(); ++r)
@@ -334,13 +334,13 @@ void Demarrage::testEtudes() {
         }
 }
 
-void Demarrage::Form_Activate() {
+void Startup::Form_Activate() {
     w_.CmdFoc->setFocus();
     w_.Label5->setText(QStringLiteral("Nombre de visites annuelles autorisées : "));
     w_.Label5->adjustSize();
     w_.LblNb->move(w_.Label5->x() + w_.Label5->width(), w_.LblNb->y());
-    if (w_.state.ModeEtudes == 0 && montreEtudes)
-        montreEtudes(); // the studies window sets ModeEtudes to 2 when it closes
+    if (w_.state.ModeEtudes == 0 && showStudies)
+        showStudies(); // the studies window sets ModeEtudes to 2 when it closes
 }
 
 } // namespace labo

@@ -12,45 +12,45 @@ namespace labo {
 
 class FrmLabo;
 
-class Demarrage {
+class Startup {
 public:
     enum class Issue {
-        Lance,   // the window may show
-        Termine, // the program ends, without the window's closing procedure
-        Remis,   // handed over to the update program: close without question or backup
+        Run,        // the window may show
+        End,        // the program ends, without the window's closing procedure
+        HandedOver, // handed over to the update program: close without question or backup
     };
 
     // `lock` is the program folder's single-instance lock, kept for the life
     // of the program. `screen`: the screen to scale to (tests inject one).
-    Demarrage(FrmLabo &w, platform::InstanceLock &lock,
-              std::optional<scaling::Screen> screen = std::nullopt);
+    Startup(FrmLabo &w, platform::InstanceLock &lock,
+            std::optional<scaling::Screen> screen = std::nullopt);
 
     Issue Form_Load();
     void Form_Activate();
 
     // Shows the studies window as the start-up alert, modal; set once the
     // studies window exists.
-    std::function<void()> montreEtudes;
+    std::function<void()> showStudies;
 
 private:
-    Issue etapesRemise();
+    Issue handoverSteps();
     Issue sequence();
-    bool cheminBase();
-    void medicaments();
-    bool medecins();
-    bool options();
-    bool reglages();
-    void couleurs();
-    void laboratoires();
-    void poste();
-    void medecinAlerte();
-    void testEtudes();
+    bool readDatabasePath();
+    void loadMedications();
+    bool loadDoctors();
+    bool readOptions();
+    bool readSettings();
+    void applyColours();
+    void fillLaboratories();
+    void adaptToWorkstation();
+    void readAlertDoctor();
+    void testStudies();
 
     FrmLabo &w_;
     platform::InstanceLock &lock_;
     std::optional<scaling::Screen> screen_;
-    bool medecinIni_ = false;
-    std::optional<QString> docAlerte_;
+    bool doctorsFile_ = false;
+    std::optional<QString> alertDoctor_;
 };
 
 } // namespace labo

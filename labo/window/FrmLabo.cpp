@@ -278,14 +278,14 @@ void FrmLabo::showTabPage(int number) {
 }
 
 bool FrmLabo::reopenData(const QString &file) {
-    const bool ok = ouvreDonnees(file);
+    const bool ok = openData(file);
     LstL->setListIndex(-1);
     showWelcomePanel();
     return ok;
 }
 
-bool FrmLabo::ouvreDonnees(const QString &cheminFichier) {
-    fermeDonnees();
+bool FrmLabo::openData(const QString &cheminFichier) {
+    closeData();
     auto opened = common::db::Database::open(cheminFichier);
     if (!opened)
         return false;
@@ -298,14 +298,14 @@ bool FrmLabo::ouvreDonnees(const QString &cheminFichier) {
     for (auto [control, table] : controls) {
         control->setDatabase(base);
         if (!control->open(RecordSource(table))) {
-            fermeDonnees();
+            closeData();
             return false;
         }
     }
     return true;
 }
 
-void FrmLabo::fermeDonnees() {
+void FrmLabo::closeData() {
     for (common::db::DataControl *c : {&Data1, &Data2, &Data3, &Data4, &Data5})
         c->close();
     base.close();

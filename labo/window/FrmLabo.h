@@ -132,9 +132,9 @@ public:
     common::db::DataControl Data5; // Visite_Tmp
     // Opens the database and points the five controls at their tables, as at
     // start-up; false (and nothing open) when the file cannot be opened.
-    bool ouvreDonnees(const QString &cheminFichier);
+    bool openData(const QString &cheminFichier);
     // Writes what the bound controls hold and closes the five controls.
-    void fermeDonnees();
+    void closeData();
     // The balloon and the file dialog of the design are services.prompts.
 
     // The window's public procedures, called across concerns: the concern
@@ -185,7 +185,7 @@ public:
 
     // The program folder's single-instance lock, given by the start-up;
     // released before handing over to a program that starts this one again.
-    platform::InstanceLock *verrou = nullptr;
+    platform::InstanceLock *instanceLock = nullptr;
 
     // The client area under the menu bar: the window's background and drawing.
     platform::PictureBox *surface() const { return surface_; }
@@ -202,7 +202,7 @@ public:
     void placeTabPages();
     // What the window sets again at every resize: background, headings,
     // fixed sizes.
-    void formResize();
+    void Form_Resize();
     // The menu bar's height, twips (the menu sets it once built).
     void setMenuBarHeight(double twips);
     // Puts another menu bar in place of the designed one, with its look.

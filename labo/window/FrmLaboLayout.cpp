@@ -74,7 +74,7 @@ void FrmLabo::scaleToScreen(const scaling::Screen &screen) {
     resize(w, h);
     // Centred when restored.
     move((twips_.px(screen.width) - w) / 2, (twips_.px(screen.height) - h) / 2);
-    formResize();
+    Form_Resize();
 }
 
 void FrmLabo::placeTabPages() {
@@ -93,7 +93,7 @@ void FrmLabo::placeTabPages() {
     }
 }
 
-void FrmLabo::formResize() {
+void FrmLabo::Form_Resize() {
     const bool coloured = state.InterfaceColoree == 1;
     const QColor headings = coloured ? QColor(255, 255, 255) : QColor(0, 0, 0);
     if (coloured)
@@ -132,7 +132,7 @@ void FrmLabo::formResize() {
 
 void FrmLabo::resizeEvent(QResizeEvent *e) {
     QMainWindow::resizeEvent(e);
-    formResize();
+    Form_Resize();
 }
 
 } // namespace labo

@@ -13,7 +13,7 @@ namespace labo {
 
 namespace mp = menupos;
 
-QIcon ChargeIcone(const QString &programDir, QStringView name) {
+QIcon loadIcon(const QString &programDir, QStringView name) {
     QImageReader reader(QDir(programDir).filePath(common::files::Icones + u'/' + name.toString()));
     QIcon icon;
     for (;;) {
@@ -55,27 +55,27 @@ void FaitMenu(platform::MenuBar &bar, const QString &programDir) {
     for (const MenuEntry &e : kMenu) {
         QIcon icon;
         if (e.style == MenuStyle::Picture)
-            icon = ChargeIcone(programDir, e.icon);
+            icon = loadIcon(programDir, e.icon);
         bar.add(e.parent.toString(), e.key.toString(), e.style, e.caption.toString(), icon);
     }
     bar.setEnabled(mp::keyRVmois, false);
     applyLook(bar);
 }
 
-QString captionEtudes(const QString &medecin) {
+QString studiesCaption(const QString &medecin) {
     return QStringLiteral("Etudes en cours  [") + platform::MenuBar::literal(medecin) + u']';
 }
 
-QString captionMedecinAlerte(const QString &medecin) {
+QString alertDoctorCaption(const QString &medecin) {
     return QStringLiteral("&Médecin concerné par l'alerte [actuellement ") +
            platform::MenuBar::literal(medecin) + u']';
 }
 
-void AdapteMenuAuDemarrage(platform::MenuBar &bar, const MenuDemarrage &d) {
-    if (d.rvAnnules)
+void adaptMenuAtStartup(platform::MenuBar &bar, const MenuAtStartup &d) {
+    if (d.cancelledAppointments)
         bar.setEnabled(mp::keyPurgerRV, true);
 
-    if (!d.medecinIni) {
+    if (!d.doctorsFile) {
         bar.setEnabled(mp::keyGenerer, false);
         bar.setEnabled(mp::keySelectMedecin, false);
     }
@@ -83,7 +83,7 @@ void AdapteMenuAuDemarrage(platform::MenuBar &bar, const MenuDemarrage &d) {
     bar.setChecked(mp::keyInterface, d.InterfaceColoree == 1);
 
     // A recorded start-up doctor that the list no longer holds is no doctor.
-    if (d.MedecinLancement >= 0 && d.MedecinLancement < d.nbMedecins)
+    if (d.MedecinLancement >= 0 && d.MedecinLancement < d.doctorCount)
         bar.setChecked(mp::keySelectMedecin, true);
     if (d.SansConfirmation == 1)
         bar.setChecked(mp::keySupprimeMess, true);
@@ -97,12 +97,12 @@ void AdapteMenuAuDemarrage(platform::MenuBar &bar, const MenuDemarrage &d) {
         bar.setVisible(mp::keySource, false);
     }
 
-    if (d.medecinAlerte)
-        bar.setCaption(mp::keyMedecinAlerte, captionMedecinAlerte(*d.medecinAlerte));
+    if (d.alertDoctor)
+        bar.setCaption(mp::keyMedecinAlerte, alertDoctorCaption(*d.alertDoctor));
     else
         bar.setEnabled(mp::keyGenerer, false);
 
-    bar.setChecked(mp::keyGenerer, d.alerteDemarrage);
+    bar.setChecked(mp::keyGenerer, d.alertAtLogOn);
 }
 
 } // namespace labo

@@ -14,32 +14,32 @@ namespace labo {
 // The picture of a menu item: the file `name` of the folder "icones" of the
 // program folder. A missing or unreadable file gives a null icon, and the
 // item is then made without a picture rather than stopping the program.
-QIcon ChargeIcone(const QString &programDir, QStringView name);
+QIcon loadIcon(const QString &programDir, QStringView name);
 
 // Adds the items of kMenu to an empty bar, in order, with their icons;
 // "Rendez-vous du mois" starts disabled (it follows the agenda tab).
 void FaitMenu(platform::MenuBar &bar, const QString &programDir);
 
 // Captions that carry a doctor's name: the name is shown as typed, "&" included.
-QString captionEtudes(const QString &medecin);        // item 24
-QString captionMedecinAlerte(const QString &medecin); // item 50
+QString studiesCaption(const QString &medecin);     // item 24
+QString alertDoctorCaption(const QString &medecin); // item 50
 
 // What the start-up knows when it adapts the menu to the workstation.
-struct MenuDemarrage {
-    uint8_t Poste = 1;              // 0 secretary, 1 doctor; any other value changes nothing
-    bool rvAnnules = false;         // `Visite_Tmp` holds at least one row
-    bool medecinIni = false;        // "Medecin.ini" exists in the database folder
-    int nbMedecins = 0;             // doctors in the doctors list
-    int16_t MedecinLancement = -1;  // from "Vs.ini"
-    uint8_t InterfaceColoree = 1;   // from "HeureRV.cfg"
-    uint8_t EnregistreHeureRV = 1;  // from "HeureRV.cfg"
-    uint8_t SansConfirmation = 0;   // from "Vs.ini"
-    std::optional<QString> medecinAlerte; // line 2 of "Doc_Alerte.ini" when the file exists
-    bool alerteDemarrage = false;   // the value that starts the alert program exists
+struct MenuAtStartup {
+    uint8_t Poste = 1;                  // 0 secretary, 1 doctor; any other value changes nothing
+    bool cancelledAppointments = false; // `Visite_Tmp` holds at least one row
+    bool doctorsFile = false;           // "Medecin.ini" exists in the database folder
+    int doctorCount = 0;                // doctors in the doctors list
+    int16_t MedecinLancement = -1;      // from "Vs.ini"
+    uint8_t InterfaceColoree = 1;       // from "HeureRV.cfg"
+    uint8_t EnregistreHeureRV = 1;      // from "HeureRV.cfg"
+    uint8_t SansConfirmation = 0;       // from "Vs.ini"
+    std::optional<QString> alertDoctor; // line 2 of "Doc_Alerte.ini" when the file exists
+    bool alertAtLogOn = false;          // the value that starts the alert program exists
 };
 
 // The start-up's changes to items 19-22, 24, 28, 35, 39, 41, 43, 50 and 51 on
 // a freshly built bar.
-void AdapteMenuAuDemarrage(platform::MenuBar &bar, const MenuDemarrage &d);
+void adaptMenuAtStartup(platform::MenuBar &bar, const MenuAtStartup &d);
 
 } // namespace labo

@@ -28,7 +28,7 @@ Layout designLayout(const design::Table &t) {
     return out;
 }
 
-void ajusteEcran(const design::Table &t, Layout &layout, ModuleState &m, const Screen &screen,
+void Ajuste_Ecran(const design::Table &t, Layout &layout, ModuleState &m, const Screen &screen,
                  bool minimised) {
     if (minimised)
         return;
@@ -72,7 +72,7 @@ GridSizes scalingStep(const design::Table &t, Layout &layout, ModuleState &m,
     m.LargeurAdaptee = int(round(screen.width * m.LargeurInitiale / DesignScreenWidth));
     m.HauteurAdaptee = int(round(screen.height * m.HauteurInitiale / DesignScreenHeight));
 
-    ajusteEcran(t, layout, m, screen, minimised);
+    Ajuste_Ecran(t, layout, m, screen, minimised);
     const double rx = m.RapportX, ry = m.RapportY;
 
     if (Placed *menu = find(t, layout, "SMXP"))

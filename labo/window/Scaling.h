@@ -44,7 +44,7 @@ Layout designLayout(const design::Table &t);
 // initial one, adapts the fonts on a wide screen, and makes the adapted size
 // the initial one, so that a second run scales by 1. A minimised window is
 // left as it is.
-void ajusteEcran(const design::Table &t, Layout &layout, ModuleState &m, const Screen &screen,
+void Ajuste_Ecran(const design::Table &t, Layout &layout, ModuleState &m, const Screen &screen,
                  bool minimised = false);
 
 // The agenda grid's row height and column widths, twips.

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace labo::rdv {
+namespace labo::appointments {
 
 using common::db::DataControl;
 using common::db::RecordSource;
@@ -17,16 +17,16 @@ namespace {
 // Visite's columns by position.
 enum : int { Medecin, Labo, Jour, Mois, An, ProduitsPresentes, Heure };
 
-QString dateDe(const DataControl &t) {
+QString dateOf(const DataControl &t) {
     return t.text(Jour) + QLatin1Char('/') + t.text(Mois) + QLatin1Char('/') + t.text(An);
 }
 
-RecordSource visitesPaire(const Paire &p) {
-    return RecordSource(Table::Visite).where("Labo", p.labo).where("Medecin", p.medecin);
+RecordSource pairVisits(const Pair &p) {
+    return RecordSource(Table::Visite).where("Labo", p.laboratory).where("Medecin", p.doctor);
 }
 
 // Newest date first: the index on the date columns delivers the rows sorted.
-RecordSource parDateDecroissante(const RecordSource &s) {
+RecordSource newestFirst(const RecordSource &s) {
     return s.orderBy("An", true).orderBy("Mois", true).orderBy("Jour", true);
 }
 
@@ -38,7 +38,7 @@ struct Ligne {
 // Lines come newest date first; within one date the rest of the line goes in
 // descending list order, as reading the sorted buffer backwards gives it.
 // Equal keys come back in the reverse of their arrival.
-void trieMemeDate(std::vector<Ligne> &lignes) {
+void sortSameDate(std::vector<Ligne> &lignes) {
     auto debut = lignes.begin();
     while (debut != lignes.end()) {
         auto fin = std::find_if(debut, lignes.end(),
@@ -55,16 +55,16 @@ void trieMemeDate(std::vector<Ligne> &lignes) {
 
 } // namespace
 
-QString partieHeure(const QString &heure) {
+QString hourPart(const QString &heure) {
     return heure.isEmpty() ? QString() : QStringLiteral("  (") + heure + QLatin1Char(')');
 }
 
-QStringList datesRV(DataControl &travail, const Paire &p) {
+QStringList appointmentDates(DataControl &travail, const Pair &p) {
     std::vector<Ligne> lignes;
-    if (!p.medecin.isEmpty() && !p.labo.isEmpty() && travail.open(parDateDecroissante(visitesPaire(p))))
+    if (!p.doctor.isEmpty() && !p.laboratory.isEmpty() && travail.open(newestFirst(pairVisits(p))))
         for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext())
-            lignes.push_back({dateDe(travail), partieHeure(travail.text(Heure))});
-    trieMemeDate(lignes);
+            lignes.push_back({dateOf(travail), hourPart(travail.text(Heure))});
+    sortSameDate(lignes);
     QStringList out;
     out.reserve(qsizetype(lignes.size()));
     for (const Ligne &l : lignes)
@@ -72,30 +72,30 @@ QStringList datesRV(DataControl &travail, const Paire &p) {
     return out;
 }
 
-JourEtHistorique rvJourEtHistorique(DataControl &travail, const QString &medecin,
+TodayAndHistory todayAndHistory(DataControl &travail, const QString &medecin,
                                     const QDate &aujourdhui) {
-    JourEtHistorique out;
+    TodayAndHistory out;
     std::vector<Ligne> passes;
     const RecordSource s = RecordSource(Table::Visite).where("Medecin", medecin);
-    if (!medecin.isEmpty() && travail.open(parDateDecroissante(s)))
+    if (!medecin.isEmpty() && travail.open(newestFirst(s)))
         for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext()) {
-            const QString date = dateDe(travail);
+            const QString date = dateOf(travail);
             const std::optional<QDate> d = common::parseDate(date);
             if (!d)
                 continue;
             if (*d == aujourdhui)
-                out.jour << travail.text(Labo) + partieHeure(travail.text(Heure));
+                out.today << travail.text(Labo) + hourPart(travail.text(Heure));
             else if (*d < aujourdhui)
                 passes.push_back({date, travail.text(Labo)});
         }
-    trieMemeDate(passes);
-    out.historique.reserve(qsizetype(passes.size()));
+    sortSameDate(passes);
+    out.history.reserve(qsizetype(passes.size()));
     for (const Ligne &l : passes)
-        out.historique << l.date + QStringLiteral("  ") + l.suite;
+        out.history << l.date + QStringLiteral("  ") + l.suite;
     return out;
 }
 
-std::optional<QString> listeJournee(DataControl &travail, const QString &medecin,
+std::optional<QString> dayList(DataControl &travail, const QString &medecin,
                                     const QString &jour, const QString &mois, const QString &an) {
     if (!travail.open(RecordSource(Table::Visite)
                           .where("Medecin", medecin)
@@ -106,33 +106,33 @@ std::optional<QString> listeJournee(DataControl &travail, const QString &medecin
     QString labos;
     int n = 0;
     for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext(), ++n)
-        labos += travail.text(Labo) + partieHeure(travail.text(Heure)) + QLatin1Char('\n');
+        labos += travail.text(Labo) + hourPart(travail.text(Heure)) + QLatin1Char('\n');
     if (n == 0)
         return QString();
     return jour + QLatin1Char('/') + mois + QLatin1Char('/') + an + QLatin1Char('\n') +
            QString::number(n) + QStringLiteral(" laboratoire(s)\n\n") + labos;
 }
 
-QString texteJournee(DataControl &travail, const QString &medecin, const QString &jour,
+QString dayText(DataControl &travail, const QString &medecin, const QString &jour,
                      const QString &mois, const QString &an) {
-    const QString liste = listeJournee(travail, medecin, jour, mois, an).value_or(QString());
+    const QString liste = dayList(travail, medecin, jour, mois, an).value_or(QString());
     return liste.isEmpty() ? QStringLiteral("Aucun rendez-vous n'est pris pour cette journée.") : liste;
 }
 
-QString produitsPresentes(DataControl &travail, const Paire &p, const QString &date) {
-    travail.open(visitesPaire(p)
+QString presentedProducts(DataControl &travail, const Pair &p, const QString &date) {
+    travail.open(pairVisits(p)
                      .where("Jour", date.mid(0, 2))
                      .where("Mois", date.mid(3, 2))
                      .where("An", date.mid(6, 4)));
     return travail.moveFirst() ? travail.text(ProduitsPresentes) : QString();
 }
 
-QString moisMasque(int positionMois) {
+QString monthMask(int positionMois) {
     const QString m = QString::number(positionMois + 1).rightJustified(2, u'0');
     return m == QLatin1String("09") ? QStringLiteral("0\\9") : m;
 }
 
-QString anMasque(const QString &an) {
+QString yearMask(const QString &an) {
     QString a = an.trimmed();
     if (a.endsWith(u'9'))
         a = a.left(3) + QStringLiteral("\\9");
@@ -141,17 +141,17 @@ QString anMasque(const QString &an) {
     return a;
 }
 
-QString masqueDate(const QString &mois, const QString &an) {
+QString dateMask(const QString &mois, const QString &an) {
     return QStringLiteral("##/") + mois + QLatin1Char('/') + an;
 }
 
-int compteAnnuel(DataControl &travail, const Paire &p, const QString &an) {
-    if (!travail.open(visitesPaire(p).where("An", an)) || p.medecin.isEmpty() || p.labo.isEmpty())
+int yearlyCount(DataControl &travail, const Pair &p, const QString &an) {
+    if (!travail.open(pairVisits(p).where("An", an)) || p.doctor.isEmpty() || p.laboratory.isEmpty())
         return 0;
     return travail.recordCount();
 }
 
-std::optional<QString> messageCompte(const QString &accordees, int n, const QString &labo,
+std::optional<QString> countMessage(const QString &accordees, int n, const QString &labo,
                                      const QString &an) {
     bool entier = false;
     const qlonglong permis = accordees.trimmed().toLongLong(&entier);
@@ -167,42 +167,42 @@ std::optional<QString> messageCompte(const QString &accordees, int n, const QStr
     return std::nullopt;
 }
 
-bool dateValide(const Reservation &r) {
-    return common::parseDate(r.date) && r.date.mid(3, 2) == common::Numero_Mois(r.nomMois) &&
-           r.date.mid(6) == r.an.trimmed();
+bool validDate(const Booking &r) {
+    return common::parseDate(r.date) && r.date.mid(3, 2) == common::Numero_Mois(r.monthName) &&
+           r.date.mid(6) == r.year.trimmed();
 }
 
-std::optional<QString> refus(DataControl &travail, const Reservation &r,
+std::optional<QString> refusal(DataControl &travail, const Booking &r,
                              const QStringList &joursFeries) {
-    travail.open(visitesPaire(r.paire));
+    travail.open(pairVisits(r.pair));
     for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext())
-        if (dateDe(travail) == r.date)
-            return r.paire.labo + QStringLiteral(" a déjà un RV avec ") + r.paire.medecin +
+        if (dateOf(travail) == r.date)
+            return r.pair.laboratory + QStringLiteral(" a déjà un RV avec ") + r.pair.doctor +
                    QStringLiteral(" le ") + r.date;
-    const QString mois = common::Numero_Mois(r.nomMois);
-    if (const auto nom = common::holidayName(joursFeries, r.jour() + mois))
-        return QStringLiteral("Le ") + r.jour() + QLatin1Char('/') + mois +
+    const QString mois = common::Numero_Mois(r.monthName);
+    if (const auto nom = common::holidayName(joursFeries, r.day() + mois))
+        return QStringLiteral("Le ") + r.day() + QLatin1Char('/') + mois +
                QStringLiteral(" est un jour férié !\n") + *nom;
     return std::nullopt;
 }
 
-bool enregistre(DataControl &travail, const Reservation &r, const QString &heure) {
-    if (!travail.open(visitesPaire(r.paire)) || !travail.addNew())
+bool record(DataControl &travail, const Booking &r, const QString &heure) {
+    if (!travail.open(pairVisits(r.pair)) || !travail.addNew())
         return false;
-    travail.setValue(Medecin, r.paire.medecin);
-    travail.setValue(Labo, r.paire.labo);
-    travail.setValue(Jour, r.jour());
-    travail.setValue(Mois, common::Numero_Mois(r.nomMois));
-    travail.setValue(An, r.an);
+    travail.setValue(Medecin, r.pair.doctor);
+    travail.setValue(Labo, r.pair.laboratory);
+    travail.setValue(Jour, r.day());
+    travail.setValue(Mois, common::Numero_Mois(r.monthName));
+    travail.setValue(An, r.year);
     travail.setValue(Heure, heure);
     return travail.update();
 }
 
-Annulation annule(common::db::Database &base, DataControl &travail, DataControl &annules,
-                  const Paire &p, const QString &date) {
+Cancellation cancel(common::db::Database &base, DataControl &travail, DataControl &annules,
+                  const Pair &p, const QString &date) {
     bool trouve = false;
     const bool ok = base.transaction([&] {
-        if (!travail.open(visitesPaire(p)
+        if (!travail.open(pairVisits(p)
                               .where("Jour", date.mid(0, 2))
                               .where("Mois", date.mid(3, 2))
                               .where("An", date.mid(6, 4))))
@@ -218,16 +218,16 @@ Annulation annule(common::db::Database &base, DataControl &travail, DataControl 
         return annules.update() && travail.remove();
     });
     if (!ok)
-        return Annulation::Echec;
-    return trouve ? Annulation::Faite : Annulation::Introuvable;
+        return Cancellation::Failed;
+    return trouve ? Cancellation::Done : Cancellation::NotFound;
 }
 
-DernierRV dernierRV(DataControl &travail, const Paire &p, const QDate &aujourdhui) {
-    DernierRV out;
-    travail.open(visitesPaire(p));
+LastAppointment lastAppointment(DataControl &travail, const Pair &p, const QDate &aujourdhui) {
+    LastAppointment out;
+    travail.open(pairVisits(p));
     for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext()) {
-        out.aucun = false;
-        const std::optional<QDate> d = common::parseDate(dateDe(travail));
+        out.none = false;
+        const std::optional<QDate> d = common::parseDate(dateOf(travail));
         if (d && *d <= aujourdhui && (!out.date || *d > *out.date))
             out.date = d;
     }
@@ -235,19 +235,19 @@ DernierRV dernierRV(DataControl &travail, const Paire &p, const QDate &aujourdhu
 }
 
 namespace {
-bool tientLaPaire(const DataControl &passage, const Paire &p) {
-    return passage.hasCurrent() && common::db::sameText(passage.text("Labo"), p.labo) &&
-           common::db::sameText(passage.text("Medecin"), p.medecin);
+bool holdsPair(const DataControl &passage, const Pair &p) {
+    return passage.hasCurrent() && common::db::sameText(passage.text("Labo"), p.laboratory) &&
+           common::db::sameText(passage.text("Medecin"), p.doctor);
 }
 } // namespace
 
-bool marqueAbsent(common::db::Database &base, DataControl &travail, DataControl &passage,
-                  const Paire &p, const QDate &date) {
-    if (!tientLaPaire(passage, p))
+bool markMissed(common::db::Database &base, DataControl &travail, DataControl &passage,
+                  const Pair &p, const QDate &date) {
+    if (!holdsPair(passage, p))
         return false;
     const QString texte = common::formatDate(date);
     return base.transaction([&] {
-        if (!travail.open(visitesPaire(p)
+        if (!travail.open(pairVisits(p)
                               .where("Jour", texte.mid(0, 2))
                               .where("Mois", texte.mid(3, 2))
                               .where("An", texte.mid(6, 4))))
@@ -259,10 +259,10 @@ bool marqueAbsent(common::db::Database &base, DataControl &travail, DataControl 
     });
 }
 
-bool effaceAbsence(DataControl &passage, const Paire &p) {
-    if (!tientLaPaire(passage, p))
+bool clearMissed(DataControl &passage, const Pair &p) {
+    if (!holdsPair(passage, p))
         return false;
     return passage.edit() && passage.setValue("Abs", false) && passage.update();
 }
 
-} // namespace labo::rdv
+} // namespace labo::appointments

@@ -12,94 +12,94 @@
 #include <QStringList>
 #include <optional>
 
-namespace labo::rdv {
+namespace labo::appointments {
 
 // The laboratory and the doctor an appointment joins, as the lists show them.
-struct Paire {
-    QString medecin;
-    QString labo;
+struct Pair {
+    QString doctor;
+    QString laboratory;
 };
 
 // "  (14h30)" for a stored hour; "" without one.
-QString partieHeure(const QString &heure);
+QString hourPart(const QString &heure);
 
 // The laboratory's appointments with the doctor, newest date first: "dd/mm/yyyy"
 // and the hour part.
-QStringList datesRV(common::db::DataControl &travail, const Paire &p);
+QStringList appointmentDates(common::db::DataControl &travail, const Pair &p);
 
-struct JourEtHistorique {
-    QStringList jour;       // today's laboratories with their hour part
-    QStringList historique; // "dd/mm/yyyy  LABO", newest first
+struct TodayAndHistory {
+    QStringList today;   // today's laboratories with their hour part
+    QStringList history; // "dd/mm/yyyy  LABO", newest first
 };
 // The doctor's appointments of today and before today. Rows whose day, month
 // and year do not form a date are in neither list.
-JourEtHistorique rvJourEtHistorique(common::db::DataControl &travail, const QString &medecin,
+TodayAndHistory todayAndHistory(common::db::DataControl &travail, const QString &medecin,
                                     const QDate &aujourdhui);
 
 // A day's appointments of the doctor as the agenda and the hour dialog tell
 // them: the date, the number of laboratories and one laboratory a line, with
 // its hour part; "" when there is none, nullopt when they could not be read.
-std::optional<QString> listeJournee(common::db::DataControl &travail, const QString &medecin,
+std::optional<QString> dayList(common::db::DataControl &travail, const QString &medecin,
                                     const QString &jour, const QString &mois, const QString &an);
 // The same, or "Aucun rendez-vous n'est pris pour cette journée.".
-QString texteJournee(common::db::DataControl &travail, const QString &medecin,
+QString dayText(common::db::DataControl &travail, const QString &medecin,
                      const QString &jour, const QString &mois, const QString &an);
 
 // The products presented at the pair's visit of that day ("dd/mm/yyyy"),
 // one name a line; "" when none were recorded or there is no such visit.
-QString produitsPresentes(common::db::DataControl &travail, const Paire &p, const QString &date);
+QString presentedProducts(common::db::DataControl &travail, const Pair &p, const QString &date);
 
 // The booking date box's mask: the day to type, the month and the year
 // fixed ("##/0\9/201\9").
-QString moisMasque(int positionMois); // the month list's position, from 0
-QString anMasque(const QString &an);  // the year list's text
-QString masqueDate(const QString &moisMasque, const QString &anMasque);
+QString monthMask(int positionMois); // the month list's position, from 0
+QString yearMask(const QString &an);   // the year list's text
+QString dateMask(const QString &monthMask, const QString &yearMask);
 
 // The appointments of the pair in the year, past and future.
-int compteAnnuel(common::db::DataControl &travail, const Paire &p, const QString &an);
+int yearlyCount(common::db::DataControl &travail, const Pair &p, const QString &an);
 // The message the count gives against the allowance as stored: at it and
 // over it; nothing under it, and nothing when the allowance is not a whole
 // number (an empty one included).
-std::optional<QString> messageCompte(const QString &accordees, int n, const QString &labo,
+std::optional<QString> countMessage(const QString &accordees, int n, const QString &labo,
                                      const QString &an);
 
 // A booking as "Enregistrer" reads it, once.
-struct Reservation {
-    Paire paire;
-    QString date;    // the date box's text, "dd/mm/yyyy" when typed in full
-    QString nomMois; // the month list's text ("Mars")
-    QString an;      // the year list's text
-    QString jour() const { return date.left(2); }
+struct Booking {
+    Pair pair;
+    QString date;      // the date box's text, "dd/mm/yyyy" when typed in full
+    QString monthName; // the month list's text ("Mars")
+    QString year;      // the year list's text
+    QString day() const { return date.left(2); }
 };
 // Whether the date box holds a day of the selected month and year.
-bool dateValide(const Reservation &r);
+bool validDate(const Booking &r);
 // Why the booking is refused (a second appointment of the pair that day, a
 // public holiday), in the message to show; nothing when it may go on.
-std::optional<QString> refus(common::db::DataControl &travail, const Reservation &r,
+std::optional<QString> refusal(common::db::DataControl &travail, const Booking &r,
                              const QStringList &joursFeries);
 // Adds the Visite row; false on a database failure (travail.lastError()).
-bool enregistre(common::db::DataControl &travail, const Reservation &r, const QString &heure);
+bool record(common::db::DataControl &travail, const Booking &r, const QString &heure);
 
 // Cancels the pair's appointment of the day: the Visite row copied into
 // Visite_Tmp (its first six columns, Null ones left Null), then deleted, in
 // one transaction.
-enum class Annulation { Faite, Introuvable, Echec };
-Annulation annule(common::db::Database &base, common::db::DataControl &travail,
-                  common::db::DataControl &annules, const Paire &p, const QString &date);
+enum class Cancellation { Done, NotFound, Failed };
+Cancellation cancel(common::db::Database &base, common::db::DataControl &travail,
+                  common::db::DataControl &annules, const Pair &p, const QString &date);
 
 // The pair's latest appointment dated today or earlier.
-struct DernierRV {
-    bool aucun = true;     // the pair has no appointment at all
+struct LastAppointment {
+    bool none = true;          // the pair has no appointment at all
     std::optional<QDate> date; // none when every appointment is after today
 };
-DernierRV dernierRV(common::db::DataControl &travail, const Paire &p, const QDate &aujourdhui);
+LastAppointment lastAppointment(common::db::DataControl &travail, const Pair &p, const QDate &aujourdhui);
 // Records the missed appointment in one transaction: the Visite row of that
 // day deleted, and the pair's Passage row (held by `passage`) marked absent
 // with that date. False, with nothing changed, on a failure or when
 // `passage` does not hold the pair's row.
-bool marqueAbsent(common::db::Database &base, common::db::DataControl &travail,
-                  common::db::DataControl &passage, const Paire &p, const QDate &date);
+bool markMissed(common::db::Database &base, common::db::DataControl &travail,
+                  common::db::DataControl &passage, const Pair &p, const QDate &date);
 // Stores that the representative came after all (the box unticked by hand).
-bool effaceAbsence(common::db::DataControl &passage, const Paire &p);
+bool clearMissed(common::db::DataControl &passage, const Pair &p);
 
-} // namespace labo::rdv
+} // namespace labo::appointments

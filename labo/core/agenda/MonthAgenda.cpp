@@ -18,7 +18,7 @@ bool Jour_Complet(const common::WeekdayMaxima &maxima, const QString &jour, int 
     return false;
 }
 
-std::optional<QString> cheminAbsences(const QString &cheminBase, const QString &medecin) {
+std::optional<QString> absenceFile(const QString &cheminBase, const QString &medecin) {
     // Doctors' names come from a file anyone may edit: a separator would
     // name a file outside the database folder.
     if (medecin.contains(u'/') || medecin.contains(u'\\') || medecin.contains(QChar(0)))
@@ -28,9 +28,9 @@ std::optional<QString> cheminAbsences(const QString &cheminBase, const QString &
     return QDir(cheminBase).filePath(QStringLiteral("Absences") + medecin + QStringLiteral(".txt"));
 }
 
-QSet<QString> joursAbsence(const QString &cheminBase, const QString &medecin) {
+QSet<QString> absenceDays(const QString &cheminBase, const QString &medecin) {
     QSet<QString> jours;
-    const auto chemin = cheminAbsences(cheminBase, medecin);
+    const auto chemin = absenceFile(cheminBase, medecin);
     if (!chemin)
         return jours;
     const auto lignes = common::readLines(*chemin);
@@ -44,7 +44,7 @@ QSet<QString> joursAbsence(const QString &cheminBase, const QString &medecin) {
 namespace {
 
 // The month's appointments per day text ("05"), compared exactly as stored.
-std::optional<QHash<QString, int>> compteParJour(const Choix &choix, common::db::DataControl &data2,
+std::optional<QHash<QString, int>> countByDay(const Selection &choix, common::db::DataControl &data2,
                                                  QString &erreur) {
     QHash<QString, int> compte;
     if (!data2.database().isOpen())
@@ -53,9 +53,9 @@ std::optional<QHash<QString, int>> compteParJour(const Choix &choix, common::db:
     using common::db::Table;
     // The name followed by a blank: the comparison ignores trailing blanks.
     const RecordSource mois = RecordSource(Table::Visite)
-                                  .where("Mois", common::Numero_Mois(choix.mois))
-                                  .where("An", choix.annee)
-                                  .where("Medecin", choix.medecin + u' ');
+                                  .where("Mois", common::Numero_Mois(choix.month))
+                                  .where("An", choix.year)
+                                  .where("Medecin", choix.doctor + u' ');
     if (!data2.open(mois)) {
         erreur = data2.lastError();
         return std::nullopt;
@@ -66,38 +66,38 @@ std::optional<QHash<QString, int>> compteParJour(const Choix &choix, common::db:
     return compte;
 }
 
-QString deuxChiffres(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 } // namespace
 
-Agenda calculeAgenda(const Choix &choix, common::db::DataControl &data2,
+Agenda computeAgenda(const Selection &choix, common::db::DataControl &data2,
                      const common::SettingsStore &settings, const QString &cheminBase) {
     Agenda a;
-    const QSet<QString> absences = joursAbsence(cheminBase, choix.medecin);
-    a.maxima = common::readWeekdayMaxima(settings, choix.medecin);
-    a.joursFeries = common::joursFeries(choix.annee);
+    const QSet<QString> absences = absenceDays(cheminBase, choix.doctor);
+    a.maxima = common::readWeekdayMaxima(settings, choix.doctor);
+    a.holidays = common::joursFeries(choix.year);
 
-    const auto compte = compteParJour(choix, data2, a.erreur);
+    const auto compte = countByDay(choix, data2, a.error);
     if (!compte)
         return a;
 
-    const int annee = choix.annee.right(4).toInt();
-    const int moisNo = common::Numero_Mois(choix.mois).toInt();
+    const int annee = choix.year.right(4).toInt();
+    const int moisNo = common::Numero_Mois(choix.month).toInt();
     // A text that is none of the twelve names (exactly) shows no day.
-    const int nbJours = moisNo ? common::Nb_Jours_Mois(choix.mois.toUpper(), annee) : 0;
-    a.jours.reserve(size_t(nbJours));
+    const int nbJours = moisNo ? common::Nb_Jours_Mois(choix.month.toUpper(), annee) : 0;
+    a.days.reserve(size_t(nbJours));
     for (int d = 1; d <= nbJours; ++d) {
         const QDate date(annee, moisNo, d);
-        JourAgenda j;
-        j.nomJour = common::weekdayName(date);
-        j.jour = deuxChiffres(d);
-        j.moisAbrege = common::abbreviatedMonthName(moisNo);
-        j.annee = QStringLiteral("%1").arg(annee, 4, 10, QLatin1Char('0'));
+        AgendaDay j;
+        j.dayName = common::weekdayName(date);
+        j.day = twoDigits(d);
+        j.monthShort = common::abbreviatedMonthName(moisNo);
+        j.year = QStringLiteral("%1").arg(annee, 4, 10, QLatin1Char('0'));
         j.date = common::formatDate(date);
-        j.rendezVous = compte->value(j.jour);
-        j.complet = Jour_Complet(a.maxima, j.nomJour, j.rendezVous);
+        j.appointments = compte->value(j.day);
+        j.full = Jour_Complet(a.maxima, j.dayName, j.appointments);
         j.absent = !j.date.isEmpty() && absences.contains(j.date);
-        a.jours.push_back(j);
+        a.days.push_back(j);
     }
     return a;
 }

@@ -20,29 +20,29 @@ class DataControl;
 namespace labo::agenda {
 
 // The main window's selections the agenda is drawn from.
-struct Choix {
-    QString medecin;    // the doctors list's text, "" without a doctor
-    QString mois;       // the month list's text ("Mars"), "" without a month
-    int moisIndex = -1; // the month list's position
-    QString annee;      // the year list's text
+struct Selection {
+    QString doctor;      // the doctors list's text, "" without a doctor
+    QString month;       // the month list's text ("Mars"), "" without a month
+    int monthIndex = -1; // the month list's position
+    QString year;        // the year list's text
 };
 
-struct JourAgenda {
-    QString nomJour;    // "lundi" ... "dimanche"
-    QString jour;       // "05"
-    QString moisAbrege; // "mars"
-    QString annee;      // "2024"
+struct AgendaDay {
+    QString dayName;    // "lundi" ... "dimanche"
+    QString day;        // "05"
+    QString monthShort; // "mars"
+    QString year;       // "2024"
     QString date;       // "05/03/2024"
-    int rendezVous = 0;
-    bool complet = false; // the weekday's maximum is reached
-    bool absent = false;  // listed in the doctor's absence file
+    int appointments = 0;
+    bool full = false;   // the weekday's maximum is reached
+    bool absent = false; // listed in the doctor's absence file
 };
 
 struct Agenda {
     common::WeekdayMaxima maxima{}; // Monday first
-    QStringList joursFeries;        // the year's holidays, "ddmm" + name
-    std::vector<JourAgenda> jours;  // day d at d - 1; none without a month
-    QString erreur; // the database's message when the month could not be read (no day then)
+    QStringList holidays;          // the year's holidays, "ddmm" + name
+    std::vector<AgendaDay> days;   // day d at d - 1; none without a month
+    QString error; // the database's message when the month could not be read (no day then)
 };
 
 // Whether a day of weekday `jour` ("lundi"...) is full with `nb` appointments:
@@ -53,15 +53,15 @@ bool Jour_Complet(const common::WeekdayMaxima &maxima, const QString &jour, int 
 // "Absences" + doctor + ".txt" in the database folder; nullopt for a name
 // that would lead out of it (a separator in the name), or while the folder
 // is not known.
-std::optional<QString> cheminAbsences(const QString &cheminBase, const QString &medecin);
+std::optional<QString> absenceFile(const QString &cheminBase, const QString &medecin);
 // The days "dd/mm/yyyy" of the doctor's absence file (lines trimmed); empty
 // when there is no file or it cannot be read.
-QSet<QString> joursAbsence(const QString &cheminBase, const QString &medecin);
+QSet<QString> absenceDays(const QString &cheminBase, const QString &medecin);
 
 // The whole month. `data2` is pointed at the month's appointments and left
 // there; while it has no open database (before the database is opened) the
 // month shows without appointments.
-Agenda calculeAgenda(const Choix &choix, common::db::DataControl &data2,
+Agenda computeAgenda(const Selection &choix, common::db::DataControl &data2,
                      const common::SettingsStore &settings, const QString &cheminBase);
 
 } // namespace labo::agenda

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-namespace labo::medecins {
+namespace labo::doctors {
 
 using common::db::RecordSource;
 using common::db::Table;
@@ -16,7 +16,7 @@ namespace {
 
 // The database work, then the file change, in one transaction. Should the
 // commit fail after the file changed, the file is put back as it was.
-bool avecFichier(common::db::Database &db, const QString &fichier, const QStringList *avant,
+bool withFile(common::db::Database &db, const QString &fichier, const QStringList *avant,
                  const std::function<bool()> &travail, const std::function<bool()> &changeFichier,
                  QString *erreur) {
     bool fichierChange = false;
@@ -46,7 +46,7 @@ bool avecFichier(common::db::Database &db, const QString &fichier, const QString
 
 // The doctors file as it is now: no lines when it is missing, nullopt when
 // it cannot be read.
-std::optional<QStringList> lignesActuelles(const QString &fichier, bool *existe, QString *erreur) {
+std::optional<QStringList> currentLines(const QString &fichier, bool *existe, QString *erreur) {
     *existe = QFile::exists(fichier);
     if (!*existe)
         return QStringList();
@@ -58,7 +58,7 @@ std::optional<QStringList> lignesActuelles(const QString &fichier, bool *existe,
 
 } // namespace
 
-QString refusNom(const QString &nom, const QStringList &medecinsListes) {
+QString nameRefusal(const QString &nom, const QStringList &medecinsListes) {
     for (const QChar c : nom)
         if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ||
             c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
@@ -71,17 +71,17 @@ QString refusNom(const QString &nom, const QStringList &medecinsListes) {
     return {};
 }
 
-bool inscrit(common::db::Database &db, const QString &fichierMedecins, const QString &nom,
-             const QStringList &laboratoires, QString *erreur) {
+bool add(common::db::Database &db, const QString &fichierMedecins, const QString &nom,
+             const QStringList &laboratories, QString *erreur) {
     bool existe = false;
-    const auto avant = lignesActuelles(fichierMedecins, &existe, erreur);
+    const auto avant = currentLines(fichierMedecins, &existe, erreur);
     if (!avant)
         return false;
     const QString medecin = nom.toUpper();
-    return avecFichier(
+    return withFile(
         db, fichierMedecins, existe ? &*avant : nullptr,
         [&] {
-            for (const QString &labo : laboratoires)
+            for (const QString &labo : laboratories)
                 if (!db.insert(Table::Passage, {{QStringLiteral("Labo"), labo},
                                                 {QStringLiteral("Medecin"), medecin}}))
                     return false;
@@ -90,17 +90,17 @@ bool inscrit(common::db::Database &db, const QString &fichierMedecins, const QSt
         [&] { return common::appendLine(fichierMedecins, nom); }, erreur);
 }
 
-bool supprime(common::db::Database &db, const QString &fichierMedecins, const QString &medecin,
+bool remove(common::db::Database &db, const QString &fichierMedecins, const QString &medecin,
               QStringList *restants, QString *erreur) {
     bool existe = false;
-    const auto avant = lignesActuelles(fichierMedecins, &existe, erreur);
+    const auto avant = currentLines(fichierMedecins, &existe, erreur);
     if (!avant)
         return false;
     QStringList gardees;
     for (const QString &l : *avant)
         if (l.toUpper() != medecin)
             gardees << l;
-    const bool ok = avecFichier(
+    const bool ok = withFile(
         db, fichierMedecins, existe ? &*avant : nullptr,
         [&] {
             return db.remove(RecordSource(Table::Visite).where("Medecin", medecin)) &&
@@ -117,4 +117,4 @@ bool supprime(common::db::Database &db, const QString &fichierMedecins, const QS
     return ok;
 }
 
-} // namespace labo::medecins
+} // namespace labo::doctors

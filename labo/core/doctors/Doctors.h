@@ -9,22 +9,22 @@
 #include <QString>
 #include <QStringList>
 
-namespace labo::medecins {
+namespace labo::doctors {
 
 // Why a name cannot be given to a new doctor, in the program's words; empty
 // when it can. A doctor's name goes into file names and settings keys, and
 // a name already listed would double him and his visiting rights.
-QString refusNom(const QString &nom, const QStringList &medecinsListes);
+QString nameRefusal(const QString &nom, const QStringList &medecinsListes);
 
 // Adds a `Passage` row for the doctor (in upper case) with every laboratory,
 // and the name as typed at the end of the doctors file.
-bool inscrit(common::db::Database &db, const QString &fichierMedecins, const QString &nom,
-             const QStringList &laboratoires, QString *erreur = nullptr);
+bool add(common::db::Database &db, const QString &fichierMedecins, const QString &nom,
+             const QStringList &laboratories, QString *erreur = nullptr);
 
 // Deletes the doctor's appointments and visiting rights and the lines of the
 // doctors file that name him (letter case ignored), the file itself when no
 // doctor is left. `restants`: the lines kept.
-bool supprime(common::db::Database &db, const QString &fichierMedecins, const QString &medecin,
+bool remove(common::db::Database &db, const QString &fichierMedecins, const QString &medecin,
               QStringList *restants, QString *erreur = nullptr);
 
-} // namespace labo::medecins
+} // namespace labo::doctors

@@ -11,38 +11,38 @@ using namespace common::files;
 
 namespace {
 
-FileResult echec(const QString &texte) { return {false, texte}; }
+FileResult failure(const QString &texte) { return {false, texte}; }
 
 // A kept text file is replaced whole or left as it was.
-FileResult copieTexte(const QString &source, const QString &copie) {
+FileResult copyText(const QString &source, const QString &copie) {
     if (!QFile::exists(source)) {
         if (QFile::exists(copie) && !QFile::remove(copie))
-            return echec(QStringLiteral("L'ancienne sauvegarde '%1' ne peut pas être supprimée.")
+            return failure(QStringLiteral("L'ancienne sauvegarde '%1' ne peut pas être supprimée.")
                              .arg(QDir::toNativeSeparators(copie)));
         return {true, {}};
     }
     QFile in(source);
     QSaveFile out(copie);
     if (!in.open(QIODevice::ReadOnly))
-        return echec(QStringLiteral("Le fichier '%1' ne peut pas être lu.").arg(QDir::toNativeSeparators(source)));
+        return failure(QStringLiteral("Le fichier '%1' ne peut pas être lu.").arg(QDir::toNativeSeparators(source)));
     const QByteArray contenu = in.readAll();
     if (in.error() != QFileDevice::NoError || !out.open(QIODevice::WriteOnly) ||
         out.write(contenu) != contenu.size() || !out.commit())
-        return echec(QStringLiteral("La sauvegarde '%1' ne peut pas être écrite.").arg(QDir::toNativeSeparators(copie)));
+        return failure(QStringLiteral("La sauvegarde '%1' ne peut pas être écrite.").arg(QDir::toNativeSeparators(copie)));
     return {true, {}};
 }
 
 } // namespace
 
-FileResult faitSauvegarde(const common::Paths &paths) {
+FileResult makeBackup(const common::Paths &paths) {
     const QDir dossier(paths.programFile(Sauvegarde));
     if (!dossier.mkpath(QStringLiteral(".")))
-        return echec(QStringLiteral("Le dossier '%1' ne peut pas être créé.")
+        return failure(QStringLiteral("Le dossier '%1' ne peut pas être créé.")
                          .arg(QDir::toNativeSeparators(dossier.path())));
     if (FileResult r = common::db::copyDatabase(paths.databaseFile(Base), dossier.filePath(CopieBase)); !r)
         return r;
     for (const QString &nom : {Medoc, Medecin})
-        if (FileResult r = copieTexte(paths.databaseFile(nom), dossier.filePath(nom)); !r)
+        if (FileResult r = copyText(paths.databaseFile(nom), dossier.filePath(nom)); !r)
             return r;
     return {true, {}};
 }

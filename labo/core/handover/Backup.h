@@ -11,6 +11,6 @@ namespace labo {
 // through SQLite and a kept copy is replaced only by a complete one. The
 // data controls must be closed first. The exit makes it only when the
 // laboratories list holds a laboratory. Stops at the first failure.
-common::db::FileResult faitSauvegarde(const common::Paths &paths);
+common::db::FileResult makeBackup(const common::Paths &paths);
 
 } // namespace labo

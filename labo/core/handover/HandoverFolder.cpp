@@ -12,50 +12,50 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace labo::remise {
+namespace labo::handover {
 
 using namespace common::files;
 using common::db::FileResult;
 
-Etat etatDossier(const common::Paths &p) {
+FolderState folderState(const common::Paths &p) {
     const bool base = QFile::exists(p.programFile(Base));
     const bool copie = QFile::exists(p.programFile(CopieBase));
     const bool nivor = QFile::exists(p.programFile(ProgNivor));
     if (base && copie && nivor)
-        return Etat::MiseAJourEnAttente;
+        return FolderState::UpdatePending;
     if (!base && copie)
-        return Etat::Installation;
+        return FolderState::Installation;
     if (nivor)
-        return Etat::NivorAParquer;
-    return Etat::Normal;
+        return FolderState::UpdateProgramToPark;
+    return FolderState::Normal;
 }
 
-bool nivorEnCours(const common::Paths &p) {
+bool updateRunning(const common::Paths &p) {
     platform::InstanceLock probe(p.programDir, nivor::InstanceName);
     return !probe.tryLock(); // released at once by the destructor
 }
 
-bool installeBase(const common::Paths &p) {
+bool installDatabase(const common::Paths &p) {
     return bool(common::db::renameDatabase(p.programFile(CopieBase), p.programFile(Base)));
 }
 
-bool parqueNivor(const common::Paths &p) { return bool(nivor::parkUpdateProgram(nivor::Folder(p.programDir))); }
+bool parkUpdateProgram(const common::Paths &p) { return bool(nivor::parkUpdateProgram(nivor::Folder(p.programDir))); }
 
 namespace {
 
-FileResult refusee(const nivor::Gate &gate, const QString &operation) {
+FileResult refused(const nivor::Gate &gate, const QString &operation) {
     if (gate && gate(operation) == nivor::Fault::Io)
         return {false, QStringLiteral("Erreur d'écriture sur le disque (%1).").arg(operation)};
     return {true, {}};
 }
 
-FileResult renomme(const nivor::Gate &gate, const QString &de, const QString &vers) {
-    const FileResult r = refusee(gate, QStringLiteral("renommage de %1 en %2")
+FileResult renameFile(const nivor::Gate &gate, const QString &de, const QString &vers) {
+    const FileResult r = refused(gate, QStringLiteral("renommage de %1 en %2")
                                            .arg(QFileInfo(de).fileName(), QFileInfo(vers).fileName()));
     return r ? common::db::renameDatabase(de, vers) : r;
 }
 
-void syncDossier(const QString &dossier) {
+void syncFolder(const QString &dossier) {
     const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -64,21 +64,21 @@ void syncDossier(const QString &dossier) {
 }
 
 // "Sauvegarde/Nivor" back into the program folder.
-FileResult sortNivor(const nivor::Gate &gate, const nivor::Folder &f) {
-    if (const FileResult r = refusee(gate, QStringLiteral("sortie du programme de mise à jour")); !r)
+FileResult takeOutUpdateProgram(const nivor::Gate &gate, const nivor::Folder &f) {
+    if (const FileResult r = refused(gate, QStringLiteral("sortie du programme de mise à jour")); !r)
         return r;
     const QString de = f.parkedUpdateProgram(), vers = f.updateProgram();
     if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) != 0)
         return {false, QStringLiteral("'%1' ne peut pas être déplacé dans le dossier du programme : %2")
                            .arg(QDir::toNativeSeparators(de), QString::fromLocal8Bit(std::strerror(errno)))};
-    syncDossier(f.dir);
-    syncDossier(QFileInfo(de).absolutePath());
+    syncFolder(f.dir);
+    syncFolder(QFileInfo(de).absolutePath());
     return {true, {}};
 }
 
 } // namespace
 
-std::optional<nivor::Recovery> reprendEchange(const common::Paths &p, const nivor::Gate &gate) {
+std::optional<nivor::Recovery> resumeExchange(const common::Paths &p, const nivor::Gate &gate) {
     const nivor::Folder f(p.programDir);
     const bool base = QFileInfo::exists(f.source()), copie = QFileInfo::exists(f.target());
     if (!QFileInfo::exists(f.exchangeName()) || base == copie)
@@ -86,34 +86,34 @@ std::optional<nivor::Recovery> reprendEchange(const common::Paths &p, const nivo
     return nivor::recoverFolder(f, gate);
 }
 
-Echange echangeNoms(const common::Paths &p, const nivor::Gate &gate) {
+Exchange exchangeNames(const common::Paths &p, const nivor::Gate &gate) {
     const nivor::Folder f(p.programDir);
-    FileResult r = renomme(gate, f.target(), f.exchangeName());
+    FileResult r = renameFile(gate, f.target(), f.exchangeName());
     if (r)
-        r = sortNivor(gate, f);
+        r = takeOutUpdateProgram(gate, f);
     if (r)
-        r = renomme(gate, f.source(), f.target());
+        r = renameFile(gate, f.source(), f.target());
     if (r)
-        r = renomme(gate, f.exchangeName(), f.source());
+        r = renameFile(gate, f.exchangeName(), f.source());
     if (r)
         return {true, false, {}};
-    Echange e;
-    e.erreur = r.error;
-    if (const auto retour = reprendEchange(p, gate)) {
-        e.baseMedecin = retour->startMain;
-        e.erreur += QLatin1Char('\n') + compteRendu(*retour);
+    Exchange e;
+    e.error = r.error;
+    if (const auto retour = resumeExchange(p, gate)) {
+        e.doctorsDatabase = retour->startMain;
+        e.error += QLatin1Char('\n') + report(*retour);
     }
     return e;
 }
 
-nivor::Recovery annuleEchange(const common::Paths &p, const nivor::Gate &gate) {
+nivor::Recovery undoExchange(const common::Paths &p, const nivor::Gate &gate) {
     return nivor::recoverFolder(nivor::Folder(p.programDir), gate);
 }
 
-QString compteRendu(const nivor::Recovery &r) {
+QString report(const nivor::Recovery &r) {
     // Without the main program to start, the update program's report ends
     // on what its own run does next: this program says that itself.
     return r.startMain ? r.report : r.report.section(QLatin1Char('\n'), 0, 0);
 }
 
-} // namespace labo::remise
+} // namespace labo::handover

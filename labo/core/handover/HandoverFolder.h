@@ -11,27 +11,27 @@
 
 #include <optional>
 
-namespace labo::remise {
+namespace labo::handover {
 
-enum class Etat {
-    MiseAJourEnAttente, // "Labo.mdb", "Copie de Labo.mdb" and "Nivor" in the program folder
-    Installation,       // no "Labo.mdb" yet, the shipped "Copie de Labo.mdb" is there
-    NivorAParquer,      // "Nivor" left in the program folder after an update
+enum class FolderState {
+    UpdatePending,       // "Labo.mdb", "Copie de Labo.mdb" and "Nivor" in the program folder
+    Installation,        // no "Labo.mdb" yet, the shipped "Copie de Labo.mdb" is there
+    UpdateProgramToPark, // "Nivor" left in the program folder after an update
     Normal,
 };
 
-Etat etatDossier(const common::Paths &paths);
+FolderState folderState(const common::Paths &paths);
 
 // Whether an update program runs on this program folder now.
-bool nivorEnCours(const common::Paths &paths);
+bool updateRunning(const common::Paths &paths);
 
 // A new installation: the shipped database takes its name. False when it
 // could not (the start-up then goes on and reports the missing database).
-bool installeBase(const common::Paths &paths);
+bool installDatabase(const common::Paths &paths);
 
 // Moves "Nivor" of the program folder to "Sauvegarde/Nivor", replacing the
 // copy parked there. Nothing happens when it is not in the program folder.
-bool parqueNivor(const common::Paths &paths);
+bool parkUpdateProgram(const common::Paths &paths);
 
 // An exchange of names left half done (by the update command or by the
 // update program's recovery): the doctor's database takes "Labo.mdb" back,
@@ -39,7 +39,7 @@ bool parqueNivor(const common::Paths &paths);
 // Labo.mdb" again. Nothing to do (nullopt) without "Tmp_Labo.mdb", or when
 // "Labo.mdb" and "Copie de Labo.mdb" are both there beside it: that one is
 // a leftover the update command reports.
-std::optional<nivor::Recovery> reprendEchange(const common::Paths &paths, const nivor::Gate &gate = {});
+std::optional<nivor::Recovery> resumeExchange(const common::Paths &paths, const nivor::Gate &gate = {});
 
 // The update command's exchange, from "Labo.mdb" (the doctor's) and "Copie
 // de Labo.mdb" (the secretary's) with the update program parked: the copy
@@ -47,20 +47,20 @@ std::optional<nivor::Recovery> reprendEchange(const common::Paths &paths, const 
 // the doctor's database becomes "Copie de Labo.mdb" and the copy "Labo.mdb".
 // The update program is out before the last rename: three files without it
 // would read as a copy received, the wrong way round.
-struct Echange {
-    bool fait = false;
+struct Exchange {
+    bool done = false;
     // "Labo.mdb" is the doctor's database: after a failure, the files were
     // put back. False: the update is left pending for the next start.
-    bool baseMedecin = true;
-    QString erreur; // French, when !fait: what failed and where the files are
+    bool doctorsDatabase = true;
+    QString error; // French, when !done: what failed and where the files are
 };
-Echange echangeNoms(const common::Paths &paths, const nivor::Gate &gate = {});
+Exchange exchangeNames(const common::Paths &paths, const nivor::Gate &gate = {});
 
 // Undoes a complete exchange (the update program did not start): the
 // update program's own recovery, which leaves the folder as it was.
-nivor::Recovery annuleEchange(const common::Paths &paths, const nivor::Gate &gate = {});
+nivor::Recovery undoExchange(const common::Paths &paths, const nivor::Gate &gate = {});
 
 // Where a recovery left the files, in this program's words.
-QString compteRendu(const nivor::Recovery &recovery);
+QString report(const nivor::Recovery &recovery);
 
-} // namespace labo::remise
+} // namespace labo::handover

@@ -2,9 +2,9 @@
 
 namespace labo {
 
-namespace fiche {
+namespace card {
 
-int positionCurseurTelephone(const QString &texte) {
+int telephoneCaret(const QString &texte) {
     int n = 0;
     for (QChar c : texte)
         if (c.isDigit())
@@ -13,7 +13,7 @@ int positionCurseurTelephone(const QString &texte) {
     return n == 0 ? 0 : n + (n - 1) / 2;
 }
 
-std::optional<QUrl> adresseSite(const QString &texte) {
+std::optional<QUrl> webAddress(const QString &texte) {
     if (texte.left(4).compare(QLatin1String("http"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     const QUrl url(texte.trimmed(), QUrl::TolerantMode);
@@ -23,7 +23,7 @@ std::optional<QUrl> adresseSite(const QString &texte) {
     return url;
 }
 
-std::optional<QUrl> adresseCourrier(const QString &texte) {
+std::optional<QUrl> mailAddress(const QString &texte) {
     const QString adresse = texte.trimmed();
     if (adresse.isEmpty())
         return std::nullopt;
@@ -39,15 +39,15 @@ std::optional<QUrl> adresseCourrier(const QString &texte) {
     return url;
 }
 
-QColor couleurVisites(const QString &passage) {
+QColor visitsColour(const QString &passage) {
     return passage == QLatin1String("0") ? QColor(255, 0, 0) : QColor(0, 64, 0);
 }
 
-QString filtrePhoto() {
+QString photoFilter() {
     // Picture files made on other systems are often named in capitals or ".jpeg".
     return QStringLiteral("*.jpg  (*.jpg *.JPG *.jpeg *.JPEG)");
 }
 
-} // namespace fiche
+} // namespace card
 
 } // namespace labo

@@ -9,30 +9,30 @@
 
 namespace labo {
 
-namespace fiche {
+namespace card {
 
 // Where the caret goes when a telephone box receives the focus: right after
 // the digits typed, whatever the point clicked ("01 23 4_ __ __" gives 7).
-int positionCurseurTelephone(const QString &texte);
+int telephoneCaret(const QString &texte);
 
 // The web address to open, or nothing when the text is not an http or https
 // address with a host.
-std::optional<QUrl> adresseSite(const QString &texte);
+std::optional<QUrl> webAddress(const QString &texte);
 
 // The "mailto:" address for the text of the e-mail box, blanks around it
 // removed; nothing when it is empty or holds "?" or a control or invisible
 // formatting character.
-std::optional<QUrl> adresseCourrier(const QString &texte);
+std::optional<QUrl> mailAddress(const QString &texte);
 
 // The visits allowed: red when the laboratory is refused ("0"), else dark green.
-QColor couleurVisites(const QString &passage);
+QColor visitsColour(const QString &passage);
 
 // The photo chooser's filter: "*.jpg" in every usual spelling.
-QString filtrePhoto();
+QString photoFilter();
 
-inline const QString PrefixeUrl = QStringLiteral("http://www.");
-inline const QString BlancsCourriel = QStringLiteral("   ");
+inline const QString UrlPrefix = QStringLiteral("http://www.");
+inline const QString MailBlanks = QStringLiteral("   ");
 
-} // namespace fiche
+} // namespace card
 
 } // namespace labo

@@ -4,17 +4,17 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-namespace labo::laboratoires {
+namespace labo::laboratories {
 
 using common::db::RecordSource;
 using common::db::Table;
 
-bool inscrit(common::db::Database &db, const QString &labo, const QStringList &medecins,
+bool add(common::db::Database &db, const QString &labo, const QStringList &doctors,
              QString *erreur) {
     const bool ok = db.transaction([&] {
         if (!db.insert(Table::Labo, {{QStringLiteral("Labo"), labo}}))
             return false;
-        for (const QString &m : medecins)
+        for (const QString &m : doctors)
             if (!db.insert(Table::Passage, {{QStringLiteral("Labo"), labo}, {QStringLiteral("Medecin"), m}}))
                 return false;
         return true;
@@ -24,7 +24,7 @@ bool inscrit(common::db::Database &db, const QString &labo, const QStringList &m
     return ok;
 }
 
-bool supprime(common::db::Database &db, const QString &labo, QString *erreur) {
+bool remove(common::db::Database &db, const QString &labo, QString *erreur) {
     const bool ok = db.transaction([&] {
         for (Table t : {Table::Labo, Table::Visite, Table::Passage, Table::Produit})
             if (!db.remove(RecordSource(t).where("Labo", labo)))
@@ -36,7 +36,7 @@ bool supprime(common::db::Database &db, const QString &labo, QString *erreur) {
     return ok;
 }
 
-int rechercheRapide(const QStringList &items, const QString &debut) {
+int quickSearch(const QStringList &items, const QString &debut) {
     const QString cle = debut.toUpper();
     for (int i = 0; i < items.size(); ++i)
         if (items[i].toUpper().startsWith(cle))
@@ -44,24 +44,24 @@ int rechercheRapide(const QStringList &items, const QString &debut) {
     return -1;
 }
 
-QString laboDuJour(const QString &ligne) { return ligne.section(u'(', 0, 0).trimmed(); }
+QString laboratoryOfTodayLine(const QString &ligne) { return ligne.section(u'(', 0, 0).trimmed(); }
 
-Photo litPhoto(const QString &chemin, QImage *image) {
+Photo readPhoto(const QString &chemin, QImage *image) {
     *image = QImage();
     if (chemin.isEmpty())
-        return Photo::Aucune;
+        return Photo::NoPath;
     const QFileInfo f(chemin);
     // Only a regular file is read: a device or a pipe would never end.
     if (f.isFile()) {
         QImageReader lecteur(chemin);
         *image = lecteur.read();
-        return image->isNull() ? Photo::Illisible : Photo::Affichee;
+        return image->isNull() ? Photo::Unreadable : Photo::Shown;
     }
     // A path relative or from another system, or a folder not mounted, says
     // nothing about the file: it is kept.
     if (f.isAbsolute() && !f.exists() && !f.isSymLink() && f.absoluteDir().exists())
-        return Photo::Disparue;
-    return Photo::Illisible;
+        return Photo::Gone;
+    return Photo::Unreadable;
 }
 
-} // namespace labo::laboratoires
+} // namespace labo::laboratories

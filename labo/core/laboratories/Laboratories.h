@@ -8,31 +8,31 @@
 #include <QString>
 #include <QStringList>
 
-namespace labo::laboratoires {
+namespace labo::laboratories {
 
 // Adds the `Labo` row and its `Passage` row with every doctor, all or nothing.
-bool inscrit(common::db::Database &db, const QString &labo, const QStringList &medecins,
+bool add(common::db::Database &db, const QString &labo, const QStringList &doctors,
              QString *erreur = nullptr);
 
 // Deletes the laboratory's `Labo`, `Visite`, `Passage` and `Produit` rows,
 // all or nothing. Its studies and its cancelled appointments stay.
-bool supprime(common::db::Database &db, const QString &labo, QString *erreur = nullptr);
+bool remove(common::db::Database &db, const QString &labo, QString *erreur = nullptr);
 
 // The first item (in list order) that begins with `debut`, letter case
 // ignored; -1 when none does.
-int rechercheRapide(const QStringList &items, const QString &debut);
+int quickSearch(const QStringList &items, const QString &debut);
 
 // The laboratory of a line of today's appointments: what stands before the
 // hour in brackets, without its blanks.
-QString laboDuJour(const QString &ligne);
+QString laboratoryOfTodayLine(const QString &ligne);
 
 // What the stored photo path gives.
 enum class Photo {
-    Aucune,    // no path: no picture, nothing to say
-    Affichee,  // loaded
-    Disparue,  // the file is gone from a folder that is there: the path is to be forgotten
-    Illisible, // anything else (folder not there, not a regular file, not a picture): the path stays
+    NoPath,     // no path: no picture, nothing to say
+    Shown,      // loaded
+    Gone,       // the file is gone from a folder that is there: the path is to be forgotten
+    Unreadable, // anything else (folder not there, not a regular file, not a picture): the path stays
 };
-Photo litPhoto(const QString &chemin, QImage *image);
+Photo readPhoto(const QString &chemin, QImage *image);
 
-} // namespace labo::laboratoires
+} // namespace labo::laboratories

@@ -173,16 +173,16 @@ QString autostartDir(const common::Paths &paths) {
 bool Cree_Alerte_Demarrage(const common::Paths &paths) {
     if (paths.programDir.isEmpty())
         return false; // a bare name would be looked up in PATH
-    return Ecrire_Registre(autostartDir(paths), NomAlerteDemarrage,
+    return Ecrire_Registre(autostartDir(paths), AlertEntryName,
                            QFileInfo(paths.programFile(common::files::ProgAlerte)).absoluteFilePath());
 }
 
 bool Supprime_Alerte_Demarrage(const common::Paths &paths) {
-    return Efface_Registre(autostartDir(paths), NomAlerteDemarrage);
+    return Efface_Registre(autostartDir(paths), AlertEntryName);
 }
 
 bool Existe_Alerte_Demarrage(const common::Paths &paths) {
-    return !Lire_Registre(autostartDir(paths), NomAlerteDemarrage).isEmpty();
+    return !Lire_Registre(autostartDir(paths), AlertEntryName).isEmpty();
 }
 
 } // namespace labo

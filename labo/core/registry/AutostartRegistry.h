@@ -28,7 +28,7 @@ QString programFromExec(const QString &execValue);
 
 // <configHome>/autostart, and the entry name of the alert program.
 QString autostartDir(const common::Paths &paths);
-inline const QString NomAlerteDemarrage = QStringLiteral("Quorvel");
+inline const QString AlertEntryName = QStringLiteral("Quorvel");
 
 // The alert program's entry, starting "Alerte" of the program folder.
 bool Cree_Alerte_Demarrage(const common::Paths &paths);

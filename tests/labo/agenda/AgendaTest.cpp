@@ -19,10 +19,10 @@ namespace {
 struct Agenda : MainWindow {
     void SetUp() override {
         MainWindow::SetUp();
-        db = marsDuDocteur(dirs.paths.databaseDir, *w->settings);
+        db = doctorsMarch(dirs.paths.databaseDir, *w->settings);
         db.close();
         state.CheminBase = dirs.paths.databaseDir;
-        ASSERT_TRUE(w->ouvreDonnees(dirs.database(QStringLiteral("Labo.mdb"))));
+        ASSERT_TRUE(w->openData(dirs.database(QStringLiteral("Labo.mdb"))));
         for (const QString &m : common::NomsMois)
             w->CboMois->addItem(m);
         for (const char *a : {"2004", "2005", "2019", "2024"})
@@ -32,13 +32,13 @@ struct Agenda : MainWindow {
         openAgenda();
     }
     // The doctor selection redraws the agenda.
-    void choisitMedecin(const QString &nom) {
+    void pickDoctor(const QString &nom) {
         for (int i = 0; i < w->LstM->count(); ++i)
             if (w->LstM->itemText(i) == nom)
                 w->LstM->setListIndex(i);
     }
-    void mars2004() {
-        choisitMedecin(Martin);
+    void march2004() {
+        pickDoctor(Martin);
         w->CboAn->setListIndex(0);
         w->CboMois->setListIndex(2);
     }
@@ -58,7 +58,7 @@ struct Agenda : MainWindow {
 } // namespace
 
 TEST_F(Agenda, ListsRedrawTheMonthAndRebuildTheDateMask) {
-    mars2004();
+    march2004();
     EXPECT_TRUE(fake.prompts.shown.empty());
     EXPECT_TRUE(w->FG->updatesEnabled());
     EXPECT_EQ(w->MEB->mask(), QStringLiteral("##/03/2004"));
@@ -125,7 +125,7 @@ TEST_F(Agenda, ListsRedrawTheMonthAndRebuildTheDateMask) {
 }
 
 TEST_F(Agenda, DayClickListsTheDayOrFillsTheDateBox) {
-    mars2004();
+    march2004();
     clickRow(4);
     clickRow(0);
     EXPECT_EQ(fake.prompts.texts(),
@@ -169,7 +169,7 @@ TEST_F(Agenda, MaximaAskedDayByDayStopAtCancelAndRedrawAfterSunday) {
     bar().click(keyMax);
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Sélectionnez un médecin."});
 
-    choisitMedecin(QStringLiteral("DR DUPONT")); // nothing recorded: every day full
+    pickDoctor(QStringLiteral("DR DUPONT")); // nothing recorded: every day full
     w->CboAn->setListIndex(0);
     w->CboMois->setListIndex(2);
     fake.prompts.clear();
@@ -201,10 +201,10 @@ TEST_F(Agenda, MaximaAskedDayByDayStopAtCancelAndRedrawAfterSunday) {
     for (int d = 0; d < 5; ++d)
         fake.prompts.answer("1");
     bar().click(keyMax);
-    const platform::FakePrompts::Shown &refus = fake.prompts.shown[5];
-    EXPECT_EQ(refus.text, QStringLiteral("Nombre non valable : 40000\n"
+    const platform::FakePrompts::Shown &refusal = fake.prompts.shown[5];
+    EXPECT_EQ(refusal.text, QStringLiteral("Nombre non valable : 40000\n"
                                          "Le maximum doit être compris entre -32768 et 32767."));
-    EXPECT_EQ(refus.kind, MsgKind::Exclamation);
+    EXPECT_EQ(refusal.kind, MsgKind::Exclamation);
     EXPECT_EQ(fake.prompts.shown[6].text, QStringLiteral("Mardi"));
     EXPECT_EQ(w->settings->GetSetting("zk", section, "mardi"), QStringLiteral("5"));
     EXPECT_EQ(w->settings->GetSetting("zk", section, "dimanche"), QStringLiteral("1"));
@@ -214,8 +214,8 @@ TEST_F(Agenda, MaximaAskedDayByDayStopAtCancelAndRedrawAfterSunday) {
 }
 
 TEST_F(Agenda, BeforeTheDatabaseOpensTheMonthIsEmpty) {
-    w->fermeDonnees();
-    mars2004();
+    w->closeData();
+    march2004();
     EXPECT_TRUE(fake.prompts.shown.empty());
     EXPECT_EQ(cell(0, 4), QStringLiteral("0    labo(s)"));
     EXPECT_EQ(cell(30, 1), QStringLiteral("31"));
@@ -224,7 +224,7 @@ TEST_F(Agenda, BeforeTheDatabaseOpensTheMonthIsEmpty) {
 }
 
 TEST_F(Agenda, AFailedReadIsReportedAndPaintingComesBack) {
-    mars2004();
+    march2004();
     ASSERT_EQ(sqlite3_exec(w->base.handle(), "ALTER TABLE \"Visite\" RENAME TO \"Autre\"", nullptr,
                            nullptr, nullptr),
               SQLITE_OK);

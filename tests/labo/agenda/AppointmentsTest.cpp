@@ -8,7 +8,7 @@
 #include "tests/labo/support/MainWindowFixture.h"
 #include "platform/MaskedBox.h"
 #include "platform/PictureButton.h"
-#include "tests/support/QuandModal.h"
+#include "tests/support/WhenModal.h"
 #include "common/db/Schema.h"
 
 #include <QPushButton>
@@ -26,7 +26,7 @@ const QString Medecin = QStringLiteral("DUPONT");
 const QString LaboA = QStringLiteral("LABO A");
 const QString LaboB = QStringLiteral("LABO B");
 
-struct Rendezvous : MainWindow {
+struct Appointments : MainWindow {
     common::db::Database db;
     QStringList ordre; // the refreshes, in the order they ran
 
@@ -41,7 +41,7 @@ struct Rendezvous : MainWindow {
             db.insert(Table::Labo, {{"Labo", l}});
             db.insert(Table::Passage, {{"Labo", l}, {"Medecin", Medecin}, {"Passage", "5"}});
         }
-        ASSERT_TRUE(w->ouvreDonnees(path));
+        ASSERT_TRUE(w->openData(path));
         w->paths.databaseDir = dirs.paths.databaseDir;
         state.EnregistreHeureRV = 0;
         state.SansConfirmation = 0;
@@ -64,13 +64,13 @@ struct Rendezvous : MainWindow {
         w->LstL->addItem(LaboB);
         w->CboMois->addItems(QStringList(common::NomsMois.begin(), common::NomsMois.end()));
         w->CboAn->addItems({QStringLiteral("2004"), QStringLiteral("2008")});
-        choisit(LaboA, QStringLiteral("Mars"), QStringLiteral("2004"));
+        pick(LaboA, QStringLiteral("Mars"), QStringLiteral("2004"));
         openAgenda();
     }
 
     // What the laboratory selection leaves: the pair's Passage row in Data3,
     // its allowance on the card.
-    void choisit(const QString &labo, const QString &mois, const QString &an) {
+    void pick(const QString &labo, const QString &mois, const QString &an) {
         for (int i = 0; i < w->LstL->count(); ++i)
             if (w->LstL->itemText(i) == labo)
                 w->LstL->setListIndex(i);
@@ -91,13 +91,13 @@ struct Rendezvous : MainWindow {
     }
     void allowance(const QString &value) {
         db.update(RecordSource(Table::Passage).where("Labo", LaboA), {{"Passage", value}});
-        choisit(LaboA, QStringLiteral("Mars"), QStringLiteral("2004"));
+        pick(LaboA, QStringLiteral("Mars"), QStringLiteral("2004"));
     }
     qint64 visites(const QString &labo = LaboA) {
         return *db.count(RecordSource(Table::Visite).where("Labo", labo));
     }
     // "Fixer rendez-vous", the day typed, "Enregistrer"; the answers queued before.
-    void reserve(const QString &jour) {
+    void book(const QString &jour) {
         fake.prompts.shown.clear();
         ordre.clear();
         w->CmdRV->click();
@@ -115,7 +115,7 @@ struct Rendezvous : MainWindow {
     }
 };
 
-TEST_F(Rendezvous, FixerRefusesForbiddenLaboratoryAndCountsTheYear) {
+TEST_F(Appointments, BookingButtonRefusesForbiddenLaboratoryAndCountsTheYear) {
     allowance(QStringLiteral("0"));
     w->CmdRV->click();
     EXPECT_FALSE(w->PctRV->isVisible());
@@ -149,9 +149,9 @@ TEST_F(Rendezvous, FixerRefusesForbiddenLaboratoryAndCountsTheYear) {
     }
 }
 
-TEST_F(Rendezvous, BookingWithConfirmationWritesTheRowAndRefreshes) {
+TEST_F(Appointments, BookingWithConfirmationWritesTheRowAndRefreshes) {
     fake.prompts.yes();
-    reserve(QStringLiteral("16"));
+    book(QStringLiteral("16"));
     EXPECT_FALSE(w->PctRV->isVisible());
     EXPECT_EQ(fake.prompts.texts(),
               (QStringList{QStringLiteral("Laboratoire LABO A\nRendez-vous le  16 Mars 2004 avec DUPONT\n\nConfirmez ?"),
@@ -166,20 +166,20 @@ TEST_F(Rendezvous, BookingWithConfirmationWritesTheRowAndRefreshes) {
 
     // The no answer writes nothing.
     fake.prompts.no();
-    reserve(QStringLiteral("17"));
+    book(QStringLiteral("17"));
     EXPECT_EQ(visites(), 1);
     EXPECT_TRUE(ordre.isEmpty());
     EXPECT_FALSE(w->PctRV->isVisible());
 
     // Without confirmation, no box at all.
     state.SansConfirmation = 1;
-    reserve(QStringLiteral("18"));
+    book(QStringLiteral("18"));
     EXPECT_TRUE(fake.prompts.shown.empty());
     EXPECT_EQ(visites(), 2);
     EXPECT_EQ(lignes(w->LstRV), (QStringList{QStringLiteral("18/03/2004"), QStringLiteral("16/03/2004")}));
 }
 
-TEST_F(Rendezvous, BookingRefusals) {
+TEST_F(Appointments, BookingRefusals) {
     rv(LaboA, QStringLiteral("15/03/2004"));
     rv(LaboB, QStringLiteral("16/03/2004"));
     const struct {
@@ -194,8 +194,8 @@ TEST_F(Rendezvous, BookingRefusals) {
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.message.toStdString());
-        choisit(c.labo, c.mois, c.an);
-        reserve(c.jour);
+        pick(c.labo, c.mois, c.an);
+        book(c.jour);
         EXPECT_EQ(fake.prompts.texts(), QStringList{c.message});
         EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
         EXPECT_FALSE(w->PctRV->isVisible());
@@ -203,19 +203,19 @@ TEST_F(Rendezvous, BookingRefusals) {
     EXPECT_EQ(visites(LaboA) + visites(LaboB), 2);
 
     // Another laboratory that same day is accepted.
-    choisit(LaboB, QStringLiteral("Mars"), QStringLiteral("2004"));
+    pick(LaboB, QStringLiteral("Mars"), QStringLiteral("2004"));
     fake.prompts.yes();
-    reserve(QStringLiteral("15"));
+    book(QStringLiteral("15"));
     EXPECT_EQ(visites(LaboB), 2);
 
     // A doctor's deletion can leave no doctor selected: refused, nothing written.
     w->LstM->clearItems();
-    reserve(QStringLiteral("19"));
+    book(QStringLiteral("19"));
     EXPECT_EQ(fake.prompts.texts(), QStringList{QStringLiteral("Sélectionnez un médecin.")});
     EXPECT_EQ(visites(LaboB), 2);
 }
 
-TEST_F(Rendezvous, DatabaseFailureWhileBookingHasItsOwnMessage) {
+TEST_F(Appointments, DatabaseFailureWhileBookingHasItsOwnMessage) {
     state.SansConfirmation = 1;
     char *err = nullptr;
     ASSERT_EQ(sqlite3_exec(w->base.handle(),
@@ -223,13 +223,13 @@ TEST_F(Rendezvous, DatabaseFailureWhileBookingHasItsOwnMessage) {
                            "BEGIN SELECT RAISE(ABORT, 'disque plein'); END",
                            nullptr, nullptr, &err),
               SQLITE_OK);
-    reserve(QStringLiteral("16"));
+    book(QStringLiteral("16"));
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(QStringLiteral("Le rendez-vous n'a pas pu être enregistré.")));
     EXPECT_EQ(visites(), 0);
 }
 
-TEST_F(Rendezvous, HourDialogListsTheDayAndGivesTheHour) {
+TEST_F(Appointments, HourDialogListsTheDayAndGivesTheHour) {
     state.EnregistreHeureRV = 1;
     state.SansConfirmation = 1;
     rv(LaboB, QStringLiteral("16/03/2004"), QStringLiteral("09h30"));
@@ -242,7 +242,7 @@ TEST_F(Rendezvous, HourDialogListsTheDayAndGivesTheHour) {
     for (const auto &c : cas) {
         SCOPED_TRACE(c.tape.toStdString());
         db.remove(RecordSource(Table::Visite).where("Labo", LaboA));
-        quandModal([&](QWidget *m) {
+        whenModal([&](QWidget *m) {
             auto *f = qobject_cast<FrmHeure *>(m);
             ASSERT_NE(f, nullptr);
             labels << f->LblHeure->text();
@@ -253,7 +253,7 @@ TEST_F(Rendezvous, HourDialogListsTheDayAndGivesTheHour) {
             else
                 f->CmdOK->click();
         });
-        reserve(QStringLiteral("16"));
+        book(QStringLiteral("16"));
         const auto rows = db.select(RecordSource(Table::Visite).where("Labo", LaboA));
         ASSERT_EQ(rows->size(), 1);
         EXPECT_EQ(rows->text(0, 6), c.heure);
@@ -262,20 +262,20 @@ TEST_F(Rendezvous, HourDialogListsTheDayAndGivesTheHour) {
     // The hour shows in the laboratory's list.
     EXPECT_EQ(lignes(w->LstRV), QStringList{QStringLiteral("16/03/2004  (14h30)")});
 
-    for (const auto &[texte, heure] : std::initializer_list<std::pair<const char *, const char *>>{
+    for (const auto &[textColour, heure] : std::initializer_list<std::pair<const char *, const char *>>{
              {"09h30", "09h30"}, {"9_h30", ""}, {"14h3_", ""}, {"14h_5", "14h00"}, {"25h99", "25h99"},
              {"__h__", ""}})
-        EXPECT_EQ(FrmHeure::heureSaisie(QString::fromLatin1(texte)), QString::fromLatin1(heure)) << texte;
+        EXPECT_EQ(FrmHeure::typedHour(QString::fromLatin1(textColour)), QString::fromLatin1(heure)) << textColour;
 }
 
-TEST_F(Rendezvous, ListsAfterBookingAndCancelling) {
+TEST_F(Appointments, ListsAfterBookingAndCancelling) {
     rv(LaboA, QStringLiteral("14/03/2004"), {}, QStringLiteral("ASPIRINE\nDOLIPRANE\n"));
     rv(LaboB, QStringLiteral("14/03/2004"));
     rv(LaboA, QStringLiteral("02/01/2004"));
     rv(LaboB, QStringLiteral("15/03/2004"), QStringLiteral("10h00"));
     rv(LaboA, QStringLiteral("16/03/2004"));
     fake.prompts.yes();
-    reserve(QStringLiteral("15")); // today
+    book(QStringLiteral("15")); // today
     EXPECT_EQ(lignes(w->LstRV), (QStringList{"16/03/2004", "15/03/2004", "14/03/2004", "02/01/2004"}));
     EXPECT_EQ(lignes(w->LstJour).size(), 2);
     EXPECT_TRUE(lignes(w->LstJour).contains(QStringLiteral("LABO B  (10h00)")));
@@ -319,7 +319,7 @@ TEST_F(Rendezvous, ListsAfterBookingAndCancelling) {
     EXPECT_EQ(w->LstL->text(), LaboB);
 }
 
-TEST_F(Rendezvous, InterruptedCancelLeavesBothTablesUnchanged) {
+TEST_F(Appointments, InterruptedCancelLeavesBothTablesUnchanged) {
     rv(LaboA, QStringLiteral("14/03/2004"));
     w->Affiche_Dates_RV();
     char *err = nullptr;
@@ -337,15 +337,15 @@ TEST_F(Rendezvous, InterruptedCancelLeavesBothTablesUnchanged) {
     EXPECT_EQ(lignes(w->LstRV), QStringList{QStringLiteral("14/03/2004")});
 }
 
-struct Absence : Rendezvous {
+struct Absence : Appointments {
     void SetUp() override {
-        Rendezvous::SetUp();
+        Appointments::SetUp();
         w->Ts->show();
         w->Ts->select(2);
         w->frame[1]->show();
         w->ChkAbs->show();
     }
-    void clic() { QTest::mouseClick(w->ChkAbs, Qt::LeftButton, {}, w->ChkAbs->rect().center()); }
+    void clickItem() { QTest::mouseClick(w->ChkAbs, Qt::LeftButton, {}, w->ChkAbs->rect().center()); }
     bool abs() { return w->base.select(RecordSource(Table::Passage).where("Labo", LaboA))->value(0, 3).toBool(); }
     QString dateAbs() { return w->base.select(RecordSource(Table::Passage).where("Labo", LaboA))->text(0, 4); }
 };
@@ -354,7 +354,7 @@ TEST_F(Absence, ConfirmedMissedAppointmentDeletesItAndRecordsItsDate) {
     rv(LaboA, QStringLiteral("03/03/2004"));
     rv(LaboA, QStringLiteral("20/03/2004"));
     fake.prompts.yes();
-    clic();
+    clickItem();
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_EQ(fake.prompts.shown[0].text,
               QStringLiteral("LABO A ne s'est pas présenté à son RV du 03/03/2004 ?\n"
@@ -371,7 +371,7 @@ TEST_F(Absence, ConfirmedMissedAppointmentDeletesItAndRecordsItsDate) {
     EXPECT_FALSE(w->ClicAbs);
 
     // Unticked by hand: stored as not absent, the date kept.
-    clic();
+    clickItem();
     EXPECT_FALSE(abs());
     EXPECT_EQ(dateAbs(), QStringLiteral("03/03/2004"));
     EXPECT_EQ(w->ChkAbs->text(), QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous"));
@@ -379,7 +379,7 @@ TEST_F(Absence, ConfirmedMissedAppointmentDeletesItAndRecordsItsDate) {
 
 TEST_F(Absence, RefusalsAndNoLeaveTheBoxUnticked) {
     const struct {
-        QString rdv;
+        QString appointments;
         bool repond;
         QString message;
     } cas[] = {
@@ -390,13 +390,13 @@ TEST_F(Absence, RefusalsAndNoLeaveTheBoxUnticked) {
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.message.toStdString());
-        if (!c.rdv.isEmpty())
-            rv(LaboA, c.rdv);
+        if (!c.appointments.isEmpty())
+            rv(LaboA, c.appointments);
         const qint64 avant = visites();
         fake.prompts.clear();
         if (c.repond)
             fake.prompts.no();
-        clic();
+        clickItem();
         EXPECT_EQ(fake.prompts.texts(), QStringList{c.message});
         EXPECT_FALSE(w->ChkAbs->isChecked());
         EXPECT_EQ(w->ChkAbs->palette().color(QPalette::WindowText), QColor(Qt::black));

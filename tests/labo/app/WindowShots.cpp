@@ -137,7 +137,7 @@ bool inscription(QApplication &app, const QString &out, platform::RealServices &
     w.FaitMenu();
     w.scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));
     w.placeTabPages();
-    if (!w.ouvreDonnees(base))
+    if (!w.openData(base))
         return false;
     w.resize(1280, 1024 - 60);
     w.show();
@@ -150,7 +150,7 @@ bool inscription(QApplication &app, const QString &out, platform::RealServices &
     if (!w.grab().save(file))
         return false;
     std::printf("%s\n", qPrintable(file));
-    w.fermeDonnees();
+    w.closeData();
     return true;
 }
 
@@ -163,11 +163,11 @@ bool makeAgenda(const common::Paths &paths) {
     if (!common::db::createEmptyDatabase(path))
         return false;
     common::db::Database db = common::db::Database::open(path).db;
-    const std::pair<const char *, const char *> rdv[] = {
+    const std::pair<const char *, const char *> appointments[] = {
         {"02", "BIOLAB"},   {"02", "NOVALIS"}, {"05", "MEDIPROX"},   {"10", "BIOLAB"},
         {"10", "NOVALIS"},  {"10", "ALPHA PHARMA"}, {"12", "MEDIPROX"}, {"16", "BIOLAB"},
         {"16", "NOVALIS"},  {"19", "ZÉNITH SANTÉ"}, {"23", "BIOLAB"}};
-    for (auto [jour, labo] : rdv)
+    for (auto [jour, labo] : appointments)
         if (!db.insert(common::db::Table::Visite,
                        {{QStringLiteral("Medecin"), Medecin}, {QStringLiteral("Labo"), QString::fromUtf8(labo)},
                         {QStringLiteral("Jour"), QString::fromLatin1(jour)},
@@ -181,7 +181,7 @@ bool makeAgenda(const common::Paths &paths) {
 
 void agenda(labo::FrmLabo &w, const common::Paths &paths) {
     w.state.CheminBase = paths.databaseDir;
-    w.ouvreDonnees(paths.databaseFile(QStringLiteral("Labo.mdb")));
+    w.openData(paths.databaseFile(QStringLiteral("Labo.mdb")));
     for (int i = 0; i < w.LstM->count(); ++i)
         if (w.LstM->itemText(i) == Medecin)
             w.LstM->setListIndex(i);

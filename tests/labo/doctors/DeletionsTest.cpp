@@ -15,9 +15,9 @@ using platform::visible;
 
 namespace {
 
-struct Suppressions : Cabinet {
+struct Deletions : Practice {
     void SetUp() override {
-        Cabinet::SetUp();
+        Practice::SetUp();
         auto &db = base();
         for (const char *l : {"ALPHA", "BIOLAB"})
             for (const char *m : {"MARTIN", "DUPONT"}) {
@@ -29,18 +29,18 @@ struct Suppressions : Cabinet {
             db.insert(Table::Produit, {{"Labo", "ALPHA"}, {"Produit", p}});
         db.insert(Table::Produit, {{"Labo", "BIOLAB"}, {"Produit", "P1"}});
     }
-    qint64 lignes(Table t, const char *colonne, const QString &valeur) {
-        return compte(table(t).where(colonne, valeur));
+    qint64 lignes(Table t, const char *column, const QString &valueOf) {
+        return count(table(t).where(column, valueOf));
     }
 };
 
-TEST_F(Suppressions, LaboratoryGoesWithItsAppointmentsRightsAndProducts) {
-    choisitMedecin("MARTIN");
-    choisitLabo("ALPHA");
+TEST_F(Deletions, LaboratoryGoesWithItsAppointmentsRightsAndProducts) {
+    pickDoctor("MARTIN");
+    pickLaboratory("ALPHA");
     w->LaboCourant = "ALPHA";
-    appels.clear();
+    calls.clear();
     fake.prompts.yes();
-    doubleClique(w->LstL, "ALPHA");
+    doubleClick(w->LstL, "ALPHA");
 
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_EQ(fake.prompts.shown[0].text, "Supprimer de la liste ALPHA, et supprimer tous ses rendez vous ?");
@@ -54,32 +54,32 @@ TEST_F(Suppressions, LaboratoryGoesWithItsAppointmentsRightsAndProducts) {
     EXPECT_EQ(lignes(Table::Produit, "Labo", "BIOLAB"), 1);
 
     // The list read again, its first laboratory selected.
-    EXPECT_EQ(liste(w->LstL), (QStringList{"BIOLAB", "ZENITH"}));
+    EXPECT_EQ(items(w->LstL), (QStringList{"BIOLAB", "ZENITH"}));
     EXPECT_EQ(w->LstL->text(), "BIOLAB");
     EXPECT_EQ(w->Data1.text("Labo"), "BIOLAB");
     EXPECT_EQ(w->Data3.text("Labo"), "BIOLAB");
     EXPECT_EQ(w->LblLaboratoire->text(), "Notes pour BIOLAB");
-    EXPECT_EQ(appels.mid(appels.size() - 3),
+    EXPECT_EQ(calls.mid(calls.size() - 3),
               (QStringList{"Affiche_RV_Jour_et_Historique", "Affiche_Dates_RV", "Affiche_Agenda"}));
-    EXPECT_TRUE(appels.contains("Existe_Etude")); // the press, for the pair left
+    EXPECT_TRUE(calls.contains("Existe_Etude")); // the press, for the pair left
 }
 
-TEST_F(Suppressions, LaboratoryDeletionAnsweredNoOrWithoutSelection) {
+TEST_F(Deletions, LaboratoryDeletionAnsweredNoOrWithoutSelection) {
     controllers->laboratories().LstL_DblClick();
     EXPECT_TRUE(fake.prompts.shown.empty());
 
-    choisitMedecin("MARTIN");
-    choisitLabo("ALPHA");
+    pickDoctor("MARTIN");
+    pickLaboratory("ALPHA");
     fake.prompts.no();
     controllers->laboratories().LstL_DblClick();
     EXPECT_EQ(lignes(Table::Labo, "Labo", "ALPHA"), 1);
     EXPECT_EQ(w->LstL->count(), 3);
 }
 
-TEST_F(Suppressions, LaboratoryDeletionIsAllOrNothing) {
-    choisitMedecin("MARTIN");
-    choisitLabo("ALPHA");
-    refuse("DELETE", "Produit");
+TEST_F(Deletions, LaboratoryDeletionIsAllOrNothing) {
+    pickDoctor("MARTIN");
+    pickLaboratory("ALPHA");
+    refuseWrites("DELETE", "Produit");
     fake.prompts.yes();
     controllers->laboratories().LstL_DblClick();
     ASSERT_EQ(fake.prompts.shown.size(), 2u);
@@ -94,30 +94,30 @@ TEST_F(Suppressions, LaboratoryDeletionIsAllOrNothing) {
     EXPECT_EQ(w->LstL->count(), 3);
 }
 
-TEST_F(Suppressions, LastLaboratoryLeavesTheWelcomePanel) {
-    choisitMedecin("MARTIN");
-    choisitLabo("ZENITH");
+TEST_F(Deletions, LastLaboratoryLeavesTheWelcomePanel) {
+    pickDoctor("MARTIN");
+    pickLaboratory("ZENITH");
     while (w->LstL->count() > 0) {
         fake.prompts.yes();
         controllers->laboratories().LstL_DblClick();
     }
-    EXPECT_EQ(compte(table(Table::Labo)), 0);
+    EXPECT_EQ(count(table(Table::Labo)), 0);
     EXPECT_FALSE(visible(w->Ts));
     for (platform::Frame *f : w->frame)
         EXPECT_FALSE(visible(f));
     EXPECT_EQ(w->LblLaboratoire->text(), "");
 }
 
-TEST_F(Suppressions, DoctorGoesWithHisAppointmentsAndRights) {
+TEST_F(Deletions, DoctorGoesWithHisAppointmentsAndRights) {
     // Written by hand or by the former program: cases and blanks vary.
     common::writeLines(dirs.database(Medecin), {"Martin", "dupont", "Lefèvre", "DUPONT", " dupont"});
     w->LstM->clearItems();
     for (const char *m : {"MARTIN", "DUPONT", "LEFÈVRE", "DUPONT", " DUPONT"})
         w->LstM->addItem(QString::fromUtf8(m));
-    choisitMedecin("DUPONT");
-    choisitLabo("ALPHA");
+    pickDoctor("DUPONT");
+    pickLaboratory("ALPHA");
     w->MedecinCourant = "DUPONT";
-    appels.clear();
+    calls.clear();
     fake.prompts.yes();
     controllers->doctors().LstM_DblClick();
 
@@ -135,7 +135,7 @@ TEST_F(Suppressions, DoctorGoesWithHisAppointmentsAndRights) {
     EXPECT_EQ(w->MedecinCourant, "");
     EXPECT_FALSE(w->Data3.hasCurrent());
     EXPECT_EQ(w->LblMedRV->text(), "");
-    EXPECT_EQ(appels, (QStringList{"Affiche_RV_Jour_et_Historique", "Affiche_Dates_RV", "Affiche_Agenda"}));
+    EXPECT_EQ(calls, (QStringList{"Affiche_RV_Jour_et_Historique", "Affiche_Dates_RV", "Affiche_Agenda"}));
     EXPECT_TRUE(visible(w->Ts)); // doctors remain
 
     // No doctor selected: a double click asks nothing.
@@ -144,27 +144,27 @@ TEST_F(Suppressions, DoctorGoesWithHisAppointmentsAndRights) {
     EXPECT_TRUE(fake.prompts.shown.empty());
 }
 
-TEST_F(Suppressions, LastDoctorRemovesTheDoctorsFile) {
-    choisitMedecin("DUPONT");
-    choisitLabo("ALPHA");
+TEST_F(Deletions, LastDoctorRemovesTheDoctorsFile) {
+    pickDoctor("DUPONT");
+    pickLaboratory("ALPHA");
     for (const char *m : {"DUPONT", "MARTIN"}) {
-        choisitMedecin(m);
+        pickDoctor(m);
         fake.prompts.yes();
-        doubleClique(w->LstM, m);
+        doubleClick(w->LstM, m);
     }
     EXPECT_EQ(w->LstM->count(), 0);
     EXPECT_FALSE(QFile::exists(dirs.database(Medecin)));
-    EXPECT_EQ(compte(table(Table::Passage)), 0);
+    EXPECT_EQ(count(table(Table::Passage)), 0);
     EXPECT_FALSE(visible(w->Ts));
     for (platform::Frame *f : w->frame)
         EXPECT_FALSE(visible(f));
 }
 
-TEST_F(Suppressions, DoctorDeletionIsAllOrNothing) {
-    choisitMedecin("DUPONT");
+TEST_F(Deletions, DoctorDeletionIsAllOrNothing) {
+    pickDoctor("DUPONT");
     const auto avant = common::readLines(dirs.database(Medecin));
 
-    refuse("DELETE", "Passage");
+    refuseWrites("DELETE", "Passage");
     fake.prompts.yes();
     controllers->doctors().LstM_DblClick();
     EXPECT_TRUE(fake.prompts.texts().last().startsWith(
@@ -175,13 +175,13 @@ TEST_F(Suppressions, DoctorDeletionIsAllOrNothing) {
     EXPECT_EQ(w->LstM->text(), "DUPONT");
 }
 
-TEST_F(Suppressions, DoctorStaysWhenTheDoctorsFileCannotBeWritten) {
+TEST_F(Deletions, DoctorStaysWhenTheDoctorsFileCannotBeWritten) {
     if (!QFile::exists("/proc/version"))
         GTEST_SKIP() << "no read-only file to point at";
     // A file that reads but cannot be replaced (a read-only file system).
     QFile::remove(dirs.database(Medecin));
     ASSERT_TRUE(QFile::link("/proc/version", dirs.database(Medecin)));
-    choisitMedecin("DUPONT");
+    pickDoctor("DUPONT");
     fake.prompts.yes();
     controllers->doctors().LstM_DblClick();
     EXPECT_EQ(fake.prompts.texts().last(), "Le médecin n'a pas pu être supprimé ; rien n'a été modifié.\n"

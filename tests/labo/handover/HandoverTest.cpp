@@ -29,14 +29,14 @@ using namespace common::files;
 using common::db::Database;
 using common::db::RecordSource;
 using common::db::Table;
-using Issue = labo::Demarrage::Issue;
+using Issue = labo::Startup::Issue;
 using platform::MsgKind;
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-const labo::scaling::Screen Ecran = labo::scaling::Screen::fromPixels(1280, 1024);
+const labo::scaling::Screen TestScreen = labo::scaling::Screen::fromPixels(1280, 1024);
 const QString ParkedNivor = Sauvegarde + QStringLiteral("/Nivor");
 
 const QString InfoMiseAJour = QStringLiteral(
@@ -45,16 +45,16 @@ const QString InfoMiseAJour = QStringLiteral(
     "dans le répertoire de votre programme.");
 const QString QuestionMiseAJour = QStringLiteral("Mettre à jour la base médecin ?");
 
-void database(const QString &path, const QStringList &labos) {
+void database(const QString &path, const QStringList &laboratoriesIn) {
     ASSERT_TRUE(common::db::createEmptyDatabase(path)) << path.toStdString();
     Database db = Database::open(path).db;
-    for (const QString &l : labos)
+    for (const QString &l : laboratoriesIn)
         ASSERT_TRUE(db.insert(Table::Labo, {{"Labo", l}}));
     db.close();
 }
 
 // The laboratories of a database file, sorted; its open error instead.
-QStringList labos(const QString &path) {
+QStringList laboratoriesIn(const QString &path) {
     common::db::OpenOptions o;
     o.readOnly = true;
     auto r = Database::open(path, o);
@@ -124,7 +124,7 @@ struct Poste {
     enum Role { Docteur, Secretariat };
     TestDirs dirs;
     platform::FakeServices fake;
-    Lanceur lanceur;
+    Lanceur launcher;
     std::unique_ptr<labo::ModuleState> state;
     std::unique_ptr<labo::FrmLabo> w;
     std::unique_ptr<labo::Controllers> controllers;
@@ -150,33 +150,33 @@ struct Poste {
     }
     QString prog(const QString &name) const { return dirs.program(name); }
 
-    Issue demarre() {
+    Issue start() {
         controllers.reset();
         w.reset();
         lock.reset();
         fake.prompts.clear();
-        lanceur.started.clear();
+        launcher.started.clear();
         state = std::make_unique<labo::ModuleState>();
         platform::Services sv = fake.services();
-        sv.launcher = &lanceur;
+        sv.launcher = &launcher;
         w = std::make_unique<labo::FrmLabo>(*state, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome},
                                             sv);
         controllers = std::make_unique<labo::Controllers>(*w);
         lock = std::make_unique<platform::InstanceLock>(dirs.paths.programDir, ProgLabo);
-        const Issue issue = labo::Demarrage(*w, *lock, Ecran).Form_Load();
-        if (issue == Issue::Lance)
+        const Issue issue = labo::Startup(*w, *lock, TestScreen).Form_Load();
+        if (issue == Issue::Run)
             w->show();
         return issue;
     }
-    void clic(int position) {
+    void clickItem(int position) {
         fake.prompts.shown.clear();
         w->menu().click(position);
     }
 
     // The folder as the copy received leaves it, and as a start works on it.
-    void expectCopieRecue(bool messageAuDemarrage) {
-        EXPECT_EQ(labos(prog(Base)), QStringList{"DOCLAB"});
-        EXPECT_EQ(labos(prog(CopieBase)), QStringList{"SECLAB"});
+    void expectCopyReceived(bool messageAuDemarrage) {
+        EXPECT_EQ(laboratoriesIn(prog(Base)), QStringList{"DOCLAB"});
+        EXPECT_EQ(laboratoriesIn(prog(CopieBase)), QStringList{"SECLAB"});
         EXPECT_FALSE(QFileInfo::exists(prog(TmpBase)));
         EXPECT_FALSE(QFileInfo::exists(prog(ProgNivor)));
         EXPECT_TRUE(QFileInfo::exists(prog(ParkedNivor)));
@@ -187,9 +187,9 @@ struct Poste {
         }
     }
     // The update running: the next start resumes it.
-    void expectMiseAJourEnCours() {
-        EXPECT_EQ(labos(prog(Base)), QStringList{"SECLAB"});
-        EXPECT_EQ(labos(prog(CopieBase)), QStringList{"DOCLAB"});
+    void expectUpdateRunning() {
+        EXPECT_EQ(laboratoriesIn(prog(Base)), QStringList{"SECLAB"});
+        EXPECT_EQ(laboratoriesIn(prog(CopieBase)), QStringList{"DOCLAB"});
         EXPECT_FALSE(QFileInfo::exists(prog(TmpBase)));
         EXPECT_TRUE(QFileInfo::exists(prog(ProgNivor)));
     }
@@ -199,13 +199,13 @@ struct Poste {
 // and when the update program does not start.
 QStringList operations(bool nivorDemarre) {
     Poste p;
-    EXPECT_EQ(p.demarre(), Issue::Lance);
+    EXPECT_EQ(p.start(), Issue::Run);
     QStringList ops;
     p.controllers->handover().gate = [&](const QString &op) {
         ops << op;
         return nivor::Fault::None;
     };
-    p.lanceur.startsOk = nivorDemarre;
+    p.launcher.startsOk = nivorDemarre;
     p.fake.prompts.yes();
     p.controllers->handover().Mise_A_Jour_Base_Medecin();
     return ops;
@@ -213,33 +213,33 @@ QStringList operations(bool nivorDemarre) {
 
 } // namespace
 
-TEST(Remise, UpdateCommandExchangesTheFilesThenStartsTheUpdateProgram) {
+TEST(Handover, UpdateCommandExchangesTheFilesThenStartsTheUpdateProgram) {
     Poste p;
-    ASSERT_EQ(p.demarre(), Issue::Lance);
+    ASSERT_EQ(p.start(), Issue::Run);
     EXPECT_TRUE(p.fake.prompts.shown.empty()) << "a copy received is a normal start";
     p.w->LstL->setListIndex(0);
     p.w->Text1->setText(QStringLiteral("MARTIN")); // on the card, not written yet
     bool ouverteAuLancement = true, verrouAuLancement = true;
-    p.lanceur.onStart = [&] {
+    p.launcher.onStart = [&] {
         ouverteAuLancement = p.w->base.isOpen();
         verrouAuLancement = p.lock->held();
     };
 
     p.fake.prompts.yes();
-    p.clic(labo::menupos::keyNIVORBase);
+    p.clickItem(labo::menupos::keyNIVORBase);
     EXPECT_EQ(p.fake.prompts.texts(), (QStringList{InfoMiseAJour, QuestionMiseAJour}));
     EXPECT_EQ(p.fake.prompts.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(p.fake.prompts.shown[1].kind, MsgKind::Plain);
-    EXPECT_EQ(p.lanceur.started, QStringList{p.prog(ProgNivor)});
+    EXPECT_EQ(p.launcher.started, QStringList{p.prog(ProgNivor)});
     EXPECT_FALSE(ouverteAuLancement);
     EXPECT_FALSE(verrouAuLancement) << "the program the update starts at its end would be refused";
     EXPECT_EQ(p.w->SortieDirecte, 1);
     EXPECT_FALSE(p.w->isVisible());
-    p.expectMiseAJourEnCours();
+    p.expectUpdateRunning();
     EXPECT_FALSE(QFileInfo::exists(p.prog(ParkedNivor)));
     // The doctor's database kept as the exit keeps it, with the card's edit.
     const QString kept = p.prog(Sauvegarde + QStringLiteral("/Copie de Labo.mdb"));
-    EXPECT_EQ(labos(kept), QStringList{"DOCLAB"});
+    EXPECT_EQ(laboratoriesIn(kept), QStringList{"DOCLAB"});
     for (const QString &f : {kept, p.prog(CopieBase)}) {
         auto db = Database::open(f).db;
         EXPECT_EQ(db.select(RecordSource(Table::Labo))->text(0, 1), QStringLiteral("MARTIN")) << f.toStdString();
@@ -249,7 +249,7 @@ TEST(Remise, UpdateCommandExchangesTheFilesThenStartsTheUpdateProgram) {
 }
 
 // Nothing moves, the connections stay open, and the command says why.
-TEST(Remise, UpdateCommandRefusals) {
+TEST(Handover, UpdateCommandRefusals) {
     struct Case {
         const char *name;
         std::function<void(Poste &)> before;
@@ -257,12 +257,12 @@ TEST(Remise, UpdateCommandRefusals) {
         MsgKind kind;
         bool asked = false;
     };
-    const auto texte = [](const QString &t) { return [t](const Poste &) { return t; }; };
+    const auto textColour = [](const QString &t) { return [t](const Poste &) { return t; }; };
     const QString pasFaite = QStringLiteral("La mise à jour n'est pas faite.");
     const Case cases[] = {
         {"no copy", [](Poste &p) { QFile::remove(p.prog(CopieBase)); },
-         texte(QStringLiteral("Le fichier source ('Copie de Labo.mdb') est absent.")), MsgKind::Critical},
-        {"answered No", [](Poste &p) { p.fake.prompts.no(); }, texte(QuestionMiseAJour), MsgKind::Plain, true},
+         textColour(QStringLiteral("Le fichier source ('Copie de Labo.mdb') est absent.")), MsgKind::Critical},
+        {"answered No", [](Poste &p) { p.fake.prompts.no(); }, textColour(QuestionMiseAJour), MsgKind::Plain, true},
         {"database elsewhere", [](Poste &p) { p.state->CheminBase = p.dirs.paths.configHome; },
          [&](const Poste &p) {
              return QStringLiteral("La base de données de ce poste se trouve dans le dossier '%1'.\nLa mise à jour "
@@ -272,15 +272,15 @@ TEST(Remise, UpdateCommandRefusals) {
          },
          MsgKind::Exclamation},
         {"no Labo.mdb", [](Poste &p) { QFile::remove(p.prog(Base)); },
-         texte(QStringLiteral("La base de données 'Labo.mdb' est absente du dossier du programme.\n") + pasFaite),
+         textColour(QStringLiteral("La base de données 'Labo.mdb' est absente du dossier du programme.\n") + pasFaite),
          MsgKind::Critical},
         {"no parked update program", [](Poste &p) { QFile::remove(p.prog(ParkedNivor)); },
-         texte(QStringLiteral("Le programme de mise à jour 'Nivor' est absent du dossier 'Sauvegarde'.\n") +
+         textColour(QStringLiteral("Le programme de mise à jour 'Nivor' est absent du dossier 'Sauvegarde'.\n") +
                pasFaite),
          MsgKind::Critical},
         {"Tmp_Labo.mdb left by an interrupted update",
          [](Poste &p) { database(p.prog(TmpBase), {QStringLiteral("OLD")}); },
-         texte(QStringLiteral("Le fichier 'Tmp_Labo.mdb', laissé par une mise à jour interrompue, se trouve dans "
+         textColour(QStringLiteral("Le fichier 'Tmp_Labo.mdb', laissé par une mise à jour interrompue, se trouve dans "
                               "le dossier du programme ; il contient des données du secrétariat.\nDéplacez-le ou "
                               "supprimez-le, puis recommencez.\n") +
                pasFaite),
@@ -290,12 +290,12 @@ TEST(Remise, UpdateCommandRefusals) {
              QFile::remove(p.prog(CopieBase));
              writeBytes(p.prog(CopieBase), QByteArray(4096, 'x'));
          },
-         texte(QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n")), MsgKind::Critical},
+         textColour(QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n")), MsgKind::Critical},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Poste p;
-        ASSERT_EQ(p.demarre(), Issue::Lance);
+        ASSERT_EQ(p.start(), Issue::Run);
         c.before(p);
         const auto avant = contents(p.dirs.paths.programDir);
         p.controllers->handover().Mise_A_Jour_Base_Medecin();
@@ -306,7 +306,7 @@ TEST(Remise, UpdateCommandRefusals) {
         EXPECT_EQ(p.fake.prompts.last()->kind, c.kind);
         EXPECT_EQ(texts.contains(QuestionMiseAJour), c.asked);
         EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
-        EXPECT_TRUE(p.lanceur.started.isEmpty());
+        EXPECT_TRUE(p.launcher.started.isEmpty());
         EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen() && p.w->Data5.isOpen());
         EXPECT_EQ(p.w->SortieDirecte, 0);
     }
@@ -317,7 +317,7 @@ TEST(Remise, UpdateCommandRefusals) {
 // puts back, or resumes once the update is ready to run. (Stopped before the
 // update program leaves "Sauvegarde", the folder is also what the update
 // program leaves when killed between parking itself and its last rename.)
-TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
+TEST(Handover, UpdateCommandFailingOrStoppedAtEachStep) {
     const QStringList exchange = operations(true);
     ASSERT_EQ(exchange.size(), 4) << exchange.join('|').toStdString();
     const QStringList undo = operations(false).mid(exchange.size());
@@ -327,7 +327,7 @@ TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
         for (int k = 0; k < exchange.size(); ++k) {
             SCOPED_TRACE((crash ? "crash before " : "failure of ") + exchange[k].toStdString());
             Poste p;
-            ASSERT_EQ(p.demarre(), Issue::Lance);
+            ASSERT_EQ(p.start(), Issue::Run);
             int n = 0;
             p.controllers->handover().gate = [&](const QString &) {
                 if (n++ != k)
@@ -339,9 +339,9 @@ TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
             p.fake.prompts.yes();
             if (crash) {
                 EXPECT_THROW(p.controllers->handover().Mise_A_Jour_Base_Medecin(), Crash);
-                ASSERT_EQ(p.demarre(), Issue::Lance);
-                p.expectCopieRecue(k > 0);
-                EXPECT_TRUE(p.lanceur.started.isEmpty());
+                ASSERT_EQ(p.start(), Issue::Run);
+                p.expectCopyReceived(k > 0);
+                EXPECT_TRUE(p.launcher.started.isEmpty());
                 continue;
             }
             p.controllers->handover().Mise_A_Jour_Base_Medecin();
@@ -350,21 +350,21 @@ TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
                 << shown.toStdString();
             EXPECT_TRUE(p.w->base.isOpen()) << "back to work on the doctor's database";
             EXPECT_EQ(p.w->SortieDirecte, 0);
-            EXPECT_TRUE(p.lanceur.started.isEmpty());
-            p.expectCopieRecue(false);
+            EXPECT_TRUE(p.launcher.started.isEmpty());
+            p.expectCopyReceived(false);
         }
 
     // Stopped while the update program starts: the next start runs it.
     {
         Poste p;
-        ASSERT_EQ(p.demarre(), Issue::Lance);
-        p.lanceur.onStart = [] { throw Crash{}; };
+        ASSERT_EQ(p.start(), Issue::Run);
+        p.launcher.onStart = [] { throw Crash{}; };
         p.fake.prompts.yes();
         EXPECT_THROW(p.controllers->handover().Mise_A_Jour_Base_Medecin(), Crash);
-        p.lanceur.onStart = nullptr;
-        EXPECT_EQ(p.demarre(), Issue::Remis);
-        EXPECT_EQ(p.lanceur.started, QStringList{p.prog(ProgNivor)});
-        p.expectMiseAJourEnCours();
+        p.launcher.onStart = nullptr;
+        EXPECT_EQ(p.start(), Issue::HandedOver);
+        EXPECT_EQ(p.launcher.started, QStringList{p.prog(ProgNivor)});
+        p.expectUpdateRunning();
     }
 
     // The update program does not start: the exchange is undone, or, when
@@ -372,8 +372,8 @@ TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
     for (int k = 0; k <= undo.size(); ++k) {
         SCOPED_TRACE(k < undo.size() ? "crash before " + undo[k].toStdString() : std::string("undone"));
         Poste p;
-        ASSERT_EQ(p.demarre(), Issue::Lance);
-        p.lanceur.startsOk = false;
+        ASSERT_EQ(p.start(), Issue::Run);
+        p.launcher.startsOk = false;
         int n = 0;
         p.controllers->handover().gate = [&](const QString &) {
             if (n++ == exchange.size() + k)
@@ -389,25 +389,25 @@ TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
                                      "et la copie du secrétariat celui de 'Copie de Labo.mdb'."));
             EXPECT_TRUE(p.lock->held());
             EXPECT_TRUE(p.w->base.isOpen());
-            p.expectCopieRecue(false);
+            p.expectCopyReceived(false);
             continue;
         }
         EXPECT_THROW(p.controllers->handover().Mise_A_Jour_Base_Medecin(), Crash);
-        p.lanceur.startsOk = true;
+        p.launcher.startsOk = true;
         if (k == 0) { // nothing undone yet: the update is ready to run
-            EXPECT_EQ(p.demarre(), Issue::Remis);
+            EXPECT_EQ(p.start(), Issue::HandedOver);
             continue;
         }
-        ASSERT_EQ(p.demarre(), Issue::Lance);
-        p.expectCopieRecue(true);
+        ASSERT_EQ(p.start(), Issue::Run);
+        p.expectCopyReceived(true);
     }
 
     // The undo itself fails: the secretary's copy is still "Labo.mdb", so
     // the program ends rather than open it, and the next start resumes.
     {
         Poste p;
-        ASSERT_EQ(p.demarre(), Issue::Lance);
-        p.lanceur.startsOk = false;
+        ASSERT_EQ(p.start(), Issue::Run);
+        p.launcher.startsOk = false;
         p.controllers->handover().gate = [&](const QString &op) {
             return op == undo[0] ? nivor::Fault::Io : nivor::Fault::None;
         };
@@ -418,13 +418,13 @@ TEST(Remise, UpdateCommandFailingOrStoppedAtEachStep) {
         EXPECT_FALSE(p.w->base.isOpen());
         EXPECT_EQ(p.w->SortieDirecte, 1);
         EXPECT_FALSE(p.w->isVisible());
-        p.expectMiseAJourEnCours();
+        p.expectUpdateRunning();
     }
 }
 
-TEST(Remise, UpdateCommandKeepsNothingWhenTheBackupFails) {
+TEST(Handover, UpdateCommandKeepsNothingWhenTheBackupFails) {
     Poste p;
-    ASSERT_EQ(p.demarre(), Issue::Lance);
+    ASSERT_EQ(p.start(), Issue::Run);
     QDir(p.prog(Sauvegarde)).mkpath(CopieBase); // a folder where the backup goes
     const auto avant = contents(p.dirs.paths.programDir);
     p.fake.prompts.yes();
@@ -432,18 +432,18 @@ TEST(Remise, UpdateCommandKeepsNothingWhenTheBackupFails) {
     EXPECT_TRUE(p.fake.prompts.texts().last().startsWith(
         QStringLiteral("La sauvegarde de votre base de données n'a pas pu être faite :\n")));
     EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
-    EXPECT_TRUE(p.lanceur.started.isEmpty());
+    EXPECT_TRUE(p.launcher.started.isEmpty());
     EXPECT_TRUE(p.w->base.isOpen());
 }
 
 // Another instance in the middle of its command, the update program at
 // work, or a copy received beside a leftover: a start leaves the files alone.
-TEST(Remise, StartLeavesAnExchangeInProgressAlone) {
+TEST(Handover, StartLeavesAnExchangeInProgressAlone) {
     {
         Poste p;
         database(p.prog(TmpBase), {QStringLiteral("OLD")});
         const auto avant = contents(p.dirs.paths.programDir);
-        EXPECT_EQ(p.demarre(), Issue::Lance);
+        EXPECT_EQ(p.start(), Issue::Run);
         EXPECT_TRUE(p.fake.prompts.shown.empty());
         EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
     }
@@ -453,14 +453,14 @@ TEST(Remise, StartLeavesAnExchangeInProgressAlone) {
     {
         platform::InstanceLock other(p.dirs.paths.programDir, ProgLabo);
         ASSERT_TRUE(other.tryLock());
-        EXPECT_EQ(p.demarre(), Issue::Termine);
+        EXPECT_EQ(p.start(), Issue::End);
         EXPECT_EQ(p.fake.prompts.texts(), QStringList{QStringLiteral("Le programme est déjà lancé !")});
         EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
     }
     {
         platform::InstanceLock nivor(p.dirs.paths.programDir, ProgNivor);
         ASSERT_TRUE(nivor.tryLock());
-        EXPECT_EQ(p.demarre(), Issue::Termine);
+        EXPECT_EQ(p.start(), Issue::End);
         EXPECT_EQ(p.fake.prompts.texts(), QStringList{QStringLiteral("La mise à jour de la base de données est en "
                                                                       "cours.\nQuorvel redémarrera à la fin de "
                                                                       "celle-ci.")});
@@ -468,9 +468,9 @@ TEST(Remise, StartLeavesAnExchangeInProgressAlone) {
     }
 }
 
-TEST(Remise, SecretarysCopy) {
+TEST(Handover, SecretarysCopy) {
     Poste p(Poste::Secretariat);
-    ASSERT_EQ(p.demarre(), Issue::Lance);
+    ASSERT_EQ(p.start(), Issue::Run);
     const QString copie = p.dirs.database(CopieBase);
     const QString info = QStringLiteral("Commande à mettre en oeuvre, à partir du secrétariat, pour créer le fichier "
                                         "source nécessaire à la mise à jour des données du médecin.");
@@ -482,7 +482,7 @@ TEST(Remise, SecretarysCopy) {
     const QString ecrasee = QStringLiteral("L'ancienne copie existante va être écrasée.");
 
     p.fake.prompts.no();
-    p.clic(labo::menupos::keySource);
+    p.clickItem(labo::menupos::keySource);
     EXPECT_EQ(p.fake.prompts.texts(), (QStringList{info, purge, question}));
     EXPECT_EQ(p.fake.prompts.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(p.fake.prompts.shown[1].kind, MsgKind::Plain);
@@ -491,9 +491,9 @@ TEST(Remise, SecretarysCopy) {
 
     p.w->LstL->setListIndex(0);
     p.fake.prompts.yes();
-    p.clic(labo::menupos::keySource);
+    p.clickItem(labo::menupos::keySource);
     EXPECT_EQ(p.fake.prompts.texts(), (QStringList{info, purge, question, faite}));
-    EXPECT_EQ(labos(copie), QStringList{"SECLAB"});
+    EXPECT_EQ(laboratoriesIn(copie), QStringList{"SECLAB"});
     EXPECT_TRUE(common::db::verifyDatabaseFile(copie));
     EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen() && p.w->Data5.isOpen());
     EXPECT_EQ(p.w->LstL->listIndex(), -1) << "the reopened card has no row";
@@ -502,19 +502,19 @@ TEST(Remise, SecretarysCopy) {
     // Run again after a change: the former copy is announced, then replaced.
     ASSERT_TRUE(p.w->base.insert(Table::Labo, {{"Labo", QStringLiteral("NEWLAB")}}));
     p.fake.prompts.yes();
-    p.clic(labo::menupos::keySource);
+    p.clickItem(labo::menupos::keySource);
     EXPECT_EQ(p.fake.prompts.texts(), (QStringList{info, purge, question, ecrasee, faite}));
     EXPECT_EQ(p.fake.prompts.shown[3].kind, MsgKind::Information);
-    EXPECT_EQ(labos(copie), (QStringList{"NEWLAB", "SECLAB"}));
+    EXPECT_EQ(laboratoriesIn(copie), (QStringList{"NEWLAB", "SECLAB"}));
 
     // A copy that cannot be written: no success, the connections back.
     ASSERT_TRUE(QFile::remove(copie));
     ASSERT_TRUE(QDir().mkpath(copie));
     p.fake.prompts.yes();
-    p.clic(labo::menupos::keySource);
-    const QString echec = p.fake.prompts.texts().last();
-    EXPECT_TRUE(echec.startsWith(QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n")))
-        << echec.toStdString();
+    p.clickItem(labo::menupos::keySource);
+    const QString failure = p.fake.prompts.texts().last();
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n")))
+        << failure.toStdString();
     EXPECT_FALSE(p.fake.prompts.saw(faite));
     EXPECT_EQ(p.fake.prompts.last()->kind, MsgKind::Critical);
     EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen());
@@ -538,11 +538,11 @@ bool attends(const std::function<bool()> &fait, int ms) {
 // command, the built update program merging in the program folder, and the
 // main program's next start. The update program's closing starts a stand-in
 // main program that only leaves a mark: the real one would stay open.
-TEST(Remise, RoundTripWithTheUpdateProgram) {
+TEST(Handover, RoundTripWithTheUpdateProgram) {
     Poste secretariat(Poste::Secretariat);
-    ASSERT_EQ(secretariat.demarre(), Issue::Lance);
+    ASSERT_EQ(secretariat.start(), Issue::Run);
     secretariat.fake.prompts.yes();
-    secretariat.clic(labo::menupos::keySource);
+    secretariat.clickItem(labo::menupos::keySource);
     ASSERT_TRUE(secretariat.fake.prompts.saw(
         QStringLiteral("La copie de la base de données a été réalisée, et se nomme 'Copie de Labo.mdb'.")));
 
@@ -555,25 +555,25 @@ TEST(Remise, RoundTripWithTheUpdateProgram) {
     writeBytes(medecin.prog(ProgLabo), "#!/bin/sh\necho started >> \"$(dirname \"$0\")/labo-started.txt\"\n");
     QFile::setPermissions(medecin.prog(ProgLabo), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    ASSERT_EQ(medecin.demarre(), Issue::Lance);
-    medecin.lanceur.reel = true;
+    ASSERT_EQ(medecin.start(), Issue::Run);
+    medecin.launcher.reel = true;
     medecin.fake.prompts.yes();
-    medecin.clic(labo::menupos::keyNIVORBase);
-    ASSERT_EQ(medecin.lanceur.processes.size(), 1u);
-    QProcess &nivor = *medecin.lanceur.processes[0];
+    medecin.clickItem(labo::menupos::keyNIVORBase);
+    ASSERT_EQ(medecin.launcher.processes.size(), 1u);
+    QProcess &nivor = *medecin.launcher.processes[0];
     ASSERT_TRUE(nivor.waitForFinished(60000)) << "the update program did not end";
     EXPECT_EQ(nivor.exitCode(), 0) << nivor.readAllStandardError().toStdString();
     ASSERT_TRUE(attends([&] { return QFileInfo::exists(marque); }, 10000)) << "the main program was not started";
 
-    EXPECT_EQ(labos(medecin.prog(Base)), (QStringList{"DOCLAB", "SECLAB"}));
-    EXPECT_EQ(labos(medecin.prog(Ancien1Base)), QStringList{"SECLAB"});
+    EXPECT_EQ(laboratoriesIn(medecin.prog(Base)), (QStringList{"DOCLAB", "SECLAB"}));
+    EXPECT_EQ(laboratoriesIn(medecin.prog(Ancien1Base)), QStringList{"SECLAB"});
     EXPECT_FALSE(QFileInfo::exists(medecin.prog(CopieBase)));
 
-    medecin.lanceur.reel = false;
-    ASSERT_EQ(medecin.demarre(), Issue::Lance);
+    medecin.launcher.reel = false;
+    ASSERT_EQ(medecin.start(), Issue::Run);
     EXPECT_TRUE(medecin.fake.prompts.shown.empty());
     EXPECT_FALSE(QFileInfo::exists(medecin.prog(ProgNivor)));
     EXPECT_TRUE(QFileInfo::exists(medecin.prog(ParkedNivor)));
     ASSERT_EQ(medecin.w->LstL->count(), 2);
-    EXPECT_EQ(labos(medecin.prog(Sauvegarde + QStringLiteral("/Copie de Labo.mdb"))), QStringList{"DOCLAB"});
+    EXPECT_EQ(laboratoriesIn(medecin.prog(Sauvegarde + QStringLiteral("/Copie de Labo.mdb"))), QStringList{"DOCLAB"});
 }

@@ -14,22 +14,22 @@
 #include <QRegularExpression>
 
 using namespace common::db;
-using labo::FicheController;
+using labo::CardController;
 using platform::MsgKind;
-namespace fiche = labo::fiche;
+namespace card = labo::card;
 
 namespace {
 
 const QString Medecin = QStringLiteral("DR MARTIN");
 
-struct Fiche : MainWindow {
+struct LaboratoryCard : MainWindow {
     void SetUp() override {
         MainWindow::SetUp();
         const QString base = dirs.database("Labo.mdb");
         ASSERT_TRUE(createEmptyDatabase(base));
         state.CheminBase = dirs.paths.databaseDir;
         w->paths.databaseDir = dirs.paths.databaseDir;
-        ASSERT_TRUE(w->ouvreDonnees(base));
+        ASSERT_TRUE(w->openData(base));
         ASSERT_TRUE(w->base.insert(Table::Labo, {{"Labo", "ALPHA"}, {"Nom", "Jean Moreau"},
                                                  {"Tel", "01 23 45 __ __"}, {"Mdp", "s3cret"},
                                                  {"Budget", "800"}, {"Marie", true}}));
@@ -42,31 +42,31 @@ struct Fiche : MainWindow {
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
-    void TearDown() override { w->fermeDonnees(); }
+    void TearDown() override { w->closeData(); }
 
-    FicheController &card() { return labo::ficheDe(*w); }
+    CardController &card() { return labo::cardOf(*w); }
 
     // What the laboratory selection does to the card's data controls.
-    void montre(const QString &labo) {
+    void showLaboratory(const QString &labo) {
         ASSERT_TRUE(w->Data3.open(
             RecordSource(Table::Passage).where("Labo", labo).where("Medecin", Medecin)));
         ASSERT_TRUE(w->Data1.open(RecordSource(Table::Labo).where("Labo", labo)));
     }
-    QVariant stocke(Table t, const QString &labo, const char *column) {
+    QVariant stored(Table t, const QString &labo, const char *column) {
         const auto rows = w->base.select(RecordSource(t).where("Labo", labo));
         EXPECT_TRUE(rows && rows->size() == 1);
         return rows->value(0, tableDef(t).position(column));
     }
-    QVariant colonne(const QString &labo, const char *column) { return stocke(Table::Labo, labo, column); }
-    QVariant passage(const QString &labo) { return stocke(Table::Passage, labo, "Passage"); }
+    QVariant columnOf(const QString &labo, const char *column) { return stored(Table::Labo, labo, column); }
+    QVariant passageRow(const QString &labo) { return stored(Table::Passage, labo, "Passage"); }
 
-    static void clique(QWidget *box, QPoint at = {3, 3}) {
+    static void click(QWidget *box, QPoint at = {3, 3}) {
         QTest::mouseClick(box, Qt::LeftButton, {}, at);
     }
 };
 
-TEST_F(Fiche, TypingIsStoredInTheLaboratoryLeftAndViewingStoresNothing) {
-    montre("ALPHA");
+TEST_F(LaboratoryCard, TypingIsStoredInTheLaboratoryLeftAndViewingStoresNothing) {
+    showLaboratory("ALPHA");
     EXPECT_EQ(w->LblLabo->text(), "ALPHA");
     EXPECT_EQ(w->Text1->text(), "Jean Moreau");
     EXPECT_EQ(w->MEB1->text(), "01 23 45 __ __");
@@ -80,17 +80,17 @@ TEST_F(Fiche, TypingIsStoredInTheLaboratoryLeftAndViewingStoresNothing) {
     QTest::keyClicks(w->MEB2, "0612");
     w->TxtCommune->setPlainText("3 rue des Lilas\nLyon");
     w->Text5->setPlainText("Reçoit le mardi");
-    clique(w->ChkE);
-    clique(w->ChkM);
+    click(w->ChkE);
+    click(w->ChkM);
 
-    montre("BETA");
-    EXPECT_EQ(colonne("ALPHA", "Nom"), "Paul Durand");
-    EXPECT_EQ(colonne("ALPHA", "TelP"), "06 12 __ __ __");
-    EXPECT_EQ(colonne("ALPHA", "CommuneVM"), "3 rue des Lilas\nLyon");
-    EXPECT_EQ(colonne("ALPHA", "Laboratoire"), "Reçoit le mardi");
-    EXPECT_EQ(colonne("ALPHA", "Enfant"), true);
-    EXPECT_EQ(colonne("ALPHA", "Marie"), false);
-    EXPECT_EQ(colonne("ALPHA", "Tel"), "01 23 45 __ __") << "untouched, kept";
+    showLaboratory("BETA");
+    EXPECT_EQ(columnOf("ALPHA", "Nom"), "Paul Durand");
+    EXPECT_EQ(columnOf("ALPHA", "TelP"), "06 12 __ __ __");
+    EXPECT_EQ(columnOf("ALPHA", "CommuneVM"), "3 rue des Lilas\nLyon");
+    EXPECT_EQ(columnOf("ALPHA", "Laboratoire"), "Reçoit le mardi");
+    EXPECT_EQ(columnOf("ALPHA", "Enfant"), true);
+    EXPECT_EQ(columnOf("ALPHA", "Marie"), false);
+    EXPECT_EQ(columnOf("ALPHA", "Tel"), "01 23 45 __ __") << "untouched, kept";
     EXPECT_EQ(w->Text1->text(), "") << "the card shows BETA";
     EXPECT_EQ(w->MEB2->text(), "__ __ __ __ __");
     EXPECT_FALSE(w->ChkE->isChecked());
@@ -98,17 +98,17 @@ TEST_F(Fiche, TypingIsStoredInTheLaboratoryLeftAndViewingStoresNothing) {
     // Viewing BETA, then ALPHA again, rewrites neither: another workstation's
     // change made meanwhile survives, and BETA's Null columns stay Null.
     ASSERT_TRUE(w->base.update(RecordSource(Table::Labo).where("Labo", "BETA"), {{"Budget", "50"}}));
-    montre("ALPHA");
+    showLaboratory("ALPHA");
     ASSERT_TRUE(w->base.update(RecordSource(Table::Labo).where("Labo", "ALPHA"), {{"Nom", "Autre poste"}}));
-    montre("BETA");
-    EXPECT_EQ(colonne("ALPHA", "Nom"), "Autre poste");
-    EXPECT_EQ(colonne("BETA", "Budget"), "50");
+    showLaboratory("BETA");
+    EXPECT_EQ(columnOf("ALPHA", "Nom"), "Autre poste");
+    EXPECT_EQ(columnOf("BETA", "Budget"), "50");
     for (const char *column : {"Nom", "Tel", "TelP", "CommuneVM", "Url", "Email", "Mdp"})
-        EXPECT_FALSE(colonne("BETA", column).isValid()) << column;
-    EXPECT_FALSE(passage("BETA").isValid());
+        EXPECT_FALSE(columnOf("BETA", column).isValid()) << column;
+    EXPECT_FALSE(passageRow("BETA").isValid());
 }
 
-TEST_F(Fiche, VisitsAllowedAndBudgetWithTheirColoursAndCancel) {
+TEST_F(LaboratoryCard, VisitsAllowedAndBudgetWithTheirColoursAndCancel) {
     const QColor red(255, 0, 0), green(0, 64, 0);
     const auto colour = [](QWidget *l) { return l->palette().color(QPalette::WindowText); };
     struct Case {
@@ -125,7 +125,7 @@ TEST_F(Fiche, VisitsAllowedAndBudgetWithTheirColoursAndCancel) {
         {"cancel keeps the red", std::nullopt, "0", red},
         {"empty", "", "", green},
     };
-    montre("ALPHA");
+    showLaboratory("ALPHA");
     QString before = "6";
     bool byLabel = false;
     for (const Case &c : cases) {
@@ -135,7 +135,7 @@ TEST_F(Fiche, VisitsAllowedAndBudgetWithTheirColoursAndCancel) {
         else
             fake.prompts.cancel();
         byLabel = !byLabel; // the button and its label do the same
-        clique(byLabel ? static_cast<QWidget *>(w->Label5) : w->CmdNb);
+        click(byLabel ? static_cast<QWidget *>(w->Label5) : w->CmdNb);
         ASSERT_NE(fake.prompts.last(), nullptr);
         EXPECT_EQ(fake.prompts.last()->text, "Nombre de passages annuels autorisés ?");
         EXPECT_EQ(fake.prompts.last()->title, "ALPHA");
@@ -146,71 +146,71 @@ TEST_F(Fiche, VisitsAllowedAndBudgetWithTheirColoursAndCancel) {
         before = c.shown;
     }
     fake.prompts.answer("1500");
-    clique(w->LblBudget);
+    click(w->LblBudget);
     EXPECT_EQ(fake.prompts.last()->text, "Budget disponible");
     EXPECT_EQ(fake.prompts.last()->title, "Gestion de la visite médicale");
     EXPECT_EQ(fake.prompts.last()->defaultText, "800");
     EXPECT_EQ(w->LblBudget->text(), "1500");
     fake.prompts.cancel();
-    clique(w->LblBudget);
+    click(w->LblBudget);
     EXPECT_EQ(w->LblBudget->text(), "1500");
 
-    EXPECT_EQ(passage("ALPHA"), "6") << "written when the row is left";
-    montre("BETA");
-    EXPECT_EQ(passage("ALPHA"), "");
-    EXPECT_EQ(colonne("ALPHA", "Budget"), "1500");
-    EXPECT_FALSE(passage("BETA").isValid());
+    EXPECT_EQ(passageRow("ALPHA"), "6") << "written when the row is left";
+    showLaboratory("BETA");
+    EXPECT_EQ(passageRow("ALPHA"), "");
+    EXPECT_EQ(columnOf("ALPHA", "Budget"), "1500");
+    EXPECT_FALSE(passageRow("BETA").isValid());
 }
 
-TEST_F(Fiche, WebAndMailAidsLeaveNothingStoredWhenUntouched) {
-    montre("BETA");
-    clique(w->TxtUrl, {40, 5});
+TEST_F(LaboratoryCard, WebAndMailAidsLeaveNothingStoredWhenUntouched) {
+    showLaboratory("BETA");
+    click(w->TxtUrl, {40, 5});
     EXPECT_EQ(w->TxtUrl->text(), "http://www.");
     EXPECT_EQ(w->TxtUrl->cursorPosition(), 11);
-    clique(w->TxtEm, {40, 5}); // the web box loses the focus
+    click(w->TxtEm, {40, 5}); // the web box loses the focus
     EXPECT_EQ(w->TxtUrl->text(), "");
     EXPECT_EQ(w->TxtEm->text(), "   ");
     EXPECT_EQ(w->TxtEm->cursorPosition(), 3);
-    clique(w->TxtEm, {1, 5}); // a box holding something keeps it
+    click(w->TxtEm, {1, 5}); // a box holding something keeps it
     EXPECT_EQ(w->TxtEm->text(), "   ");
-    clique(w->Text1);
+    click(w->Text1);
     EXPECT_EQ(w->TxtEm->text(), "");
 
     // Typed after the aids: kept as typed.
-    clique(w->TxtUrl);
+    click(w->TxtUrl);
     QTest::keyClicks(w->TxtUrl, "labo.fr");
-    clique(w->TxtEm);
+    click(w->TxtEm);
     QTest::keyClicks(w->TxtEm, "vm@labo.fr");
     QTest::keyClick(w->Text1, Qt::Key_Return); // dropped: nothing happens
-    montre("ALPHA");
-    EXPECT_EQ(colonne("BETA", "Url"), "http://www.labo.fr");
-    EXPECT_EQ(colonne("BETA", "Email"), "   vm@labo.fr");
+    showLaboratory("ALPHA");
+    EXPECT_EQ(columnOf("BETA", "Url"), "http://www.labo.fr");
+    EXPECT_EQ(columnOf("BETA", "Email"), "   vm@labo.fr");
 
     // Clicked into and left untouched: nothing written, Null stays Null.
     ASSERT_TRUE(w->base.update(RecordSource(Table::Labo).where("Labo", "BETA"),
                                {{"Url", QVariant()}, {"Email", QVariant()}}));
-    montre("BETA");
-    clique(w->TxtUrl);
-    clique(w->TxtEm);
-    clique(w->Text1);
-    montre("ALPHA");
-    EXPECT_FALSE(colonne("BETA", "Url").isValid());
-    EXPECT_FALSE(colonne("BETA", "Email").isValid());
+    showLaboratory("BETA");
+    click(w->TxtUrl);
+    click(w->TxtEm);
+    click(w->Text1);
+    showLaboratory("ALPHA");
+    EXPECT_FALSE(columnOf("BETA", "Url").isValid());
+    EXPECT_FALSE(columnOf("BETA", "Email").isValid());
 }
 
-TEST_F(Fiche, TelephoneCaretGoesAfterTheDigitsTyped) {
+TEST_F(LaboratoryCard, TelephoneCaretGoesAfterTheDigitsTyped) {
     // Wherever the click lands and however the focus comes.
     // The box keeps its caret off the fixed blanks: after "45" it stands
     // past the blank, on the place where the next digit goes (9, not 8).
-    montre("ALPHA"); // MEB1 holds "01 23 45 __ __"
+    showLaboratory("ALPHA"); // MEB1 holds "01 23 45 __ __"
     const int right = w->MEB1->width() - 3;
     for (int x : {3, right}) {
-        clique(w->Text1);
-        clique(w->MEB1, {x, w->MEB1->height() / 2});
+        click(w->Text1);
+        click(w->MEB1, {x, w->MEB1->height() / 2});
         EXPECT_EQ(w->MEB1->cursorPosition(), 9) << "click at x " << x;
         EXPECT_FALSE(w->MEB1->hasSelectedText());
     }
-    clique(w->MEB1, {3, 5}); // inside a box that has the focus: the caret follows the click
+    click(w->MEB1, {3, 5}); // inside a box that has the focus: the caret follows the click
     EXPECT_EQ(w->MEB1->cursorPosition(), 0);
     w->MEB2->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(w->MEB2->cursorPosition(), 0);
@@ -220,7 +220,7 @@ TEST_F(Fiche, TelephoneCaretGoesAfterTheDigitsTyped) {
     EXPECT_EQ(w->MEB1->text(), "01 23 45 67 __");
 }
 
-TEST_F(Fiche, WebAndMailCommandsAskThenOpen) {
+TEST_F(LaboratoryCard, WebAndMailCommandsAskThenOpen) {
     enum Answer { None, Yes, No };
     struct Case {
         bool web; // Img1 with TxtUrl, else Img2 with TxtEm
@@ -245,14 +245,14 @@ TEST_F(Fiche, WebAndMailCommandsAskThenOpen) {
         {false, "   vm@labo.fr", Yes, "Etes vous prêt à adresser un courrier à    vm@labo.fr ?",
          MsgKind::Plain, "mailto:vm@labo.fr"},
     };
-    montre("ALPHA");
+    showLaboratory("ALPHA");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         launcher.opened.clear();
         (c.web ? w->TxtUrl : w->TxtEm)->setText(c.text);
         if (c.answer != None)
             c.answer == Yes ? fake.prompts.yes() : fake.prompts.no();
-        clique(c.web ? w->Img1 : w->Img2);
+        click(c.web ? w->Img1 : w->Img2);
         ASSERT_NE(fake.prompts.last(), nullptr);
         EXPECT_EQ(fake.prompts.last()->text, c.shown);
         EXPECT_EQ(fake.prompts.last()->kind, c.kind);
@@ -261,18 +261,18 @@ TEST_F(Fiche, WebAndMailCommandsAskThenOpen) {
     }
 }
 
-TEST_F(Fiche, PhotoChooserCancelledOrChosenIsSavedAtOnce) {
+TEST_F(LaboratoryCard, PhotoChooserCancelledOrChosenIsSavedAtOnce) {
     const QString photos = dirs.database("Photos");
     ASSERT_TRUE(QDir().mkpath(photos));
     const QString portrait = QDir(photos).filePath("Portrait.JPEG");
     QImage image(30, 40, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(portrait, "PNG")); // read by its content
-    const QString texte = QDir(photos).filePath("notes.jpg");
-    writeBytes(texte, "pas une image");
+    const QString textColour = QDir(photos).filePath("notes.jpg");
+    writeBytes(textColour, "pas une image");
 
     // The filter keeps every usual spelling of a JPEG file.
-    const QString filter = fiche::filtrePhoto();
+    const QString filter = card::photoFilter();
     const QString patterns = filter.section(u'(', 1).chopped(1);
     const auto listed = [&](const QString &name) {
         for (const QString &p : patterns.split(u' ', Qt::SkipEmptyParts))
@@ -285,41 +285,41 @@ TEST_F(Fiche, PhotoChooserCancelledOrChosenIsSavedAtOnce) {
     for (const char *name : {"a.png", "a.jpg.txt"})
         EXPECT_FALSE(listed(name)) << name;
 
-    montre("ALPHA");
+    showLaboratory("ALPHA");
     QTest::keyClicks(w->Text1, " fils"); // typed before: still written with the row
     fake.prompts.pick(portrait);
-    clique(w->ImgVM);
+    click(w->ImgVM);
     const auto *dialog = &fake.prompts.shown.front();
     EXPECT_EQ(dialog->text, "Choisir le fichier image");
     EXPECT_EQ(dialog->filter, filter);
-    EXPECT_EQ(colonne("ALPHA", "Photo"), portrait) << "saved at once";
+    EXPECT_EQ(columnOf("ALPHA", "Photo"), portrait) << "saved at once";
     EXPECT_EQ(w->ImgVM->pixmap().size(), QSize(30, 40));
     EXPECT_EQ(fake.prompts.shown.size(), 1u);
 
-    fake.prompts.pick(texte);
-    clique(w->ImgVM);
+    fake.prompts.pick(textColour);
+    click(w->ImgVM);
     EXPECT_EQ(fake.prompts.last()->text,
               "Le chemin du fichier 'Photo' est incorrect, pensez à le modifier.");
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Information);
-    EXPECT_EQ(colonne("ALPHA", "Photo"), "");
+    EXPECT_EQ(columnOf("ALPHA", "Photo"), "");
     EXPECT_TRUE(w->ImgVM->pixmap().isNull());
 
     fake.prompts.pick(portrait);
-    clique(w->ImgVM);
+    click(w->ImgVM);
     fake.prompts.cancelPick();
-    clique(w->ImgVM);
+    click(w->ImgVM);
     EXPECT_EQ(fake.prompts.last()->text, "Pas de photo pour ALPHA");
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Plain);
-    EXPECT_EQ(colonne("ALPHA", "Photo"), "") << "cancelling removes the photo";
+    EXPECT_EQ(columnOf("ALPHA", "Photo"), "") << "cancelling removes the photo";
     EXPECT_TRUE(w->ImgVM->pixmap().isNull());
 
-    montre("BETA");
-    EXPECT_EQ(colonne("ALPHA", "Nom"), "Jean Moreau fils");
+    showLaboratory("BETA");
+    EXPECT_EQ(columnOf("ALPHA", "Nom"), "Jean Moreau fils");
 }
 
-TEST_F(Fiche, PasswordMaskedAndShownOnDemand) {
-    montre("ALPHA");
-    QAction *montrer = card().montreMotDePasse();
+TEST_F(LaboratoryCard, PasswordMaskedAndShownOnDemand) {
+    showLaboratory("ALPHA");
+    QAction *montrer = card().showPasswordAction();
     ASSERT_TRUE(w->Text7->actions().contains(montrer));
     EXPECT_EQ(w->Text7->echoMode(), QLineEdit::Password);
     EXPECT_NE(w->Text7->displayText(), "s3cret");
@@ -333,9 +333,9 @@ TEST_F(Fiche, PasswordMaskedAndShownOnDemand) {
     w->Text7->setFocus();
     w->Text7->end(false);
     QTest::keyClicks(w->Text7, "!");
-    montre("BETA");
+    showLaboratory("BETA");
     EXPECT_EQ(w->Text7->echoMode(), QLineEdit::Password) << "hidden again for the next laboratory";
-    EXPECT_EQ(colonne("ALPHA", "Mdp"), "s3cret!") << "stored as typed";
+    EXPECT_EQ(columnOf("ALPHA", "Mdp"), "s3cret!") << "stored as typed";
 }
 
 } // namespace

@@ -23,22 +23,22 @@ using platform::visible;
 
 namespace {
 
-QColor texte(QWidget *w) { return w->palette().color(QPalette::WindowText); }
-const QColor Rouge(255, 0, 0), VertFonce(0, 64, 0);
-const QStringList RafraichitMedecin{"Affiche_RV_Jour_et_Historique", "Affiche_Agenda", "Affiche_Dates_RV"};
+QColor textColour(QWidget *w) { return w->palette().color(QPalette::WindowText); }
+const QColor Red(255, 0, 0), DarkGreen(0, 64, 0);
+const QStringList DoctorRefreshes{"Affiche_RV_Jour_et_Historique", "Affiche_Agenda", "Affiche_Dates_RV"};
 
-using Selections = Cabinet;
+using Selections = Practice;
 
 TEST_F(Selections, DoctorThenLaboratoryByMouseKeyboardAndProgram) {
-    change(passage("ALPHA", "MARTIN"), {{"Passage", "4"}});
-    change(passage("BIOLAB", "MARTIN"), {{"Passage", "0"}});
+    change(passageRow("ALPHA", "MARTIN"), {{"Passage", "4"}});
+    change(passageRow("BIOLAB", "MARTIN"), {{"Passage", "0"}});
     w->LstJour->addItem(QStringLiteral("BIOLAB (09h30)"));
     w->LstJour->addItem(QStringLiteral("ZENITH"));
     w->FramePP->show();
     w->CmdPp->hide();
 
-    clique(w->LstM, "MARTIN");
-    EXPECT_EQ(appels, QStringList{"Existe_Etude"} + RafraichitMedecin);
+    click(w->LstM, "MARTIN");
+    EXPECT_EQ(calls, QStringList{"Existe_Etude"} + DoctorRefreshes);
     EXPECT_EQ(w->MedecinCourant, "MARTIN");
     EXPECT_EQ(w->LblMed->text(), "MARTIN");
     EXPECT_EQ(w->LblMedRV->text(), "MARTIN");
@@ -50,9 +50,9 @@ TEST_F(Selections, DoctorThenLaboratoryByMouseKeyboardAndProgram) {
     EXPECT_TRUE(visible(w->CmdPp)); // the panel gave back the button it hid
     EXPECT_TRUE(fake.prompts.shown.empty());
 
-    appels.clear();
-    clique(w->LstL, "ALPHA");
-    EXPECT_EQ(appels, (QStringList{"Existe_Etude", "Affiche_Dates_RV"}));
+    calls.clear();
+    click(w->LstL, "ALPHA");
+    EXPECT_EQ(calls, (QStringList{"Existe_Etude", "Affiche_Dates_RV"}));
     EXPECT_EQ(w->LaboCourant, "ALPHA");
     EXPECT_EQ(w->Data1.text("Labo"), "ALPHA");
     EXPECT_EQ(w->Data3.text("Passage"), "4");
@@ -62,32 +62,32 @@ TEST_F(Selections, DoctorThenLaboratoryByMouseKeyboardAndProgram) {
     EXPECT_EQ(w->Ts->selected(), 1);
     EXPECT_TRUE(visible(w->frame[0]));
     EXPECT_EQ(w->LstJour->listIndex(), -1);
-    EXPECT_EQ(texte(w->LblNb), VertFonce);
+    EXPECT_EQ(textColour(w->LblNb), DarkGreen);
     EXPECT_EQ(w->ChkAbs->text(), "Ne s'est pas présenté à son dernier rendez-vous");
 
     // The keyboard moves to the next line: one selection; today's line follows.
-    appels.clear();
+    calls.clear();
     w->LstL->setFocus();
     QTest::keyClick(w->LstL, Qt::Key_Down);
     EXPECT_EQ(w->LstL->text(), "BIOLAB");
-    EXPECT_EQ(appels, QStringList{"Affiche_Dates_RV"});
+    EXPECT_EQ(calls, QStringList{"Affiche_Dates_RV"});
     EXPECT_EQ(w->LstJour->text(), "BIOLAB (09h30)");
-    EXPECT_EQ(texte(w->Label5), Rouge);
-    EXPECT_EQ(texte(w->LblNb), Rouge);
+    EXPECT_EQ(textColour(w->Label5), Red);
+    EXPECT_EQ(textColour(w->LblNb), Red);
 
     // The program selecting the line already selected runs nothing.
-    appels.clear();
-    choisitLabo("BIOLAB");
-    EXPECT_TRUE(appels.isEmpty());
+    calls.clear();
+    pickLaboratory("BIOLAB");
+    EXPECT_TRUE(calls.isEmpty());
 
     // On the products page, with the booking panel open.
     w->Ts->select(2);
     w->PctRV->show();
     w->LblCom->setEnabled(true);
     w->Lblp->setText("X");
-    appels.clear();
-    choisitLabo("ZENITH");
-    EXPECT_EQ(appels, (QStringList{"Affiche_Dates_RV", "CompteRV_annuel", "AfficheProduits"}));
+    calls.clear();
+    pickLaboratory("ZENITH");
+    EXPECT_EQ(calls, (QStringList{"Affiche_Dates_RV", "CompteRV_annuel", "AfficheProduits"}));
     EXPECT_EQ(w->Ts->selected(), 2); // a later selection keeps the page chosen
     EXPECT_FALSE(w->LblCom->isEnabled());
     EXPECT_EQ(w->Lblp->text(), "");
@@ -95,12 +95,12 @@ TEST_F(Selections, DoctorThenLaboratoryByMouseKeyboardAndProgram) {
 }
 
 TEST_F(Selections, MissedAppointmentWarnings) {
-    change(passage("ALPHA", "MARTIN"), {{"Abs", true}, {"DateAbs", "12/11/2026"}});
-    change(passage("BIOLAB", "MARTIN"), {{"Abs", true}});
+    change(passageRow("ALPHA", "MARTIN"), {{"Abs", true}, {"DateAbs", "12/11/2026"}});
+    change(passageRow("BIOLAB", "MARTIN"), {{"Abs", true}});
     const QString manque = QStringLiteral("ALPHA ne s'est pas présenté à son dernier RV !");
 
-    choisitMedecin("MARTIN");
-    choisitLabo("ALPHA");
+    pickDoctor("MARTIN");
+    pickLaboratory("ALPHA");
     EXPECT_EQ(fake.prompts.texts(), QStringList{manque});
     EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Critical);
     EXPECT_EQ(w->Ts->selected(), 2);
@@ -110,43 +110,43 @@ TEST_F(Selections, MissedAppointmentWarnings) {
     // Another doctor, on the card page: no warning.
     w->Ts->select(1);
     fake.prompts.clear();
-    appels.clear();
-    choisitMedecin("DUPONT");
+    calls.clear();
+    pickDoctor("DUPONT");
     EXPECT_TRUE(fake.prompts.shown.empty());
-    EXPECT_EQ(appels, RafraichitMedecin);
+    EXPECT_EQ(calls, DoctorRefreshes);
     // Back to the doctor who was missed: the warning, its refreshes, and the products page.
-    appels.clear();
-    choisitMedecin("MARTIN");
+    calls.clear();
+    pickDoctor("MARTIN");
     EXPECT_EQ(fake.prompts.texts(), QStringList{manque});
     // (the products page fills its list when it shows)
-    EXPECT_EQ(appels, (QStringList{"Affiche_Dates_RV", "Affiche_Agenda", "Affiche_RV_Jour_et_Historique",
+    EXPECT_EQ(calls, (QStringList{"Affiche_Dates_RV", "Affiche_Agenda", "Affiche_RV_Jour_et_Historique",
                                    "AfficheProduits"}));
     EXPECT_EQ(w->Ts->selected(), 2);
     // From the agenda the page stays.
     controllers->toolbar().Img_Click(3);
-    choisitMedecin("DUPONT");
+    pickDoctor("DUPONT");
     fake.prompts.clear();
-    choisitMedecin("MARTIN");
+    pickDoctor("MARTIN");
     EXPECT_EQ(fake.prompts.texts(), QStringList{manque});
     EXPECT_EQ(w->Ts->selected(), 3);
 
     // Without a date the caption has none.
     fake.prompts.clear();
-    choisitLabo("BIOLAB");
+    pickLaboratory("BIOLAB");
     EXPECT_EQ(w->ChkAbs->text(), "Ne s'est pas présenté à son dernier rendez-vous");
 
     // Data3 still holds MARTIN's missed row of BIOLAB, but it is not the
     // pair of the new selection: no laboratory, or no doctor, means no warning.
     w->LstL->setListIndex(-1);
     fake.prompts.clear();
-    choisitMedecin("DUPONT");
-    choisitMedecin("MARTIN");
+    pickDoctor("DUPONT");
+    pickDoctor("MARTIN");
     EXPECT_TRUE(fake.prompts.shown.empty());
-    choisitLabo("BIOLAB");
+    pickLaboratory("BIOLAB");
     EXPECT_EQ(fake.prompts.shown.size(), 1u);
     w->LstM->selectQuietly(-1);
     fake.prompts.clear();
-    choisitLabo("ALPHA");
+    pickLaboratory("ALPHA");
     EXPECT_TRUE(fake.prompts.shown.empty());
     EXPECT_EQ(w->Data3.text("Labo"), "BIOLAB"); // kept, as without a doctor
 }
@@ -178,13 +178,13 @@ TEST_F(Selections, PhotoAtSelection) {
         {fifo, false, true, fifo},
         {photos + "/pas-une-image.jpg", false, true, photos + "/pas-une-image.jpg"},
     };
-    choisitMedecin("DUPONT");
+    pickDoctor("DUPONT");
     for (const Case &c : cases) {
         const std::string nom = c.chemin.toString().toStdString();
         change(table(Table::Labo).where("Labo", "ALPHA"), {{"Photo", c.chemin}});
         w->LstL->setListIndex(-1);
         fake.prompts.clear();
-        choisitLabo("ALPHA");
+        pickLaboratory("ALPHA");
         EXPECT_EQ(!w->ImgVM->pixmap().isNull(), c.image) << nom;
         EXPECT_EQ(fake.prompts.saw(incorrect), c.message) << nom;
         if (c.message) {
@@ -200,17 +200,17 @@ TEST_F(Selections, QuickSearchByFirstLetters) {
     for (int i = 1; i <= 20; ++i)
         w->LstL->addItem(QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0')));
     w->LstL->addItem("ALBA");
-    choisitMedecin("DUPONT");
-    choisitLabo("ZENITH");
+    pickDoctor("DUPONT");
+    pickLaboratory("ZENITH");
 
-    appels.clear();
+    calls.clear();
     fake.prompts.answer("m05");
-    clique(w->LstL, "ZENITH", Qt::RightButton);
+    click(w->LstL, "ZENITH", Qt::RightButton);
     EXPECT_EQ(fake.prompts.shown.at(0).title, "Recherche rapide");
     EXPECT_EQ(fake.prompts.shown.at(0).text, "Inscrire les premières lettres \ndu nom du laboratoire");
     EXPECT_EQ(w->LstL->text(), "M05");
     EXPECT_EQ(w->LstL->indexAt(QPoint(3, 3)).row(), indexOf(w->LstL, "M05")); // first line shown
-    EXPECT_EQ(appels.first(), "Existe_Etude");
+    EXPECT_EQ(calls.first(), "Existe_Etude");
     EXPECT_EQ(w->LblLaboratoire->text(), "Notes pour M05");
 
     fake.prompts.clear();
@@ -230,9 +230,9 @@ TEST_F(Selections, QuickSearchByFirstLetters) {
     controllers->laboratories().LstL_MouseDown(Qt::RightButton);
     EXPECT_EQ(fake.prompts.texts().last(), "Pas de nom de laboratoire commençant par ALPHABET");
 
-    for (bool annule : {true, false}) {
+    for (bool cancel : {true, false}) {
         fake.prompts.clear();
-        annule ? fake.prompts.cancel() : fake.prompts.answer("");
+        cancel ? fake.prompts.cancel() : fake.prompts.answer("");
         controllers->laboratories().LstL_MouseDown(Qt::RightButton);
         EXPECT_EQ(fake.prompts.shown.size(), 1u);
         EXPECT_EQ(w->LstL->text(), "ALBA");
@@ -244,7 +244,7 @@ TEST_F(Selections, PickModesRecordTheClickedDoctorOnce) {
     bar().setChecked(menupos::keySelectMedecin, true);
     state.ModeChoixMedecin = 1;
     fake.prompts.yes();
-    choisitMedecin("MARTIN");
+    pickDoctor("MARTIN");
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Sélectionner MARTIN au lancement de Quorvel ?"});
     EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::QuestionOk);
     EXPECT_EQ(state.MedecinLancement, 1);
@@ -258,7 +258,7 @@ TEST_F(Selections, PickModesRecordTheClickedDoctorOnce) {
     state.ModeChoixMedecin = 1;
     fake.prompts.clear();
     fake.prompts.no();
-    choisitMedecin("DUPONT");
+    pickDoctor("DUPONT");
     EXPECT_FALSE(bar().isChecked(menupos::keySelectMedecin));
     EXPECT_FALSE(QFile::exists(dirs.program("Vs.ini")));
     EXPECT_EQ(state.MedecinLancement, -1);
@@ -270,7 +270,7 @@ TEST_F(Selections, PickModesRecordTheClickedDoctorOnce) {
     bar().setEnabled(menupos::keyGenerer, false);
     state.ModeChoixMedecin = 2;
     fake.prompts.clear();
-    choisitMedecin("MARTIN");
+    pickDoctor("MARTIN");
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Alerte pour les études de MARTIN"});
     EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Plain);
     EXPECT_EQ(common::readLines(dirs.program("Doc_Alerte.ini")),
@@ -282,14 +282,14 @@ TEST_F(Selections, PickModesRecordTheClickedDoctorOnce) {
 
     // Once: the next click only selects.
     fake.prompts.clear();
-    choisitMedecin("DUPONT");
+    pickDoctor("DUPONT");
     EXPECT_TRUE(fake.prompts.shown.empty());
     EXPECT_EQ(state.MedecinAlerte, "MARTIN");
 }
 
 // The start-up selects its doctor before the laboratories are listed: the
 // selection runs, and no missed appointment can be read then.
-TEST(DemarrageMedecin, StartUpDoctorIsSelectedWithoutLaboratory) {
+TEST(StartupDoctor, StartUpDoctorIsSelectedWithoutLaboratory) {
     TestDirs dirs;
     const QString base = dirs.database(common::files::Base);
     ASSERT_TRUE(common::db::createEmptyDatabase(base));
@@ -309,17 +309,17 @@ TEST(DemarrageMedecin, StartUpDoctorIsSelectedWithoutLaboratory) {
     labo::ModuleState st;
     labo::FrmLabo w(st, dirs.paths, f.services());
     labo::Controllers controllers(w);
-    QStringList appels;
-    w.procedures.on(labo::Procedure::Affiche_Agenda, [&] { appels << "Affiche_Agenda"; });
+    QStringList calls;
+    w.procedures.on(labo::Procedure::Affiche_Agenda, [&] { calls << "Affiche_Agenda"; });
     platform::InstanceLock lock(dirs.paths.programDir, common::files::ProgLabo);
-    ASSERT_EQ(labo::Demarrage(w, lock, labo::scaling::Screen::fromPixels(1280, 1024)).Form_Load(),
-              labo::Demarrage::Issue::Lance);
+    ASSERT_EQ(labo::Startup(w, lock, labo::scaling::Screen::fromPixels(1280, 1024)).Form_Load(),
+              labo::Startup::Issue::Run);
     EXPECT_TRUE(f.prompts.shown.empty()) << f.prompts.texts().join('|').toStdString();
     EXPECT_EQ(w.LblMed->text(), "MARTIN");
     EXPECT_EQ(w.MedecinCourant, "MARTIN");
     EXPECT_TRUE(w.LstL->isEnabled());
     EXPECT_EQ(w.menu().caption(menupos::keyEtudes), "Etudes en cours  [MARTIN]");
-    EXPECT_FALSE(appels.isEmpty());
+    EXPECT_FALSE(calls.isEmpty());
 }
 
 } // namespace

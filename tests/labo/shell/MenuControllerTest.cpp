@@ -47,13 +47,13 @@ TEST_F(Menu, BuiltInPlaceWithTheCommandsBuiltSoFar) {
     EXPECT_TRUE(fake.prompts.saw("Faites un double click sur le laboratoire à supprimer."));
 }
 
-TEST_F(Menu, QuitterClosesTheWindow) {
+TEST_F(Menu, QuitClosesTheWindow) {
     bar().click(5);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->SortieDirecte, 0) << "the closing asks its question";
 }
 
-TEST_F(Menu, ReparerHandsTheDatabaseToTheRepairTool) {
+TEST_F(Menu, RepairHandsTheDatabaseToTheRepairTool) {
     using namespace common::db;
     struct Case {
         const char *name;
@@ -78,7 +78,7 @@ TEST_F(Menu, ReparerHandsTheDatabaseToTheRepairTool) {
         const QString base = dirs.database("Labo.mdb");
         QFile::remove(base);
         ASSERT_TRUE(createEmptyDatabase(base));
-        ASSERT_TRUE(w->ouvreDonnees(base));
+        ASSERT_TRUE(w->openData(base));
         ASSERT_TRUE(w->base.insert(Table::Labo, {{"Labo", "LABO A"}}));
         selectLaboratory();
         ASSERT_TRUE(w->Data1.hasCurrent());
@@ -129,11 +129,11 @@ TEST_F(Menu, ReparerHandsTheDatabaseToTheRepairTool) {
             EXPECT_FALSE(visible(w->Ts));
             EXPECT_EQ(w->LstL->listIndex(), -1);
         }
-        w->fermeDonnees();
+        w->closeData();
     }
 }
 
-TEST_F(Menu, AideShowsTheHelpPageWhenItExists) {
+TEST_F(Menu, HelpShowsTheHelpPageWhenItExists) {
     bar().click(57);
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_EQ(fake.prompts.last()->text, "Le fichier d'aide est absent.");
@@ -149,7 +149,7 @@ TEST_F(Menu, AideShowsTheHelpPageWhenItExists) {
     EXPECT_TRUE(w->help().window()->browser()->source().fragment().isEmpty());
 }
 
-TEST_F(Menu, AProposShowsTheBalloonThenTheAboutBoxUntilItIsClosed) {
+TEST_F(Menu, AboutShowsTheBalloonThenTheAboutBoxUntilItIsClosed) {
     bar().click(59);
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     const FakePrompts::Shown &b = *fake.prompts.last();
@@ -163,7 +163,7 @@ TEST_F(Menu, AProposShowsTheBalloonThenTheAboutBoxUntilItIsClosed) {
     EXPECT_FALSE(w->isEnabled());
     EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
 
-    QPointer<FrmAP> ap = controllers->menu().aPropos();
+    QPointer<FrmAP> ap = controllers->menu().aboutBox();
     ASSERT_TRUE(ap);
     EXPECT_TRUE(ap->isVisible());
     EXPECT_TRUE(ap->isEnabled()) << "the disabled window is not its parent";
@@ -185,12 +185,12 @@ TEST_F(Menu, AProposShowsTheBalloonThenTheAboutBoxUntilItIsClosed) {
     w->showNormal();
     bar().click(59);
     ASSERT_FALSE(w->isEnabled());
-    controllers->menu().aPropos()->close();
+    controllers->menu().aboutBox()->close();
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
 }
 
-TEST_F(Menu, AccueilShowsTheWelcomePanelAgain) {
+TEST_F(Menu, HomeShowsTheWelcomePanelAgain) {
     openAgenda();
 
     bar().click(55);
@@ -214,7 +214,7 @@ TEST_F(Menu, HintsOfTheDeleteItems) {
     }
 }
 
-TEST_F(Menu, Reinitialiser) {
+TEST_F(Menu, ReinitialiseRemovesTheSettingsFile) {
     const QString vs = dirs.program("Vs.ini");
     const QString done = "Cette réinitialisation ne sera disponible qu'au prochain lancement du programme.";
     writeBytes(vs, "-1\r\n");

@@ -19,18 +19,18 @@ using platform::visible;
 
 namespace {
 
-struct Onglets : MainWindow {
+struct TabPages : MainWindow {
     int affiche = 0;      // runs of the products list's filling
-    int enregistre = 0;   // runs of the products-presented store
+    int record = 0;   // runs of the products-presented store
     int ongletAuStockage = 0;
 
     void SetUp() override { fresh(); }
     void fresh() {
         makeWindow();
-        affiche = enregistre = ongletAuStockage = 0;
+        affiche = record = ongletAuStockage = 0;
         w->procedures.on(labo::Procedure::AfficheProduits, [this] { ++affiche; });
-        onglets().enregistreProduitsPresentes = [this] {
-            ++enregistre;
+        onglets().storePresentedProducts = [this] {
+            ++record;
             ongletAuStockage = w->OngletCourant;
         };
     }
@@ -66,7 +66,7 @@ struct Onglets : MainWindow {
 
 } // namespace
 
-TEST_F(Onglets, SwitchingBetweenCardAndProductsByUserAndByProgram) {
+TEST_F(TabPages, SwitchingBetweenCardAndProductsByUserAndByProgram) {
     selectLaboratory();
     ASSERT_EQ(pageShown(), 0);
     dirtyProductsPage();
@@ -92,7 +92,7 @@ TEST_F(Onglets, SwitchingBetweenCardAndProductsByUserAndByProgram) {
     EXPECT_TRUE(fake.prompts.shown.empty()) << "no medication deletion question, no message";
 }
 
-TEST_F(Onglets, OpenProductsPanelAsksWhetherToStoreBeforeTheTabChanges) {
+TEST_F(TabPages, OpenProductsPanelAsksWhetherToStoreBeforeTheTabChanges) {
     for (bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "yes" : "no");
         fresh();
@@ -110,7 +110,7 @@ TEST_F(Onglets, OpenProductsPanelAsksWhetherToStoreBeforeTheTabChanges) {
         EXPECT_EQ(fake.prompts.last()->what, FakePrompts::What::Question);
         EXPECT_EQ(fake.prompts.last()->text, "Enregistrer les sélections ?");
         EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Plain);
-        EXPECT_EQ(enregistre, yes ? 1 : 0);
+        EXPECT_EQ(record, yes ? 1 : 0);
         if (yes) {
             EXPECT_EQ(ongletAuStockage, 2) << "stored before the page changes";
         }
@@ -123,7 +123,7 @@ TEST_F(Onglets, OpenProductsPanelAsksWhetherToStoreBeforeTheTabChanges) {
     }
 }
 
-TEST_F(Onglets, LeavingTheAgendaClosesIt) {
+TEST_F(TabPages, LeavingTheAgendaClosesIt) {
     struct Case {
         const char *name;
         bool laboratory;
@@ -175,7 +175,7 @@ TEST_F(Onglets, LeavingTheAgendaClosesIt) {
     }
 }
 
-TEST_F(Onglets, MedicationListShowsTheProductsPageAlone) {
+TEST_F(TabPages, MedicationListShowsTheProductsPageAlone) {
     selectLaboratory();
     openAgenda();
     w->PctRV->show();

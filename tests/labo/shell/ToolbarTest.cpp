@@ -17,12 +17,12 @@ using platform::visible;
 
 namespace {
 
-struct Barre : Cabinet {
-    QStringList fichierMedecins() { return common::readLines(dirs.database(Medecin)).value_or(QStringList{"<none>"}); }
-    qint64 passages(const QString &medecin) { return compte(table(Table::Passage).where("Medecin", medecin)); }
+struct Toolbar : Practice {
+    QStringList doctorsFile() { return common::readLines(dirs.database(Medecin)).value_or(QStringList{"<none>"}); }
+    qint64 passages(const QString &medecin) { return count(table(Table::Passage).where("Medecin", medecin)); }
 };
 
-TEST_F(Barre, NewDoctorGetsVisitingRightsWithEveryLaboratory) {
+TEST_F(Toolbar, NewDoctorGetsVisitingRightsWithEveryLaboratory) {
     w->Ts->show(); // the command hides it
     fake.prompts.answer(QStringLiteral("  Lefèvre "));
     bar().click(bar().position("keyNM"));
@@ -32,23 +32,23 @@ TEST_F(Barre, NewDoctorGetsVisitingRightsWithEveryLaboratory) {
     EXPECT_EQ(in.title, QStringLiteral("Ajouter un médecin"));
     EXPECT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_FALSE(visible(w->Ts));
-    EXPECT_EQ(liste(w->LstM), (QStringList{"DUPONT", "LEFÈVRE", "MARTIN"}));
+    EXPECT_EQ(items(w->LstM), (QStringList{"DUPONT", "LEFÈVRE", "MARTIN"}));
     // As typed in the file (blanks around it are not part of the name), upper case elsewhere.
-    EXPECT_EQ(fichierMedecins(), (QStringList{"Martin", "dupont", "Lefèvre"}));
+    EXPECT_EQ(doctorsFile(), (QStringList{"Martin", "dupont", "Lefèvre"}));
     EXPECT_EQ(passages(QStringLiteral("LEFÈVRE")), 3);
     for (const char *l : {"ALPHA", "BIOLAB", "ZENITH"})
-        EXPECT_EQ(valeur(passage(QString::fromLatin1(l), QStringLiteral("lefèvre")), "Medecin"), QStringLiteral("LEFÈVRE"));
+        EXPECT_EQ(valueOf(passageRow(QString::fromLatin1(l), QStringLiteral("lefèvre")), "Medecin"), QStringLiteral("LEFÈVRE"));
 
     // Without any laboratory: the name alone.
     w->LstL->clearItems();
     fake.prompts.answer(QStringLiteral("Roux"));
     controllers->toolbar().Img_Click(0);
     EXPECT_EQ(passages(QStringLiteral("ROUX")), 0);
-    EXPECT_EQ(fichierMedecins().last(), QStringLiteral("Roux"));
+    EXPECT_EQ(doctorsFile().last(), QStringLiteral("Roux"));
     EXPECT_EQ(indexOf(w->LstM, QStringLiteral("ROUX")), 3);
 }
 
-TEST_F(Barre, DoctorNamesThatCannotBeRegistered) {
+TEST_F(Toolbar, DoctorNamesThatCannotBeRegistered) {
     const QString caracteres = QStringLiteral("Le nom d'un médecin ne peut contenir ni \"/\", ni \"\\\", "
                                               "ni retour à la ligne, ni caractère de contrôle.");
     const QString present = QStringLiteral("Nom déjà présent dans la liste !");
@@ -76,46 +76,46 @@ TEST_F(Barre, DoctorNamesThatCannotBeRegistered) {
             EXPECT_EQ(fake.prompts.shown[1].text, c.message) << nom;
             EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Critical) << nom;
         }
-        EXPECT_EQ(liste(w->LstM), (QStringList{"DUPONT", "MARTIN"})) << nom;
-        EXPECT_EQ(fichierMedecins(), (QStringList{"Martin", "dupont"})) << nom;
-        EXPECT_EQ(compte(table(Table::Passage)), 6) << nom;
+        EXPECT_EQ(items(w->LstM), (QStringList{"DUPONT", "MARTIN"})) << nom;
+        EXPECT_EQ(doctorsFile(), (QStringList{"Martin", "dupont"})) << nom;
+        EXPECT_EQ(count(table(Table::Passage)), 6) << nom;
     }
 }
 
-TEST_F(Barre, NewDoctorIsAllOrNothing) {
+TEST_F(Toolbar, NewDoctorIsAllOrNothing) {
     // The database refuses the second laboratory's row.
-    refuse("INSERT", "Passage", "NEW.Labo = 'BIOLAB'");
+    refuseWrites("INSERT", "Passage", "NEW.Labo = 'BIOLAB'");
     fake.prompts.answer(QStringLiteral("Leroy"));
     controllers->toolbar().Img_Click(0);
     ASSERT_EQ(fake.prompts.shown.size(), 2u);
     EXPECT_TRUE(fake.prompts.shown[1].text.startsWith(
         QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n")));
     EXPECT_EQ(passages(QStringLiteral("LEROY")), 0);
-    EXPECT_EQ(fichierMedecins(), (QStringList{"Martin", "dupont"}));
-    EXPECT_EQ(liste(w->LstM), (QStringList{"DUPONT", "MARTIN"}));
+    EXPECT_EQ(doctorsFile(), (QStringList{"Martin", "dupont"}));
+    EXPECT_EQ(items(w->LstM), (QStringList{"DUPONT", "MARTIN"}));
 }
 
-TEST_F(Barre, NewDoctorIsNotRegisteredWhenTheDoctorsFileCannotBeWritten) {
+TEST_F(Toolbar, NewDoctorIsNotRegisteredWhenTheDoctorsFileCannotBeWritten) {
     // A file that reads but cannot be replaced (a read-only file system):
     // the rows written before go back.
     if (!QFile::exists(QStringLiteral("/proc/version")))
         GTEST_SKIP() << "no read-only file to point at";
     QFile::remove(dirs.database(Medecin));
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/version"), dirs.database(Medecin)));
-    const qint64 avant = compte(table(Table::Passage));
+    const qint64 avant = count(table(Table::Passage));
     fake.prompts.answer(QStringLiteral("Perrin"));
     controllers->toolbar().Img_Click(0);
     ASSERT_EQ(fake.prompts.shown.size(), 2u);
     EXPECT_EQ(fake.prompts.shown[1].text,
               QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n"
                              "Le fichier \"Medecin.ini\" n'a pas pu être écrit."));
-    EXPECT_EQ(compte(table(Table::Passage)), avant);
+    EXPECT_EQ(count(table(Table::Passage)), avant);
     EXPECT_EQ(indexOf(w->LstM, QStringLiteral("PERRIN")), -1);
 }
 
-TEST_F(Barre, NewLaboratoryIsRegisteredThenSelected) {
-    choisitMedecin(QStringLiteral("MARTIN"));
-    appels.clear();
+TEST_F(Toolbar, NewLaboratoryIsRegisteredThenSelected) {
+    pickDoctor(QStringLiteral("MARTIN"));
+    calls.clear();
     fake.prompts.answer(QStringLiteral("  nouveau labo "));
     bar().click(bar().position("keyNL"));
 
@@ -123,9 +123,9 @@ TEST_F(Barre, NewLaboratoryIsRegisteredThenSelected) {
     EXPECT_EQ(fake.prompts.shown.at(0).title, QStringLiteral("Ajouter laboratoire"));
     EXPECT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_EQ(w->LstL->text(), QStringLiteral("NOUVEAU LABO"));
-    EXPECT_EQ(compte(table(Table::Labo).where("Labo", QStringLiteral("NOUVEAU LABO"))), 1);
-    EXPECT_EQ(compte(table(Table::Passage).where("Labo", QStringLiteral("NOUVEAU LABO"))), 2);
-    EXPECT_EQ(compte(passage(QStringLiteral("NOUVEAU LABO"), QStringLiteral("DUPONT"))), 1);
+    EXPECT_EQ(count(table(Table::Labo).where("Labo", QStringLiteral("NOUVEAU LABO"))), 1);
+    EXPECT_EQ(count(table(Table::Passage).where("Labo", QStringLiteral("NOUVEAU LABO"))), 2);
+    EXPECT_EQ(count(passageRow(QStringLiteral("NOUVEAU LABO"), QStringLiteral("DUPONT"))), 1);
     // The selection loaded its card and its rights with the doctor.
     EXPECT_EQ(w->Data1.text("Labo"), QStringLiteral("NOUVEAU LABO"));
     EXPECT_EQ(w->Data3.text("Labo"), QStringLiteral("NOUVEAU LABO"));
@@ -133,7 +133,7 @@ TEST_F(Barre, NewLaboratoryIsRegisteredThenSelected) {
     EXPECT_EQ(w->LblLaboratoire->text(), QStringLiteral("Notes pour NOUVEAU LABO"));
     EXPECT_TRUE(visible(w->Ts));
     EXPECT_EQ(w->Ts->selected(), 1);
-    EXPECT_EQ(appels, QStringList{"Affiche_Dates_RV"});
+    EXPECT_EQ(calls, QStringList{"Affiche_Dates_RV"});
 
     // The same name again, in another case and with blanks: refused.
     fake.prompts.clear();
@@ -141,51 +141,51 @@ TEST_F(Barre, NewLaboratoryIsRegisteredThenSelected) {
     controllers->toolbar().Img_Click(1);
     EXPECT_EQ(fake.prompts.texts().last(), QStringLiteral("Nom déjà présent dans la liste !"));
     EXPECT_EQ(fake.prompts.shown.back().kind, MsgKind::Critical);
-    EXPECT_EQ(compte(table(Table::Labo)), 4);
+    EXPECT_EQ(count(table(Table::Labo)), 4);
     EXPECT_EQ(w->LstL->count(), 4);
     EXPECT_EQ(w->LstL->listIndex(), -1); // the command cleared the selection first
 
-    for (bool annule : {true, false}) {
+    for (bool cancel : {true, false}) {
         fake.prompts.clear();
-        annule ? fake.prompts.cancel() : fake.prompts.answer(QStringLiteral("  "));
+        cancel ? fake.prompts.cancel() : fake.prompts.answer(QStringLiteral("  "));
         controllers->toolbar().Img_Click(1);
         EXPECT_EQ(fake.prompts.shown.size(), 1u);
-        EXPECT_EQ(compte(table(Table::Labo)), 4);
+        EXPECT_EQ(count(table(Table::Labo)), 4);
     }
 }
 
-TEST_F(Barre, NewLaboratoryIsAllOrNothing) {
-    refuse("INSERT", "Passage", "NEW.Medecin = 'MARTIN'");
+TEST_F(Toolbar, NewLaboratoryIsAllOrNothing) {
+    refuseWrites("INSERT", "Passage", "NEW.Medecin = 'MARTIN'");
     fake.prompts.answer(QStringLiteral("Omega"));
     controllers->toolbar().Img_Click(1);
     ASSERT_EQ(fake.prompts.shown.size(), 2u);
     EXPECT_TRUE(fake.prompts.shown[1].text.startsWith(
         QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été modifié.\n")));
-    EXPECT_EQ(compte(table(Table::Labo).where("Labo", QStringLiteral("OMEGA"))), 0);
-    EXPECT_EQ(compte(table(Table::Passage).where("Labo", QStringLiteral("OMEGA"))), 0);
+    EXPECT_EQ(count(table(Table::Labo).where("Labo", QStringLiteral("OMEGA"))), 0);
+    EXPECT_EQ(count(table(Table::Passage).where("Labo", QStringLiteral("OMEGA"))), 0);
     EXPECT_EQ(indexOf(w->LstL, QStringLiteral("OMEGA")), -1);
 }
 
-TEST_F(Barre, NewLaboratoryWithoutDoctors) {
+TEST_F(Toolbar, NewLaboratoryWithoutDoctors) {
     w->LstM->clearItems();
     fake.prompts.answer(QStringLiteral("Solo"));
     controllers->toolbar().Img_Click(1);
-    EXPECT_EQ(compte(table(Table::Labo).where("Labo", QStringLiteral("SOLO"))), 1);
-    EXPECT_EQ(compte(table(Table::Passage).where("Labo", QStringLiteral("SOLO"))), 0);
+    EXPECT_EQ(count(table(Table::Labo).where("Labo", QStringLiteral("SOLO"))), 1);
+    EXPECT_EQ(count(table(Table::Passage).where("Labo", QStringLiteral("SOLO"))), 0);
     EXPECT_EQ(w->LstL->text(), QStringLiteral("SOLO"));
     EXPECT_EQ(fake.prompts.texts().last(),
               QStringLiteral("Veuillez d'abord inscrire le nom du ou des médecins concernés par ce programme."));
 }
 
-TEST_F(Barre, AgendaCommand) {
+TEST_F(Toolbar, AgendaCommand) {
     controllers->toolbar().Img_Click(3);
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Le planning de quel médecin faut-il afficher ?"});
     EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::QuestionOk);
     EXPECT_EQ(w->Ts->count(), 2);
     EXPECT_FALSE(visible(w->Ts));
 
-    choisitMedecin(QStringLiteral("DUPONT"));
-    choisitLabo(QStringLiteral("ALPHA"));
+    pickDoctor(QStringLiteral("DUPONT"));
+    pickLaboratory(QStringLiteral("ALPHA"));
     // The products-presented panel open: its question is asked once.
     w->Ts->select(2);
     w->FramePP->show();
@@ -209,14 +209,14 @@ TEST_F(Barre, AgendaCommand) {
     EXPECT_TRUE(bar().isEnabled(menupos::keyRVmois));
 }
 
-TEST_F(Barre, QuitClosesTheWindow) {
+TEST_F(Toolbar, QuitClosesTheWindow) {
     w->SortieDirecte = 1;
     controllers->toolbar().Img_Click(4);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->SortieDirecte, 0);
 }
 
-TEST_F(Barre, PressedAndRaisedFrame) {
+TEST_F(Toolbar, PressedAndRaisedFrame) {
     platform::Image *img = w->Img[0];
     const QPoint repos = img->pos();
     const int d = w->twips().px(30);

@@ -9,7 +9,7 @@
 #include "platform/MenuBar.h"
 #include "labo/window/MenuTable.h"
 #include "platform/PictureButton.h"
-#include "tests/support/QuandModal.h"
+#include "tests/support/WhenModal.h"
 #include "labo/core/handover/HandoverFolder.h"
 #include "common/SettingsFiles.h"
 #include "tests/support/TestDirs.h"
@@ -25,12 +25,12 @@
 #include <gtest/gtest.h>
 
 using namespace common::files;
-using labo::Demarrage;
-using Issue = labo::Demarrage::Issue;
+using labo::Startup;
+using Issue = labo::Startup::Issue;
 
 namespace {
 
-const labo::scaling::Screen Ecran = labo::scaling::Screen::fromPixels(1280, 1024);
+const labo::scaling::Screen TestScreen = labo::scaling::Screen::fromPixels(1280, 1024);
 
 void executable(const QString &path) {
     writeBytes(path, "#!/bin/sh\n");
@@ -39,7 +39,7 @@ void executable(const QString &path) {
 
 // A program folder and a database folder as a doctor's workstation leaves
 // them after its first start, with two doctors and two laboratories.
-struct DemarrageTest : ::testing::Test {
+struct StartupTest : ::testing::Test {
     TestDirs dirs;
     platform::FakeServices fake;
     labo::ModuleState state;
@@ -64,20 +64,20 @@ struct DemarrageTest : ::testing::Test {
         common::writeVsIni(dirs.program(Vs), vs);
     }
 
-    Issue demarre() {
+    Issue start() {
         controllers.reset();
         w = std::make_unique<labo::FrmLabo>(state, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome},
                                             fake.services());
         controllers = std::make_unique<labo::Controllers>(*w);
         lock = std::make_unique<platform::InstanceLock>(dirs.paths.programDir, ProgLabo);
-        labo::Demarrage d(*w, *lock, Ecran);
+        labo::Startup d(*w, *lock, TestScreen);
         return d.Form_Load();
     }
 };
 
-TEST_F(DemarrageTest, LaterStartAsksNothingAndFillsTheWindow) {
+TEST_F(StartupTest, LaterStartAsksNothingAndFillsTheWindow) {
     writeBytes(dirs.database(Medoc), "aspirine\r\nDoliprane\r\n");
-    ASSERT_EQ(demarre(), Issue::Lance);
+    ASSERT_EQ(start(), Issue::Run);
     EXPECT_TRUE(fake.prompts.shown.empty()) << fake.prompts.texts().join('|').toStdString();
     EXPECT_EQ(state.CheminBase, dirs.paths.databaseDir);
     EXPECT_EQ(w->paths.databaseDir, dirs.paths.databaseDir);
@@ -109,23 +109,23 @@ TEST_F(DemarrageTest, LaterStartAsksNothingAndFillsTheWindow) {
     EXPECT_EQ(state.ModeEtudes, 1);
 }
 
-TEST_F(DemarrageTest, EmptyLaboTableKeepsTheDesignLabel) {
+TEST_F(StartupTest, EmptyLaboTableKeepsTheDesignLabel) {
     auto db = common::db::Database::open(base()).db;
     db.remove(common::db::RecordSource(common::db::Table::Labo));
     db.close();
-    ASSERT_EQ(demarre(), Issue::Lance);
+    ASSERT_EQ(start(), Issue::Run);
     EXPECT_EQ(w->LblLaboDepart->text(), QStringLiteral("Aucun  laboratoire n'est enregistré"));
 }
 
-TEST_F(DemarrageTest, SecondInstanceIsRefused) {
+TEST_F(StartupTest, SecondInstanceIsRefused) {
     platform::InstanceLock running(dirs.paths.programDir, ProgLabo);
     ASSERT_TRUE(running.tryLock());
-    EXPECT_EQ(demarre(), Issue::Termine);
+    EXPECT_EQ(start(), Issue::End);
     EXPECT_EQ(fake.prompts.texts(), QStringList{QStringLiteral("Le programme est déjà lancé !")});
     EXPECT_EQ(fake.prompts.shown[0].kind, platform::MsgKind::Information);
 }
 
-TEST_F(DemarrageTest, ShortDateStyles) {
+TEST_F(StartupTest, ShortDateStyles) {
     struct Case { const char *format; bool ok; };
     const Case cases[] = {{"dd/MM/yyyy", true}, {"MM/dd/yyyy", true}, {"d/M/yy", false},
                           {"dd.MM.yyyy", false}, {"d MMM yyyy", false}, {"yyyy/MM/dd", false}};
@@ -139,8 +139,8 @@ TEST_F(DemarrageTest, ShortDateStyles) {
         labo::FrmLabo win(st, dirs.paths, f.services());
         labo::Controllers controllers(win);
         platform::InstanceLock l(dirs.paths.programDir, ProgLabo);
-        const Issue r = labo::Demarrage(win, l, Ecran).Form_Load();
-        EXPECT_EQ(r == Issue::Lance, c.ok) << c.format;
+        const Issue r = labo::Startup(win, l, TestScreen).Form_Load();
+        EXPECT_EQ(r == Issue::Run, c.ok) << c.format;
         if (!c.ok) {
             EXPECT_EQ(f.prompts.texts(),
                       (QStringList{QStringLiteral("La configuration de date de Windows est incompatible avec ce programme.\n\n"
@@ -152,7 +152,7 @@ TEST_F(DemarrageTest, ShortDateStyles) {
     }
 }
 
-TEST_F(DemarrageTest, FailuresEndTheStartUp) {
+TEST_F(StartupTest, FailuresEndTheStartUp) {
     struct Case {
         const char *name;
         std::function<void(TestDirs &)> setup;
@@ -182,7 +182,7 @@ TEST_F(DemarrageTest, FailuresEndTheStartUp) {
         labo::FrmLabo win(st, d.paths, f.services());
         labo::Controllers controllers(win);
         platform::InstanceLock l(d.paths.programDir, ProgLabo);
-        EXPECT_EQ(labo::Demarrage(win, l, Ecran).Form_Load(), Issue::Termine) << c.name;
+        EXPECT_EQ(labo::Startup(win, l, TestScreen).Form_Load(), Issue::End) << c.name;
         EXPECT_EQ(f.prompts.texts(), QStringList{c.message}) << c.name;
         EXPECT_EQ(f.prompts.shown.back().kind, platform::MsgKind::Critical) << c.name;
         if (QString::fromLatin1(c.name).contains(QStringLiteral("HeureRV"))) {
@@ -195,9 +195,9 @@ TEST_F(DemarrageTest, FailuresEndTheStartUp) {
     }
 }
 
-TEST_F(DemarrageTest, MissingDoctorsFileAsksToRegisterAndRuns) {
+TEST_F(StartupTest, MissingDoctorsFileAsksToRegisterAndRuns) {
     QFile::remove(dirs.database(Medecin));
-    ASSERT_EQ(demarre(), Issue::Lance);
+    ASSERT_EQ(start(), Issue::Run);
     EXPECT_EQ(fake.prompts.texts(),
               QStringList{QStringLiteral("Commencez par inscrire le nom des médecins concernés par ce programme.\n"
                                          "Vous inscrirez ensuite les laboratoires au fur et à mesure.")});
@@ -205,7 +205,7 @@ TEST_F(DemarrageTest, MissingDoctorsFileAsksToRegisterAndRuns) {
     EXPECT_FALSE(w->menu().isEnabled(labo::menupos::keyGenerer));
 }
 
-TEST_F(DemarrageTest, StartUpDoctorIsAPositionInTheSortedList) {
+TEST_F(StartupTest, StartUpDoctorIsAPositionInTheSortedList) {
     struct Case { int16_t position; QString selected; bool checked; };
     const Case cases[] = {{0, QStringLiteral("DUPONT"), true}, {1, QStringLiteral("MARTIN"), true},
                           {2, QString(), false}, {-1, QString(), false}};
@@ -219,7 +219,7 @@ TEST_F(DemarrageTest, StartUpDoctorIsAPositionInTheSortedList) {
         labo::FrmLabo win(st, dirs.paths, f.services());
         labo::Controllers controllers(win);
         platform::InstanceLock l(dirs.paths.programDir, ProgLabo);
-        ASSERT_EQ(labo::Demarrage(win, l, Ecran).Form_Load(), Issue::Lance);
+        ASSERT_EQ(labo::Startup(win, l, TestScreen).Form_Load(), Issue::Run);
         EXPECT_EQ(win.LstM->text(), c.selected) << c.position;
         EXPECT_EQ(win.MedecinCourant, c.selected) << c.position;
         EXPECT_EQ(win.menu().isChecked(labo::menupos::keySelectMedecin), c.checked) << c.position;
@@ -227,12 +227,12 @@ TEST_F(DemarrageTest, StartUpDoctorIsAPositionInTheSortedList) {
     }
 }
 
-TEST_F(DemarrageTest, SecretarysWorkstation) {
+TEST_F(StartupTest, SecretarysWorkstation) {
     common::VsIni vs;
     vs.Poste = 0;
     common::writeVsIni(dirs.program(Vs), vs);
     common::writeHeureRv(dirs.program(HeureRV), common::HeureRv{1, 0});
-    ASSERT_EQ(demarre(), Issue::Lance);
+    ASSERT_EQ(start(), Issue::Run);
     EXPECT_EQ(w->windowTitle(),
               QStringLiteral("     Gestion de la visite médicale ...  [Version 1.3.4]       POSTE SECRETAIRE"));
     EXPECT_TRUE(w->menu().isVisible(labo::menupos::keySource));
@@ -246,14 +246,14 @@ TEST_F(DemarrageTest, SecretarysWorkstation) {
     EXPECT_TRUE(w->menu().isChecked(labo::menupos::keyEnregistreHRV));
 }
 
-TEST_F(DemarrageTest, AlertDoctorAndDueStudy) {
+TEST_F(StartupTest, AlertDoctorAndDueStudy) {
     common::writeDocAlerte(dirs.program(DocAlerte), dirs.paths.databaseDir, QStringLiteral("DUPONT"));
     auto db = common::db::Database::open(base()).db;
     db.insert(common::db::Table::Etude, {{"Labo", QStringLiteral("BIOLAB")}, {"Medecin", QStringLiteral("dupont")},
                                          {"NomEtude", QStringLiteral("E1")}, {"DateFin", QStringLiteral("25/12/2026")}});
     db.insert(common::db::Table::Visite_Tmp, {{"Medecin", QStringLiteral("DUPONT")}, {"Labo", QStringLiteral("BIOLAB")}});
     db.close();
-    ASSERT_EQ(demarre(), Issue::Lance);
+    ASSERT_EQ(start(), Issue::Run);
     EXPECT_EQ(state.MedecinAlerte, QStringLiteral("DUPONT"));
     EXPECT_EQ(state.ModeEtudes, 0); // ends within 14 days
     EXPECT_EQ(w->menu().caption(labo::menupos::keyMedecinAlerte),
@@ -262,8 +262,8 @@ TEST_F(DemarrageTest, AlertDoctorAndDueStudy) {
     EXPECT_TRUE(w->menu().isEnabled(labo::menupos::keyPurgerRV));
 
     int shown = 0;
-    labo::Demarrage d(*w, *lock, Ecran);
-    d.montreEtudes = [&] { ++shown; state.ModeEtudes = 2; };
+    labo::Startup d(*w, *lock, TestScreen);
+    d.showStudies = [&] { ++shown; state.ModeEtudes = 2; };
     d.Form_Activate();
     d.Form_Activate();
     EXPECT_EQ(shown, 1); // once: closing the studies window leaves the alert mode
@@ -272,7 +272,7 @@ TEST_F(DemarrageTest, AlertDoctorAndDueStudy) {
 
 // The first start of a new installation, in its order: welcome, database
 // path, doctors, role.
-TEST_F(DemarrageTest, FirstStartAfterInstallation) {
+TEST_F(StartupTest, FirstStartAfterInstallation) {
     TestDirs d;
     ASSERT_TRUE(common::db::createEmptyDatabase(d.program(CopieBase)));
     executable(d.program(ProgNivor));
@@ -283,14 +283,14 @@ TEST_F(DemarrageTest, FirstStartAfterInstallation) {
     labo::Controllers controllers(win);
     platform::InstanceLock l(d.paths.programDir, ProgLabo);
     // The role chooser is modal: answer it as a user would once it shows.
-    quandModal([&](QWidget *m) {
+    whenModal([&](QWidget *m) {
         auto *choix = qobject_cast<labo::FrmSecMed *>(m);
         ASSERT_NE(choix, nullptr);
         choix->OptM->setChecked(true);
         f.prompts.yes();
         choix->Command1_Click();
     });
-    ASSERT_EQ(labo::Demarrage(win, l, Ecran).Form_Load(), Issue::Lance);
+    ASSERT_EQ(labo::Startup(win, l, TestScreen).Form_Load(), Issue::Run);
 
     const QString chemin = QFileInfo(d.program(Base)).absoluteFilePath();
     EXPECT_EQ(f.prompts.texts(),
@@ -315,7 +315,7 @@ TEST_F(DemarrageTest, FirstStartAfterInstallation) {
     EXPECT_EQ(st.Poste, 1);
 }
 
-TEST_F(DemarrageTest, WrongPickIsRefusedWithoutWritingThePath) {
+TEST_F(StartupTest, WrongPickIsRefusedWithoutWritingThePath) {
     QFile::remove(dirs.program(CheminBase));
     writeBytes(dirs.program(QStringLiteral("Autre.mdb")), "x");
     writeBytes(dirs.program(Base), "not a database");
@@ -329,32 +329,32 @@ TEST_F(DemarrageTest, WrongPickIsRefusedWithoutWritingThePath) {
         labo::FrmLabo win(st, dirs.paths, f.services());
         labo::Controllers controllers(win);
         platform::InstanceLock l(dirs.paths.programDir, ProgLabo);
-        EXPECT_EQ(labo::Demarrage(win, l, Ecran).Form_Load(), Issue::Termine);
+        EXPECT_EQ(labo::Startup(win, l, TestScreen).Form_Load(), Issue::End);
         EXPECT_EQ(f.prompts.texts().last(), QStringLiteral("Chemin invalide ; fin de programme !"));
         EXPECT_FALSE(QFile::exists(dirs.program(CheminBase)));
     }
 }
 
-TEST_F(DemarrageTest, RoleRefusedEndsTheProgram) {
+TEST_F(StartupTest, RoleRefusedEndsTheProgram) {
     QFile::remove(dirs.program(Vs));
-    quandModal([](QWidget *m) {
+    whenModal([](QWidget *m) {
         auto *choix = qobject_cast<labo::FrmSecMed *>(m);
         ASSERT_NE(choix, nullptr);
         choix->Command2_Click();
     });
-    EXPECT_EQ(demarre(), Issue::Termine);
+    EXPECT_EQ(start(), Issue::End);
     EXPECT_EQ(fake.prompts.texts().last(), QStringLiteral("Ce choix est indispensable pour le lancement du programme !"));
     EXPECT_FALSE(QFile::exists(dirs.program(Vs)));
 }
 
-TEST_F(DemarrageTest, HandOverStatesAtStartUp) {
+TEST_F(StartupTest, HandOverStatesAtStartUp) {
     // Copy received, update program parked: a normal start, no file moves.
     ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(Base)));
     ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(CopieBase)));
     QDir(dirs.paths.programDir).mkpath(Sauvegarde);
     executable(dirs.program(Sauvegarde + QStringLiteral("/Nivor")));
-    EXPECT_EQ(labo::remise::etatDossier(dirs.paths), labo::remise::Etat::Normal);
-    ASSERT_EQ(demarre(), Issue::Lance);
+    EXPECT_EQ(labo::handover::folderState(dirs.paths), labo::handover::FolderState::Normal);
+    ASSERT_EQ(start(), Issue::Run);
     EXPECT_TRUE(QFile::exists(dirs.program(CopieBase)));
     EXPECT_TRUE(fake.launcher.started.isEmpty());
 
@@ -364,16 +364,16 @@ TEST_F(DemarrageTest, HandOverStatesAtStartUp) {
     lock.reset();
     QFile::remove(dirs.program(CopieBase));
     writeBytes(dirs.program(ProgNivor), "new");
-    ASSERT_EQ(demarre(), Issue::Lance);
+    ASSERT_EQ(start(), Issue::Run);
     EXPECT_FALSE(QFile::exists(dirs.program(ProgNivor)));
     EXPECT_EQ(readBytes(dirs.program(Sauvegarde + QStringLiteral("/Nivor"))), QByteArray("new"));
 }
 
-TEST_F(DemarrageTest, PendingUpdateStartsTheUpdateProgram) {
+TEST_F(StartupTest, PendingUpdateStartsTheUpdateProgram) {
     ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(Base)));
     ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(CopieBase)));
     executable(dirs.program(ProgNivor));
-    EXPECT_EQ(demarre(), Issue::Remis);
+    EXPECT_EQ(start(), Issue::HandedOver);
     EXPECT_EQ(fake.prompts.texts(),
               QStringList{QStringLiteral("Quorvel [version 1.3.4]\n"
                                          "Le programme va faire la mise à jour de votre base de données.")});
@@ -389,7 +389,7 @@ TEST_F(DemarrageTest, PendingUpdateStartsTheUpdateProgram) {
     fake.launcher.started.clear();
     platform::InstanceLock nivor(dirs.paths.programDir, ProgNivor);
     ASSERT_TRUE(nivor.tryLock());
-    EXPECT_EQ(demarre(), Issue::Termine);
+    EXPECT_EQ(start(), Issue::End);
     EXPECT_TRUE(fake.launcher.started.isEmpty());
     EXPECT_EQ(fake.prompts.shown.size(), 1u);
 }

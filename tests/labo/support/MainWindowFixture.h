@@ -52,7 +52,7 @@ struct MainWindow : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
     platform::MenuBar &bar() { return w->menu(); }
-    labo::OngletsController &onglets() { return controllers->tabPages(); }
+    labo::TabPagesController &onglets() { return controllers->tabPages(); }
 
     // What a laboratory selection leaves: the strip on the card. (The
     // selection needs a doctor registered.)

@@ -19,7 +19,7 @@
 
 inline const QString Martin = QStringLiteral("DR MARTIN");
 
-inline void addVisite(common::db::Database &db, const QString &medecin, const QString &labo,
+inline void addVisit(common::db::Database &db, const QString &medecin, const QString &labo,
                       const QString &jour, const QString &mois, const QString &an,
                       const QString &heure = {}) {
     const auto id = db.insert(common::db::Table::Visite,
@@ -30,13 +30,13 @@ inline void addVisite(common::db::Database &db, const QString &medecin, const QS
 }
 
 // Makes "Labo.mdb" in `databaseDir` and returns it open.
-inline common::db::Database marsDuDocteur(const QString &databaseDir, common::SettingsStore &store) {
+inline common::db::Database doctorsMarch(const QString &databaseDir, common::SettingsStore &store) {
     const QString path = QDir(databaseDir).filePath(QStringLiteral("Labo.mdb"));
     EXPECT_TRUE(common::db::createEmptyDatabase(path));
     common::db::Database db = common::db::Database::open(path).db;
     auto add = [&](const char *labo, const char *jour, const char *mois = "03",
                    const char *an = "2004", const QString &medecin = Martin, const char *heure = "") {
-        addVisite(db, medecin, QString::fromLatin1(labo), QString::fromLatin1(jour),
+        addVisit(db, medecin, QString::fromLatin1(labo), QString::fromLatin1(jour),
                   QString::fromLatin1(mois), QString::fromLatin1(an), QString::fromLatin1(heure));
     };
     add("LABO A", "01", "03", "2004", Martin, "09h30");

@@ -17,8 +17,8 @@
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '{' << l.join(" | ").toStdString() << '}'; }
 
-struct Cabinet : MainWindow {
-    QStringList appels; // the window's procedures run, in order
+struct Practice : MainWindow {
+    QStringList calls; // the window's procedures run, in order
 
     void SetUp() override {
         MainWindow::SetUp();
@@ -33,9 +33,9 @@ struct Cabinet : MainWindow {
         }
         db.close();
         common::writeLines(dirs.database(common::files::Medecin), {QStringLiteral("Martin"), QStringLiteral("dupont")});
-        ASSERT_TRUE(w->ouvreDonnees(cheminBase()));
-        const QStringList medecins = common::readMedecins(dirs.database(common::files::Medecin)).value();
-        for (const QString &m : medecins)
+        ASSERT_TRUE(w->openData(cheminBase()));
+        const QStringList doctors = common::readMedecins(dirs.database(common::files::Medecin)).value();
+        for (const QString &m : doctors)
             w->LstM->addItem(m.toUpper());
         for (const char *l : {"ZENITH", "ALPHA", "BIOLAB"})
             w->LstL->addItem(QString::fromLatin1(l));
@@ -47,28 +47,28 @@ struct Cabinet : MainWindow {
         record(labo::Procedure::Existe_Etude);
     }
 
-    // The window's procedure recorded in `appels` instead of run.
+    // The window's procedure recorded in `calls` instead of run.
     void record(labo::Procedure p) {
-        w->procedures.on(p, [this, name = labo::procedureName(p)] { appels << name; });
+        w->procedures.on(p, [this, name = labo::procedureName(p)] { calls << name; });
     }
 
     QString cheminBase() const { return dirs.database(common::files::Base); }
     common::db::Database &base() { return w->base; }
 
     static common::db::RecordSource table(common::db::Table t) { return common::db::RecordSource(t); }
-    qint64 compte(const common::db::RecordSource &s) { return base().count(s).value_or(-1); }
-    QString valeur(const common::db::RecordSource &s, const char *colonne) {
+    qint64 count(const common::db::RecordSource &s) { return base().count(s).value_or(-1); }
+    QString valueOf(const common::db::RecordSource &s, const char *column) {
         const auto rows = base().select(s);
-        return rows && !rows->empty() ? rows->text(0, s.def().position(colonne)) : QStringLiteral("<none>");
+        return rows && !rows->empty() ? rows->text(0, s.def().position(column)) : QStringLiteral("<none>");
     }
     void change(const common::db::RecordSource &s, const common::db::Fields &f) { ASSERT_TRUE(base().update(s, f)); }
-    common::db::RecordSource passage(const QString &labo, const QString &medecin) {
+    common::db::RecordSource passageRow(const QString &labo, const QString &medecin) {
         return table(common::db::Table::Passage).where("Labo", labo).where("Medecin", medecin);
     }
 
-    // Makes the database refuse a write from now on: a statement on `table`
+    // Makes the database refuseWrites a write from now on: a statement on `table`
     // that SQLite aborts, as a full disk or a lost server would.
-    void refuse(const char *quoi, const char *table, const char *condition = "1") {
+    void refuseWrites(const char *quoi, const char *table, const char *condition = "1") {
         const QByteArray sql = QByteArray("CREATE TEMP TRIGGER refus_") + quoi + '_' + table + " BEFORE " + quoi +
                                " ON main.\"" + table + "\" WHEN " + condition +
                                " BEGIN SELECT RAISE(ABORT, 'refus'); END";
@@ -76,7 +76,7 @@ struct Cabinet : MainWindow {
         ASSERT_EQ(sqlite3_exec(base().handle(), sql.constData(), nullptr, nullptr, &err), SQLITE_OK) << err;
     }
 
-    static QStringList liste(const platform::ListBox *l) {
+    static QStringList items(const platform::ListBox *l) {
         QStringList out;
         for (int i = 0; i < l->count(); ++i)
             out << l->itemText(i);
@@ -89,17 +89,17 @@ struct Cabinet : MainWindow {
         return -1;
     }
     // A user's click on a line: press, click, release.
-    void clique(platform::ListBox *l, const QString &text, Qt::MouseButton b = Qt::LeftButton) {
+    void click(platform::ListBox *l, const QString &text, Qt::MouseButton b = Qt::LeftButton) {
         const int i = indexOf(l, text);
         ASSERT_GE(i, 0) << text.toStdString();
         const QRect r = l->visualItemRect(l->item(i));
         QTest::mouseClick(l->viewport(), b, {}, r.center());
     }
-    void doubleClique(platform::ListBox *l, const QString &text) {
+    void doubleClick(platform::ListBox *l, const QString &text) {
         const int i = indexOf(l, text);
         ASSERT_GE(i, 0) << text.toStdString();
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
     }
-    void choisitMedecin(const QString &m) { w->LstM->setListIndex(indexOf(w->LstM, m)); }
-    void choisitLabo(const QString &l) { w->LstL->setListIndex(indexOf(w->LstL, l)); }
+    void pickDoctor(const QString &m) { w->LstM->setListIndex(indexOf(w->LstM, m)); }
+    void pickLaboratory(const QString &l) { w->LstL->setListIndex(indexOf(w->LstL, l)); }
 };

@@ -139,7 +139,7 @@ TEST_F(Window, ResizeSetsFixedSizesAndTheBackground) {
     state.InterfaceColoree = 1;
     scaleTo(1280, 1024);
     showIt();
-    w->formResize();
+    w->Form_Resize();
     EXPECT_FALSE(w->surface()->drawing().isNull());
     EXPECT_EQ(w->surface()->drawing().pixelColor(0, 5), QColor(0, 45, 25));
     EXPECT_EQ(w->Label6->palette().color(QPalette::WindowText), QColor(Qt::white));
@@ -149,7 +149,7 @@ TEST_F(Window, ResizeSetsFixedSizesAndTheBackground) {
         << "the card title shows its whole name";
 
     state.InterfaceColoree = 0;
-    w->formResize();
+    w->Form_Resize();
     EXPECT_TRUE(w->surface()->drawing().isNull());
     for (auto *l : {w->Label6, w->Label7, w->LblJour, w->LblHist})
         EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(Qt::black));

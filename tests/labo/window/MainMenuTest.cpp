@@ -108,9 +108,9 @@ TEST(FaitMenu, MissingOrBrokenIconsLeaveTheItemWithoutPicture) {
     ASSERT_TRUE(QFile::copy(kBuiltProgramDir + "/icones/Save.ico", dirs.program("icones/Save.ico")));
     writeBytes(dirs.program("icones/delete.ico"), "not a picture");
 
-    EXPECT_FALSE(ChargeIcone(dirs.paths.programDir, u"Save.ico").isNull());
-    EXPECT_TRUE(ChargeIcone(dirs.paths.programDir, u"delete.ico").isNull());
-    EXPECT_TRUE(ChargeIcone(dirs.paths.programDir, u"Find.ico").isNull());
+    EXPECT_FALSE(loadIcon(dirs.paths.programDir, u"Save.ico").isNull());
+    EXPECT_TRUE(loadIcon(dirs.paths.programDir, u"delete.ico").isNull());
+    EXPECT_TRUE(loadIcon(dirs.paths.programDir, u"Find.ico").isNull());
 
     MenuBar bar;
     FaitMenu(bar, dirs.paths.programDir);
@@ -126,8 +126,8 @@ TEST(FaitMenu, MissingOrBrokenIconsLeaveTheItemWithoutPicture) {
 }
 
 TEST(FaitMenu, CaptionsHoldingADoctorsName) {
-    EXPECT_EQ(captionEtudes("DUPONT & FILS"), "Etudes en cours  [DUPONT && FILS]");
-    EXPECT_EQ(captionMedecinAlerte("MARTIN"), "&Médecin concerné par l'alerte [actuellement MARTIN]");
+    EXPECT_EQ(studiesCaption("DUPONT & FILS"), "Etudes en cours  [DUPONT && FILS]");
+    EXPECT_EQ(alertDoctorCaption("MARTIN"), "&Médecin concerné par l'alerte [actuellement MARTIN]");
 }
 
 namespace {
@@ -143,26 +143,26 @@ std::string state(const MenuBar &bar, int pos) {
 
 struct RoleCase {
     const char *name;
-    MenuDemarrage d;
+    MenuAtStartup d;
     std::map<int, std::string> expected; // the items that differ from "e-v"
     QString caption50;
 };
 
-MenuDemarrage demarrage(uint8_t poste, bool medecinIni, int nbMedecins, int16_t lancement,
-                        std::optional<QString> alerte, bool alerteDemarrage) {
-    MenuDemarrage d;
+MenuAtStartup demarrage(uint8_t poste, bool doctorsFile, int doctorCount, int16_t lancement,
+                        std::optional<QString> alerte, bool alertAtLogOn) {
+    MenuAtStartup d;
     d.Poste = poste;
-    d.medecinIni = medecinIni;
-    d.nbMedecins = nbMedecins;
+    d.doctorsFile = doctorsFile;
+    d.doctorCount = doctorCount;
     d.MedecinLancement = lancement;
-    d.medecinAlerte = std::move(alerte);
-    d.alerteDemarrage = alerteDemarrage;
+    d.alertDoctor = std::move(alerte);
+    d.alertAtLogOn = alertAtLogOn;
     return d;
 }
 
 } // namespace
 
-TEST(AdapteMenuAuDemarrage, StatesByRoleAndSettings) {
+TEST(MenuAtStartup, StatesByRoleAndSettings) {
     const QString defaultCaption50 = "Médecin concerné par l'alerte";
     std::vector<RoleCase> cases{
         {"doctor, all settings",
@@ -189,7 +189,7 @@ TEST(AdapteMenuAuDemarrage, StatesByRoleAndSettings) {
     options.d.InterfaceColoree = 0;
     options.d.EnregistreHeureRV = 3; // anything but 1 is off
     options.d.SansConfirmation = 1;
-    options.d.rvAnnules = true;
+    options.d.cancelledAppointments = true;
     options.expected = {{19, "e--"}, {30, "--v"}, {35, "ecv"}, {41, "ecv"}, {51, "--v"}};
     cases.push_back(options);
 
@@ -198,7 +198,7 @@ TEST(AdapteMenuAuDemarrage, StatesByRoleAndSettings) {
         MenuBar bar;
         FaitMenu(bar, QString());
         bar.setChecked(menupos::keyInterface, true); // start-up sets both ways
-        AdapteMenuAuDemarrage(bar, c.d);
+        adaptMenuAtStartup(bar, c.d);
         for (int pos = 1; pos <= kMenuCount; ++pos) {
             const auto it = c.expected.find(pos);
             EXPECT_EQ(state(bar, pos), it == c.expected.end() ? "e-v" : it->second) << "item " << pos;

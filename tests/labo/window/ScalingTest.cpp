@@ -102,7 +102,7 @@ TEST(Scaling, CorrectionsOfTheStartUp) {
 TEST(Scaling, SecondRunScalesByOne) {
     Scaled s(Screen::fromPixels(1920, 1080));
     const Layout first = s.layout;
-    ajusteEcran(s.table, s.layout, s.state, s.screen);
+    Ajuste_Ecran(s.table, s.layout, s.state, s.screen);
     EXPECT_EQ(s.state.RapportX, 1.0f);
     EXPECT_EQ(s.state.RapportY, 1.0f);
     for (size_t i = 0; i < first.size(); ++i)

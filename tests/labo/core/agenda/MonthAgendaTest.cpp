@@ -12,12 +12,12 @@ using namespace labo::agenda;
 
 namespace {
 
-struct AgendaMois : ::testing::Test {
+struct MonthAgenda : ::testing::Test {
     void SetUp() override {
         // The French names come from our own tables, whatever the locale.
         saved_ = QLocale();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        db = marsDuDocteur(dirs.paths.databaseDir, store);
+        db = doctorsMarch(dirs.paths.databaseDir, store);
         data2.setDatabase(db);
     }
     void TearDown() override {
@@ -26,7 +26,7 @@ struct AgendaMois : ::testing::Test {
         QLocale::setDefault(saved_);
     }
     Agenda mois(const QString &nom, const QString &annee, const QString &medecin = Martin) {
-        return calculeAgenda({medecin, nom, int(Numero_Mois(nom).toInt()) - 1, annee}, data2, store,
+        return computeAgenda({medecin, nom, int(Numero_Mois(nom).toInt()) - 1, annee}, data2, store,
                              dirs.paths.databaseDir);
     }
     static QString Numero_Mois(const QString &nom) { return common::Numero_Mois(nom); }
@@ -40,12 +40,12 @@ struct AgendaMois : ::testing::Test {
 
 } // namespace
 
-TEST_F(AgendaMois, CountsFullAndAbsentDaysOfTheDoctorsMonth) {
+TEST_F(MonthAgenda, CountsFullAndAbsentDaysOfTheDoctorsMonth) {
     const Agenda a = mois(QStringLiteral("Mars"), QStringLiteral("2004"));
-    ASSERT_TRUE(a.erreur.isEmpty());
-    ASSERT_EQ(a.jours.size(), 31u);
+    ASSERT_TRUE(a.error.isEmpty());
+    ASSERT_EQ(a.days.size(), 31u);
     EXPECT_EQ(a.maxima, (common::WeekdayMaxima{3, 32767, 3, 1, 1, 1, 0}));
-    EXPECT_EQ(a.joursFeries.size(), 13);
+    EXPECT_EQ(a.holidays.size(), 13);
     struct Case {
         int day;
         const char *nom;
@@ -59,27 +59,27 @@ TEST_F(AgendaMois, CountsFullAndAbsentDaysOfTheDoctorsMonth) {
         {28, "dimanche", 0, true, false}, {31, "mercredi", 0, false, false},
     };
     for (const Case &c : cases) {
-        const JourAgenda &j = a.jours[size_t(c.day - 1)];
-        EXPECT_EQ(j.nomJour, QString::fromLatin1(c.nom)) << c.day;
-        EXPECT_EQ(j.jour, QStringLiteral("%1").arg(c.day, 2, 10, QLatin1Char('0')));
-        EXPECT_EQ(j.rendezVous, c.count) << c.day;
-        EXPECT_EQ(j.complet, c.full) << c.day;
+        const AgendaDay &j = a.days[size_t(c.day - 1)];
+        EXPECT_EQ(j.dayName, QString::fromLatin1(c.nom)) << c.day;
+        EXPECT_EQ(j.day, QStringLiteral("%1").arg(c.day, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(j.appointments, c.count) << c.day;
+        EXPECT_EQ(j.full, c.full) << c.day;
         EXPECT_EQ(j.absent, c.absent) << c.day;
     }
     // The working query is left on the doctor's month.
     EXPECT_EQ(data2.recordCount(), 12);
 
     // Other months and another doctor count apart.
-    EXPECT_EQ(mois(QStringLiteral("Avril"), QStringLiteral("2004")).jours[0].rendezVous, 1);
-    EXPECT_EQ(mois(QStringLiteral("Mars"), QStringLiteral("2005")).jours[0].rendezVous, 1);
+    EXPECT_EQ(mois(QStringLiteral("Avril"), QStringLiteral("2004")).days[0].appointments, 1);
+    EXPECT_EQ(mois(QStringLiteral("Mars"), QStringLiteral("2005")).days[0].appointments, 1);
     const Agenda dupont = mois(QStringLiteral("Mars"), QStringLiteral("2004"), QStringLiteral("DR DUPONT"));
-    EXPECT_EQ(dupont.jours[0].rendezVous, 1);
-    EXPECT_FALSE(dupont.jours[1].absent);
+    EXPECT_EQ(dupont.days[0].appointments, 1);
+    EXPECT_FALSE(dupont.days[1].absent);
     EXPECT_EQ(dupont.maxima, common::WeekdayMaxima{}); // nothing recorded: every day full
-    EXPECT_TRUE(dupont.jours[3].complet);
+    EXPECT_TRUE(dupont.days[3].full);
 }
 
-TEST_F(AgendaMois, MonthsHaveTheirLengthAndFrenchNames) {
+TEST_F(MonthAgenda, MonthsHaveTheirLengthAndFrenchNames) {
     struct Case {
         const char *mois;
         const char *annee;
@@ -97,33 +97,33 @@ TEST_F(AgendaMois, MonthsHaveTheirLengthAndFrenchNames) {
     for (const Case &c : cases) {
         const QString nom = QString::fromUtf8(c.mois), an = QString::fromLatin1(c.annee);
         const Agenda a = mois(nom, an);
-        ASSERT_EQ(a.jours.size(), c.days) << c.mois << c.annee;
-        EXPECT_EQ(a.jours.front().nomJour, QString::fromLatin1(c.first)) << c.mois << c.annee;
-        EXPECT_EQ(a.jours.back().nomJour, QString::fromLatin1(c.last)) << c.mois << c.annee;
-        EXPECT_EQ(a.jours.back().moisAbrege, QString::fromUtf8(c.abrege));
-        EXPECT_EQ(a.jours.back().annee, an);
-        EXPECT_EQ(a.jours.back().date, QStringLiteral("%1/%2/%3")
+        ASSERT_EQ(a.days.size(), c.days) << c.mois << c.annee;
+        EXPECT_EQ(a.days.front().dayName, QString::fromLatin1(c.first)) << c.mois << c.annee;
+        EXPECT_EQ(a.days.back().dayName, QString::fromLatin1(c.last)) << c.mois << c.annee;
+        EXPECT_EQ(a.days.back().monthShort, QString::fromUtf8(c.abrege));
+        EXPECT_EQ(a.days.back().year, an);
+        EXPECT_EQ(a.days.back().date, QStringLiteral("%1/%2/%3")
                                             .arg(c.days)
                                             .arg(Numero_Mois(nom))
                                             .arg(an));
     }
     // No month chosen, or a text that is no month: no day.
-    EXPECT_TRUE(calculeAgenda({Martin, {}, -1, QStringLiteral("2004")}, data2, store,
-                              dirs.paths.databaseDir).jours.empty());
-    EXPECT_TRUE(mois(QStringLiteral("mars"), QStringLiteral("2004")).jours.empty());
+    EXPECT_TRUE(computeAgenda({Martin, {}, -1, QStringLiteral("2004")}, data2, store,
+                              dirs.paths.databaseDir).days.empty());
+    EXPECT_TRUE(mois(QStringLiteral("mars"), QStringLiteral("2004")).days.empty());
 }
 
-TEST_F(AgendaMois, BeforeTheDatabaseOpensTheMonthShowsWithoutAppointments) {
+TEST_F(MonthAgenda, BeforeTheDatabaseOpensTheMonthShowsWithoutAppointments) {
     common::db::DataControl jamaisOuvert;
-    const Agenda a = calculeAgenda({Martin, QStringLiteral("Mars"), 2, QStringLiteral("2004")},
+    const Agenda a = computeAgenda({Martin, QStringLiteral("Mars"), 2, QStringLiteral("2004")},
                                    jamaisOuvert, store, dirs.paths.databaseDir);
-    EXPECT_TRUE(a.erreur.isEmpty());
-    ASSERT_EQ(a.jours.size(), 31u);
-    EXPECT_EQ(a.jours[0].rendezVous, 0);
-    EXPECT_TRUE(a.jours[1].absent);
+    EXPECT_TRUE(a.error.isEmpty());
+    ASSERT_EQ(a.days.size(), 31u);
+    EXPECT_EQ(a.days[0].appointments, 0);
+    EXPECT_TRUE(a.days[1].absent);
 }
 
-TEST_F(AgendaMois, FullDayIsReachingTheWeekdaysMaximum) {
+TEST_F(MonthAgenda, FullDayIsReachingTheWeekdaysMaximum) {
     common::WeekdayMaxima max{3, 0, 0, 0, 0, 0, -2};
     struct Case {
         const char *jour;
@@ -136,28 +136,28 @@ TEST_F(AgendaMois, FullDayIsReachingTheWeekdaysMaximum) {
         EXPECT_EQ(Jour_Complet(max, QString::fromLatin1(c.jour), c.nb), c.full) << c.jour << c.nb;
 }
 
-TEST_F(AgendaMois, AbsenceFileStaysInTheDatabaseFolder) {
-    EXPECT_EQ(cheminAbsences(dirs.paths.databaseDir, Martin),
+TEST_F(MonthAgenda, AbsenceFileStaysInTheDatabaseFolder) {
+    EXPECT_EQ(absenceFile(dirs.paths.databaseDir, Martin),
               QDir(dirs.paths.databaseDir).filePath(QStringLiteral("AbsencesDR MARTIN.txt")));
     // "Absences/../../dehors.txt" would read a file beside the database folder.
     QDir(dirs.paths.databaseDir).mkpath(QStringLiteral("Absences"));
     const QString dehors = QDir(dirs.paths.databaseDir).filePath(QStringLiteral("../dehors.txt"));
     ASSERT_TRUE(common::writeLines(dehors, {QStringLiteral("01/03/2004")}));
     for (const char *nom : {"/../../dehors", "\\..\\..\\dehors"}) {
-        EXPECT_EQ(cheminAbsences(dirs.paths.databaseDir, QString::fromLatin1(nom)), std::nullopt);
-        EXPECT_TRUE(joursAbsence(dirs.paths.databaseDir, QString::fromLatin1(nom)).isEmpty());
+        EXPECT_EQ(absenceFile(dirs.paths.databaseDir, QString::fromLatin1(nom)), std::nullopt);
+        EXPECT_TRUE(absenceDays(dirs.paths.databaseDir, QString::fromLatin1(nom)).isEmpty());
     }
 }
 
-TEST_F(AgendaMois, DateBoxMaskEscapesItsNines) {
+TEST_F(MonthAgenda, DateBoxMaskEscapesItsNines) {
     const std::pair<int, const char *> mois[] = {{0, "01"}, {8, "0\\9"}, {9, "10"}, {11, "12"}};
     for (auto [index, masque] : mois)
-        EXPECT_EQ(labo::rdv::moisMasque(index), QString::fromLatin1(masque)) << index;
+        EXPECT_EQ(labo::appointments::monthMask(index), QString::fromLatin1(masque)) << index;
     const std::pair<const char *, const char *> ans[] = {
         {"2024", "2024"}, {"2019", "201\\9"}, {"2090", "20\\90"}, {"2099", "20\\9\\9"},
         {" 2029 ", "202\\9"}};
     for (auto [an, masque] : ans)
-        EXPECT_EQ(labo::rdv::anMasque(QString::fromLatin1(an)), QString::fromLatin1(masque)) << an;
-    EXPECT_EQ(labo::rdv::masqueDate(labo::rdv::moisMasque(8), labo::rdv::anMasque(QStringLiteral("2019"))),
+        EXPECT_EQ(labo::appointments::yearMask(QString::fromLatin1(an)), QString::fromLatin1(masque)) << an;
+    EXPECT_EQ(labo::appointments::dateMask(labo::appointments::monthMask(8), labo::appointments::yearMask(QStringLiteral("2019"))),
               QStringLiteral("##/0\\9/201\\9"));
 }

@@ -24,7 +24,7 @@ QString execLine(const QString &path) {
 
 } // namespace
 
-TEST(AlerteDemarrage, CreatedReadAndDeletedInTheUsersAutostartFolder) {
+TEST(AlertAtLogOn, CreatedReadAndDeletedInTheUsersAutostartFolder) {
     TestDirs dirs;
     EXPECT_FALSE(Existe_Alerte_Demarrage(dirs.paths));
     EXPECT_FALSE(QDir(autostartDir(dirs.paths)).exists()); // reading creates nothing
@@ -45,7 +45,7 @@ TEST(AlerteDemarrage, CreatedReadAndDeletedInTheUsersAutostartFolder) {
     EXPECT_TRUE(Supprime_Alerte_Demarrage(dirs.paths)); // nothing to delete is success
 }
 
-TEST(AlerteDemarrage, HiddenEntryCountsAsAbsentAndIsReplacedOnCreation) {
+TEST(AlertAtLogOn, HiddenEntryCountsAsAbsentAndIsReplacedOnCreation) {
     TestDirs dirs;
     QDir().mkpath(autostartDir(dirs.paths));
     writeBytes(entryFile(dirs), "[Desktop Entry]\nType=Application\nName=Quorvel\n"
@@ -65,7 +65,7 @@ TEST(AlerteDemarrage, HiddenEntryCountsAsAbsentAndIsReplacedOnCreation) {
     EXPECT_FALSE(Existe_Alerte_Demarrage(dirs.paths)); // unterminated quote starts nothing
 }
 
-TEST(AlerteDemarrage, ExecQuotesAndEscapesAnyProgramFolder) {
+TEST(AlertAtLogOn, ExecQuotesAndEscapesAnyProgramFolder) {
     struct Case {
         const char *folder;
         const char *exec; // as written in the file
@@ -94,7 +94,7 @@ TEST(AlerteDemarrage, ExecQuotesAndEscapesAnyProgramFolder) {
     EXPECT_EQ(programFromExec(R"(  "/a b/c" %U)"), "/a b/c");
 }
 
-TEST(AlerteDemarrage, FailuresAreReported) {
+TEST(AlertAtLogOn, FailuresAreReported) {
     TestDirs dirs;
     writeBytes(dirs.paths.configHome + "/autostart", "a file where the folder should be");
     EXPECT_FALSE(Cree_Alerte_Demarrage(dirs.paths));
@@ -109,7 +109,7 @@ TEST(AlerteDemarrage, FailuresAreReported) {
     EXPECT_FALSE(Existe_Alerte_Demarrage(none));
 }
 
-TEST(AlerteDemarrage, UndeletableEntryReportsFailure) {
+TEST(AlertAtLogOn, UndeletableEntryReportsFailure) {
     TestDirs dirs;
     ASSERT_TRUE(Cree_Alerte_Demarrage(dirs.paths));
     const QString folder = autostartDir(dirs.paths);

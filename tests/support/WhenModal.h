@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-inline void quandModal(std::function<void(QWidget *)> act) {
+inline void whenModal(std::function<void(QWidget *)> act) {
     auto *timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
