@@ -90,6 +90,13 @@ QStringList indexStatements() {
     return out;
 }
 
+QStringList indexNames() {
+    QStringList out;
+    for (const IndexDef &i : indexes)
+        out << QLatin1String(i.name);
+    return out;
+}
+
 bool createTables(sqlite3 *db, QString *error) {
     QStringList all = tableStatements();
     all << QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId)

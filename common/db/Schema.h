@@ -16,6 +16,8 @@ inline constexpr int SchemaVersion = 1;
 // The CREATE statements, tables first, then indexes.
 QStringList tableStatements();
 QStringList indexStatements();
+// The names of the indexes the statements make.
+QStringList indexNames();
 
 // Runs the statements on an empty connection that has the collation
 // registered. Split so that a bulk load can build the indexes after the rows.
