@@ -7,6 +7,8 @@
 #include "db/FileOps.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +63,40 @@ bool quickCheck(sqlite3 *db) {
     return ok && rows == 1 && rc == SQLITE_DONE;
 }
 
+sqlite3_file *fileOf(sqlite3 *db) {
+    sqlite3_file *f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return nullptr;
+    return f;
+}
+
+// The locks of SQLite's own transactions, taken on the file itself: a file
+// whose header SQLite refuses (a truncated one) is held all the same, and
+// nothing is written (a write transaction on it would start a journal to
+// mend that header). True once nobody else reads or writes; writers then
+// stay off until the locks are let go.
+bool holdWritersOff(sqlite3 *db) {
+    sqlite3_file *f = fileOf(db);
+    if (!f)
+        return false;
+    const sqlite3_io_methods *m = f->pMethods;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        int rc = m->xLock(f, SQLITE_LOCK_SHARED);
+        if (rc == SQLITE_OK)
+            rc = m->xLock(f, SQLITE_LOCK_RESERVED);
+        if (rc == SQLITE_OK)
+            rc = m->xLock(f, SQLITE_LOCK_EXCLUSIVE);
+        if (rc == SQLITE_OK)
+            return m->xUnlock(f, SQLITE_LOCK_SHARED) == SQLITE_OK && m->xLock(f, SQLITE_LOCK_RESERVED) == SQLITE_OK;
+        m->xUnlock(f, SQLITE_LOCK_NONE);
+        if (waited.elapsed() >= ShortWaitMs)
+            return false;
+        QThread::msleep(10);
+    }
+}
+
 bool linkUnsupported(int err) {
     return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS;
 }
@@ -103,18 +139,13 @@ Outcome Maintenance::acquire() {
     input_ = path;
 
     // Nobody may be reading or writing now; afterwards readers may come and
-    // go, writers wait until the work is done. The header of a truncated
-    // file counts pages it no longer has, and SQLite refuses to lock such a
-    // file unless the schema is writable (nothing is ever written through
-    // this connection).
+    // go, writers wait until the work is done.
     QString error;
     lock_ = fileops::openRaw(path, false, &error);
     if (!lock_)
         return fail(QStringLiteral("La base de données '%1' ne peut pas être ouverte : %2").arg(native(path), error));
-    sqlite3_db_config(lock_, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-    sqlite3_busy_timeout(lock_, ShortWaitMs);
     const int err = hook(Step::Lock);
-    if (err || !exec(lock_, "BEGIN EXCLUSIVE") || !exec(lock_, "ROLLBACK") || !exec(lock_, "BEGIN IMMEDIATE"))
+    if (err || !holdWritersOff(lock_))
         return fail(heldMessage(path));
     removeLeftovers();
     return {true, {}};
@@ -137,7 +168,8 @@ void Maintenance::removeLeftovers() {
 void Maintenance::release() {
     if (lock_) { // another run's scratch files are not ours to remove
         removeLeftovers();
-        exec(lock_, "ROLLBACK");
+        if (sqlite3_file *f = fileOf(lock_))
+            f->pMethods->xUnlock(f, SQLITE_LOCK_NONE);
         sqlite3_close(lock_);
         lock_ = nullptr;
     }

@@ -20,7 +20,7 @@ namespace utile {
 
 enum class Step {
     Open,       // open "Labo.mdb" and check its tables
-    Lock,       // an exclusive transaction with a short wait, then writers held off
+    Lock,       // the file locked as by an exclusive transaction (a short wait), then writers held off
     Check,      // our schema exactly, and PRAGMA quick_check
     Salvage,    // the rows of a damaged (or foreign-shaped) file into a scratch file
     RemoveNew,  // a "New.mdb" left by an earlier run
