@@ -191,9 +191,9 @@ Outcome Maintenance::repair() {
     return rebuild();
 }
 
-// Our schema exactly, sound, one row per key: the compaction may copy the
+// Our schema exactly, its keys unique, sound: the compaction may copy the
 // file as it is.
-bool Maintenance::keepsItsShape() const { return db_.verify(Check::Quick) && !hasDuplicateKeys(db_.handle()); }
+bool Maintenance::keepsItsShape() const { return db_.verify(Check::Quick) && keysAreUnique(db_.handle()); }
 
 // The rows read page by page into a scratch file of our schema alone.
 Outcome Maintenance::rebuild() {
@@ -288,7 +288,7 @@ Outcome Maintenance::verifyNew() {
     if (!made)
         return {false, made.message};
     forWholeFileScans(made.db);
-    if (!made.db.verify(Check::Quick)) {
+    if (!made.db.verify(Check::Quick) || !keysAreUnique(made.db.handle())) {
         made.db.close();
         return {false, QStringLiteral("La base compactée est endommagée : elle n'a pas été mise en place.")};
     }

@@ -21,19 +21,6 @@ namespace {
 
 QByteArray quoted(const char *name) { return '"' + QByteArray(name) + '"'; }
 
-// The key of each table but Etude (whose key is its rowid, which the
-// reading never gives twice) and Visite_Tmp (which has none).
-struct KeyDef {
-    Table table;
-    std::initializer_list<const char *> columns;
-};
-const KeyDef keyDefs[] = {
-    {Table::Labo, {"Labo"}},
-    {Table::Passage, {"Labo", "Medecin"}},
-    {Table::Visite, {"Medecin", "Labo", "Jour", "Mois", "An"}},
-    {Table::Produit, {"Labo", "Produit"}},
-};
-
 QString writeError(sqlite3 *db) {
     return QStringLiteral("La base réparée ne peut pas être écrite : %1").arg(QString::fromUtf8(sqlite3_errmsg(db)));
 }
@@ -59,9 +46,11 @@ public:
         }
         const QByteArray sql = "INSERT INTO " + quoted(def_.name) + " (" + cols + ") VALUES (" + params + ")";
         sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert_, nullptr);
-        for (const KeyDef &k : keyDefs)
-            if (k.table == t)
-                for (const char *c : k.columns)
+        // Etude's key is its rowid, which the reading never gives twice;
+        // Visite_Tmp has none.
+        for (const IndexDef &i : indexDefs())
+            if (i.key && i.table == t)
+                for (const char *c : i.columns)
                     key_.push_back(def_.position(c));
     }
     ~TableWriter() { sqlite3_finalize(insert_); }
@@ -182,7 +171,9 @@ bool setSequence(sqlite3 *db, qint64 seq, QString *error) {
 
 // Objects of the file that our schema does not make, named in French.
 QStringList foreignObjects(const std::vector<SchemaEntry> &schema) {
-    const QStringList ours = indexNames();
+    QStringList ours;
+    for (const IndexDef &i : indexDefs())
+        ours << QLatin1String(i.name);
     QStringList out;
     for (const SchemaEntry &e : schema) {
         if (e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) // SQLite's own
@@ -241,28 +232,22 @@ bool SalvageResult::lostData() const {
     return false;
 }
 
-bool hasDuplicateKeys(sqlite3 *db) {
-    static const bool uniqueInSchema = indexStatements().join(QLatin1Char(' ')).contains(QLatin1String("UNIQUE"));
-    if (uniqueInSchema)
-        return false;
-    for (const KeyDef &k : keyDefs) {
-        // Null keys are never equal, as in a unique index; the columns'
-        // own collation groups them.
-        QByteArray cols, notNull;
-        for (const char *c : k.columns) {
-            cols += (cols.isEmpty() ? "" : ", ") + quoted(c);
-            notNull += (notNull.isEmpty() ? " WHERE " : " AND ") + quoted(c) + " IS NOT NULL";
-        }
-        const QByteArray sql = "SELECT 1 FROM " + quoted(tableDef(k.table).name) + notNull + " GROUP BY " + cols +
-                               " HAVING count(*) > 1 LIMIT 1";
-        sqlite3_stmt *st = nullptr;
-        const bool found = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
-                           sqlite3_step(st) == SQLITE_ROW;
-        sqlite3_finalize(st);
-        if (found)
-            return true;
-    }
-    return false;
+bool keysAreUnique(sqlite3 *db) {
+    QStringList keys;
+    for (const IndexDef &i : indexDefs())
+        if (i.key)
+            keys << QLatin1String(i.name);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'index' AND sql LIKE 'CREATE UNIQUE INDEX %'",
+                       -1, &st, nullptr);
+    QStringList unique;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        unique << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const QString &k : keys)
+        if (!unique.contains(k))
+            return false;
+    return true;
 }
 
 SalvageResult salvageDatabase(sqlite3 *source, const QString &to, mode_t mode, std::optional<gid_t> group) {

@@ -42,10 +42,9 @@ struct SalvageResult {
 // the open connection `source`, with the given mode and group.
 SalvageResult salvageDatabase(sqlite3 *source, const QString &to, mode_t mode, std::optional<gid_t> group);
 
-// Whether two rows of one table share a key, compared as the database
-// compares text. A schema whose indexes keep the keys unique needs no such
-// look: false at once.
-bool hasDuplicateKeys(sqlite3 *db);
+// Whether every key of the schema is a unique index in the file: a file made
+// before the keys may repeat them.
+bool keysAreUnique(sqlite3 *db);
 
 // The report shown after the new file is in place: per table what was
 // recovered and lost of a damaged file, then the values mended, the

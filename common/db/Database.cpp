@@ -484,18 +484,39 @@ QStringList schemaObjects(sqlite3 *db, int *rc) {
     return out;
 }
 
+QStringList objectsOf(const QStringList &indexes) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    registerCollation(db);
+    createTables(db);
+    for (const QString &s : indexes)
+        sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr);
+    int rc;
+    QStringList o = schemaObjects(db, &rc);
+    sqlite3_close(db);
+    return o;
+}
+
+// Our schema's objects, and the same with each key in its keyless form (a
+// file made before the keys, or whose rows repeat a key): both in the order
+// schemaObjects() gives, which the names alone decide.
 const QStringList &referenceObjects() {
-    static const QStringList objects = [] {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        registerCollation(db);
-        createSchema(db);
-        int rc;
-        QStringList o = schemaObjects(db, &rc);
-        sqlite3_close(db);
-        return o;
-    }();
+    static const QStringList objects = objectsOf(indexStatements());
     return objects;
+}
+const QStringList &keylessObjects() {
+    static const QStringList objects = objectsOf(keylessIndexStatements());
+    return objects;
+}
+
+bool isOurSchema(const QStringList &objects) {
+    const QStringList &keyed = referenceObjects(), &keyless = keylessObjects();
+    if (objects.size() != keyed.size())
+        return false;
+    for (qsizetype i = 0; i < objects.size(); ++i)
+        if (objects[i] != keyed[i] && objects[i] != keyless[i])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -512,12 +533,13 @@ Verdict Database::verify(Check check) const {
         rc = readColumn(db, "PRAGMA user_version", &ids);
     if (rc != SQLITE_OK)
         return {false, openMessage(errorKind(rc), conn_->path, QString::fromUtf8(sqlite3_errmsg(db)))};
-    if (ids != QStringList{QString::number(ApplicationId), QString::number(SchemaVersion)})
+    if (ids.value(0) != QString::number(ApplicationId) ||
+        (ids.value(1) != QString::number(SchemaVersion) && ids.value(1) != QString::number(KeylessSchemaVersion)))
         return {false, foreign};
     const QStringList objects = schemaObjects(db, &rc);
     if (rc != SQLITE_OK)
         return {false, openMessage(errorKind(rc), conn_->path, QString::fromUtf8(sqlite3_errmsg(db)))};
-    if (objects != referenceObjects())
+    if (!isOurSchema(objects))
         return {false, foreign};
     QStringList result;
     rc = readColumn(db, check == Check::Full ? "PRAGMA integrity_check" : "PRAGMA quick_check", &result);

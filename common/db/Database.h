@@ -81,7 +81,8 @@ public:
     bool inTransaction() const;
 
     // Whether the file holds exactly our schema (no other table, index,
-    // trigger or view) and passes SQLite's check.
+    // trigger or view; a key may still be its plain index in a file made
+    // before the keys) and passes SQLite's check.
     Verdict verify(Check check = Check::Quick) const;
 
     // EXPLAIN QUERY PLAN of the source's query, one line per step.

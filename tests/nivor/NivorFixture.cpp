@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DatabaseFiles.h"
 #include "db/Schema.h"
+#include "tests/support/KeylessDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,8 @@ QByteArray databaseBytes(const QStringList &sql) {
         ADD_FAILURE() << error.toStdString();
         return {};
     }
+    // Files made before the keys: the rules are the merge's, whatever rows the files hold.
+    removeKeys(path);
     OpenResult r = Database::open(path);
     for (const QString &s : sql) {
         char *msg = nullptr;

@@ -1,6 +1,8 @@
 #include "Maintenance.h"
 #include "UtileFixture.h"
+#include "tests/support/KeylessDatabase.h"
 #include "common/db/Collation.h"
+#include "common/db/Schema.h"
 #include "db/DatabaseFiles.h"
 
 #include <QFile>
@@ -27,12 +29,25 @@ void tamper(const QString &path, const std::function<void(sqlite3 *)> &change) {
     sqlite3_close(db);
 }
 
+int userVersion(const QString &path) {
+    int version = -1;
+    tamper(path, [&](sqlite3 *db) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    });
+    return version;
+}
+
 struct Case {
     const char *what;
     std::function<void(sqlite3 *)> change;
     // What the new file holds, from what the file held before the change.
     std::function<void(Contents &)> expected;
     QStringList says;
+    bool keyless = false; // a file made before the keys
 };
 
 } // namespace
@@ -58,15 +73,6 @@ TEST(Salvage, RebuildsWhatOurSchemaRefusesAndSaysWhat) {
         // blanks only, in a file made before the keys were unique.
         {"duplicates by key",
          [](sqlite3 *db) {
-             sqlite3_stmt *st = nullptr;
-             sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE sql LIKE 'CREATE UNIQUE%'", -1, &st,
-                                nullptr);
-             QList<QByteArray> unique;
-             while (sqlite3_step(st) == SQLITE_ROW)
-                 unique << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-             sqlite3_finalize(st);
-             for (const QByteArray &index : unique)
-                 run(db, "DROP INDEX \"" + index + "\"");
              run(db, "INSERT INTO Labo (Labo, Nom) VALUES ('labo n°1 d''été  ', 'Doublon');"
                      "INSERT INTO Passage (Labo, Medecin, Passage) VALUES ('labo n°2 d''été', 'dr martin ', '9');"
                      "INSERT INTO Visite (Medecin, Labo, Jour, Mois, An) "
@@ -76,7 +82,8 @@ TEST(Salvage, RebuildsWhatOurSchemaRefusesAndSaysWhat) {
          [](Contents &) {},
          {QStringLiteral("La base de données a été reconstruite avec les seules tables de Quorvel."),
           QStringLiteral("Lignes en double écartées (une seule est gardée par clé) : 4 (Laboratoires 1, Visites "
-                         "autorisées 1, Rendez-vous 1, Produits 1).")}},
+                         "autorisées 1, Rendez-vous 1, Produits 1).")},
+         true},
         {"foreign objects",
          [](sqlite3 *db) {
              run(db, "CREATE VIEW Tous AS SELECT * FROM Labo;"
@@ -98,6 +105,8 @@ TEST(Salvage, RebuildsWhatOurSchemaRefusesAndSaysWhat) {
             UtileFolder f;
             Contents expected = UtileFolder::contents(f.base());
             c.expected(expected);
+            if (c.keyless)
+                removeKeys(f.base());
             tamper(f.base(), c.change);
 
             Maintenance m(f.folder());
@@ -109,6 +118,7 @@ TEST(Salvage, RebuildsWhatOurSchemaRefusesAndSaysWhat) {
                 EXPECT_TRUE(r.message.contains(s)) << r.message.toStdString();
             EXPECT_EQ(f.names(), (QStringList{QStringLiteral("Labo.mdb"), QStringLiteral("ancien_Labo.mdb")}));
             EXPECT_TRUE(verifyDatabaseFile(f.base(), Check::Full));
+            EXPECT_EQ(userVersion(f.base()), SchemaVersion); // the keys unique
             EXPECT_EQ(UtileFolder::contents(f.base()), expected);
         }
     }
