@@ -125,7 +125,9 @@ Outcome Maintenance::acquire() {
     if (const int err = hook(Step::Open))
         return fail(QStringLiteral("La base de données '%1' ne peut pas être ouverte : %2")
                         .arg(native(path), systemError(err)));
-    OpenResult r = Database::open(path);
+    // As a file from elsewhere: its triggers never run, and nothing of it
+    // changes before it is kept as the file before.
+    OpenResult r = Database::open(path, {.outside = true});
     if (r.error == OpenError::Locked)
         return fail(heldMessage(path));
     // A damaged file is still read page by page; anything else that is not
@@ -250,7 +252,9 @@ Outcome Maintenance::compact() {
 
     if (const int err = hook(Step::Compact))
         return fail(QStringLiteral("Le compactage de la base de données a échoué : %1").arg(systemError(err)));
-    if (FileResult r = compactDatabase(input_, newPath); !r)
+    // A rebuilt file is compact as written: it only takes its name.
+    if (FileResult r = input_ == databasePath() ? compactDatabase(input_, newPath) : renameDatabase(input_, newPath);
+        !r)
         return fail(r.error);
     if (Outcome v = verifyNew(); !v) {
         removeDatabase(newPath);

@@ -24,7 +24,7 @@ enum class Step {
     Check,      // our schema exactly, and PRAGMA quick_check
     Salvage,    // the rows of a damaged (or foreign-shaped) file into a scratch file
     RemoveNew,  // a "New.mdb" left by an earlier run
-    Compact,    // VACUUM INTO "New.mdb", synced
+    Compact,    // VACUUM INTO "New.mdb", synced (a rebuilt file is renamed "New.mdb")
     Verify,     // quick_check and row counts of "New.mdb" against its source
     KeepOld,    // a second name for "Labo.mdb" (or a copy where names cannot be shared)
     KeepDamaged, // when data was lost, a name of its own for the damaged file
