@@ -9,8 +9,8 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QSet>
-#include <cmath>
 #include <memory>
+#include <span>
 #include <sqlite3.h>
 
 using namespace common::db;
@@ -297,22 +297,24 @@ SalvageResult salvageDatabase(sqlite3 *source, const QString &to, mode_t mode, s
 }
 
 QStringList describeSalvage(const SalvageResult &r, bool damaged) {
-    QStringList lines;
     qint64 mended = 0, cut = 0, duplicates = 0;
     QStringList duplicatesBy;
+    for (Table t : allTables) {
+        mended += r[t].mended;
+        cut += r[t].cut;
+        duplicates += r[t].duplicates;
+        if (r[t].duplicates)
+            duplicatesBy << label(t) + QLatin1Char(' ') + number(r[t].duplicates);
+    }
+    QStringList lines;
+    if (!damaged && !duplicates && r.foreign.isEmpty()) // a file made before the keys, given them: nothing to say
+        return lines;
     if (damaged)
         lines << QStringLiteral("La base de données était endommagée. Lignes récupérées :");
     else
         lines << QStringLiteral("La base de données a été reconstruite avec les seules tables de Quorvel.");
-    for (Table t : allTables) {
+    for (Table t : damaged ? std::span<const Table>(allTables) : std::span<const Table>()) {
         const TableCount &c = r[t];
-        mended += c.mended;
-        cut += c.cut;
-        duplicates += c.duplicates;
-        if (c.duplicates)
-            duplicatesBy << label(t) + QLatin1Char(' ') + number(c.duplicates);
-        if (!damaged)
-            continue;
         QString line = QStringLiteral("- %1 : %2").arg(label(t), number(c.found));
         if (c.whole || (c.before && *c.before == c.found)) {
             // nothing to add: every row is there

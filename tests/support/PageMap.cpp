@@ -1,4 +1,4 @@
-#include "PageMap.h"
+#include "tests/support/PageMap.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

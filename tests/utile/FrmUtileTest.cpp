@@ -3,8 +3,8 @@
 #include "FrmUtile.h"
 #include "SettingsFiles.h"
 #include "UtileFixture.h"
-#include "PageMap.h"
-#include "db/DatabaseFiles.h"
+#include "common/db/DatabaseFiles.h"
+#include "tests/support/PageMap.h"
 
 #include <QDir>
 #include <QPushButton>

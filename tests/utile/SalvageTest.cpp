@@ -1,9 +1,9 @@
-#include "Maintenance.h"
-#include "UtileFixture.h"
+#include "utile/Maintenance.h"
+#include "tests/utile/UtileFixture.h"
 #include "tests/support/KeylessDatabase.h"
 #include "common/db/Collation.h"
 #include "common/db/Schema.h"
-#include "db/DatabaseFiles.h"
+#include "common/db/DatabaseFiles.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -84,6 +84,8 @@ TEST(Salvage, RebuildsWhatOurSchemaRefusesAndSaysWhat) {
           QStringLiteral("Lignes en double écartées (une seule est gardée par clé) : 4 (Laboratoires 1, Visites "
                          "autorisées 1, Rendez-vous 1, Produits 1).")},
          true},
+        // Given its keys without a word.
+        {"a file made before the keys", [](sqlite3 *) {}, [](Contents &) {}, {}, true},
         {"foreign objects",
          [](sqlite3 *db) {
              run(db, "CREATE VIEW Tous AS SELECT * FROM Labo;"
@@ -116,6 +118,7 @@ TEST(Salvage, RebuildsWhatOurSchemaRefusesAndSaysWhat) {
             ASSERT_TRUE(r) << r.message.toStdString();
             for (const QString &s : c.says)
                 EXPECT_TRUE(r.message.contains(s)) << r.message.toStdString();
+            EXPECT_EQ(r.message.isEmpty(), c.says.isEmpty()) << r.message.toStdString();
             EXPECT_EQ(f.names(), (QStringList{QStringLiteral("Labo.mdb"), QStringLiteral("ancien_Labo.mdb")}));
             EXPECT_TRUE(verifyDatabaseFile(f.base(), Check::Full));
             EXPECT_EQ(userVersion(f.base()), SchemaVersion); // the keys unique

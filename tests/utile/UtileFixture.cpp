@@ -1,6 +1,6 @@
 #include "UtileFixture.h"
 
-#include "PageMap.h"
+#include "tests/support/PageMap.h"
 #include "Paths.h"
 #include "db/Collation.h"
 #include "db/Database.h"

@@ -1,5 +1,5 @@
-#include "DbFixture.h"
-#include "PageMap.h"
+#include "tests/common/db/DbFixture.h"
+#include "tests/support/PageMap.h"
 #include "common/db/PageReader.h"
 #include "common/db/RowRecovery.h"
 
