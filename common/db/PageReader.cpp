@@ -195,6 +195,9 @@ std::optional<Cell> PageReader::cell(const BTreePage &page, size_t i, const Page
         p += n;
         c.rowid = qint64(rowid);
     }
+    // A payload larger than the file is a damaged cell.
+    if (size > quint64(pages_) * u)
+        return std::nullopt;
     // How much of the payload lies in the page (the format's own rule).
     const qint64 maxLocal = page.isTable() ? qint64(u) - 35 : (qint64(u) - 12) * 64 / 255 - 23;
     const qint64 minLocal = (qint64(u) - 12) * 32 / 255 - 23;
@@ -204,9 +207,8 @@ std::optional<Cell> PageReader::cell(const BTreePage &page, size_t i, const Page
         local = k <= maxLocal ? k : minLocal;
     }
     const bool overflows = local < qint64(size);
-    if (p + local + (overflows ? 4 : 0) > end || size > quint64(1) << 31)
+    if (local + (overflows ? 4 : 0) > end - p)
         return std::nullopt;
-    c.payload.reserve(qsizetype(size));
     c.payload.append(reinterpret_cast<const char *>(p), qsizetype(local));
     if (!overflows)
         return c;
@@ -249,7 +251,7 @@ std::optional<Record> PageReader::decode(const Cell &cell) const {
         quint64 t;
         const int k = readVarint(p, start + headerSize, &t);
         const qint64 bytes = k ? contentSize(t) : -1;
-        if (bytes < 0)
+        if (bytes < 0 || bytes > qint64(1) << 31)
             return std::nullopt;
         p += k;
         types.push_back(t);
