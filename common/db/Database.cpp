@@ -3,6 +3,7 @@
 #include "db/Collation.h"
 #include "db/Connection.h"
 #include "db/DataControl.h"
+#include "db/FileOps.h"
 #include "db/Schema.h"
 
 #include <QDir>
@@ -220,6 +221,88 @@ QString schemaDifference(sqlite3 *db, int *rc) {
     return {};
 }
 
+QStringList schemaObjects(sqlite3 *db, int *rc) {
+    QStringList out;
+    sqlite3_stmt *st = nullptr;
+    *rc = sqlite3_prepare_v2(
+        db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name", -1, &st, nullptr);
+    if (*rc != SQLITE_OK)
+        return out;
+    while ((*rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QStringList parts;
+        for (int i = 0; i < 4; ++i)
+            parts << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+        out << parts.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(st);
+    if (*rc == SQLITE_DONE)
+        *rc = SQLITE_OK;
+    return out;
+}
+
+QStringList objectsOf(const QStringList &indexes) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    registerCollation(db);
+    createTables(db);
+    for (const QString &s : indexes)
+        sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr);
+    int rc;
+    QStringList o = schemaObjects(db, &rc);
+    sqlite3_close(db);
+    return o;
+}
+
+// Our schema's objects, and the same with each key in its keyless form (a
+// file made before the keys, or whose rows repeat a key): both in the order
+// schemaObjects() gives, which the names alone decide.
+const QStringList &referenceObjects() {
+    static const QStringList objects = objectsOf(indexStatements());
+    return objects;
+}
+const QStringList &keylessObjects() {
+    static const QStringList objects = objectsOf(keylessIndexStatements());
+    return objects;
+}
+
+bool isOurSchema(const QStringList &objects) {
+    const QStringList &keyed = referenceObjects(), &keyless = keylessObjects();
+    if (objects.size() != keyed.size())
+        return false;
+    for (qsizetype i = 0; i < objects.size(); ++i)
+        if (objects[i] != keyed[i] && objects[i] != keyless[i])
+            return false;
+    return true;
+}
+
+// The file's objects that are not ours, in French: a trigger, view, table
+// or index of another name, or one of ours written otherwise.
+QStringList foreignObjects(sqlite3 *db) {
+    int rc;
+    const QStringList objects = schemaObjects(db, &rc);
+    QStringList ours;
+    for (const QString &o : referenceObjects())
+        ours << o.section(QLatin1Char('|'), 1, 1);
+    QStringList out;
+    for (const QString &o : objects) {
+        if (referenceObjects().contains(o) || keylessObjects().contains(o))
+            continue;
+        const QString type = o.section(QLatin1Char('|'), 0, 0), name = o.section(QLatin1Char('|'), 1, 1);
+        const bool changed = ours.contains(name);
+        QString what;
+        if (type == QLatin1String("trigger"))
+            what = QStringLiteral("déclencheur « %1 »");
+        else if (type == QLatin1String("view"))
+            what = QStringLiteral("vue « %1 »");
+        else if (type == QLatin1String("table"))
+            what = changed ? QStringLiteral("table « %1 » modifiée") : QStringLiteral("table « %1 »");
+        else
+            what = changed ? QStringLiteral("index « %1 » modifié") : QStringLiteral("index « %1 »");
+        out << what.arg(name);
+    }
+    return out;
+}
+
 bool execute(sqlite3 *db, const QByteArray &sql) {
     return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -308,8 +391,8 @@ QString reportMessage(const QString &path, const OpenReport &r) {
                         .arg(k.extraRows)
                         .arg(k.extraRows > 1 ? QStringLiteral("lignes en trop") : QStringLiteral("ligne en trop"));
         }
-        text += QStringLiteral("\nAucune ligne n'a été supprimée, mais ces tables ne sont plus protégées contre les "
-                               "doublons.");
+        text += QStringLiteral("\nAucune ligne n'a été supprimée ; tant qu'elles restent en double, ces tables "
+                               "acceptent de nouveaux doublons.");
         parts << text;
     }
     if (!r.keysError.isEmpty())
@@ -352,16 +435,9 @@ OpenResult Database::open(const QString &path, const OpenOptions &options) {
     sqlite3 *db = c->db;
     if (!options.readOnly && sqlite3_db_readonly(db, "main") == 1)
         return fail(OpenError::ReadOnly);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
-    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
-    if (!registerCollation(db))
+    if (!fileops::setUpConnection(db) || sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK)
         return fail(OpenError::Failed, QString::fromUtf8(sqlite3_errmsg(db)));
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    if (options.outside) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-    }
+    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
 
     // The first read plays back a journal left by a crash and shows a
     // foreign or damaged file.
@@ -387,6 +463,7 @@ OpenResult Database::open(const QString &path, const OpenOptions &options) {
         return fail(OpenError::WrongSchema, difference);
     if (!options.readOnly && !options.outside)
         giveKeys(db, &c->report);
+    c->report.foreignObjects = foreignObjects(db);
     c->report.message = reportMessage(path, c->report);
     r.db = Database(std::move(c));
     return r;
@@ -575,64 +652,6 @@ bool Database::transaction(const std::function<bool()> &work) {
 }
 
 // ---- Checks -----------------------------------------------------------------
-
-namespace {
-
-QStringList schemaObjects(sqlite3 *db, int *rc) {
-    QStringList out;
-    sqlite3_stmt *st = nullptr;
-    *rc = sqlite3_prepare_v2(
-        db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name", -1, &st, nullptr);
-    if (*rc != SQLITE_OK)
-        return out;
-    while ((*rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QStringList parts;
-        for (int i = 0; i < 4; ++i)
-            parts << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
-        out << parts.join(QLatin1Char('|'));
-    }
-    sqlite3_finalize(st);
-    if (*rc == SQLITE_DONE)
-        *rc = SQLITE_OK;
-    return out;
-}
-
-QStringList objectsOf(const QStringList &indexes) {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    registerCollation(db);
-    createTables(db);
-    for (const QString &s : indexes)
-        sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr);
-    int rc;
-    QStringList o = schemaObjects(db, &rc);
-    sqlite3_close(db);
-    return o;
-}
-
-// Our schema's objects, and the same with each key in its keyless form (a
-// file made before the keys, or whose rows repeat a key): both in the order
-// schemaObjects() gives, which the names alone decide.
-const QStringList &referenceObjects() {
-    static const QStringList objects = objectsOf(indexStatements());
-    return objects;
-}
-const QStringList &keylessObjects() {
-    static const QStringList objects = objectsOf(keylessIndexStatements());
-    return objects;
-}
-
-bool isOurSchema(const QStringList &objects) {
-    const QStringList &keyed = referenceObjects(), &keyless = keylessObjects();
-    if (objects.size() != keyed.size())
-        return false;
-    for (qsizetype i = 0; i < objects.size(); ++i)
-        if (objects[i] != keyed[i] && objects[i] != keyless[i])
-            return false;
-    return true;
-}
-
-} // namespace
 
 Verdict Database::verify(Check check) const {
     if (!isOpen())

@@ -30,11 +30,13 @@ enum class OpenError {
     Failed,       // anything else
 };
 
+// Every connection runs none of the file's own code (triggers, views,
+// functions named in its schema) and refuses to alter its schema by hand.
 struct OpenOptions {
     bool readOnly = false;
-    // A file from elsewhere (the secretary's copy, a file picked by the user):
-    // triggers and views are switched off on top of the defensive settings
-    // every connection gets. Use verify() to check it holds nothing else.
+    // A file from elsewhere (the secretary's copy, a file picked by the
+    // user), only looked at: it is never given its keys. Use verify() to
+    // check it holds nothing but our schema.
     bool outside = false;
 };
 
