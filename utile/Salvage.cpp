@@ -169,7 +169,8 @@ bool setSequence(sqlite3 *db, qint64 seq, QString *error) {
     return false;
 }
 
-// Objects of the file that our schema does not make, named in French.
+// Objects of the file that our schema does not make, named in French as
+// the open of the other programs names them.
 QStringList foreignObjects(const std::vector<SchemaEntry> &schema) {
     QStringList ours;
     for (const IndexDef &i : indexDefs())
@@ -180,13 +181,13 @@ QStringList foreignObjects(const std::vector<SchemaEntry> &schema) {
             continue;
         QString what;
         if (e.type == QLatin1String("table") && !tableNamed(e.name))
-            what = QStringLiteral("la table « %1 »");
+            what = QStringLiteral("table « %1 »");
         else if (e.type == QLatin1String("index") && !ours.contains(e.name))
-            what = QStringLiteral("l'index « %1 »");
+            what = QStringLiteral("index « %1 »");
         else if (e.type == QLatin1String("trigger"))
-            what = QStringLiteral("le déclencheur « %1 »");
+            what = QStringLiteral("déclencheur « %1 »");
         else if (e.type == QLatin1String("view"))
-            what = QStringLiteral("la vue « %1 »");
+            what = QStringLiteral("vue « %1 »");
         if (!what.isEmpty())
             out << what.arg(e.name);
     }

@@ -31,7 +31,7 @@ struct SalvageResult {
     bool ok = false;
     QString error; // French, when !ok
     std::array<TableCount, common::db::allTables.size()> tables{};
-    QStringList foreign; // what was left out, in French: "le déclencheur « x »"
+    QStringList foreign; // what was left out, in French: "déclencheur « x »"
 
     const TableCount &operator[](common::db::Table t) const { return tables[size_t(t)]; }
     qint64 rows() const;       // rows written, all tables together

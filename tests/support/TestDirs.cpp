@@ -14,8 +14,6 @@ TestDirs::TestDirs() {
     paths.configHome = r.filePath(QStringLiteral("config"));
 }
 
-void PrintTo(const QString &s, std::ostream *out) { *out << '"' << s.toStdString() << '"'; }
-
 void writeBytes(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();

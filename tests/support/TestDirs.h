@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QTemporaryDir>
-#include <ostream>
 
 // A program folder, a database folder and a configuration folder, all
 // temporary, for one test.
@@ -15,9 +14,6 @@ struct TestDirs {
     QString program(const QString &name) const { return paths.programFile(name); }
     QString database(const QString &name) const { return paths.databaseFile(name); }
 };
-
-// Test failures show texts as texts.
-void PrintTo(const QString &s, std::ostream *out);
 
 void writeBytes(const QString &path, const QByteArray &bytes);
 QByteArray readBytes(const QString &path);

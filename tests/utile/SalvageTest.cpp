@@ -95,8 +95,8 @@ TEST(Salvage, RebuildsWhatOurSchemaRefusesAndSaysWhat) {
          },
          [](Contents &) {},
          {QStringLiteral("La base de données a été reconstruite avec les seules tables de Quorvel."),
-          QStringLiteral("Éléments étrangers à Quorvel non repris : la vue « Tous », le déclencheur « Efface », la "
-                         "table « Notes », l'index « Visite_Heure ».")}},
+          QStringLiteral("Éléments étrangers à Quorvel non repris : vue « Tous », déclencheur « Efface », table "
+                         "« Notes », index « Visite_Heure ».")}},
     };
     for (const Case &c : cases) {
         // The compaction alone rebuilds a sound file just the same.

@@ -6,8 +6,11 @@
 
 #include <QMap>
 #include <QString>
+#include <ostream>
 
 struct sqlite3;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 struct UtileFolder {
     UtileFolder();
