@@ -217,9 +217,12 @@ std::optional<Cell> PageReader::cell(const BTreePage &page, size_t i, const Page
     qsizetype lastPageAt = -1; // where the last overflow page's bytes begin
     while (left > 0) {
         const bool repeated = std::find(c.overflow.begin(), c.overflow.end(), next) != c.overflow.end();
-        const QByteArray o = next < 1 || next > pages_ || repeated || (usable && !usable(next))
-                                 ? QByteArray()
-                                 : this->page(next);
+        QByteArray o = next < 1 || next > pages_ || repeated || (usable && !usable(next)) ? QByteArray()
+                                                                                         : this->page(next);
+        // An overflow page begins with the number of the next one: below 2^24
+        // pages its first byte is 0, where a b-tree page has its kind.
+        if (!o.isEmpty() && pages_ < (1u << 24) && o[0] != 0)
+            o.clear();
         if (o.isEmpty()) {
             // A page whose pointer leads nowhere is damaged itself (zeroed,
             // scrambled): its bytes are not kept.

@@ -250,6 +250,13 @@ TEST(RowRecovery, EveryRowOnAnIntactPageIsFound) {
              return Nothing;
          },
          true},
+        // The chain must not swallow a page of rows that the walk has yet to reach.
+        {"an overflow pointer led to a page of rows", {},
+         [](const QString &p, const PageMap &m) {
+             writeBigEndian32(p, qint64(visite(m).overflow.at(1500)[0] - 1) * m.pageSize, visite(m).leaves.back());
+             return Nothing;
+         },
+         true},
         {"the schema scrambled", {},
          [](const QString &p, const PageMap &m) {
              scramblePage(p, m.pageSize, 1, 100, 300, 3);
