@@ -281,7 +281,10 @@ SalvageResult salvageDatabase(sqlite3 *source, const QString &to, mode_t mode, s
             writers.clear();
             if (ok && recovery.etudeSequence())
                 ok = setSequence(dst, *recovery.etudeSequence(), error);
-            ok = ok && createIndexes(dst, error) && exec(dst, "COMMIT", error);
+            // Sorting the rows for the indexes is most of the time left:
+            // SQLite's sorter may share it among a few threads.
+            ok = ok && exec(dst, "PRAGMA threads = 4", error) && createIndexes(dst, error) &&
+                 exec(dst, "COMMIT", error);
             sqlite3_close(dst);
             return ok;
         },
