@@ -31,6 +31,7 @@ bool StudyAlert::open(const QString &databasePath) {
         return false;
     }
     db_ = r.db;
+    notice_ = db_.report().message;
     Data.setDatabase(db_);
     return true;
 }

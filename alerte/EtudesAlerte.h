@@ -41,6 +41,9 @@ public:
     // missing, not ours or cannot be opened.
     bool open(const QString &databasePath);
     bool isOpen() const { return db_.isOpen(); }
+    // What the open found that the user must know (keys the rows repeat,
+    // objects that are not ours); empty when nothing.
+    QString openNotice() const { return notice_; }
 
     // The doctor's studies due on `today`, in the order the rows come. Leaves
     // `Data` without a current row: the comment box shows no study until one
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<common::db::BoundField> comment_;
     bool commentWritten_ = true;
     QString error_;
+    QString notice_;
 };
 
 } // namespace alerte

@@ -118,7 +118,15 @@ bool FrmAlerte::Form_Load() {
         return false;
     }
     setWindowTitle(QStringLiteral("  Etudes arrivant à terme"));
-    return Charge_LstV();
+    const bool shown = Charge_LstV();
+    if (const QString notice = alert_.openNotice(); !notice.isEmpty()) {
+        // Told with the window; without one, the main program tells it at its start.
+        if (shown)
+            services_.prompts->message(notice, platform::MsgKind::Exclamation);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(notice));
+    }
+    return shown;
 }
 
 bool FrmAlerte::Charge_LstV() {

@@ -2,7 +2,9 @@
 // A large synthetic practice database in the real schema, for benchmarks:
 // laboratories with their representatives, doctors, ten years of
 // appointments, products, studies and cancellations, with French names that
-// carry accents and apostrophes. The same seed gives the same file.
+// carry accents and apostrophes. The same seed gives the same file. Every
+// key of the tables holds once, as the database compares them: the indexes,
+// keys among them, are built from the rows at the end, and a repeat fails.
 #include <QString>
 
 namespace bench {

@@ -1,7 +1,8 @@
 // Benchmarks of the two small programs on the large synthetic practice
 // database, each against its yardstick measured in the same run:
 //   the repair tool's repair and compaction against PRAGMA quick_check plus
-//   VACUUM INTO run straight through SQLite, on the same file;
+//   VACUUM INTO run straight through SQLite, on the same file, and its
+//   repair of a damaged copy of that file (read page by page);
 //   the alert program, and the main program without a start-up doctor, from
 //   their start to their painted window against a program that only shows a
 //   bare Qt window.
@@ -69,12 +70,21 @@ bool startToWindow(const QStringList &arguments) {
     return p.waitForFinished(60000) && p.exitCode() == 7;
 }
 
+// Minimum, median and maximum of the times, as counters named after `what`.
+void spread(benchmark::State &state, const char *what, std::vector<double> ms) {
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    state.counters[std::string(what) + "_min_ms"] = ms.front();
+    state.counters[std::string(what) + "_median_ms"] = ms[ms.size() / 2];
+    state.counters[std::string(what) + "_max_ms"] = ms.back();
+}
+
 // Each iteration times the program and its yardstick one after the other,
 // so that both see the same load; the ratio is the median of the pairs.
 void pairs(benchmark::State &state, const std::function<bool(QString *)> &program,
            const std::function<bool(QString *)> &yardstick) {
-    std::vector<double> ratios;
-    double programMs = 0, yardstickMs = 0;
+    std::vector<double> ratios, programMs, yardstickMs;
     for (auto _ : state) {
         QString error;
         QElapsedTimer t;
@@ -91,14 +101,15 @@ void pairs(benchmark::State &state, const std::function<bool(QString *)> &progra
         }
         const double p = double(t.nsecsElapsed()) / 1e6;
         ratios.push_back(p / y);
-        programMs += p;
-        yardstickMs += y;
+        programMs.push_back(p);
+        yardstickMs.push_back(y);
     }
+    spread(state, "program", programMs);
+    spread(state, "yardstick", yardstickMs);
     std::sort(ratios.begin(), ratios.end());
-    const double n = double(ratios.size());
-    state.counters["program_ms"] = programMs / n;
-    state.counters["yardstick_ms"] = yardstickMs / n;
     state.counters["ratio"] = ratios[ratios.size() / 2];
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_max"] = ratios.back();
 }
 
 void BM_UtileAgainstQuickCheckAndVacuumInto(benchmark::State &state) {
@@ -110,6 +121,89 @@ void BM_UtileAgainstQuickCheckAndVacuumInto(benchmark::State &state) {
     });
     QFile::remove(out);
     state.SetLabel("Utile: check, compaction, verification, swap; yardstick: quick_check + VACUUM INTO");
+}
+
+// A copy of the practice database damaged as a failing disk would: 64
+// bytes scrambled at the top of the appointments' tree and one of its leaf
+// pages zeroed. Made once; each run of the repair starts from it.
+QString damagedCopy() {
+    const QString path = workFile(QStringLiteral("endommagee.mdb"));
+    if (QFileInfo::exists(path))
+        return path;
+    if (!common::db::copyDatabase(labo(), path))
+        return {};
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    auto first = [db](const char *sql) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        const qint64 v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        sqlite3_finalize(st);
+        return v;
+    };
+    const qint64 pageSize = first("PRAGMA page_size");
+    const qint64 root = first("SELECT rootpage FROM sqlite_schema WHERE name = 'Visite'");
+    const qint64 leaf = first("SELECT pageno FROM dbstat WHERE name = 'Visite' AND pagetype = 'leaf' ORDER BY path "
+                              "LIMIT 1 OFFSET (SELECT count(*) / 2 FROM dbstat WHERE name = 'Visite' AND "
+                              "pagetype = 'leaf')");
+    sqlite3_close(db);
+    QFile f(path);
+    if (!pageSize || !root || !leaf || !f.open(QIODevice::ReadWrite))
+        return {};
+    f.seek((root - 1) * pageSize);
+    QByteArray scrambled(64, Qt::Uninitialized);
+    for (int i = 0; i < scrambled.size(); ++i)
+        scrambled[i] = char(i * 97 + 13);
+    f.write(scrambled);
+    f.seek((leaf - 1) * pageSize);
+    f.write(QByteArray(int(pageSize), '\0'));
+    return path;
+}
+
+// The repair of the damaged copy as the tool runs it, and within it the
+// page-by-page reading into the new file (from the salvage step to the
+// next).
+void BM_UtileOnDamagedCopy(benchmark::State &state) {
+    const QString damaged = damagedCopy();
+    if (damaged.isEmpty()) {
+        state.SkipWithError("the damaged copy could not be made");
+        return;
+    }
+    QDir folder(workFile(QStringLiteral("repair")));
+    std::vector<double> wholeMs, salvageMs;
+    QString message;
+    for (auto _ : state) {
+        state.PauseTiming();
+        folder.removeRecursively();
+        folder.mkpath(QStringLiteral("."));
+        QFile::copy(damaged, folder.filePath(common::files::Base));
+        state.ResumeTiming();
+        QElapsedTimer whole, salvage;
+        whole.start();
+        double salvaged = 0;
+        utile::Maintenance m(folder.path(), [&](utile::Step s) {
+            if (s == utile::Step::Salvage)
+                salvage.start();
+            else if (s == utile::Step::RemoveNew && salvage.isValid())
+                salvaged = double(salvage.nsecsElapsed()) / 1e6;
+            return 0;
+        });
+        utile::Outcome r = m.repair();
+        if (r)
+            r = m.compact();
+        if (!r || !m.wasDamaged()) {
+            state.SkipWithError(qPrintable(r.message.isEmpty() ? QStringLiteral("not seen as damaged") : r.message));
+            return;
+        }
+        wholeMs.push_back(double(whole.nsecsElapsed()) / 1e6);
+        salvageMs.push_back(salvaged);
+        message = r.message;
+    }
+    folder.removeRecursively();
+    spread(state, "repair", wholeMs);
+    spread(state, "salvage", salvageMs);
+    std::printf("%s\n", qPrintable(message));
+    state.SetLabel("Utile on the damaged copy: check, page-by-page salvage, compaction, verification, swap");
 }
 
 void BM_AlerteAgainstBareWindow(benchmark::State &state) {
@@ -173,6 +267,8 @@ int main(int argc, char **argv) {
 
     benchmark::RegisterBenchmark("BM_UtileAgainstQuickCheckAndVacuumInto", BM_UtileAgainstQuickCheckAndVacuumInto)
         ->Unit(benchmark::kMillisecond)->Iterations(9);
+    benchmark::RegisterBenchmark("BM_UtileOnDamagedCopy", BM_UtileOnDamagedCopy)
+        ->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("BM_AlerteAgainstBareWindow", BM_AlerteAgainstBareWindow)
         ->Unit(benchmark::kMillisecond)->Iterations(15);
     benchmark::RegisterBenchmark("BM_LaboAgainstBareWindow", BM_LaboAgainstBareWindow)

@@ -4,7 +4,11 @@
 #include "common/SettingsFiles.h"
 #include "common/db/DatabaseFiles.h"
 #include "common/db/FileOps.h"
+#include "common/db/PageReader.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +28,8 @@ namespace {
 // crashed run left.
 const QString RepairScratch = QStringLiteral(".Labo.mdb.repare");
 const QString KeepScratch = QStringLiteral(".ancien_Labo.mdb.tmp");
+// The damaged file kept when data was lost: its name, then the date.
+const QString DamagedPrefix = QStringLiteral("Labo endommagé du ");
 
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
@@ -57,6 +63,40 @@ bool quickCheck(sqlite3 *db) {
     return ok && rows == 1 && rc == SQLITE_DONE;
 }
 
+sqlite3_file *fileOf(sqlite3 *db) {
+    sqlite3_file *f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return nullptr;
+    return f;
+}
+
+// The locks of SQLite's own transactions, taken on the file itself: a file
+// whose header SQLite refuses (a truncated one) is held all the same, and
+// nothing is written (a write transaction on it would start a journal to
+// mend that header). True once nobody else reads or writes; writers then
+// stay off until the locks are let go.
+bool holdWritersOff(sqlite3 *db) {
+    sqlite3_file *f = fileOf(db);
+    if (!f)
+        return false;
+    const sqlite3_io_methods *m = f->pMethods;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        int rc = m->xLock(f, SQLITE_LOCK_SHARED);
+        if (rc == SQLITE_OK)
+            rc = m->xLock(f, SQLITE_LOCK_RESERVED);
+        if (rc == SQLITE_OK)
+            rc = m->xLock(f, SQLITE_LOCK_EXCLUSIVE);
+        if (rc == SQLITE_OK)
+            return m->xUnlock(f, SQLITE_LOCK_SHARED) == SQLITE_OK && m->xLock(f, SQLITE_LOCK_RESERVED) == SQLITE_OK;
+        m->xUnlock(f, SQLITE_LOCK_NONE);
+        if (waited.elapsed() >= ShortWaitMs)
+            return false;
+        QThread::msleep(10);
+    }
+}
+
 bool linkUnsupported(int err) {
     return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS;
 }
@@ -79,32 +119,36 @@ Outcome Maintenance::fail(const QString &message) {
 }
 
 Outcome Maintenance::acquire() {
-    if (db_.isOpen())
+    if (lock_)
         return {true, {}};
     const QString path = databasePath();
     if (const int err = hook(Step::Open))
         return fail(QStringLiteral("La base de données '%1' ne peut pas être ouverte : %2")
                         .arg(native(path), systemError(err)));
-    OpenResult r = Database::open(path);
+    // As a file from elsewhere: its triggers never run, and nothing of it
+    // changes before it is kept as the file before.
+    OpenResult r = Database::open(path, {.outside = true});
     if (r.error == OpenError::Locked)
         return fail(heldMessage(path));
-    if (r.error == OpenError::Damaged)
-        return fail(r.message +
-                    QStringLiteral("\nSes tables ne peuvent plus être lues : elle ne peut pas être réparée."));
-    if (!r)
+    // A damaged file is still read page by page; anything else that is not
+    // our database is refused.
+    if (!r && r.error != OpenError::Damaged)
         return fail(r.message);
-    db_ = r.db;
+    if (r) {
+        db_ = r.db;
+        forWholeFileScans(db_);
+    }
     input_ = path;
-    forWholeFileScans(db_);
 
     // Nobody may be reading or writing now; afterwards readers may come and
     // go, writers wait until the work is done.
-    sqlite3 *h = db_.handle();
-    sqlite3_busy_timeout(h, ShortWaitMs);
+    QString error;
+    lock_ = fileops::openRaw(path, false, &error);
+    if (!lock_)
+        return fail(QStringLiteral("La base de données '%1' ne peut pas être ouverte : %2").arg(native(path), error));
     const int err = hook(Step::Lock);
-    if (err || !exec(h, "BEGIN EXCLUSIVE") || !exec(h, "ROLLBACK") || !exec(h, "BEGIN IMMEDIATE"))
+    if (err || !holdWritersOff(lock_))
         return fail(heldMessage(path));
-    locked_ = true;
     removeLeftovers();
     return {true, {}};
 }
@@ -116,20 +160,23 @@ void Maintenance::removeLeftovers() {
     // Scratch files of copies that never completed.
     const QStringList scratch =
         QDir(folder_).entryList({QLatin1Char('.') + common::files::NewBase + QStringLiteral(".??????"),
-                                 RepairScratch + QStringLiteral(".??????"), KeepScratch + QStringLiteral(".??????")},
+                                 RepairScratch + QStringLiteral(".??????"), KeepScratch + QStringLiteral(".??????"),
+                                 QLatin1Char('.') + DamagedPrefix + QStringLiteral("*.??????")},
                                 QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : scratch)
         QFile::remove(file(name));
 }
 
 void Maintenance::release() {
-    if (locked_) // another run's scratch files are not ours to remove
+    if (lock_) { // another run's scratch files are not ours to remove
         removeLeftovers();
-    locked_ = false;
-    if (db_.isOpen()) {
-        exec(db_.handle(), "ROLLBACK");
-        db_.close();
+        if (sqlite3_file *f = fileOf(lock_))
+            f->pMethods->xUnlock(f, SQLITE_LOCK_NONE);
+        sqlite3_close(lock_);
+        lock_ = nullptr;
     }
+    if (db_.isOpen())
+        db_.close();
     db_ = Database();
 }
 
@@ -138,30 +185,64 @@ Outcome Maintenance::repair() {
         return a;
     if (const int err = hook(Step::Check))
         return fail(QStringLiteral("La base de données ne peut pas être vérifiée : %1").arg(systemError(err)));
-    if (quickCheck(db_.handle()))
+    if (db_.isOpen() && keepsItsShape()) {
+        checked_ = true;
         return {true, {}};
+    }
+    damaged_ = !db_.isOpen() || !quickCheck(db_.handle());
+    return rebuild();
+}
 
+// Our schema exactly, its keys unique, sound: the compaction may copy the
+// file as it is.
+bool Maintenance::keepsItsShape() const { return db_.verify(Check::Quick) && keysAreUnique(db_.handle()); }
+
+// The rows read page by page into a scratch file of our schema alone.
+Outcome Maintenance::rebuild() {
     struct stat st;
     if (::stat(QFile::encodeName(databasePath()).constData(), &st) != 0)
         return fail(QStringLiteral("Le fichier '%1' est introuvable.").arg(native(databasePath())));
     if (const int err = hook(Step::Salvage))
         return fail(QStringLiteral("La base réparée ne peut pas être écrite : %1").arg(systemError(err)));
     // Owner keeps read and write; others never get anything, as for every copy.
-    const SalvageResult s =
-        salvageDatabase(db_.handle(), file(RepairScratch), mode_t((st.st_mode & 0770) | 0600), st.st_gid);
+    SalvageResult s = salvageDatabase(lock_, file(RepairScratch), mode_t((st.st_mode & 0770) | 0600), st.st_gid);
     if (!s.ok)
         return fail(s.error);
-    if (s.rows == 0)
+    if (damaged_ && s.rows() == 0)
         return fail(QStringLiteral("La base de données est endommagée et aucune donnée n'a pu y être lue."));
-    damaged_ = true;
-    salvaged_ = s.rows;
+    if (!damaged_) {
+        // A sound file must come through whole.
+        for (Table t : allTables) {
+            const auto rows = db_.count(RecordSource(t));
+            if (!rows || *rows != s[t].found)
+                return fail(QStringLiteral("Les lignes de la table %1 n'ont pas pu être toutes lues.").arg(tableName(t)));
+        }
+    }
+    salvage_ = std::move(s);
     input_ = file(RepairScratch);
+    checked_ = true;
     return {true, {}};
 }
 
 Outcome Maintenance::compact() {
     if (Outcome a = acquire(); !a)
         return a;
+    const QString damagedMessage = QStringLiteral("La base de données '%1' est endommagée : répondez Oui à « Réparer "
+                                                  "la base de Quorvel? » pour la réparer.")
+                                       .arg(native(databasePath()));
+    if (!checked_) {
+        // Without the repair, a file that is not exactly ours is rebuilt
+        // only when sound: a damaged one needs the user's yes.
+        if (!db_.isOpen())
+            return fail(damagedMessage);
+        if (!keepsItsShape()) {
+            if (!quickCheck(db_.handle()))
+                return fail(damagedMessage);
+            if (Outcome r = rebuild(); !r)
+                return r;
+        }
+        checked_ = true;
+    }
     const QString newPath = file(common::files::NewBase);
     if (const int err = hook(Step::RemoveNew))
         return fail(
@@ -171,13 +252,10 @@ Outcome Maintenance::compact() {
 
     if (const int err = hook(Step::Compact))
         return fail(QStringLiteral("Le compactage de la base de données a échoué : %1").arg(systemError(err)));
-    if (FileResult r = compactDatabase(input_, newPath); !r) {
-        if (!damaged_ && !quickCheck(db_.handle()))
-            return fail(QStringLiteral("La base de données '%1' est endommagée : répondez Oui à « Réparer la base "
-                                       "de Quorvel? » pour la réparer.")
-                            .arg(native(databasePath())));
+    // A rebuilt file is compact as written: it only takes its name.
+    if (FileResult r = input_ == databasePath() ? compactDatabase(input_, newPath) : renameDatabase(input_, newPath);
+        !r)
         return fail(r.error);
-    }
     if (Outcome v = verifyNew(); !v) {
         removeDatabase(newPath);
         return fail(v.message);
@@ -186,15 +264,26 @@ Outcome Maintenance::compact() {
         removeDatabase(newPath);
         return fail(s.message);
     }
+    const QString message = report();
     release();
-    if (!damaged_)
-        return {true, {}};
-    return {true, QStringLiteral("La base de données était endommagée : %1 lignes lisibles ont été récupérées.\n"
-                                 "Le fichier d'origine est conservé sous le nom « %2 ».")
-                      .arg(salvaged_)
-                      .arg(common::files::AncienBase)};
+    return {true, message};
 }
 
+QString Maintenance::report() const {
+    if (!salvage_)
+        return {};
+    QStringList lines = describeSalvage(*salvage_, damaged_);
+    if (!kept_.isEmpty())
+        lines << QStringLiteral("Des données n'ont pas pu être lues : le fichier endommagé est conservé sous le nom "
+                                "'%1'.")
+                     .arg(native(kept_));
+    else if (damaged_)
+        lines << QStringLiteral("Le fichier d'origine est conservé sous le nom « %1 ».").arg(common::files::AncienBase);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// "Terminé" is said only of a file that holds our schema alone, passes
+// SQLite's check and has every row it was given.
 Outcome Maintenance::verifyNew() {
     const QString newPath = file(common::files::NewBase);
     if (const int err = hook(Step::Verify))
@@ -203,55 +292,103 @@ Outcome Maintenance::verifyNew() {
     if (!made)
         return {false, made.message};
     forWholeFileScans(made.db);
-    if (!quickCheck(made.db.handle()))
+    if (!made.db.verify(Check::Quick) || !keysAreUnique(made.db.handle())) {
+        made.db.close();
         return {false, QStringLiteral("La base compactée est endommagée : elle n'a pas été mise en place.")};
-    Database source = db_;
-    if (input_ != databasePath()) {
-        OpenResult r = Database::open(input_, {.readOnly = true});
-        if (!r)
-            return {false, r.message};
-        source = r.db;
     }
     for (Table t : allTables) {
-        const auto before = source.count(RecordSource(t));
+        const auto before = salvage_ ? std::optional<qint64>(salvage_->tables[size_t(t)].written())
+                                     : db_.count(RecordSource(t));
         const auto after = made.db.count(RecordSource(t));
-        if (!before || !after || *before != *after)
+        if (!before || !after || *before != *after) {
+            made.db.close();
             return {false, QStringLiteral("La base compactée ne contient pas toutes les lignes de la table %1 : "
                                           "elle n'a pas été mise en place.")
                                .arg(tableName(t))};
+        }
     }
-    if (source.handle() != db_.handle())
-        source.close();
     made.db.close();
     return {true, {}};
 }
 
+// A second name for "Labo.mdb": a hard link (unless `copy`), or where the
+// file system has none a copy of its bytes, read through the connection
+// that holds the file (a file SQLite refuses cannot go through SQLite's
+// copy). 0 or the errno.
+int Maintenance::secondName(const QString &name, bool replace, bool copy, QString *error) {
+    if (!copy) {
+        if (::link(QFile::encodeName(databasePath()).constData(), QFile::encodeName(name).constData()) == 0) {
+            fileops::syncPath(folder_, true);
+            return 0;
+        }
+        if (!linkUnsupported(errno))
+            return errno;
+    }
+    const std::unique_ptr<PageReader> reader = PageReader::open(lock_, error);
+    struct stat st;
+    if (!reader || ::stat(QFile::encodeName(databasePath()).constData(), &st) != 0)
+        return EIO;
+    const bool ok = fileops::writeNewDatabase(
+        name,
+        [&](const QString &scratch, QString *) {
+            QFile out(scratch);
+            if (!out.open(QIODevice::WriteOnly))
+                return false;
+            QByteArray chunk(1 << 20, Qt::Uninitialized);
+            for (qint64 at = 0; at < reader->fileSize(); at += chunk.size()) {
+                const int n = int(std::min<qint64>(chunk.size(), reader->fileSize() - at));
+                if (!reader->readAt(at, chunk.data(), n) || out.write(chunk.constData(), n) != n)
+                    return false;
+            }
+            return out.flush();
+        },
+        error, mode_t((st.st_mode & 0770) | 0600), st.st_gid, replace);
+    return ok ? 0 : EIO;
+}
+
 // "Labo.mdb" stays in place throughout: the file before gets a second name,
 // which replaces "ancien_Labo.mdb" in one rename, then "New.mdb" replaces
-// "Labo.mdb" in one rename.
+// "Labo.mdb" in one rename. When data was lost the damaged file also keeps
+// a name of its own, which no later compaction replaces.
 Outcome Maintenance::swap() {
     const QString current = databasePath();
     const QString keep = file(KeepScratch);
     const QString previous = file(common::files::AncienBase);
     const QString newPath = file(common::files::NewBase);
+    QString error;
+    auto failed = [&](const QString &message) {
+        if (!kept_.isEmpty()) // "Labo.mdb" itself stays as it was
+            QFile::remove(kept_);
+        kept_.clear();
+        return Outcome{false, message};
+    };
+    auto reason = [&](int err) { return error.isEmpty() ? systemError(err) : error; };
 
     int err = hook(Step::KeepOld);
-    bool linked = false;
     if (!err) {
         QFile::remove(keep);
-        if (::link(QFile::encodeName(current).constData(), QFile::encodeName(keep).constData()) == 0) {
-            linked = true;
-            fileops::syncPath(folder_, true);
-        } else if (linkUnsupported(errno)) {
-            // A file system without hard links: a full copy instead.
-            if (FileResult r = copyDatabase(current, keep); !r)
-                return {false, r.error};
-        } else {
-            err = errno;
-        }
+        err = secondName(keep, true, false, &error);
     }
     if (err)
-        return {false, QStringLiteral("L'ancienne base ne peut pas être conservée : %1").arg(systemError(err))};
+        return failed(QStringLiteral("L'ancienne base ne peut pas être conservée : %1").arg(reason(err)));
+
+    if (salvage_ && salvage_->lostData()) {
+        err = hook(Step::KeepDamaged);
+        const QString stem =
+            DamagedPrefix + QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy 'à' HH'h'mm"));
+        for (int n = 1; !err; ++n) {
+            const QString name =
+                file(stem + (n > 1 ? QStringLiteral(" (%1)").arg(n) : QString()) + QStringLiteral(".mdb"));
+            err = secondName(name, false, false, &error);
+            if (!err)
+                kept_ = name;
+            if (err != EEXIST)
+                break;
+            err = 0;
+        }
+        if (err)
+            return failed(QStringLiteral("Le fichier endommagé ne peut pas être conservé : %1").arg(reason(err)));
+    }
 
     // A journal left beside the old "ancien_Labo.mdb" would be played into
     // the file that takes its name.
@@ -263,20 +400,20 @@ Outcome Maintenance::swap() {
     if (!err)
         err = fileops::renameFile(keep, previous, true);
     if (err)
-        return {false, fileops::renameError(keep, previous, err)};
+        return failed(fileops::renameError(keep, previous, err));
 
     // Writers are held off, so no journal can be waiting for "Labo.mdb";
     // one there now belongs to no one we know of and would be played into
     // the new file.
     if (QFileInfo(fileops::journalOf(current)).size() > 0)
-        return {false, heldMessage(current)};
+        return failed(heldMessage(current));
     err = hook(Step::PutNew);
     if (!err)
         err = fileops::renameFile(newPath, current, true);
     if (err) {
-        if (linked) // "ancien_Labo.mdb" must not stay another name of the live file
-            copyDatabase(current, previous);
-        return {false, fileops::renameError(newPath, current, err)};
+        // "ancien_Labo.mdb" must not stay another name of the live file.
+        secondName(previous, true, true, &error);
+        return failed(fileops::renameError(newPath, current, err));
     }
     return {true, {}};
 }

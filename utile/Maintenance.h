@@ -10,22 +10,25 @@
 // "Labo.mdb" whole: the next run starts over.
 #include "common/Paths.h"
 #include "common/db/Database.h"
+#include "utile/Salvage.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace utile {
 
 enum class Step {
     Open,       // open "Labo.mdb" and check its tables
-    Lock,       // an exclusive transaction with a short wait, then writers held off
-    Check,      // PRAGMA quick_check
-    Salvage,    // the readable rows of a damaged file into a scratch file
+    Lock,       // the file locked as by an exclusive transaction (a short wait), then writers held off
+    Check,      // our schema exactly, and PRAGMA quick_check
+    Salvage,    // the rows of a damaged (or foreign-shaped) file into a scratch file
     RemoveNew,  // a "New.mdb" left by an earlier run
-    Compact,    // VACUUM INTO "New.mdb", synced
+    Compact,    // VACUUM INTO "New.mdb", synced (a rebuilt file is renamed "New.mdb")
     Verify,     // quick_check and row counts of "New.mdb" against its source
     KeepOld,    // a second name for "Labo.mdb" (or a copy where names cannot be shared)
-    ReplaceOld, // that name becomes "ancien_Labo.mdb"
+    KeepDamaged, // when data was lost, a name of its own for the damaged file
+    ReplaceOld, // the second name becomes "ancien_Labo.mdb"
     PutNew,     // "New.mdb" becomes "Labo.mdb"
 };
 
@@ -51,13 +54,19 @@ public:
 
     QString databasePath() const;
 
-    // Checks the file; when it is damaged, its readable rows become the
-    // input of the compaction (the file itself is not touched).
+    // Checks the file; when it is damaged, or holds more or other than our
+    // schema, its rows read page by page become the input of the
+    // compaction (the file itself is not touched).
     Outcome repair();
     bool wasDamaged() const { return damaged_; }
+    // What the rebuild found, when there was one.
+    const std::optional<SalvageResult> &salvage() const { return salvage_; }
+    // The damaged file's own name, kept when data was lost; empty otherwise.
+    QString keptDamaged() const { return kept_; }
 
-    // Compacts, checks and puts the result in place. On success the message
-    // is empty, or says what the repair recovered.
+    // Compacts, checks and puts the result in place; a file that is not
+    // exactly our schema is rebuilt first. On success the message is
+    // empty, or says what the rebuild found and lost.
     Outcome compact();
 
     // Lets the database go and removes the scratch files.
@@ -68,17 +77,23 @@ private:
     Outcome fail(const QString &message);
     int hook(Step s) const { return hook_ ? hook_(s) : 0; }
     QString file(const QString &name) const;
+    bool keepsItsShape() const;
+    Outcome rebuild();
     Outcome verifyNew();
     Outcome swap();
+    int secondName(const QString &name, bool replace, bool copy, QString *error);
+    QString report() const;
     void removeLeftovers();
 
     QString folder_;
     StepHook hook_;
-    common::db::Database db_; // holds writers off while it works
-    bool locked_ = false;
-    QString input_;           // what the compaction reads
+    sqlite3 *lock_ = nullptr;  // holds writers off while it works, even on a file SQLite refuses
+    common::db::Database db_;  // the file's tables, when SQLite can read them
+    QString input_;            // what the compaction reads
+    bool checked_ = false;     // the file was checked (and rebuilt when needed)
     bool damaged_ = false;
-    qint64 salvaged_ = 0;
+    std::optional<SalvageResult> salvage_;
+    QString kept_;
 };
 
 // When "CheminBase.cfg" sets the programs to a database of another folder,

@@ -3,9 +3,15 @@
 #include "common/db/FileOps.h"
 #include "common/db/Schema.h"
 #include "common/db/Tables.h"
+#include "common/db/Collation.h"
+#include "common/db/PageReader.h"
+#include "common/db/RowRecovery.h"
 
 #include <QByteArray>
-#include <limits>
+#include <QLocale>
+#include <QSet>
+#include <memory>
+#include <span>
 #include <sqlite3.h>
 
 using namespace common::db;
@@ -14,155 +20,331 @@ namespace utile {
 
 namespace {
 
-constexpr qint64 MinRowid = std::numeric_limits<qint64>::min();
-constexpr qint64 MaxRowid = std::numeric_limits<qint64>::max();
-
 QByteArray quoted(const char *name) { return '"' + QByteArray(name) + '"'; }
 
-struct Statement {
-    Statement(sqlite3 *db, const QByteArray &sql) { sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr); }
-    ~Statement() { sqlite3_finalize(st); }
-    sqlite3_stmt *st = nullptr;
-};
-
-class TableCopy {
-public:
-    TableCopy(sqlite3 *src, sqlite3 *dst, const TableDef &def) : dst_(dst) {
-        QByteArray cols = "rowid";
-        QByteArray params = "?1";
-        for (int i = 0; i < def.columnCount(); ++i) {
-            cols += ", " + quoted(def.columns[size_t(i)].name);
-            params += ", ?" + QByteArray::number(i + 2);
-        }
-        columns_ = def.columnCount() + 1;
-        // The table's own b-tree in rowid order: a damaged index costs nothing.
-        read_ = std::make_unique<Statement>(src, "SELECT " + cols + " FROM " + quoted(def.name) +
-                                                     " NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid");
-        write_ = std::make_unique<Statement>(dst, "INSERT INTO " + quoted(def.name) + " (" + cols + ") VALUES (" +
-                                                      params + ")");
-    }
-
-    // False only when the new file cannot be written.
-    bool run(qint64 *copied, QString *error) {
-        if (!read_->st || !write_->st) // the source's table cannot even be read
-            return write_->st || fail(error);
-        qint64 next = MinRowid;
-        for (;;) {
-            int rc = start(next);
-            while (rc == SQLITE_ROW) {
-                const qint64 rowid = sqlite3_column_int64(read_->st, 0);
-                for (int i = 0; i < columns_; ++i)
-                    sqlite3_bind_value(write_->st, i + 1, sqlite3_column_value(read_->st, i));
-                const int wrc = sqlite3_step(write_->st);
-                sqlite3_reset(write_->st);
-                if (wrc == SQLITE_DONE)
-                    ++*copied;
-                else if ((wrc & 0xFF) != SQLITE_CONSTRAINT) // a garbled row is dropped, a full disk stops
-                    return fail(error);
-                if (rowid == MaxRowid)
-                    return true;
-                next = rowid + 1;
-                rc = sqlite3_step(read_->st);
-            }
-            if (rc == SQLITE_DONE)
-                return true;
-            // A damaged page from `next` on: resume at the first rowid that reads.
-            std::optional<qint64> resume = nextReadable(next);
-            if (!resume)
-                return true;
-            next = *resume;
-        }
-    }
-
-private:
-    int start(qint64 from) {
-        sqlite3_reset(read_->st);
-        sqlite3_bind_int64(read_->st, 1, from);
-        return sqlite3_step(read_->st);
-    }
-    bool reads(qint64 from) {
-        const int rc = start(from);
-        return rc == SQLITE_ROW || rc == SQLITE_DONE;
-    }
-    // The smallest start after `bad` that reads: doubling steps, then halving.
-    std::optional<qint64> nextReadable(qint64 bad) {
-        qint64 gap = 1;
-        qint64 good;
-        for (;;) {
-            good = gap > MaxRowid - bad ? MaxRowid : bad + gap;
-            if (reads(good))
-                break;
-            if (good == MaxRowid)
-                return std::nullopt;
-            bad = good;
-            gap = gap > MaxRowid / 2 ? MaxRowid : gap * 2;
-        }
-        while (good - bad > 1) {
-            const qint64 mid = bad + (good - bad) / 2;
-            (reads(mid) ? good : bad) = mid;
-        }
-        return good;
-    }
-    bool fail(QString *error) {
-        *error =
-            QStringLiteral("La base réparée ne peut pas être écrite : %1").arg(QString::fromUtf8(sqlite3_errmsg(dst_)));
-        return false;
-    }
-
-    sqlite3 *dst_;
-    int columns_ = 0;
-    std::unique_ptr<Statement> read_;
-    std::unique_ptr<Statement> write_;
-};
+QString writeError(sqlite3 *db) {
+    return QStringLiteral("La base réparée ne peut pas être écrite : %1").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+}
 
 bool exec(sqlite3 *db, const char *sql, QString *error) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
-    *error = QStringLiteral("La base réparée ne peut pas être écrite : %1").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    *error = writeError(db);
     return false;
 }
 
-// Keeps the study numbers given so far from being given again.
-void copySequence(sqlite3 *src, sqlite3 *dst) {
-    Statement read(src, "SELECT seq FROM sqlite_sequence WHERE name = 'Etude'");
-    if (!read.st || sqlite3_step(read.st) != SQLITE_ROW)
-        return;
-    const qint64 seq = sqlite3_column_int64(read.st, 0);
-    Statement write(dst, "UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = 'Etude'");
-    sqlite3_bind_int64(write.st, 1, seq);
-    sqlite3_step(write.st);
-    if (sqlite3_changes(dst) == 0) {
-        Statement insert(dst, "INSERT INTO sqlite_sequence (name, seq) VALUES ('Etude', ?1)");
-        sqlite3_bind_int64(insert.st, 1, seq);
-        sqlite3_step(insert.st);
+// The nearest of 0 and 1.
+int nearestYesNo(double v) { return v >= 0.5 ? 1 : 0; }
+
+class TableWriter {
+public:
+    TableWriter(sqlite3 *db, Table t) : def_(tableDef(t)) {
+        QByteArray cols = "rowid";
+        QByteArray params = "?1";
+        for (int i = 0; i < def_.columnCount(); ++i) {
+            cols += ", " + quoted(def_.columns[size_t(i)].name);
+            params += ", ?" + QByteArray::number(i + 2);
+        }
+        const QByteArray sql = "INSERT INTO " + quoted(def_.name) + " (" + cols + ") VALUES (" + params + ")";
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert_, nullptr);
+        // Etude's key is its rowid, which the reading never gives twice;
+        // Visite_Tmp has none.
+        for (const IndexDef &i : indexDefs())
+            if (i.key && i.table == t)
+                for (const char *c : i.columns)
+                    key_.push_back(def_.position(c));
     }
+    ~TableWriter() { sqlite3_finalize(insert_); }
+    bool prepared() const { return insert_; }
+
+    // False only when the new file cannot be written.
+    bool write(const FoundRow &row, TableCount &count) {
+        ++count.found;
+        if (row.record.cut())
+            ++count.cut;
+        if (isDuplicate(row.record)) {
+            ++count.duplicates;
+            return true;
+        }
+        sqlite3_bind_int64(insert_, 1, row.rowid);
+        for (int i = 0; i < def_.columnCount(); ++i)
+            bind(i + 2, def_.kind(i), row.record.values[size_t(i)], count);
+        const int rc = sqlite3_step(insert_);
+        sqlite3_reset(insert_);
+        if (rc == SQLITE_DONE)
+            return true;
+        if ((rc & 0xFF) == SQLITE_CONSTRAINT) { // the same rowid twice: the first stays
+            ++count.duplicates;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // Keys compare as the database's collation does; a Null in a key is
+    // never equal to anything, as in a unique index.
+    bool isDuplicate(const Record &r) {
+        if (key_.empty())
+            return false;
+        QByteArray key;
+        for (int pos : key_) {
+            const StoredValue &v = r.values[size_t(pos)];
+            if (v.type == StoredValue::Null)
+                return false;
+            const QByteArray text = v.type == StoredValue::Integer ? QByteArray::number(v.integer)
+                                    : v.type == StoredValue::Real  ? QByteArray::number(v.real, 'g', 17)
+                                                                   : v.bytes;
+            const QByteArray folded = collationKey(text.constData(), int(text.size()));
+            key += QByteArray::number(folded.size()) + ':' + folded;
+        }
+        if (seen_.contains(key))
+            return true;
+        seen_.insert(key);
+        return false;
+    }
+
+    void bind(int at, Kind kind, const StoredValue &v, TableCount &count) {
+        switch (kind) {
+        case Kind::Counter: // the rowid is the value
+            sqlite3_bind_null(insert_, at);
+            return;
+        case Kind::YesNo: {
+            int yes = 0;
+            bool valid = false;
+            if (v.type == StoredValue::Integer) {
+                valid = v.integer == 0 || v.integer == 1;
+                yes = v.integer >= 1 ? 1 : 0;
+            } else if (v.type == StoredValue::Real) {
+                yes = nearestYesNo(v.real);
+            } else if (v.type == StoredValue::Text) {
+                bool number = false;
+                const double d = QByteArray(v.bytes).trimmed().toDouble(&number);
+                yes = number ? nearestYesNo(d) : 0;
+            }
+            if (!valid)
+                ++count.mended;
+            sqlite3_bind_int(insert_, at, yes);
+            return;
+        }
+        case Kind::Text:
+            switch (v.type) {
+            case StoredValue::Null:
+                sqlite3_bind_null(insert_, at);
+                return;
+            case StoredValue::Integer:
+                sqlite3_bind_int64(insert_, at, v.integer); // stored as text by the column
+                return;
+            case StoredValue::Real:
+                sqlite3_bind_double(insert_, at, v.real);
+                return;
+            case StoredValue::Text:
+            case StoredValue::Blob:
+                sqlite3_bind_text(insert_, at, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT);
+                return;
+            }
+        }
+    }
+
+    const TableDef &def_;
+    sqlite3_stmt *insert_ = nullptr;
+    std::vector<int> key_;
+    QSet<QByteArray> seen_;
+};
+
+// Keeps the study numbers given so far from being given again.
+bool setSequence(sqlite3 *db, qint64 seq, QString *error) {
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = 'Etude'", -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, seq);
+    int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE && sqlite3_changes(db) == 0) {
+        sqlite3_prepare_v2(db, "INSERT INTO sqlite_sequence (name, seq) VALUES ('Etude', ?1)", -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, seq);
+        rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
+    if (rc == SQLITE_DONE)
+        return true;
+    *error = writeError(db);
+    return false;
 }
+
+// Objects of the file that our schema does not make, named in French as
+// the open of the other programs names them.
+QStringList foreignObjects(const std::vector<SchemaEntry> &schema) {
+    QStringList ours;
+    for (const IndexDef &i : indexDefs())
+        ours << QLatin1String(i.name);
+    QStringList out;
+    for (const SchemaEntry &e : schema) {
+        if (e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) // SQLite's own
+            continue;
+        QString what;
+        if (e.type == QLatin1String("table") && !tableNamed(e.name))
+            what = QStringLiteral("table « %1 »");
+        else if (e.type == QLatin1String("index") && !ours.contains(e.name))
+            what = QStringLiteral("index « %1 »");
+        else if (e.type == QLatin1String("trigger"))
+            what = QStringLiteral("déclencheur « %1 »");
+        else if (e.type == QLatin1String("view"))
+            what = QStringLiteral("vue « %1 »");
+        if (!what.isEmpty())
+            out << what.arg(e.name);
+    }
+    return out;
+}
+
+QString label(Table t) {
+    switch (t) {
+    case Table::Labo:
+        return QStringLiteral("Laboratoires");
+    case Table::Passage:
+        return QStringLiteral("Visites autorisées");
+    case Table::Visite:
+        return QStringLiteral("Rendez-vous");
+    case Table::Visite_Tmp:
+        return QStringLiteral("Rendez-vous annulés");
+    case Table::Produit:
+        return QStringLiteral("Produits");
+    case Table::Etude:
+        return QStringLiteral("Études");
+    }
+    return {};
+}
+
+QString number(qint64 n) { return QLocale(QLocale::French).toString(n); }
+
+// "1 ligne perdue", "3 lignes perdues": the noun and adjective agree.
+QString counted(qint64 n, const QString &one, const QString &many) { return number(n) + QLatin1Char(' ') + (n > 1 ? many : one); }
 
 } // namespace
 
-SalvageResult salvageDatabase(sqlite3 *src, const QString &to, mode_t mode, std::optional<gid_t> group) {
+qint64 SalvageResult::rows() const {
+    qint64 n = 0;
+    for (const TableCount &c : tables)
+        n += c.written();
+    return n;
+}
+
+bool SalvageResult::lostData() const {
+    for (const TableCount &c : tables)
+        if (c.cut || c.lostAtLeast || (!c.whole && !c.before))
+            return true;
+    return false;
+}
+
+bool keysAreUnique(sqlite3 *db) {
+    QStringList keys;
+    for (const IndexDef &i : indexDefs())
+        if (i.key)
+            keys << QLatin1String(i.name);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'index' AND sql LIKE 'CREATE UNIQUE INDEX %'",
+                       -1, &st, nullptr);
+    QStringList unique;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        unique << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const QString &k : keys)
+        if (!unique.contains(k))
+            return false;
+    return true;
+}
+
+SalvageResult salvageDatabase(sqlite3 *source, const QString &to, mode_t mode, std::optional<gid_t> group) {
     SalvageResult r;
+    const std::unique_ptr<PageReader> reader = PageReader::open(source, &r.error);
+    if (!reader)
+        return r;
+    RowRecovery recovery(*reader);
     r.ok = fileops::writeNewDatabase(
         to,
         [&](const QString &scratch, QString *error) {
             sqlite3 *dst = fileops::openRaw(scratch, false, error);
             if (!dst)
                 return false;
-            bool ok = exec(dst, "BEGIN", error) && createTables(dst, error);
+            // A scratch file: a crash leaves nothing anyone reads.
+            bool ok = exec(dst, "PRAGMA journal_mode = OFF", error) && exec(dst, "PRAGMA synchronous = OFF", error) &&
+                      exec(dst, "BEGIN", error) && createTables(dst, error);
+            std::vector<std::unique_ptr<TableWriter>> writers;
             for (Table t : allTables) {
-                if (!ok)
-                    break;
-                ok = TableCopy(src, dst, tableDef(t)).run(&r.rows, error);
+                writers.push_back(std::make_unique<TableWriter>(dst, t));
+                ok = ok && writers.back()->prepared();
             }
             if (ok) {
-                copySequence(src, dst);
-                ok = createIndexes(dst, error) && exec(dst, "COMMIT", error);
+                ok = recovery.run([&](const FoundRow &row) {
+                    return writers[size_t(row.table)]->write(row, r.tables[size_t(row.table)]);
+                });
+                if (!ok)
+                    *error = writeError(dst);
             }
+            writers.clear();
+            if (ok && recovery.etudeSequence())
+                ok = setSequence(dst, *recovery.etudeSequence(), error);
+            // Sorting the rows for the indexes is most of the time left:
+            // SQLite's sorter may share it among a few threads.
+            ok = ok && exec(dst, "PRAGMA threads = 4", error) && createIndexes(dst, error) &&
+                 exec(dst, "COMMIT", error);
             sqlite3_close(dst);
             return ok;
         },
         &r.error, mode, group, true);
+    for (Table t : allTables) {
+        const TableFindings &f = recovery.findings(t);
+        TableCount &c = r.tables[size_t(t)];
+        c.whole = f.whole;
+        c.before = f.rowsBefore;
+        c.lostAtLeast = f.lostAtLeast;
+    }
+    r.foreign = foreignObjects(recovery.schema());
     return r;
+}
+
+QStringList describeSalvage(const SalvageResult &r, bool damaged) {
+    qint64 mended = 0, cut = 0, duplicates = 0;
+    QStringList duplicatesBy;
+    for (Table t : allTables) {
+        mended += r[t].mended;
+        cut += r[t].cut;
+        duplicates += r[t].duplicates;
+        if (r[t].duplicates)
+            duplicatesBy << label(t) + QLatin1Char(' ') + number(r[t].duplicates);
+    }
+    QStringList lines;
+    if (!damaged && !duplicates && r.foreign.isEmpty()) // a file made before the keys, given them: nothing to say
+        return lines;
+    if (damaged)
+        lines << QStringLiteral("La base de données était endommagée. Lignes récupérées :");
+    else
+        lines << QStringLiteral("La base de données a été reconstruite avec les seules tables de Quorvel.");
+    for (Table t : damaged ? std::span<const Table>(allTables) : std::span<const Table>()) {
+        const TableCount &c = r[t];
+        QString line = QStringLiteral("- %1 : %2").arg(label(t), number(c.found));
+        if (c.whole || (c.before && *c.before == c.found)) {
+            // nothing to add: every row is there
+        } else if (c.before) {
+            line += QStringLiteral(" sur %1 (%2)")
+                        .arg(number(*c.before), counted(*c.before - c.found, QStringLiteral("perdue"),
+                                                        QStringLiteral("perdues")));
+        } else if (c.lostAtLeast) {
+            line += QStringLiteral(" (au moins %1)")
+                        .arg(counted(c.lostAtLeast, QStringLiteral("perdue"), QStringLiteral("perdues")));
+        } else {
+            line += QStringLiteral(" (nombre d'origine inconnu)");
+        }
+        lines << line;
+    }
+    if (mended)
+        lines << QStringLiteral("Valeurs oui/non autres que 0 et 1 corrigées : %1.").arg(number(mended));
+    if (cut)
+        lines << QStringLiteral("Lignes dont un texte n'a pu être lu qu'en partie : %1.").arg(number(cut));
+    if (duplicates)
+        lines << QStringLiteral("Lignes en double écartées (une seule est gardée par clé) : %1 (%2).")
+                     .arg(number(duplicates), duplicatesBy.join(QStringLiteral(", ")));
+    if (!r.foreign.isEmpty())
+        lines << QStringLiteral("Éléments étrangers à Quorvel non repris : %1.").arg(r.foreign.join(QStringLiteral(", ")));
+    return lines;
 }
 
 } // namespace utile

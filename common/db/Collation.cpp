@@ -108,6 +108,27 @@ int compareUtf8(const char *a, int na, const char *b, int nb) {
     return 0;
 }
 
+QByteArray collationKey(const char *s, int n) {
+    n = trimmedLength(s, n);
+    QByteArray key;
+    key.reserve(n);
+    auto p = reinterpret_cast<const unsigned char *>(s);
+    const auto end = p + n;
+    while (p < end) {
+        const char32_t cp = *p < 0x80 ? char32_t(*p++) : nextCodePoint(p, end);
+        const char32_t f = fold(cp);
+        if (f < 0x80) { // the common case in one byte; longer forms cannot be mistaken for it
+            key += char(f);
+        } else {
+            key += char(0x80 | (f >> 21));
+            key += char(0x80 | ((f >> 14) & 0x7F));
+            key += char(0x80 | ((f >> 7) & 0x7F));
+            key += char(0x80 | (f & 0x7F));
+        }
+    }
+    return key;
+}
+
 int compareText(QStringView a, QStringView b) {
     const QByteArray ua = a.toUtf8();
     const QByteArray ub = b.toUtf8();

@@ -3,6 +3,7 @@
 // then letters compare case-folded (Unicode simple folding), so "é" equals
 // "É" but not "e". The order is the folded code points', a total order, so
 // the collation is symmetric and transitive as SQLite requires.
+#include <QByteArray>
 #include <QStringView>
 
 struct sqlite3;
@@ -18,6 +19,9 @@ inline constexpr const char *CollationName = "RTRIMFOLD";
 int compareUtf8(const char *a, int na, const char *b, int nb);
 int compareText(QStringView a, QStringView b);
 inline bool sameText(QStringView a, QStringView b) { return compareText(a, b) == 0; }
+
+// A key for hashing: two texts compare equal exactly when their keys are equal.
+QByteArray collationKey(const char *s, int n);
 
 // Registers the collation on a connection; false when SQLite refused it.
 bool registerCollation(sqlite3 *db);

@@ -2,6 +2,7 @@
 // The shared state behind Database handles and data controls. Internal to
 // the database layer.
 #include "common/db/RecordSource.h"
+#include "common/db/OpenReport.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -28,6 +29,7 @@ public:
     QString path;
     QString error;
     int txDepth = 0;
+    OpenReport report; // what the open found
     std::vector<DataControl *> controls; // attached, so that close and rollback reach them
 
     bool isOpen() const { return db != nullptr; }

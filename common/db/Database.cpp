@@ -4,6 +4,7 @@
 #include "common/db/Connection.h"
 #include "common/db/DataControl.h"
 #include "common/db/Schema.h"
+#include "common/db/FileOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,6 +221,193 @@ QString schemaDifference(sqlite3 *db, int *rc) {
     return {};
 }
 
+QStringList schemaObjects(sqlite3 *db, int *rc) {
+    QStringList out;
+    sqlite3_stmt *st = nullptr;
+    *rc = sqlite3_prepare_v2(
+        db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name", -1, &st, nullptr);
+    if (*rc != SQLITE_OK)
+        return out;
+    while ((*rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QStringList parts;
+        for (int i = 0; i < 4; ++i)
+            parts << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+        out << parts.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(st);
+    if (*rc == SQLITE_DONE)
+        *rc = SQLITE_OK;
+    return out;
+}
+
+QStringList objectsOf(const QStringList &indexes) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    registerCollation(db);
+    createTables(db);
+    for (const QString &s : indexes)
+        sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr);
+    int rc;
+    QStringList o = schemaObjects(db, &rc);
+    sqlite3_close(db);
+    return o;
+}
+
+// Our schema's objects, and the same with each key in its keyless form (a
+// file made before the keys, or whose rows repeat a key): both in the order
+// schemaObjects() gives, which the names alone decide.
+const QStringList &referenceObjects() {
+    static const QStringList objects = objectsOf(indexStatements());
+    return objects;
+}
+const QStringList &keylessObjects() {
+    static const QStringList objects = objectsOf(keylessIndexStatements());
+    return objects;
+}
+
+bool isOurSchema(const QStringList &objects) {
+    const QStringList &keyed = referenceObjects(), &keyless = keylessObjects();
+    if (objects.size() != keyed.size())
+        return false;
+    for (qsizetype i = 0; i < objects.size(); ++i)
+        if (objects[i] != keyed[i] && objects[i] != keyless[i])
+            return false;
+    return true;
+}
+
+// The file's objects that are not ours, in French: a trigger, view, table
+// or index of another name, or one of ours written otherwise.
+QStringList foreignObjects(sqlite3 *db) {
+    int rc;
+    const QStringList objects = schemaObjects(db, &rc);
+    QStringList ours;
+    for (const QString &o : referenceObjects())
+        ours << o.section(QLatin1Char('|'), 1, 1);
+    QStringList out;
+    for (const QString &o : objects) {
+        if (referenceObjects().contains(o) || keylessObjects().contains(o))
+            continue;
+        const QString type = o.section(QLatin1Char('|'), 0, 0), name = o.section(QLatin1Char('|'), 1, 1);
+        const bool changed = ours.contains(name);
+        QString what;
+        if (type == QLatin1String("trigger"))
+            what = QStringLiteral("déclencheur « %1 »");
+        else if (type == QLatin1String("view"))
+            what = QStringLiteral("vue « %1 »");
+        else if (type == QLatin1String("table"))
+            what = changed ? QStringLiteral("table « %1 » modifiée") : QStringLiteral("table « %1 »");
+        else
+            what = changed ? QStringLiteral("index « %1 » modifié") : QStringLiteral("index « %1 »");
+        out << what.arg(name);
+    }
+    return out;
+}
+
+bool execute(sqlite3 *db, const QByteArray &sql) {
+    return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The rows beyond the first of each value of a key, as the unique index
+// would compare them (Null never repeats a key); -1 on failure.
+qint64 extraRows(sqlite3 *db, const IndexDef &key) {
+    QByteArray cols, notNull;
+    for (const char *c : key.columns) {
+        cols += (cols.isEmpty() ? "" : ", ") + quotedName(c);
+        notNull += (notNull.isEmpty() ? " WHERE " : " AND ") + quotedName(c) + " IS NOT NULL";
+    }
+    const QByteArray sql = "SELECT coalesce(sum(n - 1), 0) FROM (SELECT count(*) AS n FROM " +
+                           quotedName(tableDef(key.table).name) + notNull + " GROUP BY " + cols +
+                           " HAVING count(*) > 1)";
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return -1;
+    const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    return n;
+}
+
+// Makes the keys that are still plain indexes unique, all in one
+// transaction, except those the rows repeat. A file busy elsewhere is left
+// for a later open.
+void giveKeys(sqlite3 *db, OpenReport *report) {
+    QStringList sqls;
+    if (readColumn(db, "SELECT sql FROM sqlite_schema WHERE type = 'index'", &sqls) != SQLITE_OK)
+        return;
+    std::vector<const IndexDef *> pending;
+    for (const IndexDef &i : indexDefs())
+        if (i.key && sqls.contains(indexStatement(i, true)))
+            pending.push_back(&i);
+    QStringList version;
+    if (pending.empty() && (readColumn(db, "PRAGMA user_version", &version) != SQLITE_OK ||
+                            version.value(0) != QString::number(KeylessSchemaVersion)))
+        return;
+    if (!execute(db, "BEGIN IMMEDIATE")) {
+        const int busy = sqlite3_errcode(db) & 0xFF;
+        if (busy != SQLITE_BUSY && busy != SQLITE_LOCKED)
+            report->keysError = QString::fromUtf8(sqlite3_errmsg(db));
+        return;
+    }
+    bool ok = true;
+    for (const IndexDef *key : pending) {
+        const qint64 extra = extraRows(db, *key);
+        if (extra > 0) {
+            report->repeatedKeys.push_back({key->table, extra});
+            continue;
+        }
+        ok = extra == 0 && execute(db, "DROP INDEX " + quotedName(key->name)) &&
+             execute(db, indexStatement(*key).toUtf8());
+        if (!ok)
+            break;
+    }
+    if (ok && report->repeatedKeys.empty())
+        ok = execute(db, "PRAGMA user_version = " + QByteArray::number(SchemaVersion));
+    if (ok && execute(db, "COMMIT"))
+        return;
+    const int rc = sqlite3_errcode(db) & 0xFF;
+    const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+    if (!sqlite3_get_autocommit(db))
+        execute(db, "ROLLBACK");
+    report->repeatedKeys.clear(); // nothing was given: the next open tries again
+    if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+        report->keysError = error;
+}
+
+QString reportMessage(const QString &path, const OpenReport &r) {
+    QStringList parts;
+    const QString file = QDir::toNativeSeparators(path);
+    if (!r.repeatedKeys.empty()) {
+        QString text = QStringLiteral("La base de données '%1' contient des lignes en double :").arg(file);
+        for (const RepeatedKey &k : r.repeatedKeys) {
+            const char *what = "";
+            switch (k.table) {
+            case Table::Labo: what = "même laboratoire"; break;
+            case Table::Passage: what = "même laboratoire et même médecin"; break;
+            case Table::Visite: what = "même médecin, même laboratoire et même jour"; break;
+            case Table::Produit: what = "même produit d'un même laboratoire"; break;
+            default: break;
+            }
+            text += QStringLiteral("\n- table %1 (%2) : %3 %4")
+                        .arg(tableName(k.table), QString::fromUtf8(what))
+                        .arg(k.extraRows)
+                        .arg(k.extraRows > 1 ? QStringLiteral("lignes en trop") : QStringLiteral("ligne en trop"));
+        }
+        text += QStringLiteral("\nAucune ligne n'a été supprimée ; tant qu'elles restent en double, ces tables "
+                               "acceptent de nouveaux doublons.");
+        parts << text;
+    }
+    if (!r.keysError.isEmpty())
+        parts << QStringLiteral("La base de données '%1' n'a pas pu être mise à jour : %2").arg(file, r.keysError);
+    if (!r.foreignObjects.isEmpty())
+        parts << QStringLiteral("La base de données '%1' contient des éléments étrangers à Quorvel, qui ne sont jamais "
+                                "exécutés : %2.")
+                     .arg(file, r.foreignObjects.join(QStringLiteral(", ")));
+    if (parts.isEmpty())
+        return {};
+    parts << QStringLiteral("Pour remettre la base en ordre, choisissez « Réparer et compacter la base » dans le menu "
+                            "Maintenance de Quorvel.");
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 } // namespace
 
 OpenResult Database::open(const QString &path, const OpenOptions &options) {
@@ -247,16 +435,9 @@ OpenResult Database::open(const QString &path, const OpenOptions &options) {
     sqlite3 *db = c->db;
     if (!options.readOnly && sqlite3_db_readonly(db, "main") == 1)
         return fail(OpenError::ReadOnly);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
-    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
-    if (!registerCollation(db))
+    if (!fileops::setUpConnection(db) || sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK)
         return fail(OpenError::Failed, QString::fromUtf8(sqlite3_errmsg(db)));
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    if (options.outside) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-    }
+    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
 
     // The first read plays back a journal left by a crash and shows a
     // foreign or damaged file.
@@ -280,6 +461,10 @@ OpenResult Database::open(const QString &path, const OpenOptions &options) {
         return fail(errorKind(rc), QString::fromUtf8(sqlite3_errmsg(db)));
     if (!difference.isEmpty())
         return fail(OpenError::WrongSchema, difference);
+    if (!options.readOnly && !options.outside)
+        giveKeys(db, &c->report);
+    c->report.foreignObjects = foreignObjects(db);
+    c->report.message = reportMessage(path, c->report);
     r.db = Database(std::move(c));
     return r;
 }
@@ -289,6 +474,11 @@ OpenResult Database::open(const QString &path, const OpenOptions &options) {
 bool Database::isOpen() const { return conn_ && conn_->isOpen(); }
 QString Database::path() const { return conn_ ? conn_->path : QString(); }
 QString Database::lastError() const { return conn_ ? conn_->error : QString(); }
+
+const OpenReport &Database::report() const {
+    static const OpenReport none;
+    return conn_ ? conn_->report : none;
+}
 sqlite3 *Database::handle() const { return conn_ ? conn_->db : nullptr; }
 bool Database::inTransaction() const { return conn_ && conn_->txDepth > 0; }
 
@@ -463,43 +653,6 @@ bool Database::transaction(const std::function<bool()> &work) {
 
 // ---- Checks -----------------------------------------------------------------
 
-namespace {
-
-QStringList schemaObjects(sqlite3 *db, int *rc) {
-    QStringList out;
-    sqlite3_stmt *st = nullptr;
-    *rc = sqlite3_prepare_v2(
-        db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name", -1, &st, nullptr);
-    if (*rc != SQLITE_OK)
-        return out;
-    while ((*rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QStringList parts;
-        for (int i = 0; i < 4; ++i)
-            parts << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
-        out << parts.join(QLatin1Char('|'));
-    }
-    sqlite3_finalize(st);
-    if (*rc == SQLITE_DONE)
-        *rc = SQLITE_OK;
-    return out;
-}
-
-const QStringList &referenceObjects() {
-    static const QStringList objects = [] {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        registerCollation(db);
-        createSchema(db);
-        int rc;
-        QStringList o = schemaObjects(db, &rc);
-        sqlite3_close(db);
-        return o;
-    }();
-    return objects;
-}
-
-} // namespace
-
 Verdict Database::verify(Check check) const {
     if (!isOpen())
         return {false, openMessage(OpenError::Failed, path(), QStringLiteral("base fermée"))};
@@ -512,12 +665,13 @@ Verdict Database::verify(Check check) const {
         rc = readColumn(db, "PRAGMA user_version", &ids);
     if (rc != SQLITE_OK)
         return {false, openMessage(errorKind(rc), conn_->path, QString::fromUtf8(sqlite3_errmsg(db)))};
-    if (ids != QStringList{QString::number(ApplicationId), QString::number(SchemaVersion)})
+    if (ids.value(0) != QString::number(ApplicationId) ||
+        (ids.value(1) != QString::number(SchemaVersion) && ids.value(1) != QString::number(KeylessSchemaVersion)))
         return {false, foreign};
     const QStringList objects = schemaObjects(db, &rc);
     if (rc != SQLITE_OK)
         return {false, openMessage(errorKind(rc), conn_->path, QString::fromUtf8(sqlite3_errmsg(db)))};
-    if (objects != referenceObjects())
+    if (!isOurSchema(objects))
         return {false, foreign};
     QStringList result;
     rc = readColumn(db, check == Check::Full ? "PRAGMA integrity_check" : "PRAGMA quick_check", &result);

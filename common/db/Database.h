@@ -6,6 +6,7 @@
 // connection, and close() closes it for all of them.
 #include "common/db/RecordSource.h"
 #include "common/db/Rows.h"
+#include "common/db/OpenReport.h"
 
 #include <QString>
 #include <functional>
@@ -29,11 +30,13 @@ enum class OpenError {
     Failed,       // anything else
 };
 
+// Every connection runs none of the file's own code (triggers, views,
+// functions named in its schema) and refuses to alter its schema by hand.
 struct OpenOptions {
     bool readOnly = false;
-    // A file from elsewhere (the secretary's copy, a file picked by the user):
-    // triggers and views are switched off on top of the defensive settings
-    // every connection gets. Use verify() to check it holds nothing else.
+    // A file from elsewhere (the secretary's copy, a file picked by the
+    // user), only looked at: it is never given its keys. Use verify() to
+    // check it holds nothing but our schema.
     bool outside = false;
 };
 
@@ -63,6 +66,9 @@ public:
     void close();
     // The last failure on this connection, in French.
     QString lastError() const;
+    // What the open that made this connection found: empty for a file that
+    // holds our schema exactly, with its keys.
+    const OpenReport &report() const;
 
     // Reads the rows whole; nullopt on failure.
     std::optional<Rows> select(const RecordSource &source) const;
@@ -81,7 +87,8 @@ public:
     bool inTransaction() const;
 
     // Whether the file holds exactly our schema (no other table, index,
-    // trigger or view) and passes SQLite's check.
+    // trigger or view; a key may still be its plain index in a file made
+    // before the keys) and passes SQLite's check.
     Verdict verify(Check check = Check::Quick) const;
 
     // EXPLAIN QUERY PLAN of the source's query, one line per step.
@@ -95,6 +102,10 @@ private:
     std::shared_ptr<Connection> conn_;
 };
 
+// Opening for writing (neither read-only nor outside) gives a file made
+// before the keys the keys its rows allow, in one transaction; the others
+// stay plain indexes and db.report() names them. A file busy elsewhere gets
+// them at a later open.
 struct OpenResult {
     Database db;
     OpenError error = OpenError::None;

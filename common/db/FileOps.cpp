@@ -1,6 +1,7 @@
 #include "common/db/FileOps.h"
 
 #include "common/db/Collation.h"
+#include "common/db/Connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,9 +40,25 @@ sqlite3 *openRaw(const QString &path, bool readOnly, QString *error) {
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 5000);
-    registerCollation(db);
+    if (!setUpConnection(db)) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return nullptr;
+    }
     return db;
+}
+
+bool setUpConnection(sqlite3 *db) {
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    // The system has no trigger and no view: a file holding some came from
+    // elsewhere, and none of it may run (a trigger once emptied a table).
+    int off = 1;
+    for (const int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW,
+                             SQLITE_DBCONFIG_TRUSTED_SCHEMA})
+        if (sqlite3_db_config(db, option, 0, &off) != SQLITE_OK || off != 0)
+            return false;
+    return registerCollation(db);
 }
 
 bool syncPath(const QString &path, bool directory) {

@@ -14,8 +14,13 @@ inline constexpr mode_t NewFileMode = 0660; // owner and group only, never other
 
 QString journalOf(const QString &path);
 
-// A connection on an existing file (never creates one), with the collation
-// and the busy timeout of the layer. Null on failure, error filled.
+// What every connection of the system gets before it reads anything: the
+// collation, the busy timeout, and nothing of the file's own code run (no
+// trigger, no view, no function from its schema). False when SQLite refused.
+bool setUpConnection(sqlite3 *db);
+
+// A connection on an existing file (never creates one), set up as above.
+// Null on failure, error filled.
 sqlite3 *openRaw(const QString &path, bool readOnly, QString *error);
 
 // Forces the file (or a folder's entries) to disk.

@@ -27,23 +27,18 @@ QString columnSql(const ColumnDef &c) {
     return {};
 }
 
-struct IndexDef {
-    const char *name;
-    Table table;
-    std::initializer_list<const char *> columns;
-};
-
 // One index per family of query shapes: each shape's columns form a prefix
-// of one of them (the tests show every shape served).
+// of one of them (the tests show every shape served). The keys of the
+// tables are among them; Etude's key is its counter, the row id.
 const IndexDef indexes[] = {
-    {"Labo_Labo", Table::Labo, {"Labo"}},
+    {"Labo_Labo", Table::Labo, {"Labo"}, true},
     {"Labo_Nom", Table::Labo, {"Nom"}},
-    {"Passage_Labo_Medecin", Table::Passage, {"Labo", "Medecin"}},
+    {"Passage_Labo_Medecin", Table::Passage, {"Labo", "Medecin"}, true},
     {"Passage_Medecin", Table::Passage, {"Medecin"}},
     {"Visite_Medecin_Date", Table::Visite, {"Medecin", "An", "Mois", "Jour"}},
-    {"Visite_Labo_Medecin_Date", Table::Visite, {"Labo", "Medecin", "An", "Mois", "Jour"}},
+    {"Visite_Labo_Medecin_Date", Table::Visite, {"Labo", "Medecin", "An", "Mois", "Jour"}, true},
     {"Visite_Labo_Date", Table::Visite, {"Labo", "An", "Mois", "Jour"}},
-    {"Produit_Labo_Produit", Table::Produit, {"Labo", "Produit"}},
+    {"Produit_Labo_Produit", Table::Produit, {"Labo", "Produit"}, true},
     {"Produit_Produit", Table::Produit, {"Produit"}},
     {"Etude_Labo_Medecin", Table::Etude, {"Labo", "Medecin"}},
     {"Etude_Medecin", Table::Etude, {"Medecin"}},
@@ -77,16 +72,28 @@ QStringList tableStatements() {
     return out;
 }
 
+std::span<const IndexDef> indexDefs() { return indexes; }
+
+QString indexStatement(const IndexDef &index, bool keyless) {
+    QStringList cols;
+    for (const char *c : index.columns)
+        cols << quoted(c) + QStringLiteral(" COLLATE ") + QLatin1String(CollationName);
+    return (index.key && !keyless ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ")) +
+           quoted(index.name) + QStringLiteral(" ON ") + quoted(tableDef(index.table).name) + QStringLiteral(" (") +
+           cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 QStringList indexStatements() {
     QStringList out;
-    for (const IndexDef &i : indexes) {
-        QStringList cols;
-        for (const char *c : i.columns)
-            cols << quoted(c) + QStringLiteral(" COLLATE ") + QLatin1String(CollationName);
-        out << QStringLiteral("CREATE INDEX ") + quoted(i.name) + QStringLiteral(" ON ") +
-                   quoted(tableDef(i.table).name) + QStringLiteral(" (") +
-                   cols.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
+    for (const IndexDef &i : indexes)
+        out << indexStatement(i);
+    return out;
+}
+
+QStringList keylessIndexStatements() {
+    QStringList out;
+    for (const IndexDef &i : indexes)
+        out << indexStatement(i, true);
     return out;
 }
 

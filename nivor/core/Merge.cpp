@@ -161,6 +161,7 @@ MergeResult mergeDatabases(const Folder &folder, Progress &progress, const Gate 
     try {
         source = openChecked(m, m.sourcePath, true);
         target = openChecked(m, m.targetPath, false);
+        result.notice = target.report().message;
         m.source = source.handle();
         m.target = target.handle();
         // A large cache keeps the indexes of the big tables in memory during the merge.

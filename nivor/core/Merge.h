@@ -6,9 +6,10 @@
 // Both files are opened without ever being created. The source comes from
 // elsewhere: it is opened read-only with SQLite's defensive settings and
 // refused unless it holds exactly our schema and passes SQLite's check; the
-// target is checked the same way. The whole merge is one transaction on the
-// target: a row refused for its own data is skipped and counted, any other
-// failure rolls everything back.
+// target is checked the same way, once opened for writing has given it the
+// tables' keys its rows allow. The whole merge is one transaction on the
+// target: a row refused for its own data or by a key is skipped and counted,
+// any other failure rolls everything back.
 #include "common/update/Folder.h"
 #include "nivor/core/Progress.h"
 
@@ -20,6 +21,7 @@ struct MergeResult {
     bool committed = false;
     int skipped = 0; // rows of the source that could not be taken
     QString error;   // French, when !committed
+    QString notice;  // French: what opening the doctor's database found (keys its rows repeat)
 };
 
 MergeResult mergeDatabases(const Folder &folder, Progress &progress, const Gate &gate = {});

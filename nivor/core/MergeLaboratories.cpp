@@ -24,21 +24,21 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// The rights of one laboratory with each doctor. Rows are found with the
+// The rows of a laboratory (?1) with a doctor (?2), found with the
 // database's comparison (letter case and trailing blanks ignored): the
-// doctors file holds the names as typed.
+// doctors file holds the names as typed. A row of exactly that laboratory
+// comes first: in a file made before the keys, "pfizer" may stand beside
+// "Pfizer", and neither may take the other's rights.
+const QByteArray PairRows = " FROM \"Passage\" WHERE \"Labo\" = ?1 AND \"Medecin\" = ?2 "
+                            "ORDER BY trim(\"Labo\", ' ') <> trim(?1, ' ') COLLATE BINARY, rowid";
+
+// The rights of one laboratory with each doctor.
 class Rights {
 public:
     explicit Rights(Merge &m)
         : m_(m),
-          source_(m, m.source,
-                  "SELECT " + columns(Table::Passage, 0, 5) +
-                      " FROM \"Passage\" WHERE \"Labo\" = ?1 AND \"Medecin\" = ?2 ORDER BY rowid",
-                  "lecture de Passage (source)"),
-          target_(m, m.target,
-                  "SELECT rowid, \"Etude_encours\" FROM \"Passage\" WHERE \"Labo\" = ?1 AND \"Medecin\" = ?2 "
-                  "ORDER BY rowid",
-                  "lecture de Passage (cible)"),
+          source_(m, m.source, "SELECT " + columns(Table::Passage, 0, 5) + PairRows, "lecture de Passage (source)"),
+          target_(m, m.target, "SELECT rowid, \"Etude_encours\"" + PairRows, "lecture de Passage (cible)"),
           update_(m, m.target,
                   "UPDATE \"Passage\" SET (" + columns(Table::Passage, 0, 5) + ") = (" + parameters(6) +
                       ") WHERE rowid = ?7",
@@ -68,8 +68,10 @@ public:
         }
     }
 
-    // A new laboratory: a row for each doctor the source has one for.
-    void ofNew(sqlite3_value *labo) {
+    // A new laboratory: a row for each doctor the source has one for. When
+    // the target refused the laboratory (its key holds it in another letter
+    // case), its own rights are not taken either.
+    void ofNew(sqlite3_value *labo, bool added) {
         if (sqlite3_value_type(labo) == SQLITE_NULL)
             return; // a Null name has no rights
         const std::string name(reinterpret_cast<const char *>(sqlite3_value_text(labo)),
@@ -77,9 +79,13 @@ public:
         for (const std::string &doctor : m_.doctors) {
             if (!findSource(name, doctor))
                 continue;
-            values(add_, source_.integer(5) != 0);
+            if (added)
+                values(add_, source_.integer(5) != 0);
+            else if (trimmed(source_.text(0)) == trimmed(name))
+                ++m_.skipped;
             source_.reset();
-            add_.write();
+            if (added)
+                add_.write();
         }
     }
 
@@ -158,8 +164,8 @@ void mergeLaboratories(Merge &m) {
         } else {
             for (int p = 0; p < LaboColumns; ++p)
                 add.bind(p + 1, source.value(p));
-            add.write();
-            rights.ofNew(source.value(0));
+            const bool added = add.write();
+            rights.ofNew(source.value(0), added);
         }
         m.show(+1);
     }

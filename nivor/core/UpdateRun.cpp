@@ -62,6 +62,8 @@ void UpdateRun::run(Progress &progress) {
                              : QStringLiteral("%1 lignes de la base du secrétariat n'ont pas pu être reprises.")
                                    .arg(m.skipped),
                          MsgKind::Information);
+    if (!m.notice.isEmpty())
+        prompts_.message(m.notice, MsgKind::Information);
     mayStartMain_ = true;
 }
 

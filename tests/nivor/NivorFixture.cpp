@@ -4,6 +4,8 @@
 #include "common/db/Database.h"
 #include "common/db/DatabaseFiles.h"
 #include "common/db/Schema.h"
+#include "common/update/FolderSteps.h"
+#include "tests/support/KeylessDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,9 +27,9 @@ QString rootTemplate(Practice::Storage storage) {
 }
 
 // The bytes of a database holding the rows of the statements, made once.
-QByteArray databaseBytes(const QStringList &sql) {
+QByteArray databaseBytes(const QStringList &sql, Practice::Made keys) {
     static QHash<QString, QByteArray> made;
-    const QString key = sql.join(QChar(0));
+    const QString key = sql.join(QChar(0)) + QString::number(int(keys));
     if (const auto it = made.constFind(key); it != made.constEnd())
         return *it;
     QTemporaryDir dir;
@@ -37,14 +39,12 @@ QByteArray databaseBytes(const QStringList &sql) {
         ADD_FAILURE() << error.toStdString();
         return {};
     }
-    OpenResult r = Database::open(path);
-    for (const QString &s : sql) {
-        char *msg = nullptr;
-        if (sqlite3_exec(r.db.handle(), s.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK)
-            ADD_FAILURE() << s.toStdString() << ": " << (msg ? msg : "");
-        sqlite3_free(msg);
-    }
-    r.db.close();
+    // The secretary's copy is only read; the doctor's database gets the keys
+    // its rows allow when the merge opens it.
+    if (keys == Practice::Made::BeforeTheKeys)
+        removeKeys(path, sql);
+    else
+        execRaw(path, sql);
     return made[key] = readBytes(path);
 }
 
@@ -54,8 +54,8 @@ Practice::Practice(Storage storage) : root(rootTemplate(storage)), folder(QDir(r
     QDir().mkpath(folder.dir);
 }
 
-void Practice::database(const QString &name, const QStringList &sql) const {
-    writeBytes(file(name), databaseBytes(sql));
+void Practice::database(const QString &name, const QStringList &sql, Made made) const {
+    writeBytes(file(name), databaseBytes(sql, made));
 }
 
 void Practice::doctors(const QStringList &lines) const {
@@ -108,28 +108,31 @@ QStringList Practice::dump(const QString &name) const {
     return out;
 }
 
-QStringList secretarySql() {
-    return {
-        // Known (other letter case is not known), new, and a blank after the name.
+QStringList secretarySql(bool repeats) {
+    QStringList sql{
+        // Known, with a blank after the name, and new.
         "INSERT INTO Labo (Labo, Nom, Tel, Adresse, Enfant, Marie) VALUES "
-        "('ALPHA ', 'Zoé Lefèvre', '01 02 03 04 05', 'rue B', 0, 1), ('alpha', 'Léa', NULL, NULL, 1, 0), "
-        "('GAMMA', 'Max', '06', 'rue G', 1, 1)",
+        "('ALPHA ', 'Zoé Lefèvre', '01 02 03 04 05', 'rue B', 0, 1), ('GAMMA', 'Max', '06', 'rue G', 1, 1)",
         "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '0', 1, '05/05/2025', 0), "
         "('ALPHA', 'MARTIN', '4', 0, NULL, 1), ('GAMMA', 'DUPONT', '2', 0, NULL, 0), "
         "('GAMMA', 'LEROY', '9', 0, '', 0)",
-        // One already known, one new, one in lower case, one joining to the
-        // same letters as another, a re-booked one.
+        // One already known, one new, one joining to the same letters as
+        // another, a re-booked one.
         "INSERT INTO Visite VALUES ('DUPONT', 'ALPHA', '10', '03', '2025', 'SEC\n', '10h00'), "
-        "('DUPONT', 'GAMMA', '11', '03', '2025', NULL, NULL), ('dupont', 'ALPHA', '10', '03', '2025', NULL, NULL), "
+        "('DUPONT', 'GAMMA', '11', '03', '2025', NULL, NULL), "
         "('DRAB', 'LABO', '03', '04', '2025', NULL, NULL), ('DUPONT', 'BETA', '14', '03', '2025', NULL, '14h00')",
         "INSERT INTO Visite_Tmp VALUES ('DUPONT', 'BETA', '12', '03', '2025', 'P\n'), "
         "('DUPONT', 'BETA', '14', '03', '2025', NULL), ('MARTIN', 'ALPHA', '01', '01', '2025', NULL)",
-        "INSERT INTO Produit VALUES ('ALPHA', 'DOLIPRANE', 'sec'), ('ALPHA', 'doliprane', NULL), "
-        "('GAMMA', 'ASPIRINE', 'x')",
+        "INSERT INTO Produit VALUES ('ALPHA', 'DOLIPRANE', 'sec'), ('GAMMA', 'ASPIRINE', 'x')",
         "INSERT INTO Etude (Labo, Medecin, NomEtude, DateDebut, DateFin, Commentaire) VALUES "
         "('ALPHA', 'DUPONT', 'E1', '01/2025', '01/06/2025', 'sec'), "
         "('GAMMA', 'DUPONT', 'E2', '02/2025', '01/09/2025', NULL)",
     };
+    if (repeats)
+        sql << "INSERT INTO Labo (Labo, Nom, Enfant, Marie) VALUES ('alpha', 'Léa', 1, 0)"
+            << "INSERT INTO Visite VALUES ('dupont', 'ALPHA', '10', '03', '2025', NULL, NULL)"
+            << "INSERT INTO Produit VALUES ('ALPHA', 'doliprane', NULL)";
+    return sql;
 }
 
 QStringList doctorSql() {
@@ -148,9 +151,9 @@ QStringList doctorSql() {
     };
 }
 
-void writeSmallPractice(const Practice &p) {
-    p.database(QStringLiteral("Labo.mdb"), secretarySql());
-    p.database(QStringLiteral("Copie de Labo.mdb"), doctorSql());
+void writeSmallPractice(const Practice &p, bool repeats) {
+    p.database(QStringLiteral("Labo.mdb"), secretarySql(repeats));
+    p.database(QStringLiteral("Copie de Labo.mdb"), doctorSql(), Practice::Made::WithTheKeys);
     p.doctors({QStringLiteral("dupont"), QStringLiteral("MARTIN")});
     p.placeUpdateProgram();
 }

@@ -22,8 +22,10 @@ struct Practice {
     nivor::Folder folder; // the program folder
 
     QString file(const QString &name) const { return folder.file(name); }
-    // A database of the schema at `name`, holding the rows the statements insert.
-    void database(const QString &name, const QStringList &sql) const;
+    // A database of the schema at `name`, holding the rows the statements
+    // insert. A file made before the keys may repeat them.
+    enum class Made { BeforeTheKeys, WithTheKeys };
+    void database(const QString &name, const QStringList &sql, Made made = Made::BeforeTheKeys) const;
     void doctors(const QStringList &lines) const;
     void placeUpdateProgram() const; // a file named "Nivor"
     // "Labo": a script that appends a line to "labo-started.txt" when run.
@@ -38,9 +40,12 @@ struct Practice {
 // A small practice in which every merge rule has rows: "Labo.mdb" the
 // secretary's data, "Copie de Labo.mdb" the doctor's database, the doctors
 // file and the update program, as the doctor's update command leaves them.
-QStringList secretarySql();
+// The secretary's copy was made before the keys: with `repeats`, it holds
+// three rows the doctor has in other letter case ("alpha", "dupont",
+// "doliprane"), which his keys refuse.
+QStringList secretarySql(bool repeats = true);
 QStringList doctorSql();
-void writeSmallPractice(const Practice &p);
+void writeSmallPractice(const Practice &p, bool repeats = true);
 
 // The main program's start-up steps on the hand-over files; true when it
 // would start the update program.

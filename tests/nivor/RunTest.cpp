@@ -88,13 +88,14 @@ TEST(Run, AMergeEndsWithTheMergedDatabaseInPlace) {
     writeBytes(r.p.file(Ancien), "an older safety copy");
     const QStringList secretary = r.p.dump(Labo);
     EXPECT_EQ(r.go(), UpdateRun::Next::Merge);
-    EXPECT_TRUE(r.services.prompts.shown.empty()) << r.services.prompts.texts().join('\n').toStdString();
+    // "alpha", "dupont" and "doliprane" repeat the doctor's keys.
+    EXPECT_EQ(r.services.prompts.texts(), QStringList{"3 lignes de la base du secrétariat n'ont pas pu être reprises."});
     EXPECT_TRUE(r.laboStarted());
     EXPECT_FALSE(r.exists(Copie));
     EXPECT_EQ(r.p.dump(Ancien), secretary);
     EXPECT_EQ(r.p.rows(Labo, "SELECT Medecin, Labo, Jour FROM Visite ORDER BY rowid"),
               (QStringList{"DUPONT|ALPHA|10", "DRA|BLABO|03", "DUPONT|BETA|14", "DUPONT|BETA|13", "DUPONT|GAMMA|11",
-                           "dupont|ALPHA|10", "DRAB|LABO|03"}));
+                           "DRAB|LABO|03"}));
     EXPECT_EQ(r.progress.messages.last(), QStringLiteral("Mise à jour terminée"));
     EXPECT_EQ(r.progress.counts.last(), QString());
     // The update program stays until the main program's start parks it.
@@ -176,11 +177,12 @@ TEST(Run, RowsRefusedForTheirOwnDataAreCountedAndTheRestMerged) {
     r.go([&](const QString &op) {
         return op == "ajout dans Visite" && refused++ < 2 ? Fault::Row : Fault::None;
     });
-    EXPECT_EQ(r.services.prompts.texts(), QStringList{"2 lignes de la base du secrétariat n'ont pas pu être reprises."});
+    // Two refused by the gate; "alpha", "dupont" and "doliprane" by the doctor's keys.
+    EXPECT_EQ(r.services.prompts.texts(), QStringList{"5 lignes de la base du secrétariat n'ont pas pu être reprises."});
     EXPECT_EQ(r.services.prompts.shown.front().kind, MsgKind::Information);
     EXPECT_TRUE(r.laboStarted());
     EXPECT_FALSE(r.exists(Copie));
-    EXPECT_EQ(r.p.rows(Labo, "SELECT count(*) FROM Visite"), QStringList{"5"}); // 7 with both added
+    EXPECT_EQ(r.p.rows(Labo, "SELECT count(*) FROM Visite"), QStringList{"4"}); // 6 with both added
 }
 
 TEST(Run, WhenTheNamesCannotBeGivenBackTheMainProgramIsNotStarted) {
@@ -196,4 +198,23 @@ TEST(Run, WhenTheNamesCannotBeGivenBackTheMainProgramIsNotStarted) {
     EXPECT_EQ(readBytes(r.p.file(Labo)), source);
     EXPECT_EQ(readBytes(r.p.file(Copie)), target);
     EXPECT_TRUE(QFileInfo::exists(r.p.folder.updateProgram()));
+}
+
+TEST(Run, ADoctorsDatabaseRepeatingAKeyIsMergedAndTheUserIsTold) {
+    Session r;
+    writeSmallPractice(r.p, false);
+    // Two workstations on one file, before the keys: a laboratory twice.
+    QStringList doctor = doctorSql();
+    doctor << "INSERT INTO Labo (Labo) VALUES ('BETA ')";
+    r.p.database(Copie, doctor);
+    EXPECT_EQ(r.go(), UpdateRun::Next::Merge);
+    ASSERT_EQ(r.services.prompts.shown.size(), 1u) << r.services.prompts.texts().join('\n').toStdString();
+    const auto &shown = r.services.prompts.shown.front();
+    EXPECT_EQ(shown.kind, MsgKind::Information);
+    EXPECT_EQ(shown.title, QStringLiteral("Mise à jour"));
+    EXPECT_TRUE(shown.text.contains("- table Labo (même laboratoire) : 1 ligne en trop")) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains("« Réparer et compacter la base »"));
+    EXPECT_TRUE(r.laboStarted());
+    EXPECT_EQ(r.p.rows(Labo, "SELECT Labo FROM Labo ORDER BY rowid"), (QStringList{"ALPHA", "BETA", "BETA ", "GAMMA"}));
+    EXPECT_EQ(r.p.rows(Labo, "SELECT count(*) FROM Visite"), QStringList{"6"});
 }

@@ -3,6 +3,8 @@
 #include "utile/FrmUtile.h"
 #include "common/SettingsFiles.h"
 #include "tests/utile/UtileFixture.h"
+#include "common/db/DatabaseFiles.h"
+#include "tests/support/PageMap.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -48,6 +50,39 @@ TEST_F(FrmUtileTest, RepairsThenCompactsAndSaysSoOnlyAtTheEnd) {
     w.CmdRepare->click();
     EXPECT_FALSE(seen.contains(QStringLiteral("Réparer")));
     EXPECT_EQ(w.LblInfo->text(), QStringLiteral("Terminé"));
+}
+
+// A copy cut short, as by a full disk: SQLite refuses it, yet every row on
+// the pages left comes back, and the cut file stays beside the new one.
+TEST_F(FrmUtileTest, RepairsACopyCutShort) {
+    const PageMap map(f.base());
+    const quint32 keep = map.pages * 3 / 4;
+    std::set<quint32> gone;
+    for (quint32 page = keep + 1; page <= map.pages; ++page)
+        gone.insert(page);
+    truncatePages(f.base(), map.pageSize, keep);
+    const QByteArray cut = readBytes(f.base());
+
+    fake.prompts.yes();
+    w.CmdRepare->click();
+    EXPECT_EQ(w.LblInfo->text(), QStringLiteral("Terminé"));
+    ASSERT_EQ(fake.prompts.shown.size(), 2u);
+    const auto &report = fake.prompts.shown[1];
+    EXPECT_EQ(report.kind, platform::MsgKind::Exclamation);
+    EXPECT_TRUE(report.text.startsWith(QStringLiteral("La base de données était endommagée. Lignes récupérées :")))
+        << report.text.toStdString();
+    ASSERT_EQ(f.keptDamaged().size(), 1);
+    EXPECT_TRUE(report.text.contains(f.file(f.keptDamaged().first()))) << report.text.toStdString();
+    EXPECT_EQ(readBytes(f.file(f.keptDamaged().first())), cut);
+
+    EXPECT_TRUE(common::db::verifyDatabaseFile(f.base(), common::db::Check::Full));
+    const auto rows = UtileFolder::contents(f.base());
+    for (common::db::Table t : common::db::allTables) {
+        std::set<qint64> found;
+        for (const QString &row : rows[common::db::tableName(t)])
+            found.insert(row.section(QLatin1Char('|'), 0, 0).toLongLong());
+        EXPECT_EQ(found, map.rowidsOutside(t, gone)) << common::db::tableDef(t).name;
+    }
 }
 
 TEST_F(FrmUtileTest, FailureIsShownAndNeverEndsInTermine) {

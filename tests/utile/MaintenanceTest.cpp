@@ -4,6 +4,7 @@
 #include "common/db/Schema.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -63,7 +64,7 @@ TEST(Maintenance, SoundFileIsCompactedAndTheFileBeforeKept) {
     EXPECT_EQ(f.names(), (QStringList{Labo, Ancien}));
 }
 
-TEST(Maintenance, DamagedFileIsRebuiltFromItsReadableRows) {
+TEST(Maintenance, DamagedFileIsRebuiltFromItsReadableRowsAndKeptUnderANameOfItsOwn) {
     UtileFolder f;
     const auto rows = UtileFolder::contents(f.base());
     const int lost = damageVisiteLeaf(f.base());
@@ -85,9 +86,19 @@ TEST(Maintenance, DamagedFileIsRebuiltFromItsReadableRows) {
     const utile::Outcome r = repairAndCompact(m);
     ASSERT_TRUE(r) << r.message.toStdString();
     EXPECT_TRUE(m.wasDamaged());
-    EXPECT_TRUE(r.message.contains(QStringLiteral("endommagée"))) << r.message.toStdString();
-    EXPECT_EQ(f.names(), (QStringList{Labo, Ancien}));
-    EXPECT_EQ(readBytes(f.file(Ancien)), damaged);
+    const qint64 visites = rows[QStringLiteral("Visite")].size();
+    // Per table what came back; the appointments' indexes tell how many there were.
+    EXPECT_TRUE(r.message.contains(QStringLiteral("- Laboratoires : 20\n"))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(QStringLiteral("- Rendez-vous : %1 sur %2 (%3 perdues)")
+                                       .arg(QLocale(QLocale::French).toString(visites - lost),
+                                            QLocale(QLocale::French).toString(visites))
+                                       .arg(lost)))
+        << r.message.toStdString();
+    ASSERT_EQ(f.keptDamaged().size(), 1);
+    const QString kept = f.file(f.keptDamaged().first());
+    EXPECT_TRUE(r.message.contains(kept)) << r.message.toStdString();
+    EXPECT_EQ(f.names(), (QStringList{f.keptDamaged().first(), Labo, Ancien}));
+    EXPECT_EQ(readBytes(kept), damaged);
     EXPECT_TRUE(verifyDatabaseFile(f.base(), Check::Full));
     const auto after = UtileFolder::contents(f.base());
     for (const QString &table : rows.keys()) {
@@ -96,12 +107,17 @@ TEST(Maintenance, DamagedFileIsRebuiltFromItsReadableRows) {
         }
     }
     // Only the rows of the damaged page are missing, every other row is whole.
-    const QStringList &visites = after[QStringLiteral("Visite")];
-    EXPECT_EQ(visites.size(), rows[QStringLiteral("Visite")].size() - lost);
-    for (const QString &row : visites)
+    const QStringList &visitesAfter = after[QStringLiteral("Visite")];
+    EXPECT_EQ(visitesAfter.size(), visites - lost);
+    for (const QString &row : visitesAfter)
         EXPECT_TRUE(rows[QStringLiteral("Visite")].contains(row)) << row.toStdString();
-    EXPECT_EQ(visites.first(), rows[QStringLiteral("Visite")].first());
-    EXPECT_EQ(visites.last(), rows[QStringLiteral("Visite")].last());
+
+    // The next compaction replaces "ancien_Labo.mdb", never the damaged file.
+    Maintenance again(f.folder());
+    ASSERT_TRUE(repairAndCompact(again));
+    EXPECT_EQ(f.keptDamaged().size(), 1);
+    EXPECT_EQ(readBytes(kept), damaged);
+    EXPECT_NE(readBytes(f.file(Ancien)), damaged);
 }
 
 TEST(Maintenance, RefusesAFileHeldByAnotherProgram) {
@@ -156,12 +172,14 @@ TEST(Maintenance, RefusesWhatIsNotOurDatabaseAndCreatesNothing) {
 // A failure at any step leaves "Labo.mdb" as it was, "ancien_Labo.mdb" as it
 // was until "New.mdb" is checked, and nothing else; the next run succeeds.
 TEST(Maintenance, FailureAtEachStepLosesNothing) {
-    const Step steps[] = {Step::Open,   Step::Lock,   Step::Check,   Step::Salvage,    Step::RemoveNew,
-                          Step::Compact, Step::Verify, Step::KeepOld, Step::ReplaceOld, Step::PutNew};
+    const Step steps[] = {Step::Open,    Step::Lock,    Step::Check,       Step::Salvage,    Step::RemoveNew,
+                          Step::Compact, Step::Verify, Step::KeepOld, Step::KeepDamaged, Step::ReplaceOld,
+                          Step::PutNew};
     for (Step step : steps) {
         SCOPED_TRACE(int(step));
         UtileFolder f;
-        if (step == Step::Salvage)
+        const bool damaged = step == Step::Salvage || step == Step::KeepDamaged;
+        if (damaged)
             damageVisiteLeaf(f.base());
         ASSERT_TRUE(createEmptyDatabase(f.file(Ancien)));
         const QByteArray before = readBytes(f.base());
@@ -182,7 +200,8 @@ TEST(Maintenance, FailureAtEachStepLosesNothing) {
         Maintenance again(f.folder());
         const utile::Outcome ok = repairAndCompact(again);
         EXPECT_TRUE(ok) << ok.message.toStdString();
-        EXPECT_EQ(f.names(), (QStringList{Labo, Ancien}));
+        EXPECT_EQ(f.names().size() - f.keptDamaged().size(), 2);
+        EXPECT_EQ(f.keptDamaged().size(), damaged ? 1 : 0);
     }
 }
 
@@ -192,7 +211,7 @@ TEST(Maintenance, CrashAtEachStepLosesNothing) {
         SCOPED_TRACE(step);
         UtileFolder f;
         const auto rows = UtileFolder::contents(f.base());
-        const bool damaged = step == int(Step::Salvage);
+        const bool damaged = step == int(Step::Salvage) || step == int(Step::KeepDamaged);
         if (damaged)
             damageVisiteLeaf(f.base());
         const QByteArray before = readBytes(f.base());
@@ -212,6 +231,7 @@ TEST(Maintenance, CrashAtEachStepLosesNothing) {
         Maintenance again(f.folder());
         const utile::Outcome ok = repairAndCompact(again);
         EXPECT_TRUE(ok) << ok.message.toStdString();
-        EXPECT_EQ(f.names(), (QStringList{Labo, Ancien}));
+        EXPECT_EQ(f.names().size() - f.keptDamaged().size(), 2);
+        EXPECT_EQ(f.keptDamaged().size(), damaged ? 1 : 0);
     }
 }

@@ -4,6 +4,7 @@
 #include "common/db/Collation.h"
 #include "common/db/Database.h"
 #include "common/db/Schema.h"
+#include "tests/support/PageMap.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,10 @@ QString UtileFolder::base() const { return file(common::files::Base); }
 
 QStringList UtileFolder::names() const {
     return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QStringList UtileFolder::keptDamaged() const {
+    return QDir(folder()).entryList({QStringLiteral("Labo endommagé du *.mdb")}, QDir::Files, QDir::Name);
 }
 
 QMap<QString, QStringList> UtileFolder::contents(const QString &path) {
@@ -76,53 +81,16 @@ void fillDatabase(const QString &path, int visites) {
     db.close();
 }
 
-namespace {
-
-quint32 be(const QByteArray &b, qsizetype at, int n) {
-    quint32 v = 0;
-    for (int i = 0; i < n; ++i)
-        v = v << 8 | quint8(b[at + i]);
-    return v;
-}
-
-} // namespace
-
 int damageVisiteLeaf(const QString &path) {
-    int root = 0;
-    int rows = 0;
-    {
-        OpenResult r = Database::open(path, {.readOnly = true});
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(r.db.handle(), "SELECT rootpage FROM sqlite_schema WHERE name = 'Visite'", -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            root = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite)) {
-        ADD_FAILURE() << "cannot open " << path.toStdString();
+    const PageMap map(path);
+    const TreeLayout &visite = map.table(Table::Visite);
+    if (visite.leaves.size() < 3) {
+        ADD_FAILURE() << "the Visite table has too few pages";
         return 0;
     }
-    const QByteArray file = f.readAll();
-    const int pageSize = int(be(file, 16, 2));
-    const qsizetype page = qsizetype(root - 1) * pageSize;
-    // An interior table page: its cells start with the page number of a child.
-    if (root <= 1 || quint8(file[page]) != 0x05) {
-        ADD_FAILURE() << "the Visite table has no interior root page";
-        return 0;
-    }
-    const int cells = int(be(file, page + 3, 2));
-    const int cell = int(be(file, page + 12 + 2 * (cells / 2), 2));
-    const quint32 child = be(file, page + cell, 4);
-    const qsizetype leaf = qsizetype(child - 1) * pageSize;
-    if (quint8(file[leaf]) != 0x0D) {
-        ADD_FAILURE() << "the chosen child is no leaf";
-        return 0;
-    }
-    rows = int(be(file, leaf + 3, 2));
-    f.seek(leaf);
-    f.write(QByteArray(pageSize, '\x55'));
-    return rows;
+    const size_t middle = visite.leaves.size() / 2;
+    scramblePage(path, map.pageSize, visite.leaves[middle], 0, map.pageSize, 7);
+    return int(visite.rowsOf[middle].size());
 }
 
 Holder::Holder(const QString &path, bool write) {

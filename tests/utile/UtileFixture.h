@@ -6,8 +6,11 @@
 
 #include <QMap>
 #include <QString>
+#include <ostream>
 
 struct sqlite3;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 struct UtileFolder {
     UtileFolder();
@@ -20,6 +23,8 @@ struct UtileFolder {
     static QMap<QString, QStringList> contents(const QString &path);
     // Names in the program folder, hidden ones included.
     QStringList names() const;
+    // The damaged files kept under a name of their own.
+    QStringList keptDamaged() const;
 };
 
 // Fills an empty database file of the schema with `visites` appointments and

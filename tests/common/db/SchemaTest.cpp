@@ -1,6 +1,7 @@
 #include "tests/common/db/DbFixture.h"
 #include "common/db/DataControl.h"
 #include "common/db/Schema.h"
+#include "tests/support/KeylessDatabase.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -162,4 +163,64 @@ TEST(Schema, VerifyRefusesAnythingAdded) {
         EXPECT_FALSE(v) << sql;
         EXPECT_TRUE(v.problem.contains(QStringLiteral("Labo.mdb"))) << v.problem.toStdString();
     }
+}
+
+TEST(Schema, EachKeyAllowsOneRowPerValueAsTheDatabaseCompares) {
+    struct Case {
+        Table table;
+        Fields first;
+        Fields same;  // equal to the first under the collation: refused
+        Fields other; // one key column differs: taken
+    };
+    auto f = [](std::initializer_list<std::pair<const char *, const char *>> values) {
+        Fields out;
+        for (const auto &[c, v] : values)
+            out.emplace_back(QString::fromLatin1(c), QString::fromUtf8(v));
+        return out;
+    };
+    const Case cases[] = {
+        {Table::Labo, f({{"Labo", "ÉLAN"}, {"Nom", "a"}}), f({{"Labo", "élan  "}, {"Nom", "b"}}),
+         f({{"Labo", "ELAN"}})},
+        {Table::Passage, f({{"Labo", "ALPHA"}, {"Medecin", "DUPONT"}, {"Passage", "6"}}),
+         f({{"Labo", "alpha "}, {"Medecin", "Dupont"}, {"Passage", "0"}}), f({{"Labo", "ALPHA"}, {"Medecin", "MARTIN"}})},
+        {Table::Visite,
+         f({{"Medecin", "DUPONT"}, {"Labo", "ALPHA"}, {"Jour", "05"}, {"Mois", "03"}, {"An", "2025"}}),
+         f({{"Medecin", "dupont"}, {"Labo", "Alpha"}, {"Jour", "05"}, {"Mois", "03"}, {"An", "2025 "}}),
+         f({{"Medecin", "DUPONT"}, {"Labo", "ALPHA"}, {"Jour", "06"}, {"Mois", "03"}, {"An", "2025"}})},
+        {Table::Produit, f({{"Labo", "ALPHA"}, {"Produit", "DOLIPRANE"}}), f({{"Labo", "ALPHA"}, {"Produit", "Doliprane"}}),
+         f({{"Labo", "BETA"}, {"Produit", "DOLIPRANE"}})},
+    };
+    for (const Case &c : cases) {
+        TestDb t;
+        const QString name = tableName(c.table);
+        ASSERT_TRUE(t.db.insert(c.table, c.first)) << name.toStdString();
+        EXPECT_FALSE(t.db.insert(c.table, c.same)) << name.toStdString();
+        EXPECT_TRUE(t.db.lastError().contains(QStringLiteral("UNIQUE"))) << t.db.lastError().toStdString();
+        EXPECT_TRUE(t.db.insert(c.table, c.other)) << name.toStdString();
+        // Changing a row onto another's key is refused too.
+        EXPECT_FALSE(t.db.update(RecordSource(c.table).where(c.other.front().first, c.other.front().second)
+                                     .where(c.other.back().first, c.other.back().second),
+                                 c.same));
+        EXPECT_EQ(t.db.count(RecordSource(c.table)), 2) << name.toStdString();
+        // A Null key column repeats nothing.
+        EXPECT_TRUE(t.db.insert(c.table, {}));
+        EXPECT_TRUE(t.db.insert(c.table, {}));
+    }
+    // A study is its number, whatever it holds.
+    TestDb t;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(t.db.insert(Table::Etude, {{QStringLiteral("Labo"), QStringLiteral("ALPHA")},
+                                               {QStringLiteral("NomEtude"), QStringLiteral("X")}}));
+}
+
+TEST(Schema, AFileMadeBeforeTheKeysIsStillOurs) {
+    TestDb t;
+    t.db.close();
+    removeKeys(t.path);
+    EXPECT_TRUE(verifyDatabaseFile(t.path, Check::Full));
+    OpenOptions o;
+    o.readOnly = true;
+    OpenResult r = Database::open(t.path, o);
+    ASSERT_TRUE(r) << r.message.toStdString();
+    EXPECT_TRUE(r.db.verify());
 }

@@ -1,0 +1,356 @@
+#include "common/db/PageReader.h"
+
+#include <QString>
+#include <QStringDecoder>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace common::db {
+
+namespace {
+
+quint32 be16(const uchar *p) { return quint32(p[0]) << 8 | p[1]; }
+quint32 be32(const uchar *p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]; }
+
+const uchar *data(const QByteArray &b) { return reinterpret_cast<const uchar *>(b.constData()); }
+
+// The byte of the file that SQLite locks on; its page holds nothing.
+constexpr qint64 LockingByte = 0x40000000;
+
+// Bytes of a value of the given serial type; -1 for the reserved types.
+qint64 contentSize(quint64 type) {
+    static const int sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+    if (type < 10)
+        return sizes[type];
+    if (type < 12)
+        return -1;
+    return qint64((type - 12) / 2);
+}
+
+qint64 bigEndian(const uchar *p, int n) {
+    qint64 v = (p[0] & 0x80) ? -1 : 0; // sign-extended
+    for (int i = 0; i < n; ++i)
+        v = qint64(quint64(v) << 8 | p[i]);
+    return v;
+}
+
+// A text cut short may end inside a character: the character goes.
+void dropPartialCharacter(QByteArray &utf8) {
+    qsizetype i = utf8.size();
+    int continuation = 0;
+    while (i > 0 && (uchar(utf8[i - 1]) & 0xC0) == 0x80 && continuation < 3) {
+        --i;
+        ++continuation;
+    }
+    if (i == 0 || uchar(utf8[i - 1]) < 0x80)
+        return;
+    const uchar lead = uchar(utf8[i - 1]);
+    const int needed = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    if (continuation < needed)
+        utf8.truncate(i - 1);
+}
+
+} // namespace
+
+int readVarint(const uchar *p, const uchar *end, quint64 *value) {
+    quint64 v = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (p + i >= end)
+            return 0;
+        if (i == 8) {
+            *value = v << 8 | p[i];
+            return 9;
+        }
+        v = v << 7 | (p[i] & 0x7F);
+        if (!(p[i] & 0x80)) {
+            *value = v;
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+std::unique_ptr<PageReader> PageReader::open(sqlite3 *db, QString *error) {
+    std::unique_ptr<PageReader> r(new PageReader);
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &r->file_) != SQLITE_OK || !r->file_ ||
+        !r->file_->pMethods) {
+        *error = QStringLiteral("Le fichier de la base de données n'est pas ouvert.");
+        return nullptr;
+    }
+    sqlite3_int64 size = 0;
+    if (r->file_->pMethods->xFileSize(r->file_, &size) != SQLITE_OK) {
+        *error = QStringLiteral("La taille du fichier ne peut pas être lue.");
+        return nullptr;
+    }
+    r->size_ = size;
+    uchar h[100];
+    if (size < 100 || !r->readAt(0, reinterpret_cast<char *>(h), 100) ||
+        std::memcmp(h, "SQLite format 3", 16) != 0) {
+        *error = QStringLiteral("Le fichier n'est pas une base de données.");
+        return nullptr;
+    }
+    FileHeader &fh = r->header_;
+    fh.pageSize = be16(h + 16) == 1 ? 65536 : be16(h + 16);
+    const bool powerOfTwo = fh.pageSize && !(fh.pageSize & (fh.pageSize - 1));
+    if (!powerOfTwo || fh.pageSize < 512 || h[20] > fh.pageSize - 480) {
+        *error = QStringLiteral("L'en-tête de la base de données est illisible.");
+        return nullptr;
+    }
+    fh.usableSize = fh.pageSize - h[20];
+    // The header's count holds only when written by a version that keeps it.
+    if (be32(h + 92) == be32(h + 24))
+        fh.headerPages = be32(h + 28);
+    fh.freelistTrunk = be32(h + 32);
+    fh.freelistPages = be32(h + 36);
+    fh.autoVacuum = be32(h + 52) != 0;
+    const quint32 enc = be32(h + 56);
+    fh.encoding = enc == 2 || enc == 3 ? int(enc) : 1;
+    r->pages_ = quint32(size / fh.pageSize);
+    return r;
+}
+
+bool PageReader::readAt(qint64 offset, char *to, int length) const {
+    return file_->pMethods->xRead(file_, to, length, offset) == SQLITE_OK;
+}
+
+QByteArray PageReader::page(quint32 number) const {
+    if (number < 1 || number > pages_)
+        return {};
+    QByteArray b(qsizetype(header_.pageSize), Qt::Uninitialized);
+    if (!readAt(qint64(number - 1) * header_.pageSize, b.data(), int(b.size())))
+        return {};
+    return b;
+}
+
+bool PageReader::isReserved(quint32 number) const {
+    if (qint64(number) == LockingByte / header_.pageSize + 1)
+        return true;
+    if (!header_.autoVacuum || number < 2)
+        return false;
+    // Pointer maps: page 2, then one every usable/5 + 1 pages.
+    const quint32 span = header_.usableSize / 5 + 1;
+    return (number - 2) % span == 0;
+}
+
+std::optional<BTreePage> PageReader::btree(quint32 number) const {
+    BTreePage p;
+    p.number = number;
+    p.bytes = page(number);
+    if (p.bytes.isEmpty())
+        return std::nullopt;
+    const uchar *b = data(p.bytes);
+    const quint32 at = number == 1 ? 100 : 0;
+    const quint8 kind = b[at];
+    if (kind != 2 && kind != 5 && kind != 10 && kind != 13)
+        return std::nullopt;
+    p.kind = PageKind(kind);
+    const quint32 headerSize = p.isLeaf() ? 8 : 12;
+    const quint32 usable = header_.usableSize;
+    const quint32 count = be16(b + at + 3);
+    const quint32 pointers = at + headerSize;
+    if (pointers + 2 * count > usable)
+        return std::nullopt;
+    if (!p.isLeaf())
+        p.rightChild = be32(b + at + 8);
+    p.cells.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        const quint32 offset = be16(b + pointers + 2 * i);
+        // A cell lies after the pointers and leaves room for its smallest form.
+        if (offset < pointers + 2 * count || offset + 4 > usable)
+            return std::nullopt;
+        p.cells.push_back(quint16(offset));
+    }
+    return p;
+}
+
+std::optional<Cell> PageReader::cell(const BTreePage &page, size_t i, const PageTest &usable) const {
+    if (i >= page.cells.size())
+        return std::nullopt;
+    const quint32 u = header_.usableSize;
+    const uchar *start = data(page.bytes);
+    const uchar *end = start + u;
+    const uchar *p = start + page.cells[i];
+    Cell c;
+    if (!page.isLeaf()) {
+        c.child = be32(p);
+        p += 4;
+    }
+    if (page.kind == PageKind::TableInterior) {
+        quint64 key;
+        if (!readVarint(p, end, &key))
+            return std::nullopt;
+        c.rowid = qint64(key);
+        return c;
+    }
+    quint64 size;
+    int n = readVarint(p, end, &size);
+    if (!n)
+        return std::nullopt;
+    p += n;
+    if (page.kind == PageKind::TableLeaf) {
+        quint64 rowid;
+        n = readVarint(p, end, &rowid);
+        if (!n)
+            return std::nullopt;
+        p += n;
+        c.rowid = qint64(rowid);
+    }
+    // A payload larger than the file is a damaged cell.
+    if (size > quint64(pages_) * u)
+        return std::nullopt;
+    // How much of the payload lies in the page (the format's own rule).
+    const qint64 maxLocal = page.isTable() ? qint64(u) - 35 : (qint64(u) - 12) * 64 / 255 - 23;
+    const qint64 minLocal = (qint64(u) - 12) * 32 / 255 - 23;
+    qint64 local = qint64(size);
+    if (qint64(size) > maxLocal) {
+        const qint64 k = minLocal + (qint64(size) - minLocal) % (qint64(u) - 4);
+        local = k <= maxLocal ? k : minLocal;
+    }
+    const bool overflows = local < qint64(size);
+    if (local + (overflows ? 4 : 0) > end - p)
+        return std::nullopt;
+    c.payload.append(reinterpret_cast<const char *>(p), qsizetype(local));
+    if (!overflows)
+        return c;
+    quint32 next = be32(p + local);
+    qint64 left = qint64(size) - local;
+    qsizetype lastPageAt = -1; // where the last overflow page's bytes begin
+    while (left > 0) {
+        const bool repeated = std::find(c.overflow.begin(), c.overflow.end(), next) != c.overflow.end();
+        QByteArray o = next < 1 || next > pages_ || repeated || (usable && !usable(next)) ? QByteArray()
+                                                                                         : this->page(next);
+        // An overflow page begins with the number of the next one: below 2^24
+        // pages its first byte is 0, where a b-tree page has its kind.
+        if (!o.isEmpty() && pages_ < (1u << 24) && o[0] != 0)
+            o.clear();
+        if (o.isEmpty()) {
+            // A page whose pointer leads nowhere is damaged itself (zeroed,
+            // scrambled): its bytes are not kept.
+            if (lastPageAt >= 0)
+                c.payload.truncate(lastPageAt);
+            c.complete = false;
+            break;
+        }
+        c.overflow.push_back(next);
+        const qint64 take = std::min<qint64>(left, qint64(u) - 4);
+        lastPageAt = c.payload.size();
+        c.payload.append(o.constData() + 4, qsizetype(take));
+        left -= take;
+        next = be32(data(o));
+    }
+    return c;
+}
+
+std::optional<Record> PageReader::decode(const Cell &cell) const {
+    const uchar *start = data(cell.payload);
+    const uchar *end = start + cell.payload.size();
+    quint64 headerSize;
+    int n = readVarint(start, end, &headerSize);
+    if (!n || headerSize < quint64(n) || headerSize > quint64(cell.payload.size()))
+        return std::nullopt;
+    std::vector<quint64> types;
+    qint64 content = 0;
+    for (const uchar *p = start + n; p < start + headerSize;) {
+        quint64 t;
+        const int k = readVarint(p, start + headerSize, &t);
+        const qint64 bytes = k ? contentSize(t) : -1;
+        if (bytes < 0 || bytes > qint64(1) << 31)
+            return std::nullopt;
+        p += k;
+        types.push_back(t);
+        content += bytes;
+    }
+    // A whole record fills its payload exactly; a cut one may only fall short.
+    const qint64 available = cell.payload.size() - qint64(headerSize);
+    if (cell.complete ? content != available : content < available)
+        return std::nullopt;
+
+    Record r;
+    r.values.reserve(types.size());
+    const uchar *p = start + headerSize;
+    QStringDecoder utf16;
+    if (header_.encoding != 1)
+        utf16 = QStringDecoder(header_.encoding == 2 ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    for (size_t i = 0; i < types.size(); ++i) {
+        const quint64 t = types[i];
+        const qint64 bytes = contentSize(t);
+        StoredValue v;
+        const qint64 have = std::min<qint64>(bytes, end - p);
+        if (have < bytes && !r.cut())
+            r.cutAt = int(i);
+        if (r.cut() && int(i) > r.cutAt) { // nothing of it was read
+            r.values.push_back(v);
+            continue;
+        }
+        if (t == 0) {
+            v.type = StoredValue::Null;
+        } else if (t == 8 || t == 9) {
+            v.type = StoredValue::Integer;
+            v.integer = t == 9;
+        } else if (t == 7) {
+            if (have < 8) {
+                v.type = StoredValue::Null;
+            } else {
+                v.type = StoredValue::Real;
+                const quint64 bits = quint64(bigEndian(p, 8));
+                std::memcpy(&v.real, &bits, 8);
+            }
+        } else if (t < 7) {
+            if (have < bytes) {
+                v.type = StoredValue::Null;
+            } else {
+                v.type = StoredValue::Integer;
+                v.integer = bigEndian(p, int(bytes));
+            }
+        } else {
+            v.type = t % 2 ? StoredValue::Text : StoredValue::Blob;
+            v.bytes = QByteArray(reinterpret_cast<const char *>(p), qsizetype(have));
+            if (v.type == StoredValue::Text && header_.encoding != 1)
+                v.bytes = QString(utf16.decode(v.bytes)).toUtf8();
+            else if (v.type == StoredValue::Text && have < bytes)
+                dropPartialCharacter(v.bytes);
+        }
+        p += have;
+        r.values.push_back(std::move(v));
+    }
+    return r;
+}
+
+std::vector<quint32> PageReader::freelist(bool *whole) const {
+    std::vector<quint32> out;
+    std::vector<bool> seen(pages_ + 1);
+    const quint32 perTrunk = header_.usableSize / 4 - 2;
+    quint32 trunk = header_.freelistTrunk;
+    *whole = true;
+    while (trunk) {
+        if (trunk > pages_ || seen[trunk]) {
+            *whole = false;
+            break;
+        }
+        seen[trunk] = true;
+        out.push_back(trunk);
+        const QByteArray b = page(trunk);
+        if (b.isEmpty()) {
+            *whole = false;
+            break;
+        }
+        const quint32 leaves = be32(data(b) + 4);
+        if (leaves > perTrunk) {
+            *whole = false;
+            break;
+        }
+        for (quint32 i = 0; i < leaves; ++i) {
+            const quint32 leaf = be32(data(b) + 8 + 4 * i);
+            if (leaf >= 1 && leaf <= pages_ && !seen[leaf]) {
+                seen[leaf] = true;
+                out.push_back(leaf);
+            }
+        }
+        trunk = be32(data(b));
+    }
+    if (out.size() != header_.freelistPages)
+        *whole = false;
+    return out;
+}
+
+} // namespace common::db
