@@ -1,7 +1,6 @@
 #include "db/FileOps.h"
 
 #include "db/Collation.h"
-#include "db/Connection.h"
 
 #include <QDir>
 #include <QFile>
