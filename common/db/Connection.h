@@ -16,8 +16,6 @@ namespace common::db {
 
 class DataControl;
 
-inline constexpr int BusyTimeoutMs = 5000;
-
 class Connection {
 public:
     Connection() = default;

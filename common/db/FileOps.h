@@ -11,6 +11,8 @@ struct sqlite3;
 namespace common::db::fileops {
 
 inline constexpr mode_t NewFileMode = 0660; // owner and group only, never others
+// How long a connection waits for another program or workstation.
+inline constexpr int BusyTimeoutMs = 5000;
 
 QString journalOf(const QString &path);
 
