@@ -18,6 +18,9 @@ class CardController;
 class AgendaController;
 class AppointmentsController;
 class HandoverController;
+class PresentedProductsController;
+class ProductsController;
+class MedicationsController;
 
 class Controllers {
 public:
@@ -38,6 +41,9 @@ public:
     AgendaController &agenda() { return *agenda_; }
     AppointmentsController &appointments() { return *appointments_; }
     HandoverController &handover() { return *handover_; }
+    PresentedProductsController &presentedProducts() { return *presentedProducts_; }
+    ProductsController &products() { return *products_; }
+    MedicationsController &medications() { return *medications_; }
 
 private:
     // Each is the window's child as well: a window gone took them with it.
@@ -51,6 +57,9 @@ private:
     DoctorsController *doctors_;
     ToolbarController *toolbar_;
     HandoverController *handover_;
+    PresentedProductsController *presentedProducts_;
+    ProductsController *products_; // left to the window, as card_
+    MedicationsController *medications_;
     QPointer<QObject> window_;
 };
 
