@@ -23,12 +23,7 @@ ComboList::ComboList(Style style, QWidget *parent) : QWidget(parent), style_(sty
         connect(list_, &ListBox::click, this, &ComboList::listChosen);
         connect(list_, &ListBox::dblClick, this, &ComboList::dblClick);
         connect(edit_, &QLineEdit::textEdited, this, [this](const QString &t) {
-            // Typing an item's name chooses it, anything else no item.
-            int match = -1;
-            for (int i = 0; i < list_->count() && match < 0; ++i)
-                if (list_->itemText(i).compare(t, Qt::CaseInsensitive) == 0)
-                    match = i;
-            list_->selectQuietly(match);
+            followText(t);
             emit change(true);
         });
     }
@@ -41,6 +36,15 @@ void ComboList::setSorted(bool on) {
     sorted_ = on;
     if (list_)
         list_->setSorted(on);
+}
+
+// The list shows the item of the field's text, or none, without a click.
+void ComboList::followText(const QString &text) {
+    int match = -1;
+    for (int i = 0; i < list_->count() && match < 0; ++i)
+        if (list_->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            match = i;
+    list_->selectQuietly(match);
 }
 
 void ComboList::listChosen() {
@@ -170,6 +174,7 @@ void ComboList::setText(const QString &text) {
         const QSignalBlocker b(edit_);
         edit_->setText(text);
     }
+    followText(text);
     emit change(false);
 }
 

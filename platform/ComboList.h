@@ -8,7 +8,8 @@
 // user or by the program (setListIndex, -1 included); choosing the item
 // already chosen raises nothing. `change` is raised when the text of the
 // field changes by typing or by setText, not by a choice in the list; it
-// tells which of the two changed it.
+// tells which of the two changed it. Typing or setting an item's text
+// chooses that item, any other text none, without a click.
 //
 // Simple style: the field keeps the focus (the list takes none); the arrow
 // and page keys in the field choose in the list. A user's choice puts the
@@ -65,6 +66,7 @@ protected:
 private:
     void comboChanged(int index);
     void listChosen();
+    void followText(const QString &text);
     void layOut();
 
     Style style_;

@@ -190,10 +190,14 @@ TEST(ComboList, APickLeavesItsTextSelectedSoThatDeleteEmptiesIt) {
     c.setText("SPAS"); // by the program
     ASSERT_EQ(changes.count(), 2);
     EXPECT_EQ(changes.last().at(0).toBool(), false);
-    c.setListIndex(-1); // raises its click, changes no text visibly to the handlers
+    EXPECT_EQ(c.listIndex(), -1) << "no item of that text";
+    c.setText("spasfon");
+    EXPECT_EQ(c.listIndex(), 2) << "the item of that text, chosen without a click";
+    EXPECT_EQ(clicks.count(), 3);
+    c.setListIndex(-1); // raises its click, and the text goes without a change
     EXPECT_EQ(clicks.count(), 4);
-    EXPECT_EQ(c.listIndex(), -1);
-    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(c.text(), "");
+    EXPECT_EQ(changes.count(), 3);
 }
 
 TEST(TabStrip, ProgramSelectionAlwaysClicksAndRemovalIsSilent) {

@@ -137,6 +137,10 @@ TEST_F(LaboratoryProducts, ListedAddedOnceAndDeleted) {
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_EQ(fake.prompts.last()->text, "Produit déjà sélectionné !");
     EXPECT_EQ(w->CboMed->text(), "");
+    EXPECT_EQ(w->CboMed->listIndex(), -1) << "the pick goes with its text";
+    w->LblLaPro->setText({});
+    pick("DOLIPRANE"); // so picking it again is a pick
+    EXPECT_EQ(w->LblLaPro->text(), "Laboratoire(s) présentant DOLIPRANE");
     // Added meanwhile by another workstation: the same words, and the list shows it.
     base().insert(common::db::Table::Produit, {{"Labo", "ALPHA"}, {"Produit", "Aspirine"}});
     doubleClickMedication("ASPIRINE");
