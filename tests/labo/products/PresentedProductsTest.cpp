@@ -157,10 +157,21 @@ TEST_F(PresentedProducts, StoredIntoTheOpenedVisitsRowWhateverTheWorkingQueryHol
     EXPECT_TRUE(biolab->isNull(0, 5));
     expectClosed();
 
-    // Cancelled meanwhile: said, not silently lost.
+    // The database refuses: said, and the panel stays open on its list.
     clickTab(2);
     w->CmdPp->click();
     doubleClick(w->LstP, "DOLIPRANE");
+    refuseWrites("UPDATE", "Visite");
+    fake.prompts.clear();
+    w->CmdQuitEnr->click();
+    EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
+    EXPECT_TRUE(fake.prompts.last()->text.startsWith("Les produits présentés n'ont pas pu être enregistrés."));
+    EXPECT_TRUE(visible(w->FramePP));
+    EXPECT_EQ(items(w->LstPP), (QStringList{"DOLIPRANE", "SPASFON"}));
+    ASSERT_EQ(sqlite3_exec(base().handle(), "DROP TRIGGER temp.refus_UPDATE_Visite", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    // Cancelled meanwhile: said, not silently lost.
     ASSERT_TRUE(base().remove(visitRow("16/12/2026")));
     fake.prompts.clear();
     w->CmdQuitEnr->click();
