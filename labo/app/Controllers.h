@@ -18,6 +18,8 @@ class CardController;
 class AgendaController;
 class AppointmentsController;
 class HandoverController;
+class AbsencesController;
+class MonthAppointmentsController;
 
 class Controllers {
 public:
@@ -38,6 +40,8 @@ public:
     AgendaController &agenda() { return *agenda_; }
     AppointmentsController &appointments() { return *appointments_; }
     HandoverController &handover() { return *handover_; }
+    AbsencesController &absences() { return *absences_; }
+    MonthAppointmentsController &monthAppointments() { return *monthAppointments_; }
 
 private:
     // Each is the window's child as well: a window gone took them with it.
@@ -51,6 +55,8 @@ private:
     DoctorsController *doctors_;
     ToolbarController *toolbar_;
     HandoverController *handover_;
+    AbsencesController *absences_;
+    MonthAppointmentsController *monthAppointments_;
     QPointer<QObject> window_;
 };
 
