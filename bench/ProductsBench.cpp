@@ -11,7 +11,7 @@
 //   --fresh            make it again
 #include "bench/BenchDatabase.h"
 #include "bench/PracticeWindow.h"
-#include "bench/TimedPairs.h"
+#include "bench/PairedTimes.h"
 #include "labo/app/Controllers.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/Controls.h"
@@ -59,7 +59,7 @@ QStringList readAll(const char *sql, const QStringList &values) {
 void timed(benchmark::State &state, const std::function<void(int)> &work, const std::function<void(int)> &yardstick) {
     int i = 0, j = 0;
     bench::pairs(
-        state, [&](QString *) { work(i++); return true; }, [&](QString *) { yardstick(j++); return true; }, "window");
+        state, [&](QString *) { work(i++); return true; }, [&](QString *) { yardstick(j++); return true; });
 }
 
 void BM_LaboratorySelectionOnProductsPage(benchmark::State &state) {

@@ -11,7 +11,7 @@
 //   --scale=<factor>   size of a database made here (1 = the full practice)
 //   --fresh            make it again
 #include "bench/BenchDatabase.h"
-#include "bench/TimedPairs.h"
+#include "bench/PairedTimes.h"
 #include "utile/Maintenance.h"
 #include "common/Paths.h"
 #include "common/SettingsFiles.h"

@@ -1,5 +1,7 @@
 #include "labo/app/Controllers.h"
 
+#include "labo/absences/AbsencesController.h"
+#include "labo/absences/MonthAppointmentsController.h"
 #include "labo/agenda/AgendaController.h"
 #include "labo/agenda/AppointmentsController.h"
 #include "labo/doctors/DoctorsController.h"
@@ -27,7 +29,8 @@ Controllers::Controllers(FrmLabo &w)
       appointments_(new AppointmentsController(w)),
       doctors_(new DoctorsController(w, *tabPages_)),
       toolbar_(new ToolbarController(w, *tabPages_)),
-      handover_(new HandoverController(w)),
+      handover_(new HandoverController(w)), absences_(new AbsencesController(w)),
+      monthAppointments_(new MonthAppointmentsController(w)),
       presentedProducts_(new PresentedProductsController(w, *tabPages_)),
       products_(new ProductsController(w, *presentedProducts_)),
       medications_(new MedicationsController(w, *products_)), window_(&w) {}
@@ -39,6 +42,8 @@ Controllers::~Controllers() {
     auto *w = static_cast<FrmLabo *>(window_.data());
     w->procedures.clear();
     w->menuCommands.clear();
+    for (QObject *c : std::initializer_list<QObject *>{monthAppointments_, absences_})
+        delete c;
     // products_ is left to the window, as card_ is: Data4 writes the comment
     // box as it closes.
     delete medications_;

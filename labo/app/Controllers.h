@@ -18,6 +18,8 @@ class CardController;
 class AgendaController;
 class AppointmentsController;
 class HandoverController;
+class AbsencesController;
+class MonthAppointmentsController;
 class PresentedProductsController;
 class ProductsController;
 class MedicationsController;
@@ -41,6 +43,8 @@ public:
     AgendaController &agenda() { return *agenda_; }
     AppointmentsController &appointments() { return *appointments_; }
     HandoverController &handover() { return *handover_; }
+    AbsencesController &absences() { return *absences_; }
+    MonthAppointmentsController &monthAppointments() { return *monthAppointments_; }
     PresentedProductsController &presentedProducts() { return *presentedProducts_; }
     ProductsController &products() { return *products_; }
     MedicationsController &medications() { return *medications_; }
@@ -57,6 +61,8 @@ private:
     DoctorsController *doctors_;
     ToolbarController *toolbar_;
     HandoverController *handover_;
+    AbsencesController *absences_;
+    MonthAppointmentsController *monthAppointments_;
     PresentedProductsController *presentedProducts_;
     ProductsController *products_; // left to the window, as card_
     MedicationsController *medications_;

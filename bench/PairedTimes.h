@@ -1,6 +1,5 @@
 #pragma once
-// Timing a piece of work against its yardstick in the same run, and the
-// spread of the times, as counters of a Google Benchmark.
+// A program's times against its yardstick's, measured in the same run.
 #include <QElapsedTimer>
 #include <QString>
 #include <algorithm>
@@ -21,12 +20,11 @@ inline void spread(benchmark::State &state, const char *what, std::vector<double
     state.counters[std::string(what) + "_max_ms"] = ms.back();
 }
 
-// Each iteration times the yardstick, then the work, so that both see the
-// same load; the ratio is the median of the pairs. `work` counters are named
-// after `what`. Either side returning false ends the run with its error.
-inline void pairs(benchmark::State &state, const std::function<bool(QString *)> &work,
-                  const std::function<bool(QString *)> &yardstick, const char *what = "program") {
-    std::vector<double> ratios, workMs, yardstickMs;
+// Each iteration times the program and its yardstick one after the other,
+// so that both see the same load; the ratio is the median of the pairs.
+inline void pairs(benchmark::State &state, const std::function<bool(QString *)> &program,
+                  const std::function<bool(QString *)> &yardstick) {
+    std::vector<double> ratios, programMs, yardstickMs;
     for (auto _ : state) {
         QString error;
         QElapsedTimer t;
@@ -37,16 +35,16 @@ inline void pairs(benchmark::State &state, const std::function<bool(QString *)> 
         }
         const double y = double(t.nsecsElapsed()) / 1e6;
         t.restart();
-        if (!work(&error)) {
+        if (!program(&error)) {
             state.SkipWithError(qPrintable(error));
             return;
         }
         const double p = double(t.nsecsElapsed()) / 1e6;
         ratios.push_back(p / y);
-        workMs.push_back(p);
+        programMs.push_back(p);
         yardstickMs.push_back(y);
     }
-    spread(state, what, workMs);
+    spread(state, "program", programMs);
     spread(state, "yardstick", yardstickMs);
     std::sort(ratios.begin(), ratios.end());
     state.counters["ratio"] = ratios[ratios.size() / 2];
