@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <cstdio>
@@ -37,18 +36,6 @@ void drawPicture(QPainter &p) {
 
 } // namespace
 
-void ListView::mouseReleaseEvent(QMouseEvent *e) {
-    QTreeWidget::mouseReleaseEvent(e);
-    emit clicked();
-}
-
-void ListView::keyPressEvent(QKeyEvent *e) {
-    QTreeWidgetItem *before = currentItem();
-    QTreeWidget::keyPressEvent(e);
-    if (currentItem() != before)
-        emit clicked();
-}
-
 FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &services, QWidget *parent)
     : QWidget(parent), paths_(paths), services_(services) {
     setObjectName(QStringLiteral("FrmAlerte"));
@@ -56,18 +43,14 @@ FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &servi
     const QPixmap picture = platform::setUpProgramWindow(this, 6990, 4140, drawPicture);
     platform::setBackColour(this, Fond);
 
-    LstV = new ListView(this);
+    LstV = new platform::ListView(this);
     LstV->setObjectName(QStringLiteral("LstV"));
     LstV->setGeometry(twips(0, 0, 6975, 2415));
-    LstV->setRootIsDecorated(false);
-    LstV->setSelectionMode(QAbstractItemView::SingleSelection);
-    LstV->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LstV->setHeaderLabels({QStringLiteral("Laboratoire"), QStringLiteral("Etude"), QStringLiteral("Date de début"),
-                           QStringLiteral("Date de fin")});
-    const int widths[] = {2000, 2000, 1400, 1540};
-    for (int c = 0; c < 4; ++c)
-        LstV->setColumnWidth(c, platform::Twips().px(widths[c]));
-    connect(LstV, &ListView::clicked, this, &FrmAlerte::LstV_Click);
+    LstV->setColumns({{QStringLiteral("Laboratoire"), 2000}, {QStringLiteral("Etude"), 2000},
+                      {QStringLiteral("Date de début"), 1400}, {QStringLiteral("Date de fin"), 1540}});
+    LstV->setColumnLook(0, true);
+    LstV->setColumnLook(1, true, QColor(255, 0, 0));
+    connect(LstV, &platform::ListView::click, this, &FrmAlerte::LstV_Click);
 
     LblAlerte = new platform::Label(this);
     LblAlerte->setObjectName(QStringLiteral("LblAlerte"));
@@ -87,7 +70,7 @@ FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &servi
     TxtEtude->setGeometry(twips(0, 2760, 4095, 1335));
     TxtEtude->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TxtEtude->viewport()->installEventFilter(this);
-    platform::bind(alert_.comment(), TxtEtude);
+    platform::bind(alert_.studies.comment(), TxtEtude);
 
     Image1 = new platform::Image(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -137,29 +120,21 @@ bool FrmAlerte::Charge_LstV() {
         std::fprintf(stderr, "%s\n", qPrintable(alert_.lastError()));
         return false;
     }
-    QFont bold = LstV->font();
-    bold.setBold(true);
-    for (const DueStudy &s : *due) {
-        auto *item = new QTreeWidgetItem(LstV, {s.labo, s.nomEtude, s.dateDebut, s.dateFin});
-        item->setFont(0, bold);
-        item->setFont(1, bold);
-        item->setForeground(1, QColor(255, 0, 0));
-        item->setData(0, Qt::UserRole, s.index);
-    }
-    return LstV->topLevelItemCount() > 0;
+    for (const common::StudyLine &s : *due)
+        LstV->addLine({s.labo, s.nomEtude, s.dateDebut, s.dateFin}, s.index);
+    return LstV->lineCount() > 0;
 }
 
 void FrmAlerte::LstV_Click() {
-    if (LstV->topLevelItemCount() == 0)
+    if (LstV->lineCount() == 0)
         return;
-    const QList<QTreeWidgetItem *> selected = LstV->selectedItems();
-    if (selected.isEmpty()) {
+    QTreeWidgetItem *item = LstV->selectedLine();
+    if (!item) {
         services_.prompts->message(QStringLiteral("Sélectionner une étude !"), platform::MsgKind::Critical);
         return;
     }
-    QTreeWidgetItem *item = selected.first();
-    const bool picked = alert_.pick(item->data(0, Qt::UserRole).toLongLong());
-    if (!alert_.commentWritten())
+    const bool picked = alert_.studies.pick(platform::ListView::tag(item).toLongLong());
+    if (!alert_.studies.commentWritten())
         services_.prompts->message(QStringLiteral("Le commentaire n'a pas pu être enregistré.\n") +
                                        alert_.lastError(),
                                    platform::MsgKind::Critical);
@@ -176,7 +151,7 @@ void FrmAlerte::showPicked(bool picked) {
 }
 
 void FrmAlerte::TxtEtude_MouseDown() {
-    if (alert_.hasPick())
+    if (alert_.studies.hasPick())
         return;
     services_.prompts->message(QStringLiteral("Sélectionnez une étude pour y inscrire un commentaire !"),
                                platform::MsgKind::Information);
@@ -184,7 +159,7 @@ void FrmAlerte::TxtEtude_MouseDown() {
 }
 
 bool FrmAlerte::eventFilter(QObject *watched, QEvent *e) {
-    if (watched == TxtEtude->viewport() && e->type() == QEvent::MouseButtonPress && !alert_.hasPick()) {
+    if (watched == TxtEtude->viewport() && e->type() == QEvent::MouseButtonPress && !alert_.studies.hasPick()) {
         TxtEtude_MouseDown();
         return true;
     }

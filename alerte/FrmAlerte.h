@@ -2,9 +2,9 @@
 // The study alert window: the alert doctor's due studies and their comments.
 #include "alerte/EtudesAlerte.h"
 #include "common/Paths.h"
+#include "platform/ListView.h"
 #include "platform/Services.h"
 
-#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 
@@ -17,20 +17,6 @@ class PictureButton;
 } // namespace platform
 
 namespace alerte {
-
-// The report-view list: a click, anywhere in it, or a keyboard move raises
-// clicked() once the selection has followed.
-class ListView : public QTreeWidget {
-    Q_OBJECT
-public:
-    using QTreeWidget::QTreeWidget;
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-};
 
 class FrmAlerte : public QWidget {
     Q_OBJECT
@@ -47,7 +33,7 @@ public:
     void TxtEtude_MouseDown();
     void CmdQuitte_Click();
 
-    ListView *LstV;
+    platform::ListView *LstV;
     platform::Label *LblAlerte;
     platform::Label *LblCom;
     QPlainTextEdit *TxtEtude;
