@@ -10,6 +10,7 @@
 #include "labo/shell/MenuController.h"
 #include "labo/shell/TabPagesController.h"
 #include "labo/shell/ToolbarController.h"
+#include "labo/studies/StudiesController.h"
 #include "labo/window/FrmLabo.h"
 
 namespace labo {
@@ -24,7 +25,7 @@ Controllers::Controllers(FrmLabo &w)
       appointments_(new AppointmentsController(w)),
       doctors_(new DoctorsController(w, *tabPages_)),
       toolbar_(new ToolbarController(w, *tabPages_)),
-      handover_(new HandoverController(w)), window_(&w) {}
+      handover_(new HandoverController(w)), studies_(new StudiesController(w)), window_(&w) {}
 
 Controllers::~Controllers() {
     if (!window_)
@@ -33,7 +34,7 @@ Controllers::~Controllers() {
     auto *w = static_cast<FrmLabo *>(window_.data());
     w->procedures.clear();
     w->menuCommands.clear();
-    for (QObject *c : std::initializer_list<QObject *>{handover_, toolbar_, doctors_, appointments_, agenda_,
+    for (QObject *c : std::initializer_list<QObject *>{studies_, handover_, toolbar_, doctors_, appointments_, agenda_,
                                                        laboratories_, tabPages_, mainWindow_, menu_})
         delete c;
 }

@@ -18,6 +18,7 @@ class CardController;
 class AgendaController;
 class AppointmentsController;
 class HandoverController;
+class StudiesController;
 
 class Controllers {
 public:
@@ -38,6 +39,7 @@ public:
     AgendaController &agenda() { return *agenda_; }
     AppointmentsController &appointments() { return *appointments_; }
     HandoverController &handover() { return *handover_; }
+    StudiesController &studies() { return *studies_; }
 
 private:
     // Each is the window's child as well: a window gone took them with it.
@@ -51,6 +53,7 @@ private:
     DoctorsController *doctors_;
     ToolbarController *toolbar_;
     HandoverController *handover_;
+    StudiesController *studies_;
     QPointer<QObject> window_;
 };
 

@@ -12,12 +12,10 @@ namespace labo {
 inline constexpr Procedure awaitedProcedures[] = {
     Procedure::AfficheProduits,  // products
     Procedure::Labo_Par_Produit, // products
-    Procedure::Existe_Etude,     // studies
 };
 
 inline constexpr MenuKey awaitedCommands[] = {
     u"keyRenomme", u"keyPurger", u"keyPurgerRV",                            // maintenance
-    u"keyEtudes",                                                           // studies
     u"keyBudgets",                                                          // budgets
     u"keyRVmois",                                                           // month's appointments
     u"keyJourRV",                                                           // absences
