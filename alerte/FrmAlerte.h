@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "platform/ListView.h"
 #include "platform/Services.h"
+#include "platform/StudiesView.h"
 
 #include <QWidget>
 #include <functional>
@@ -44,15 +45,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void Form_QueryUnload();
-    void showPicked(bool picked);
 
     const common::Paths paths_;
     platform::Services services_;
     StudyAlert alert_;
+    platform::StudiesView *view_;
     QString medecin_;
     bool unloaded_ = false;
 };

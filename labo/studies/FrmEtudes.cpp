@@ -2,14 +2,13 @@
 
 #include "common/db/Collation.h"
 #include "labo/core/studies/StudyRules.h"
-#include "platform/BoundWidgets.h"
 #include "platform/Controls.h"
 #include "platform/ListView.h"
+#include "platform/StudiesView.h"
 #include "platform/PictureButton.h"
 #include "platform/ProgramWindow.h"
 #include "platform/VbLook.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 
@@ -19,8 +18,6 @@ namespace {
 
 using platform::MsgKind;
 using platform::twips;
-
-const QString Commentaires = QStringLiteral("Commentaires");
 
 // The window's picture: a clipboard with a study's sheet.
 QPixmap picture() {
@@ -63,30 +60,13 @@ FrmEtudes::FrmEtudes(ModuleState &state, const common::db::Database &base, const
     setWindowTitle(QStringLiteral("     Etudes en cours ..."));
     setModal(true);
     setFixedSize(twips(0, 0, 6990, 4140).size());
+    setFont(platform::vbFont(QStringLiteral("MS Sans Serif"), 8.25)); // its own, not the main window's
     platform::setBackColour(this, QColor(238, 233, 213));
 
-    LstV = new platform::ListView(this);
-    LstV->setObjectName(QStringLiteral("LstV"));
-    LstV->setGeometry(twips(0, 0, 6975, 2415));
-    LstV->setColumns({{QStringLiteral("Laboratoire"), 2000},
-                      {QStringLiteral("Etude"), 2000, Qt::AlignHCenter},
-                      {QStringLiteral("Date de début"), 1400, Qt::AlignHCenter},
-                      {QStringLiteral("Date de fin"), 1540, Qt::AlignHCenter}});
-    LstV->setColumnLook(0, true);
-    LstV->setColumnLook(1, true, QColor(255, 0, 0));
-    connect(LstV, &platform::ListView::click, this, &FrmEtudes::LstV_Click);
-
-    LblCom = new platform::Label(this); // transparent: the window shows through
-    LblCom->setObjectName(QStringLiteral("LblCom"));
-    LblCom->setGeometry(twips(0, 2520, 4095, 255));
-    LblCom->setFont(platform::vbFont(QStringLiteral("MS Sans Serif"), 8.25, true));
-
-    TxtEtude = new QPlainTextEdit(this);
-    TxtEtude->setObjectName(QStringLiteral("TxtEtude"));
-    TxtEtude->setGeometry(twips(0, 2760, 4095, 1335));
-    TxtEtude->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TxtEtude->viewport()->installEventFilter(this);
-    platform::bind(Data.comment(), TxtEtude);
+    view_ = new platform::StudiesView(this, Data, *services_.prompts, true);
+    LstV = view_->LstV;
+    LblCom = view_->LblCom;
+    TxtEtude = view_->TxtEtude;
 
     LblAlerte = new platform::Label(this);
     LblAlerte->setObjectName(QStringLiteral("LblAlerte"));
@@ -110,6 +90,7 @@ FrmEtudes::FrmEtudes(ModuleState &state, const common::db::Database &base, const
     connect(CmdNouvelle, &QAbstractButton::clicked, this, &FrmEtudes::CmdNouvelle_Click);
     connect(CmdSupprime, &QAbstractButton::clicked, this, &FrmEtudes::CmdSupprime_Click);
     connect(CmdQuitte, &QAbstractButton::clicked, this, &FrmEtudes::CmdQuitte_Click);
+    view_->focusOnRefusal = CmdQuitte;
 
     Data.setDatabase(base);
     Form_Load();
@@ -125,66 +106,23 @@ void FrmEtudes::Form_Load() {
 }
 
 void FrmEtudes::Charge_LstV() {
-    LstV->clear();
-    showPicked(std::nullopt);
     // A study is added for the pair selected in the main window.
     if (labo_.isEmpty() || medecin_.isEmpty())
         CmdNouvelle->setEnabled(false);
     const auto lines = Data.list(studies::selection(mode_, labo_, medecin_, state_.MedecinAlerte),
                                  services_.clock->today());
-    tellUnwrittenComment();
+    view_->tellUnwrittenComment();
     if (!lines)
         services_.prompts->message(QStringLiteral("Les études n'ont pas pu être lues.\n") + Data.lastError(),
                                    MsgKind::Critical);
-    lines_ = lines.value_or(std::vector<common::StudyLine>{});
-    for (const common::StudyLine &s : lines_)
-        LstV->addLine({s.labo, s.nomEtude, s.dateDebut, s.dateFin}, s.index);
-    if (lines_.empty())
+    view_->show(lines.value_or(std::vector<common::StudyLine>{}));
+    if (view_->lines().empty())
         CmdSupprime->setEnabled(false);
 }
 
-void FrmEtudes::LstV_Click() {
-    if (LstV->lineCount() == 0)
-        return;
-    QTreeWidgetItem *line = LstV->selectedLine();
-    if (!line) {
-        services_.prompts->message(QStringLiteral("Sélectionner une étude !"), MsgKind::Critical);
-        return;
-    }
-    const int at = LstV->indexOfTopLevelItem(line);
-    const bool picked = Data.pick(lines_[size_t(at)].index);
-    tellUnwrittenComment();
-    showPicked(picked ? std::optional(lines_[size_t(at)]) : std::nullopt);
-}
+void FrmEtudes::LstV_Click() { view_->LstV_Click(); }
 
-void FrmEtudes::showPicked(const std::optional<common::StudyLine> &study) {
-    picked_ = study;
-    // Typing goes to the picked study only.
-    TxtEtude->setReadOnly(!study);
-    LblCom->setText(study ? QStringLiteral("Commentaires sur ") + study->nomEtude : Commentaires);
-}
-
-void FrmEtudes::tellUnwrittenComment() {
-    if (!Data.commentWritten())
-        services_.prompts->message(QStringLiteral("Le commentaire n'a pas pu être enregistré.\n") + Data.lastError(),
-                                   MsgKind::Critical);
-}
-
-void FrmEtudes::TxtEtude_MouseDown() {
-    if (picked_)
-        return;
-    services_.prompts->message(QStringLiteral("Sélectionnez une étude pour y inscrire un commentaire !"),
-                               MsgKind::Information);
-    CmdQuitte->setFocus();
-}
-
-bool FrmEtudes::eventFilter(QObject *watched, QEvent *e) {
-    if (watched == TxtEtude->viewport() && e->type() == QEvent::MouseButtonPress && !picked_) {
-        TxtEtude_MouseDown();
-        return true;
-    }
-    return QDialog::eventFilter(watched, e);
-}
+void FrmEtudes::TxtEtude_MouseDown() { view_->TxtEtude_MouseDown(); }
 
 void FrmEtudes::CmdNouvelle_Click() {
     const studies::NewStudyAnswer a = studies::askNewStudy(*services_.prompts, labo_, medecin_);
@@ -193,7 +131,7 @@ void FrmEtudes::CmdNouvelle_Click() {
     if (a.outcome != studies::NewStudyAnswer::Ready)
         return;
     const bool added = Data.add(a.study).has_value();
-    tellUnwrittenComment();
+    view_->tellUnwrittenComment();
     if (!added) {
         services_.prompts->message(QStringLiteral("L'étude n'a pas pu être enregistrée.\n") + Data.lastError(),
                                    MsgKind::Critical);
@@ -206,15 +144,15 @@ void FrmEtudes::CmdNouvelle_Click() {
 
 void FrmEtudes::CmdSupprime_Click() {
     platform::Prompts &prompts = *services_.prompts;
-    if (!picked_) {
+    if (!view_->picked()) {
         prompts.message(QStringLiteral("Aucune étude n'est sélectionnée !"), MsgKind::Information);
         return;
     }
-    const common::StudyLine study = *picked_;
+    const common::StudyLine study = *view_->picked();
     if (!prompts.question(QStringLiteral("Supprimer ") + study.nomEtude + QStringLiteral(" ?"), {}, true))
         return;
     const bool removed = Data.remove(study.index);
-    tellUnwrittenComment();
+    view_->tellUnwrittenComment();
     if (!removed) {
         prompts.message(QStringLiteral("L'étude n'a pas pu être supprimée.\n") + Data.lastError(),
                         MsgKind::Critical);
@@ -223,7 +161,7 @@ void FrmEtudes::CmdSupprime_Click() {
     }
     Charge_LstV();
     emit studyRemoved(study.labo, study.medecin);
-    for (const common::StudyLine &l : lines_)
+    for (const common::StudyLine &l : view_->lines())
         if (common::db::sameText(l.labo, study.labo))
             return;
     prompts.message(QStringLiteral("Etude supprimée !"), MsgKind::Information);
@@ -242,7 +180,7 @@ void FrmEtudes::Form_QueryUnload() {
         return;
     unloaded_ = true;
     if (!Data.close())
-        tellUnwrittenComment();
+        view_->tellUnwrittenComment();
 }
 
 } // namespace labo

@@ -10,8 +10,6 @@
 #include "platform/Services.h"
 
 #include <QDialog>
-#include <optional>
-#include <vector>
 
 class QPlainTextEdit;
 
@@ -20,6 +18,7 @@ class Image;
 class Label;
 class ListView;
 class PictureButton;
+class StudiesView;
 } // namespace platform
 
 namespace labo {
@@ -57,20 +56,16 @@ signals:
 
 protected:
     void done(int result) override; // every way of closing: Esc, the close box, "&Quitter"
-    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void Form_Load();
     void Form_QueryUnload();
-    void showPicked(const std::optional<common::StudyLine> &study);
-    void tellUnwrittenComment();
 
     ModuleState &state_;
     platform::Services services_;
     const QString labo_, medecin_;
     uint8_t mode_ = 0;
-    std::vector<common::StudyLine> lines_;
-    std::optional<common::StudyLine> picked_;
+    platform::StudiesView *view_;
     bool unloaded_ = false;
 };
 
