@@ -47,6 +47,7 @@ platform::PictureButton *button(QWidget *parent, const char *name, const QString
     b->setText(caption);
     b->setGeometry(place);
     b->setBackColour(QColor(238, 233, 213));
+    b->setFont(platform::vbFont(QStringLiteral("Arial"), 8.25)); // the captions fit the designed width
     return b;
 }
 
