@@ -1,5 +1,7 @@
 #include "labo/app/Controllers.h"
 
+#include "labo/absences/AbsencesController.h"
+#include "labo/absences/MonthAppointmentsController.h"
 #include "labo/agenda/AgendaController.h"
 #include "labo/agenda/AppointmentsController.h"
 #include "labo/doctors/DoctorsController.h"
@@ -25,7 +27,8 @@ Controllers::Controllers(FrmLabo &w)
       appointments_(new AppointmentsController(w)),
       doctors_(new DoctorsController(w, *tabPages_)),
       toolbar_(new ToolbarController(w, *tabPages_)),
-      handover_(new HandoverController(w)), studies_(new StudiesController(w)), window_(&w) {}
+      handover_(new HandoverController(w)), absences_(new AbsencesController(w)),
+      monthAppointments_(new MonthAppointmentsController(w)), studies_(new StudiesController(w)), window_(&w) {}
 
 Controllers::~Controllers() {
     if (!window_)
@@ -34,7 +37,9 @@ Controllers::~Controllers() {
     auto *w = static_cast<FrmLabo *>(window_.data());
     w->procedures.clear();
     w->menuCommands.clear();
-    for (QObject *c : std::initializer_list<QObject *>{studies_, handover_, toolbar_, doctors_, appointments_, agenda_,
+    for (QObject *c : std::initializer_list<QObject *>{studies_, monthAppointments_, absences_})
+        delete c;
+    for (QObject *c : std::initializer_list<QObject *>{handover_, toolbar_, doctors_, appointments_, agenda_,
                                                        laboratories_, tabPages_, mainWindow_, menu_})
         delete c;
 }

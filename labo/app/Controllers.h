@@ -18,6 +18,8 @@ class CardController;
 class AgendaController;
 class AppointmentsController;
 class HandoverController;
+class AbsencesController;
+class MonthAppointmentsController;
 class StudiesController;
 
 class Controllers {
@@ -39,6 +41,8 @@ public:
     AgendaController &agenda() { return *agenda_; }
     AppointmentsController &appointments() { return *appointments_; }
     HandoverController &handover() { return *handover_; }
+    AbsencesController &absences() { return *absences_; }
+    MonthAppointmentsController &monthAppointments() { return *monthAppointments_; }
     StudiesController &studies() { return *studies_; }
 
 private:
@@ -53,6 +57,8 @@ private:
     DoctorsController *doctors_;
     ToolbarController *toolbar_;
     HandoverController *handover_;
+    AbsencesController *absences_;
+    MonthAppointmentsController *monthAppointments_;
     StudiesController *studies_;
     QPointer<QObject> window_;
 };

@@ -17,8 +17,6 @@ inline constexpr Procedure awaitedProcedures[] = {
 inline constexpr MenuKey awaitedCommands[] = {
     u"keyRenomme", u"keyPurger", u"keyPurgerRV",                            // maintenance
     u"keyBudgets",                                                          // budgets
-    u"keyRVmois",                                                           // month's appointments
-    u"keyJourRV",                                                           // absences
     u"keySelectMedecin", u"keyInterface", u"keySupprimeMess", u"keyEnregistreHRV",
     u"keyMedecinAlerte", u"keyGenerer",                                     // options
     u"keyModifieCouleur",                                                   // colours
