@@ -15,6 +15,7 @@
 #include "labo/shell/MenuController.h"
 #include "labo/shell/TabPagesController.h"
 #include "labo/shell/ToolbarController.h"
+#include "labo/studies/StudiesController.h"
 #include "labo/window/FrmLabo.h"
 
 namespace labo {
@@ -33,7 +34,8 @@ Controllers::Controllers(FrmLabo &w)
       monthAppointments_(new MonthAppointmentsController(w)),
       presentedProducts_(new PresentedProductsController(w, *tabPages_)),
       products_(new ProductsController(w, *presentedProducts_)),
-      medications_(new MedicationsController(w, *products_)), window_(&w) {}
+      medications_(new MedicationsController(w, *products_)), studies_(new StudiesController(w)),
+      window_(&w) {}
 
 Controllers::~Controllers() {
     if (!window_)
@@ -42,7 +44,7 @@ Controllers::~Controllers() {
     auto *w = static_cast<FrmLabo *>(window_.data());
     w->procedures.clear();
     w->menuCommands.clear();
-    for (QObject *c : std::initializer_list<QObject *>{monthAppointments_, absences_})
+    for (QObject *c : std::initializer_list<QObject *>{studies_, monthAppointments_, absences_})
         delete c;
     // products_ is left to the window, as card_ is: Data4 writes the comment
     // box as it closes.

@@ -23,6 +23,7 @@ class MonthAppointmentsController;
 class PresentedProductsController;
 class ProductsController;
 class MedicationsController;
+class StudiesController;
 
 class Controllers {
 public:
@@ -48,6 +49,7 @@ public:
     PresentedProductsController &presentedProducts() { return *presentedProducts_; }
     ProductsController &products() { return *products_; }
     MedicationsController &medications() { return *medications_; }
+    StudiesController &studies() { return *studies_; }
 
 private:
     // Each is the window's child as well: a window gone took them with it.
@@ -66,6 +68,7 @@ private:
     PresentedProductsController *presentedProducts_;
     ProductsController *products_; // left to the window, as card_
     MedicationsController *medications_;
+    StudiesController *studies_;
     QPointer<QObject> window_;
 };
 

@@ -7,15 +7,15 @@
 #include "labo/window/MenuTable.h"
 #include "labo/window/Procedures.h"
 
+#include <array>
+
 namespace labo {
 
-inline constexpr Procedure awaitedProcedures[] = {
-    Procedure::Existe_Etude,     // studies
-};
+// Every procedure has its owner now.
+inline constexpr std::array<Procedure, 0> awaitedProcedures{};
 
 inline constexpr MenuKey awaitedCommands[] = {
     u"keyRenomme", u"keyPurger", u"keyPurgerRV",                            // maintenance
-    u"keyEtudes",                                                           // studies
     u"keyBudgets",                                                          // budgets
     u"keySelectMedecin", u"keyInterface", u"keySupprimeMess", u"keyEnregistreHRV",
     u"keyMedecinAlerte", u"keyGenerer",                                     // options
