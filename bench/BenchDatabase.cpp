@@ -211,7 +211,7 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
     Statement visite(db, "INSERT INTO \"Visite\" VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     Statement tmp(db, "INSERT INTO \"Visite_Tmp\" VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     std::unordered_set<unsigned long long> taken;
-    taken.reserve(size_t(s.appointments + s.cancellations) * 2);
+    taken.reserve(size_t(s.appointments + s.cancellations + s.busyDoctorAppointments) * 2);
     auto book = [&](Statement &st, bool withHour) {
         for (;;) {
             const int year = s.firstYear + r.below(s.years), month = 1 + r.below(12);
@@ -220,7 +220,7 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
                 continue;
             const int l = r.below(s.laboratories), m = r.below(s.doctors);
             const unsigned long long key =
-                ((unsigned long long)(l * s.doctors + m) * 10000 + year) * 400 + month * 32 + day;
+                ((unsigned long long)(l * (s.doctors + 1) + m) * 10000 + year) * 400 + month * 32 + day;
             if (!taken.insert(key).second)
                 continue;
             const std::string jour = two(day), mois = two(month), an = std::to_string(year);
@@ -266,6 +266,47 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
         etude.run();
     }
 
+    // The busy doctor from a stream of his own: the other rows stay those
+    // the seed gave before he joined.
+    if (s.busyDoctorAppointments > 0) {
+        Random own{seed ^ 0xB05Dull};
+        const std::string busy = BusyDoctor;
+        for (const std::string &l : labos) {
+            const std::string nb = std::to_string(1 + own.below(12));
+            passage.text(1, &l);
+            passage.text(2, &busy);
+            passage.text(3, &nb);
+            passage.integer(4, 0);
+            passage.text(5, nullptr);
+            passage.integer(6, 0);
+            passage.run();
+        }
+        for (int i = 0; i < s.busyDoctorAppointments;) {
+            const int year = s.firstYear + own.below(s.years), month = 1 + own.below(12);
+            const int day = 1 + own.below(daysIn(month, year));
+            const int l = own.below(s.laboratories);
+            const unsigned long long key =
+                ((unsigned long long)(l * (s.doctors + 1) + s.doctors) * 10000 + year) * 400 + month * 32 + day;
+            if (weekday(day, month, year) >= 5 || !taken.insert(key).second)
+                continue;
+            const std::string jour = two(day), mois = two(month), an = std::to_string(year);
+            const std::string heure = two(8 + own.below(11)) + "h" + two(15 * own.below(4));
+            std::string presented;
+            const auto &products_ = products[size_t(l)];
+            for (int n = own.below(4); n > 0 && !products_.empty(); --n)
+                presented += products_[size_t(own.below(int(products_.size())))] + "\n";
+            visite.text(1, &busy);
+            visite.text(2, &labos[size_t(l)]);
+            visite.text(3, &jour);
+            visite.text(4, &mois);
+            visite.text(5, &an);
+            visite.text(6, presented.empty() ? nullptr : &presented);
+            visite.text(7, own.chance(40) ? nullptr : &heure);
+            visite.run();
+            ++i;
+        }
+    }
+
     for (Statement *st : {&labo, &passage, &produit, &visite, &tmp, &etude})
         if (!st->ok) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
@@ -286,6 +327,7 @@ Scale Scale::scaled(double factor) const {
     s.products = f(products);
     s.studies = f(studies);
     s.cancellations = f(cancellations);
+    s.busyDoctorAppointments = busyDoctorAppointments > 0 ? f(busyDoctorAppointments) : 0;
     return s;
 }
 
@@ -305,10 +347,10 @@ bool practiceDatabase(int &argc, char **argv, QString &path) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
-    std::printf("Generated %s: %d laboratories, %d doctors, %d appointments, %d products, %d studies in %lld ms "
-                "(%lld MB)\n",
-                qPrintable(path), scale.laboratories, scale.doctors, scale.appointments, scale.products,
-                scale.studies, t.elapsed(), QFileInfo(path).size() >> 20);
+    std::printf("Generated %s: %d laboratories, %d doctors and %s with %d appointments, %d appointments, "
+                "%d products, %d studies in %lld ms (%lld MB)\n",
+                qPrintable(path), scale.laboratories, scale.doctors, BusyDoctor, scale.busyDoctorAppointments,
+                scale.appointments, scale.products, scale.studies, t.elapsed(), QFileInfo(path).size() >> 20);
     return true;
 }
 

@@ -18,6 +18,10 @@ struct Scale {
     int cancellations = 2000;
     int years = 10;
     int firstYear = 2015;
+    // One more doctor, BusyDoctor, with this many appointments (a practice
+    // with a long history) and visiting rights with every laboratory; 0
+    // leaves him out.
+    int busyDoctorAppointments = 200000;
 
     // Every count multiplied by `factor` (at least one of each).
     Scale scaled(double factor) const;
@@ -45,6 +49,9 @@ bool practiceDatabase(int &argc, char **argv, QString &path);
 // Takes "--name=value" (or "--name") out of the arguments, before Google
 // Benchmark reads them; false when absent.
 bool takeOption(int &argc, char **argv, const char *name, QString *value);
+
+// The busy doctor's name, distinct from every doctorName().
+inline const char *const BusyDoctor = "DE SAINT-EXUPÉRY";
 
 // The names the generator gives; distinct for distinct numbers.
 QString laboName(int i);   // upper case, as stored

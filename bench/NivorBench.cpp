@@ -157,6 +157,7 @@ int main(int argc, char **argv) {
     QDir().mkpath(pairDir);
     bench::Scale practice;
     practice.appointments = 200000; // each workstation's
+    practice.busyDoctorAppointments = 0; // the merge is timed on ordinary doctors
     const bench::Scale scale = practice.scaled(scaleText.toDouble());
     doctorCount = scale.doctors;
     if (fresh || !QFileInfo::exists(doctorFile()) || !QFileInfo::exists(secretaryFile())) {

@@ -1,9 +1,13 @@
 #pragma once
-// The main window with every handler, on a working copy of the practice
-// database in a temporary folder: every question answered yes, every
-// message taken, the clock fixed. For the benchmarks of the main window.
+// The main window as the program shows it, on a working copy of the
+// practice database in a temporary program folder: started by the
+// program's own start-up (its doctors, the busy doctor among them, its
+// laboratories, the coloured interface), scaled to a screen of 1920 x 1080
+// and shown at that size; every question answered yes, every message taken,
+// the clock fixed. For the benchmarks of the main window.
 #include "labo/app/Controllers.h"
 #include "labo/window/FrmLabo.h"
+#include "platform/InstanceLock.h"
 #include "platform/Prompts.h"
 #include "platform/System.h"
 
@@ -14,21 +18,25 @@
 namespace bench {
 
 // Before the application: the practice database of the command line (made
-// when missing, see practiceDatabase) and the offscreen platform unless one
-// is chosen.
+// when missing, see practiceDatabase), the offscreen platform unless one is
+// chosen, and French dates for the start-up's date-style test.
 bool prepareWindowBench(int &argc, char **argv, QString &practiceDatabase);
 
 class PracticeWindow {
 public:
-    // Copies the practice database (made by practiceDatabase) and opens the
-    // window's data controls on the copy; ok() says whether it could.
-    PracticeWindow(const QString &practiceDatabase, const QDate &today);
+    // Copies the practice database (made by practiceDatabase) and runs the
+    // start-up on the copy, with `startupDoctor` selected (empty: none);
+    // ok() says whether the window could show.
+    PracticeWindow(const QString &practiceDatabase, const QDate &today, const QString &startupDoctor = {});
     ~PracticeWindow();
     bool ok() const { return ok_; }
 
     labo::ModuleState state;
     labo::FrmLabo &window() { return *window_; }
     labo::Controllers &controllers() { return *controllers_; }
+    // The position of a doctor or a laboratory in its list, -1 when absent.
+    int doctorRow(const QString &name) const;
+    int laboratoryRow(const QString &name) const;
 
 private:
     struct Answering : platform::Prompts {
@@ -53,6 +61,7 @@ private:
     platform::SystemDateStyle dateStyle_;
     std::unique_ptr<labo::FrmLabo> window_;
     std::unique_ptr<labo::Controllers> controllers_;
+    std::unique_ptr<platform::InstanceLock> lock_;
     bool ok_ = false;
 };
 

@@ -107,6 +107,10 @@ int ComboList::addItem(const QString &text) {
 }
 
 void ComboList::addItems(const QStringList &texts) {
+    if (list_) {
+        list_->addItems(texts);
+        return;
+    }
     for (const QString &t : texts)
         addItem(t);
 }

@@ -2,6 +2,7 @@
 // The order of the sorted lists: ascending French order, letter case ignored
 // (alain < alba < ALPHA < Etienne < ÉTIENNE < EVE < ZOE).
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform {
@@ -12,5 +13,8 @@ int compareNames(const QString &a, const QString &b);
 // Where a sorted list of `count` items, read by `itemAt`, takes `text`: after
 // the items that sort before it or equal it.
 int sortedPosition(int count, const std::function<QString(int)> &itemAt, const QString &text);
+
+// The names in that order; equal names keep their order.
+QStringList sortedNames(const QStringList &names);
 
 } // namespace platform

@@ -2,31 +2,51 @@
 
 #include "platform/FrenchOrder.h"
 
+#include <QEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <algorithm>
+#include <vector>
 
 namespace platform {
 
 namespace {
-// Lines a little taller than the font: accents over capitals ("É") reach
-// above the font's ascent and would be cut.
+// One size for every line: the height of a line of the list's font, the
+// width of its widest line.
 class LineDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit LineDelegate(ListBox *list) : QStyledItemDelegate(list), list_(list) {}
     QSize sizeHint(const QStyleOptionViewItem &o, const QModelIndex &i) const override {
-        return QStyledItemDelegate::sizeHint(o, i) + QSize(0, 2);
+        // Lines a little taller than the font: accents over capitals ("É")
+        // reach above the font's ascent and would be cut.
+        const QSize own = QStyledItemDelegate::sizeHint(o, i) + QSize(0, 2);
+        const int margins = own.width() - o.fontMetrics.horizontalAdvance(i.data().toString());
+        return {std::max(own.width(), list_->textExtent() + margins), own.height()};
     }
+
+private:
+    const ListBox *list_;
 };
+
+// Lines measured exactly among those estimated widest.
+constexpr int Measured = 8;
 } // namespace
 
 ListBox::ListBox(QWidget *parent) : QListWidget(parent) {
     setItemDelegate(new LineDelegate(this));
+    setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     connect(this, &QListWidget::currentRowChanged, this, &ListBox::rowChanged);
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { rowsAdded(first, last); });
+    const auto unknown = [this] { extent_ = count() == 0 ? 0 : -1; };
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, unknown);
+    connect(model(), &QAbstractItemModel::modelReset, this, unknown);
+    connect(model(), &QAbstractItemModel::dataChanged, this, unknown);
 }
 
 template <class F> void ListBox::silently(F &&f) {
@@ -71,6 +91,45 @@ int ListBox::addItem(const QString &text, int index) {
         at = index;
     silently([&] { insertItem(at, text); });
     return at;
+}
+
+void ListBox::addItems(const QStringList &texts) {
+    if (texts.isEmpty())
+        return;
+    if (!sorted_ || count() == 0) {
+        silently([&] { QListWidget::addItems(sorted_ ? sortedNames(texts) : texts); });
+        return;
+    }
+    // Merged with the lines already there, which come first among equals.
+    const QStringList added = sortedNames(texts);
+    QStringList all;
+    all.reserve(count() + added.size());
+    const int chosen = currentRow();
+    int chosenAt = -1;
+    qsizetype a = 0;
+    for (int i = 0; i < count(); ++i) {
+        const QString line = item(i)->text();
+        for (; a < added.size() && compareNames(added[a], line) < 0; ++a)
+            all << added[a];
+        if (i == chosen)
+            chosenAt = int(all.size());
+        all << line;
+    }
+    for (; a < added.size(); ++a)
+        all << added[a];
+    silently([&] {
+        clear();
+        QListWidget::addItems(all);
+        if (chosenAt >= 0)
+            setCurrentRow(chosenAt);
+    });
+}
+
+void ListBox::setItems(const QStringList &texts) {
+    silently([&] {
+        clear();
+        QListWidget::addItems(sorted_ ? sortedNames(texts) : texts);
+    });
 }
 
 void ListBox::removeItemAt(int index) {
@@ -134,6 +193,73 @@ int ListBox::nearestItem(const QPoint &p) const {
     if (at.isValid())
         return at.row();
     return p.y() < first.top() ? 0 : count() - 1;
+}
+
+int ListBox::estimate(QStringView text) const {
+    const QFontMetrics m = fontMetrics();
+    if (advances_.isEmpty())
+        advances_.fill(-1, 0x250); // Latin letters and their accents
+    int w = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= advances_.size()) {
+            w += m.horizontalAdvance(c);
+            continue;
+        }
+        qint16 &a = advances_[c.unicode()];
+        if (a < 0)
+            a = qint16(m.horizontalAdvance(c));
+        w += a;
+    }
+    return w;
+}
+
+// The exact width of the widest of the lines given with their estimates.
+int ListBox::measure(const std::vector<std::pair<int, int>> &lines) const {
+    const QFontMetrics m = fontMetrics();
+    int widest = 0;
+    for (const auto &[estimated, row] : lines)
+        widest = std::max(widest, m.horizontalAdvance(item(row)->text()));
+    return widest;
+}
+
+namespace {
+// The `Measured` lines of widest estimate, widest first.
+void keepWidest(std::vector<std::pair<int, int>> &lines) {
+    const auto end = lines.begin() + std::min<std::ptrdiff_t>(Measured, std::ssize(lines));
+    std::partial_sort(lines.begin(), end, lines.end(), std::greater<>());
+    lines.erase(end, lines.end());
+}
+} // namespace
+
+void ListBox::rowsAdded(int first, int last) {
+    if (extent_ < 0)
+        return; // measured whole when asked
+    std::vector<std::pair<int, int>> lines;
+    for (int r = first; r <= last; ++r)
+        if (const int e = estimate(item(r)->text()); e > extent_ * 9 / 10)
+            lines.emplace_back(e, r);
+    keepWidest(lines);
+    extent_ = std::max(extent_, measure(lines));
+}
+
+int ListBox::textExtent() const {
+    if (extent_ >= 0)
+        return extent_;
+    std::vector<std::pair<int, int>> lines;
+    lines.reserve(size_t(count()));
+    for (int r = 0; r < count(); ++r)
+        lines.emplace_back(estimate(item(r)->text()), r);
+    keepWidest(lines);
+    extent_ = measure(lines);
+    return extent_;
+}
+
+void ListBox::changeEvent(QEvent *e) {
+    if (e->type() == QEvent::FontChange) {
+        advances_.clear();
+        extent_ = count() == 0 ? 0 : -1;
+    }
+    QListWidget::changeEvent(e);
 }
 
 void ListBox::mousePressEvent(QMouseEvent *e) {

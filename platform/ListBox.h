@@ -10,7 +10,13 @@
 // - a mouse press raises `mouseDown` before the selection changes; a right
 //   press never changes it;
 // - the tooltip is the list's own, set by the program (toolTip()).
+//
+// Every line is one line of text in the list's font, so all lines share one
+// height: a list of 200,000 lines paints as fast as one of ten (Qt shapes
+// only the lines shown). The horizontal scroll bar follows the widest line,
+// estimated from the characters' advances as lines come in.
 #include <QListWidget>
+#include <QVector>
 
 namespace platform {
 
@@ -25,6 +31,12 @@ public:
     // Adds a line: at its place in a sorted list, else at `index` (-1: at the
     // end). Returns its index. The selected item stays selected.
     int addItem(const QString &text, int index = -1);
+    // Adds the lines in one go, in their order or in a sorted list's (a
+    // line equal to one already there comes after it); quicker than one at
+    // a time for long lists. The selected item stays selected.
+    void addItems(const QStringList &texts);
+    // Replaces every line with `texts` in one go, none selected; raises nothing.
+    void setItems(const QStringList &texts);
     void removeItemAt(int index); // the selected item removed: no selection
     void clearItems();            // QListWidget::clear() is silent too
 
@@ -40,6 +52,9 @@ public:
     // it is the last line; outside the client area, or in an empty list, -1.
     int nearestItem(const QPoint &viewportPos) const;
 
+    // The widest line's width in pixels, as the scroll bar takes it.
+    int textExtent() const;
+
 signals:
     void click();
     void dblClick();
@@ -54,14 +69,22 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     bool viewportEvent(QEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void rowChanged(int row);
     template <class F> void silently(F &&f);
+    void rowsAdded(int first, int last);
+    int estimate(QStringView text) const;
+    int measure(const std::vector<std::pair<int, int>> &widest) const;
 
     bool sorted_ = false;
     bool quiet_ = false;
     int last_ = -1; // the line the handlers last heard of
+    // The widest line, exactly measured among those estimated widest; -1
+    // until asked again after lines went or changed.
+    mutable int extent_ = 0;
+    mutable QVector<qint16> advances_; // by UTF-16 unit of the Latin scripts, -1 unknown
 };
 
 } // namespace platform

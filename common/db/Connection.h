@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 struct sqlite3;
@@ -53,6 +54,8 @@ private:
 // SQL text, from the fixed lists only.
 QByteArray quotedName(const char *name);
 QByteArray selectSql(const RecordSource &s);
+// The named columns only, without the rowid.
+QByteArray selectSql(const RecordSource &s, std::initializer_list<QAnyStringView> columns);
 // " WHERE "c" = ?n AND ..." with parameters numbered from `first`; empty for a whole table.
 QByteArray whereSql(const RecordSource &s, int first = 1);
 bool bindValue(sqlite3_stmt *st, int index, Kind kind, const QVariant &value);

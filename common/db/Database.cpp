@@ -91,12 +91,10 @@ void Connection::rolledBack() {
 
 QByteArray quotedName(const char *name) { return '"' + QByteArray(name) + '"'; }
 
-QByteArray selectSql(const RecordSource &s) {
+namespace {
+QByteArray fromSql(const RecordSource &s) {
     const TableDef &d = s.def();
-    QByteArray sql = "SELECT rowid";
-    for (const ColumnDef &c : d.columns)
-        sql += ", " + quotedName(c.name);
-    sql += " FROM " + quotedName(d.name) + whereSql(s);
+    QByteArray sql = " FROM " + quotedName(d.name) + whereSql(s);
     for (size_t i = 0; i < s.orders().size(); ++i) {
         const RecordSource::Order &o = s.orders()[i];
         sql += (i ? ", " : " ORDER BY ") + quotedName(d.columns[size_t(o.position)].name);
@@ -104,6 +102,21 @@ QByteArray selectSql(const RecordSource &s) {
             sql += " DESC";
     }
     return sql;
+}
+} // namespace
+
+QByteArray selectSql(const RecordSource &s) {
+    QByteArray sql = "SELECT rowid";
+    for (const ColumnDef &c : s.def().columns)
+        sql += ", " + quotedName(c.name);
+    return sql + fromSql(s);
+}
+
+QByteArray selectSql(const RecordSource &s, std::initializer_list<QAnyStringView> columns) {
+    QByteArray sql = "SELECT ";
+    for (QAnyStringView c : columns)
+        sql += (sql.size() > 7 ? ", " : "") + quotedName(s.def().columns[size_t(s.def().position(c))].name);
+    return sql + fromSql(s);
 }
 
 QByteArray whereSql(const RecordSource &s, int first) {
@@ -264,13 +277,18 @@ const QStringList &keylessObjects() {
     static const QStringList objects = objectsOf(keylessIndexStatements());
     return objects;
 }
+// And each index that changed in its former form.
+const QStringList &formerObjects() {
+    static const QStringList objects = objectsOf(formerIndexStatements());
+    return objects;
+}
 
 bool isOurSchema(const QStringList &objects) {
-    const QStringList &keyed = referenceObjects(), &keyless = keylessObjects();
+    const QStringList &keyed = referenceObjects(), &keyless = keylessObjects(), &former = formerObjects();
     if (objects.size() != keyed.size())
         return false;
     for (qsizetype i = 0; i < objects.size(); ++i)
-        if (objects[i] != keyed[i] && objects[i] != keyless[i])
+        if (objects[i] != keyed[i] && objects[i] != keyless[i] && objects[i] != former[i])
             return false;
     return true;
 }
@@ -285,7 +303,7 @@ QStringList foreignObjects(sqlite3 *db) {
         ours << o.section(QLatin1Char('|'), 1, 1);
     QStringList out;
     for (const QString &o : objects) {
-        if (referenceObjects().contains(o) || keylessObjects().contains(o))
+        if (referenceObjects().contains(o) || keylessObjects().contains(o) || formerObjects().contains(o))
             continue;
         const QString type = o.section(QLatin1Char('|'), 0, 0), name = o.section(QLatin1Char('|'), 1, 1);
         const bool changed = ours.contains(name);
@@ -326,20 +344,24 @@ qint64 extraRows(sqlite3 *db, const IndexDef &key) {
     return n;
 }
 
-// Makes the keys that are still plain indexes unique, all in one
-// transaction, except those the rows repeat. A file busy elsewhere is left
-// for a later open.
+// Makes the keys that are still plain indexes unique, except those the rows
+// repeat, and gives the indexes that changed their present columns, all in
+// one transaction. A file busy elsewhere is left for a later open.
 void giveKeys(sqlite3 *db, OpenReport *report) {
     QStringList sqls;
     if (readColumn(db, "SELECT sql FROM sqlite_schema WHERE type = 'index'", &sqls) != SQLITE_OK)
         return;
-    std::vector<const IndexDef *> pending;
-    for (const IndexDef &i : indexDefs())
+    std::vector<const IndexDef *> pending, formers;
+    for (const IndexDef &i : indexDefs()) {
         if (i.key && sqls.contains(indexStatement(i, true)))
             pending.push_back(&i);
+        if (i.former.size() && sqls.contains(indexStatement(i, false, true)))
+            formers.push_back(&i);
+    }
     QStringList version;
-    if (pending.empty() && (readColumn(db, "PRAGMA user_version", &version) != SQLITE_OK ||
-                            version.value(0) != QString::number(KeylessSchemaVersion)))
+    if (pending.empty() && formers.empty() &&
+        (readColumn(db, "PRAGMA user_version", &version) != SQLITE_OK ||
+         version.value(0) != QString::number(KeylessSchemaVersion)))
         return;
     if (!execute(db, "BEGIN IMMEDIATE")) {
         const int busy = sqlite3_errcode(db) & 0xFF;
@@ -356,6 +378,11 @@ void giveKeys(sqlite3 *db, OpenReport *report) {
         }
         ok = extra == 0 && execute(db, "DROP INDEX " + quotedName(key->name)) &&
              execute(db, indexStatement(*key).toUtf8());
+        if (!ok)
+            break;
+    }
+    for (const IndexDef *index : formers) {
+        ok = ok && execute(db, "DROP INDEX " + quotedName(index->name)) && execute(db, indexStatement(*index).toUtf8());
         if (!ok)
             break;
     }
@@ -524,6 +551,42 @@ std::optional<qint64> Database::count(const RecordSource &source) const {
     return n;
 }
 
+bool Database::scan(const RecordSource &source, std::initializer_list<QAnyStringView> columns,
+                    const std::function<void(const ScannedRow &)> &row) const {
+    if (!conn_)
+        return false;
+    sqlite3_stmt *st = source.isValid() ? conn_->prepare(selectSql(source, columns)) : nullptr;
+    if (!st)
+        return false;
+    bindTests(st, source);
+    const ScannedRow r(st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        row(r);
+    conn_->release(st);
+    return rc == SQLITE_DONE || conn_->failed(rc);
+}
+
+bool ScannedRow::isNull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+
+QUtf8StringView ScannedRow::text(int i) const {
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st_, i));
+    return t ? QUtf8StringView(t, sqlite3_column_bytes(st_, i)) : QUtf8StringView();
+}
+
+ChangeStamp Database::changeStamp() const {
+    if (!isOpen())
+        return {};
+    ChangeStamp s;
+    s.own = sqlite3_total_changes64(conn_->db);
+    if (sqlite3_stmt *st = conn_->prepare("PRAGMA data_version")) {
+        if (sqlite3_step(st) == SQLITE_ROW)
+            s.others = sqlite3_column_int64(st, 0);
+        conn_->release(st);
+    }
+    return s;
+}
+
 namespace {
 
 // Resolves the column names of `values`; false for a counter, which only the
@@ -680,18 +743,26 @@ Verdict Database::verify(Check check) const {
     return {true, {}};
 }
 
-QString Database::queryPlan(const RecordSource &source) const {
-    if (!isOpen() || !source.isValid())
-        return {};
+namespace {
+QString planOf(sqlite3 *db, const QByteArray &select) {
     sqlite3_stmt *st = nullptr;
-    const QByteArray sql = "EXPLAIN QUERY PLAN " + selectSql(source);
-    if (sqlite3_prepare_v2(conn_->db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+    const QByteArray sql = "EXPLAIN QUERY PLAN " + select;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
         return {};
     QStringList lines;
     while (sqlite3_step(st) == SQLITE_ROW)
         lines << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
     sqlite3_finalize(st);
     return lines.join(QLatin1Char('\n'));
+}
+} // namespace
+
+QString Database::queryPlan(const RecordSource &source, std::initializer_list<QAnyStringView> columns) const {
+    return isOpen() && source.isValid() ? planOf(conn_->db, selectSql(source, columns)) : QString();
+}
+
+QString Database::queryPlan(const RecordSource &source) const {
+    return isOpen() && source.isValid() ? planOf(conn_->db, selectSql(source)) : QString();
 }
 
 Verdict verifyDatabaseFile(const QString &path, Check check) {

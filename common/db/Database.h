@@ -9,15 +9,39 @@
 #include "common/db/OpenReport.h"
 
 #include <QString>
+#include <QUtf8StringView>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace common::db {
 
 class Connection;
+
+// One row of a scan: the columns asked for, by their place in the request.
+class ScannedRow {
+public:
+    explicit ScannedRow(sqlite3_stmt *st) : st_(st) {}
+    bool isNull(int i) const;
+    QUtf8StringView text(int i) const; // Null reads as the empty text
+    QString string(int i) const { return text(i).toString(); }
+
+private:
+    sqlite3_stmt *st_;
+};
+
+// What has changed the file: this connection's own row changes, and the
+// writes of every other connection (SQLite's data version). Equal stamps:
+// nothing changed the file in between.
+struct ChangeStamp {
+    qint64 own = -1;
+    qint64 others = -1;
+    friend bool operator==(const ChangeStamp &, const ChangeStamp &) = default;
+};
 
 enum class OpenError {
     None,
@@ -73,6 +97,13 @@ public:
     // Reads the rows whole; nullopt on failure.
     std::optional<Rows> select(const RecordSource &source) const;
     std::optional<qint64> count(const RecordSource &source) const;
+    // Reads the named columns of the source's rows in its order, handing
+    // each row to `row` as SQLite gives it, without keeping the rows: for
+    // long read-only lists, whose columns an index may hold whole. False
+    // on failure (lastError()).
+    bool scan(const RecordSource &source, std::initializer_list<QAnyStringView> columns,
+              const std::function<void(const ScannedRow &)> &row) const;
+    ChangeStamp changeStamp() const;
     // Adds a row; the new rowid (for Etude, its Index).
     std::optional<qint64> insert(Table table, const Fields &values);
     // Changes the given columns of every row of the source; the number of rows changed.
@@ -93,6 +124,8 @@ public:
 
     // EXPLAIN QUERY PLAN of the source's query, one line per step.
     QString queryPlan(const RecordSource &source) const;
+    // The same for a scan of those columns.
+    QString queryPlan(const RecordSource &source, std::initializer_list<QAnyStringView> columns) const;
 
     sqlite3 *handle() const;
     const std::shared_ptr<Connection> &connection() const { return conn_; }

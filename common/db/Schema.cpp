@@ -35,7 +35,10 @@ const IndexDef indexes[] = {
     {"Labo_Nom", Table::Labo, {"Nom"}},
     {"Passage_Labo_Medecin", Table::Passage, {"Labo", "Medecin"}, true},
     {"Passage_Medecin", Table::Passage, {"Medecin"}},
-    {"Visite_Medecin_Date", Table::Visite, {"Medecin", "An", "Mois", "Jour"}},
+    // The doctor's appointments, newest first, hold in it whole: the
+    // history reads them without a look at the table.
+    {"Visite_Medecin_Date", Table::Visite, {"Medecin", "An", "Mois", "Jour", "Labo", "Heure"}, false,
+     {"Medecin", "An", "Mois", "Jour"}},
     {"Visite_Labo_Medecin_Date", Table::Visite, {"Labo", "Medecin", "An", "Mois", "Jour"}, true},
     {"Visite_Labo_Date", Table::Visite, {"Labo", "An", "Mois", "Jour"}},
     {"Produit_Labo_Produit", Table::Produit, {"Labo", "Produit"}, true},
@@ -74,9 +77,9 @@ QStringList tableStatements() {
 
 std::span<const IndexDef> indexDefs() { return indexes; }
 
-QString indexStatement(const IndexDef &index, bool keyless) {
+QString indexStatement(const IndexDef &index, bool keyless, bool former) {
     QStringList cols;
-    for (const char *c : index.columns)
+    for (const char *c : former && index.former.size() ? index.former : index.columns)
         cols << quoted(c) + QStringLiteral(" COLLATE ") + QLatin1String(CollationName);
     return (index.key && !keyless ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ")) +
            quoted(index.name) + QStringLiteral(" ON ") + quoted(tableDef(index.table).name) + QStringLiteral(" (") +
@@ -94,6 +97,13 @@ QStringList keylessIndexStatements() {
     QStringList out;
     for (const IndexDef &i : indexes)
         out << indexStatement(i, true);
+    return out;
+}
+
+QStringList formerIndexStatements() {
+    QStringList out;
+    for (const IndexDef &i : indexes)
+        out << indexStatement(i, false, true);
     return out;
 }
 

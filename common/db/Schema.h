@@ -28,16 +28,24 @@ struct IndexDef {
     Table table;
     std::initializer_list<const char *> columns;
     bool key = false;
+    // Its columns in files made before it took the present ones, or none:
+    // such a file is still ours, and gets the present index when opened for
+    // writing.
+    std::initializer_list<const char *> former = {};
 };
 std::span<const IndexDef> indexDefs();
-// CREATE [UNIQUE] INDEX: unique for a key unless `keyless`.
-QString indexStatement(const IndexDef &index, bool keyless = false);
+// CREATE [UNIQUE] INDEX: unique for a key unless `keyless`; on its former
+// columns when `former` (and it has some).
+QString indexStatement(const IndexDef &index, bool keyless = false, bool former = false);
 
 // The CREATE statements, tables first, then indexes.
 QStringList tableStatements();
 QStringList indexStatements();
 // The indexes of a file made before the keys.
 QStringList keylessIndexStatements();
+// The indexes of a file made before the indexes that changed took their
+// present columns.
+QStringList formerIndexStatements();
 
 // Runs the statements on an empty connection that has the collation
 // registered. Split so that a bulk load can build the indexes after the rows.

@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 namespace labo {
 
@@ -90,11 +91,16 @@ void AppointmentsController::endBooking() {
 }
 
 bool AppointmentsController::ecrit(const appointments::Booking &r) {
+    const bool current = listsShow(r.pair.doctor, w_.services.clock->today());
     if (!appointments::record(w_.Data2, r, w_.state.HeureRVChoisie)) {
         w_.services.prompts->message(QStringLiteral("Le rendez-vous n'a pas pu être enregistré.\n\n") +
                                          w_.Data2.lastError(),
                                      MsgKind::Critical);
         return false;
+    }
+    if (current) {
+        added_ = r;
+        listed_->stamp = w_.base.changeStamp();
     }
     refresh();
     return true;
@@ -150,22 +156,51 @@ void AppointmentsController::CmdRVJour_Click() {
 
 // ---- The lists ------------------------------------------------------------
 
-namespace {
-void fill(platform::ListBox *liste, const QStringList &lignes) {
-    liste->clearItems();
-    liste->QListWidget::addItems(lignes); // unsorted lists: in the order given
-}
-} // namespace
-
 void AppointmentsController::Affiche_Dates_RV() {
-    fill(w_.LstRV, appointments::appointmentDates(w_.Data2, paire()));
+    w_.LstRV->setItems(appointments::appointmentDates(w_.Data2, paire()));
 }
 
 void AppointmentsController::Affiche_RV_Jour_et_Historique() {
-    const appointments::TodayAndHistory l =
-        appointments::todayAndHistory(w_.Data2, w_.LstM->text(), w_.services.clock->today());
-    fill(w_.LstJour, l.today);
-    fill(w_.LstH, l.history);
+    const QString medecin = w_.LstM->text();
+    const QDate today = w_.services.clock->today();
+    const std::optional<appointments::Booking> added = std::exchange(added_, std::nullopt);
+    if (added && listsShow(medecin, today) && addToLists(*added, today))
+        return;
+    const auto l = appointments::todayAndHistory(w_.base, medecin, today);
+    w_.LstJour->setItems(l ? l->today : QStringList());
+    w_.LstH->setItems(l ? l->history : QStringList());
+    listed_.reset();
+    if (l)
+        listed_ = Listed{medecin, today, w_.base.changeStamp(), w_.LstH->count()};
+}
+
+bool AppointmentsController::listsShow(const QString &medecin, const QDate &today) const {
+    return listed_ && listed_->doctor == medecin && listed_->today == today &&
+           listed_->stamp == w_.base.changeStamp() && listed_->historyLines == w_.LstH->count();
+}
+
+// The booked line where a reading of the lists would put it.
+bool AppointmentsController::addToLists(const appointments::Booking &r, const QDate &today) {
+    switch (appointments::listingOf(r, today)) {
+    case appointments::Listing::None:
+        break;
+    case appointments::Listing::Today: {
+        const auto lines = appointments::todayList(w_.base, r.pair.doctor, today);
+        if (!lines)
+            return false;
+        w_.LstJour->setItems(*lines);
+        break;
+    }
+    case appointments::Listing::History: {
+        const QString line = appointments::historyLineOf(r);
+        platform::ListBox &h = *w_.LstH;
+        h.addItem(line, appointments::historyPlace(h.count(), [&h](int i) { return h.itemText(i); }, line));
+        break;
+    }
+    }
+    listed_->stamp = w_.base.changeStamp();
+    listed_->historyLines = w_.LstH->count();
+    return true;
 }
 
 void AppointmentsController::CompteRV_annuel() {

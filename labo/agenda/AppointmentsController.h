@@ -3,15 +3,16 @@
 // three appointment lists, the cancellation by a double click, the
 // missed-appointment box, and the window's procedures Affiche_Dates_RV,
 // Affiche_RV_Jour_et_Historique and CompteRV_annuel, registered here.
+#include "common/db/Database.h"
+#include "labo/core/agenda/AppointmentsModel.h"
+
+#include <QDate>
 #include <QObject>
+#include <optional>
 
 namespace labo {
 
 class FrmLabo;
-namespace appointments {
-struct Pair;
-struct Booking;
-} // namespace appointments
 
 class AppointmentsController : public QObject {
     Q_OBJECT
@@ -46,8 +47,21 @@ private:
     void endBooking();
     void refresh();
     void untickMissed();
+    bool listsShow(const QString &medecin, const QDate &today) const;
+    bool addToLists(const appointments::Booking &r, const QDate &today);
 
     FrmLabo &w_;
+    // What today's list and the history show: the doctor's appointments as
+    // the file held them then. A booking on that very file adds its line
+    // instead of reading the whole history again.
+    struct Listed {
+        QString doctor;
+        QDate today;
+        common::db::ChangeStamp stamp;
+        int historyLines = 0;
+    };
+    std::optional<Listed> listed_;
+    std::optional<appointments::Booking> added_; // booked since, lists not yet told
 };
 
 } // namespace labo

@@ -214,8 +214,7 @@ bool Startup::readDatabasePath() {
 void Startup::loadMedications() {
     const auto lignes = products::readMedications(w_.paths.databaseFile(Medoc));
     require(lignes.has_value());
-    for (const QString &l : *lignes)
-        w_.CboMed->addItem(l);
+    w_.CboMed->addItems(*lignes);
     w_.LblListeMed->setText(products::countCaption(w_.CboMed->count()));
 }
 
@@ -230,8 +229,10 @@ bool Startup::loadDoctors() {
     }
     const auto noms = common::readMedecins(f);
     require(noms.has_value());
+    QStringList medecins;
     for (const QString &n : *noms)
-        w_.LstM->addItem(n.toUpper());
+        medecins << n.toUpper();
+    w_.LstM->addItems(medecins);
     return true;
 }
 
@@ -284,13 +285,13 @@ void Startup::fillLaboratories() {
     // show every row in the card's bound fields.
     using common::db::RecordSource;
     using common::db::Table;
-    const auto labos = w_.base.select(RecordSource(Table::Labo).orderBy("Labo"));
-    require(labos.has_value());
-    if (labos->size() == 0)
+    QStringList noms;
+    require(w_.base.scan(RecordSource(Table::Labo), {"Labo"},
+                         [&](const common::db::ScannedRow &r) { noms << r.string(0); }));
+    if (noms.isEmpty())
         return; // the label keeps its design text
-    for (int r = 0; r < labos->size(); ++r)
-        w_.LstL->addItem(labos->text(r, 0));
-    w_.LblLaboDepart->setText(QString::number(labos->size()) + QStringLiteral(" laboratoire(s) enregistré(s)"));
+    w_.LstL->addItems(noms); // in one go: one sort, one layout
+    w_.LblLaboDepart->setText(QString::number(noms.size()) + QStringLiteral(" laboratoire(s) enregistré(s)"));
 }
 
 void Startup::adaptToWorkstation() {

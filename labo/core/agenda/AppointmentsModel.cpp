@@ -72,27 +72,125 @@ QStringList appointmentDates(DataControl &travail, const Pair &p) {
     return out;
 }
 
-TodayAndHistory todayAndHistory(DataControl &travail, const QString &medecin,
-                                    const QDate &aujourdhui) {
+namespace {
+
+// The doctor's appointments, newest first; within a day the laboratories
+// come as the index holds them, which a reading of today's alone repeats.
+RecordSource doctorVisits(const QString &medecin) {
+    return newestFirst(RecordSource(Table::Visite).where("Medecin", medecin)).orderBy("Labo", true);
+}
+
+bool digits(QUtf8StringView t, qsizetype n) {
+    if (t.size() != n)
+        return false;
+    for (const char c : t)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+int number(QUtf8StringView t) {
+    int n = 0;
+    for (const char c : t)
+        n = n * 10 + (c - '0');
+    return n;
+}
+
+// yyyymmdd of a stored day, month and year that form a date ("dd", "mm",
+// "yyyy" as the dates are written), else 0.
+int dayNumber(QUtf8StringView jour, QUtf8StringView mois, QUtf8StringView an) {
+    if (!digits(jour, 2) || !digits(mois, 2) || !digits(an, 4))
+        return 0;
+    const int d = number(jour), m = number(mois), y = number(an);
+    return y >= 1 && QDate::isValid(y, m, d) ? y * 10000 + m * 100 + d : 0;
+}
+
+int dayNumber(const QDate &d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
+
+// Of a history line "dd/mm/yyyy  LABO".
+int dayNumber(QStringView line) {
+    return line.mid(6, 4).toInt() * 10000 + line.mid(3, 2).toInt() * 100 + line.mid(0, 2).toInt();
+}
+
+enum : int { ScanLabo, ScanJour, ScanMois, ScanAn, ScanHeure };
+
+bool scanDoctor(const common::db::Database &base, const RecordSource &source,
+                const std::function<void(const common::db::ScannedRow &, int day)> &row) {
+    return base.scan(source, {"Labo", "Jour", "Mois", "An", "Heure"}, [&](const common::db::ScannedRow &r) {
+        if (const int day = dayNumber(r.text(ScanJour), r.text(ScanMois), r.text(ScanAn)))
+            row(r, day);
+    });
+}
+
+QString todayLine(const common::db::ScannedRow &r) {
+    return r.string(ScanLabo) + hourPart(r.string(ScanHeure));
+}
+
+} // namespace
+
+std::optional<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QString &medecin,
+                                               const QDate &aujourdhui) {
     TodayAndHistory out;
+    if (medecin.isEmpty() || !base.isOpen())
+        return out;
+    const int today = dayNumber(aujourdhui);
     std::vector<Ligne> passes;
-    const RecordSource s = RecordSource(Table::Visite).where("Medecin", medecin);
-    if (!medecin.isEmpty() && travail.open(newestFirst(s)))
-        for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext()) {
-            const QString date = dateOf(travail);
-            const std::optional<QDate> d = common::parseDate(date);
-            if (!d)
-                continue;
-            if (*d == aujourdhui)
-                out.today << travail.text(Labo) + hourPart(travail.text(Heure));
-            else if (*d < aujourdhui)
-                passes.push_back({date, travail.text(Labo)});
+    int lastDay = 0;
+    QString date;
+    const bool ok = scanDoctor(base, doctorVisits(medecin), [&](const common::db::ScannedRow &r, int day) {
+        if (day == today) {
+            out.today << todayLine(r);
+        } else if (day < today) {
+            if (day != lastDay) { // one text a day, shared by its lines
+                lastDay = day;
+                date = r.string(ScanJour) + QLatin1Char('/') + r.string(ScanMois) + QLatin1Char('/') + r.string(ScanAn);
+            }
+            passes.push_back({date, r.string(ScanLabo)});
         }
+    });
+    if (!ok)
+        return std::nullopt;
     sortSameDate(passes);
     out.history.reserve(qsizetype(passes.size()));
     for (const Ligne &l : passes)
-        out.history << l.date + QStringLiteral("  ") + l.suite;
+        out.history << historyLine(l.date, l.suite);
     return out;
+}
+
+std::optional<QStringList> todayList(const common::db::Database &base, const QString &medecin,
+                                     const QDate &aujourdhui) {
+    QStringList out;
+    if (medecin.isEmpty() || !base.isOpen())
+        return out;
+    const QString jour = common::formatDate(aujourdhui);
+    const RecordSource today =
+        doctorVisits(medecin).where("An", jour.mid(6, 4)).where("Mois", jour.mid(3, 2)).where("Jour", jour.mid(0, 2));
+    if (!scanDoctor(base, today, [&](const common::db::ScannedRow &r, int) { out << todayLine(r); }))
+        return std::nullopt;
+    return out;
+}
+
+QString historyLine(const QString &date, const QString &labo) { return date + QStringLiteral("  ") + labo; }
+
+int historyPlace(int count, const std::function<QString(int)> &lineAt, const QString &line) {
+    // Newest date first: after every line of a later date...
+    const int day = dayNumber(line);
+    int lo = 0, hi = count;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (dayNumber(lineAt(mid)) > day)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    // ...and on its own date before the laboratories that sort before it.
+    const QString labo = line.mid(12);
+    for (; lo < count; ++lo) {
+        const QString other = lineAt(lo);
+        if (dayNumber(other) != day || platform::compareNames(other.mid(12), labo) <= 0)
+            break;
+    }
+    return lo;
 }
 
 std::optional<QString> dayList(DataControl &travail, const QString &medecin,
@@ -170,6 +268,29 @@ std::optional<QString> countMessage(const QString &accordees, int n, const QStri
 bool validDate(const Booking &r) {
     return common::parseDate(r.date) && r.date.mid(3, 2) == common::Numero_Mois(r.monthName) &&
            r.date.mid(6) == r.year.trimmed();
+}
+
+namespace {
+// The day, month and year as record() writes them.
+struct Stored {
+    QString jour, mois, an;
+};
+Stored storedOf(const Booking &r) { return {r.day(), common::Numero_Mois(r.monthName), r.year}; }
+} // namespace
+
+Listing listingOf(const Booking &r, const QDate &aujourdhui) {
+    const Stored s = storedOf(r);
+    const int day = dayNumber(QUtf8StringView(s.jour.toUtf8()), QUtf8StringView(s.mois.toUtf8()),
+                              QUtf8StringView(s.an.toUtf8()));
+    if (!day)
+        return Listing::None;
+    const int today = dayNumber(aujourdhui);
+    return day == today ? Listing::Today : day < today ? Listing::History : Listing::None;
+}
+
+QString historyLineOf(const Booking &r) {
+    const Stored s = storedOf(r);
+    return historyLine(s.jour + QLatin1Char('/') + s.mois + QLatin1Char('/') + s.an, r.pair.laboratory);
 }
 
 std::optional<QString> refusal(DataControl &travail, const Booking &r,

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace labo::appointments {
@@ -31,10 +32,19 @@ struct TodayAndHistory {
     QStringList today;   // today's laboratories with their hour part
     QStringList history; // "dd/mm/yyyy  LABO", newest first
 };
-// The doctor's appointments of today and before today. Rows whose day, month
-// and year do not form a date are in neither list.
-TodayAndHistory todayAndHistory(common::db::DataControl &travail, const QString &medecin,
-                                    const QDate &aujourdhui);
+// The doctor's appointments of today and before today, read from the index
+// that holds them (the working query is left alone: nothing reads it after).
+// Rows whose day, month and year do not form a date are in neither list.
+// Nothing when they could not be read (base.lastError()).
+std::optional<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QString &medecin,
+                                               const QDate &aujourdhui);
+// Today's lines alone, in the same order.
+std::optional<QStringList> todayList(const common::db::Database &base, const QString &medecin,
+                                     const QDate &aujourdhui);
+// The history's line of an appointment, and where it goes among `count`
+// lines read by `lineAt`: where a new reading of the history would put it.
+QString historyLine(const QString &date, const QString &labo);
+int historyPlace(int count, const std::function<QString(int)> &lineAt, const QString &line);
 
 // A day's appointments of the doctor as the agenda and the hour dialog tell
 // them: the date, the number of laboratories and one laboratory a line, with
@@ -73,6 +83,11 @@ struct Booking {
 };
 // Whether the date box holds a day of the selected month and year.
 bool validDate(const Booking &r);
+// Which of the doctor's lists the booked row joins, as a reading of the
+// row written would place it, and its line there.
+enum class Listing { None, Today, History };
+Listing listingOf(const Booking &r, const QDate &aujourdhui);
+QString historyLineOf(const Booking &r);
 // Why the booking is refused (a second appointment of the pair that day, a
 // public holiday), in the message to show; nothing when it may go on.
 std::optional<QString> refusal(common::db::DataControl &travail, const Booking &r,
