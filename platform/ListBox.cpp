@@ -30,9 +30,59 @@ private:
     const ListBox *list_;
 };
 
-// Lines measured exactly among those estimated widest.
-constexpr int Measured = 8;
 } // namespace
+
+// The widest of many lines without shaping each: a line's characters'
+// advances added up come close to its width, and the few widest so
+// estimated are measured exactly. In a long list, lines far shorter than
+// the longest are not looked at.
+class ListBox::LineWidths {
+public:
+    explicit LineWidths(const QFont &font) : metrics_(font), advances_(0x250, -1) {}
+
+    template <class TextAt> int widest(int count, const TextAt &textAt) {
+        qsizetype longest = 0;
+        if (count > LongList)
+            for (int i = 0; i < count; ++i)
+                longest = std::max(longest, textAt(i).size());
+        std::vector<std::pair<int, int>> lines;
+        for (int i = 0; i < count; ++i) {
+            const QString text = textAt(i);
+            if (text.size() * 4 >= longest * 3)
+                lines.emplace_back(estimate(text), i);
+        }
+        const auto end = lines.begin() + std::min<std::ptrdiff_t>(Measured, std::ssize(lines));
+        std::partial_sort(lines.begin(), end, lines.end(), std::greater<>());
+        int w = 0;
+        for (auto it = lines.begin(); it != end; ++it)
+            w = std::max(w, metrics_.horizontalAdvance(textAt(it->second)));
+        return w;
+    }
+
+private:
+    static constexpr int Measured = 8;
+    static constexpr int LongList = 1000;
+
+    int estimate(QStringView text) {
+        int w = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= advances_.size()) {
+                w += metrics_.horizontalAdvance(c);
+                continue;
+            }
+            qint16 &a = advances_[c.unicode()];
+            if (a < 0)
+                a = qint16(metrics_.horizontalAdvance(c));
+            w += a;
+        }
+        return w;
+    }
+
+    QFontMetrics metrics_;
+    std::vector<qint16> advances_; // Latin letters and their accents, -1 until needed
+};
+
+ListBox::~ListBox() = default;
 
 ListBox::ListBox(QWidget *parent) : QListWidget(parent) {
     setItemDelegate(new LineDelegate(this));
@@ -97,7 +147,7 @@ void ListBox::addItems(const QStringList &texts) {
     if (texts.isEmpty())
         return;
     if (!sorted_ || count() == 0) {
-        silently([&] { QListWidget::addItems(sorted_ ? sortedNames(texts) : texts); });
+        bulkAdd(sorted_ ? sortedNames(texts) : texts);
         return;
     }
     // Merged with the lines already there, which come first among equals.
@@ -117,19 +167,24 @@ void ListBox::addItems(const QStringList &texts) {
     }
     for (; a < added.size(); ++a)
         all << added[a];
-    silently([&] {
-        clear();
-        QListWidget::addItems(all);
-        if (chosenAt >= 0)
-            setCurrentRow(chosenAt);
-    });
+    silently([&] { clear(); });
+    bulkAdd(all);
+    if (chosenAt >= 0)
+        silently([&] { setCurrentRow(chosenAt); });
 }
 
 void ListBox::setItems(const QStringList &texts) {
-    silently([&] {
-        clear();
-        QListWidget::addItems(sorted_ ? sortedNames(texts) : texts);
-    });
+    silently([&] { clear(); });
+    bulkAdd(sorted_ ? sortedNames(texts) : texts);
+}
+
+// At the end, in the order given; the widest line measured from the texts.
+void ListBox::bulkAdd(const QStringList &texts) {
+    bulk_ = true;
+    silently([&] { QListWidget::addItems(texts); });
+    bulk_ = false;
+    if (extent_ >= 0)
+        extent_ = std::max(extent_, widths().widest(int(texts.size()), [&](int i) { return texts[i]; }));
 }
 
 void ListBox::removeItemAt(int index) {
@@ -195,68 +250,27 @@ int ListBox::nearestItem(const QPoint &p) const {
     return p.y() < first.top() ? 0 : count() - 1;
 }
 
-int ListBox::estimate(QStringView text) const {
-    const QFontMetrics m = fontMetrics();
-    if (advances_.isEmpty())
-        advances_.fill(-1, 0x250); // Latin letters and their accents
-    int w = 0;
-    for (const QChar c : text) {
-        if (c.unicode() >= advances_.size()) {
-            w += m.horizontalAdvance(c);
-            continue;
-        }
-        qint16 &a = advances_[c.unicode()];
-        if (a < 0)
-            a = qint16(m.horizontalAdvance(c));
-        w += a;
-    }
-    return w;
-}
-
-// The exact width of the widest of the lines given with their estimates.
-int ListBox::measure(const std::vector<std::pair<int, int>> &lines) const {
-    const QFontMetrics m = fontMetrics();
-    int widest = 0;
-    for (const auto &[estimated, row] : lines)
-        widest = std::max(widest, m.horizontalAdvance(item(row)->text()));
-    return widest;
-}
-
-namespace {
-// The `Measured` lines of widest estimate, widest first.
-void keepWidest(std::vector<std::pair<int, int>> &lines) {
-    const auto end = lines.begin() + std::min<std::ptrdiff_t>(Measured, std::ssize(lines));
-    std::partial_sort(lines.begin(), end, lines.end(), std::greater<>());
-    lines.erase(end, lines.end());
-}
-} // namespace
-
 void ListBox::rowsAdded(int first, int last) {
-    if (extent_ < 0)
-        return; // measured whole when asked
-    std::vector<std::pair<int, int>> lines;
-    for (int r = first; r <= last; ++r)
-        if (const int e = estimate(item(r)->text()); e > extent_ * 9 / 10)
-            lines.emplace_back(e, r);
-    keepWidest(lines);
-    extent_ = std::max(extent_, measure(lines));
+    if (extent_ < 0 || bulk_)
+        return; // measured whole when asked, or by the bulk fill
+    extent_ = std::max(extent_, widths().widest(last - first + 1, [&](int i) { return item(first + i)->text(); }));
 }
 
 int ListBox::textExtent() const {
-    if (extent_ >= 0)
-        return extent_;
-    std::vector<std::pair<int, int>> lines;
-    lines.reserve(size_t(count()));
-    for (int r = 0; r < count(); ++r)
-        lines.emplace_back(estimate(item(r)->text()), r);
-    keepWidest(lines);
-    extent_ = measure(lines);
+    if (extent_ < 0)
+        extent_ = widths().widest(count(), [&](int i) { return item(i)->text(); });
     return extent_;
+}
+
+ListBox::LineWidths &ListBox::widths() const {
+    if (!widths_)
+        widths_ = std::make_unique<LineWidths>(font());
+    return *widths_;
 }
 
 void ListBox::changeEvent(QEvent *e) {
     if (e->type() == QEvent::FontChange) {
-        advances_.clear();
+        widths_.reset();
         extent_ = count() == 0 ? 0 : -1;
     }
     QListWidget::changeEvent(e);

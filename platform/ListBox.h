@@ -13,10 +13,9 @@
 //
 // Every line is one line of text in the list's font, so all lines share one
 // height: a list of 200,000 lines paints as fast as one of ten (Qt shapes
-// only the lines shown). The horizontal scroll bar follows the widest line,
-// estimated from the characters' advances as lines come in.
+// only the lines shown). The horizontal scroll bar follows the widest line.
 #include <QListWidget>
-#include <QVector>
+#include <memory>
 
 namespace platform {
 
@@ -24,6 +23,7 @@ class ListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit ListBox(QWidget *parent = nullptr);
+    ~ListBox() override;
 
     void setSorted(bool on) { sorted_ = on; }
     bool sorted() const { return sorted_; }
@@ -75,16 +75,17 @@ private:
     void rowChanged(int row);
     template <class F> void silently(F &&f);
     void rowsAdded(int first, int last);
-    int estimate(QStringView text) const;
-    int measure(const std::vector<std::pair<int, int>> &widest) const;
+    void bulkAdd(const QStringList &texts);
+    class LineWidths;
+    LineWidths &widths() const;
 
     bool sorted_ = false;
     bool quiet_ = false;
     int last_ = -1; // the line the handlers last heard of
-    // The widest line, exactly measured among those estimated widest; -1
-    // until asked again after lines went or changed.
+    // The widest line's width; -1 until asked again after lines went or changed.
     mutable int extent_ = 0;
-    mutable QVector<qint16> advances_; // by UTF-16 unit of the Latin scripts, -1 unknown
+    mutable std::unique_ptr<LineWidths> widths_;
+    bool bulk_ = false;
 };
 
 } // namespace platform

@@ -4,7 +4,9 @@
 #include "common/Dates.h"
 #include "common/db/Collation.h"
 
+#include <QHash>
 #include <algorithm>
+#include <cstring>
 
 namespace labo::appointments {
 
@@ -114,17 +116,78 @@ int dayNumber(QStringView line) {
 
 enum : int { ScanLabo, ScanJour, ScanMois, ScanAn, ScanHeure };
 
+// The doctor's rows as the scan gives them, each with its day (yyyymmdd);
+// rows that form no date are left out. A day's rows come together, so its
+// date is checked once.
 bool scanDoctor(const common::db::Database &base, const RecordSource &source,
                 const std::function<void(const common::db::ScannedRow &, int day)> &row) {
+    quint64 lastDate = ~quint64(0);
+    int lastDay = 0;
     return base.scan(source, {"Labo", "Jour", "Mois", "An", "Heure"}, [&](const common::db::ScannedRow &r) {
-        if (const int day = dayNumber(r.text(ScanJour), r.text(ScanMois), r.text(ScanAn)))
-            row(r, day);
+        const QUtf8StringView jour = r.text(ScanJour), mois = r.text(ScanMois), an = r.text(ScanAn);
+        quint64 packed = ~quint64(0);
+        if (jour.size() == 2 && mois.size() == 2 && an.size() == 4) {
+            char bytes[8];
+            std::memcpy(bytes, jour.data(), 2);
+            std::memcpy(bytes + 2, mois.data(), 2);
+            std::memcpy(bytes + 4, an.data(), 4);
+            std::memcpy(&packed, bytes, 8);
+        }
+        if (packed != lastDate || packed == ~quint64(0)) {
+            lastDate = packed;
+            lastDay = dayNumber(jour, mois, an);
+        }
+        if (lastDay)
+            row(r, lastDay);
     });
 }
 
 QString todayLine(const common::db::ScannedRow &r) {
     return r.string(ScanLabo) + hourPart(r.string(ScanHeure));
 }
+
+QString dateText(int day) {
+    const char16_t text[10] = {char16_t(u'0' + day / 10 % 10),       char16_t(u'0' + day % 10),  u'/',
+                               char16_t(u'0' + day / 1000 % 10),     char16_t(u'0' + day / 100 % 10), u'/',
+                               char16_t(u'0' + day / 10000000 % 10), char16_t(u'0' + day / 1000000 % 10),
+                               char16_t(u'0' + day / 100000 % 10),   char16_t(u'0' + day / 10000 % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
+// Each laboratory's name once, as the scan meets it, and its place in the
+// lists' order (equal names share it).
+class Names {
+public:
+    int idOf(QUtf8StringView name) {
+        const QByteArray key = QByteArray::fromRawData(name.data(), name.size());
+        if (const auto it = ids_.constFind(key); it != ids_.cend())
+            return it.value();
+        const int id = int(texts_.size());
+        ids_.insert(QByteArray(name.data(), name.size()), id);
+        texts_ << name.toString();
+        return id;
+    }
+    const QString &text(int id) const { return texts_[id]; }
+    std::vector<int> ranks() const {
+        const QStringList sorted = platform::sortedNames(texts_);
+        QHash<QString, int> place;
+        int rank = 0;
+        for (qsizetype i = 0; i < sorted.size(); ++i) {
+            if (i > 0 && platform::compareNames(sorted[i - 1], sorted[i]) != 0)
+                ++rank;
+            place.insert(sorted[i], rank);
+        }
+        std::vector<int> out;
+        out.reserve(size_t(texts_.size()));
+        for (const QString &t : texts_)
+            out.push_back(place.value(t));
+        return out;
+    }
+
+private:
+    QHash<QByteArray, int> ids_;
+    QStringList texts_;
+};
 
 } // namespace
 
@@ -134,26 +197,39 @@ std::optional<TodayAndHistory> todayAndHistory(const common::db::Database &base,
     if (medecin.isEmpty() || !base.isOpen())
         return out;
     const int today = dayNumber(aujourdhui);
-    std::vector<Ligne> passes;
-    int lastDay = 0;
-    QString date;
+    struct Past {
+        int day;
+        int name;
+    };
+    std::vector<Past> past;
+    Names names;
     const bool ok = scanDoctor(base, doctorVisits(medecin), [&](const common::db::ScannedRow &r, int day) {
-        if (day == today) {
+        if (day == today)
             out.today << todayLine(r);
-        } else if (day < today) {
-            if (day != lastDay) { // one text a day, shared by its lines
-                lastDay = day;
-                date = r.string(ScanJour) + QLatin1Char('/') + r.string(ScanMois) + QLatin1Char('/') + r.string(ScanAn);
-            }
-            passes.push_back({date, r.string(ScanLabo)});
-        }
+        else if (day < today)
+            past.push_back({day, names.idOf(r.text(ScanLabo))});
     });
     if (!ok)
         return std::nullopt;
-    sortSameDate(passes);
-    out.history.reserve(qsizetype(passes.size()));
-    for (const Ligne &l : passes)
-        out.history << historyLine(l.date, l.suite);
+    // A day's laboratories in descending list order; equal names in the
+    // reverse of their arrival, as reading the sorted buffer backwards gives them.
+    const std::vector<int> rank = names.ranks();
+    for (auto from = past.begin(); from != past.end();) {
+        const auto to = std::find_if(from, past.end(), [&](const Past &p) { return p.day != from->day; });
+        std::reverse(from, to);
+        std::stable_sort(from, to, [&](const Past &a, const Past &b) { return rank[size_t(a.name)] > rank[size_t(b.name)]; });
+        from = to;
+    }
+    out.history.reserve(qsizetype(past.size()));
+    int day = 0;
+    QString date;
+    for (const Past &p : past) {
+        if (p.day != day) {
+            day = p.day;
+            date = dateText(day);
+        }
+        out.history << historyLine(date, names.text(p.name));
+    }
     return out;
 }
 
