@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -112,6 +113,58 @@ TEST(ListBox, NearestItem) {
     EXPECT_EQ(s.list.nearestItem(QPoint(-4, 5)), -1);
     s.list.clearItems();
     EXPECT_EQ(s.list.nearestItem(QPoint(5, 5)), -1);
+}
+
+TEST(ListBox, FillingInOneGoKeepsTheOrderTheSelectionAndRaisesNothing) {
+    ListBox l;
+    l.setSorted(true);
+    QSignalSpy clicks(&l, &ListBox::click);
+    l.addItems({"ZOE", "alain", "ÉTIENNE", "EVE"});
+    EXPECT_EQ(items(l), QStringList({"alain", "ÉTIENNE", "EVE", "ZOE"}));
+    l.setListIndex(2);
+    // Merged with the lines there; an equal line comes after the one there.
+    l.addItems({"Etienne", "alba", "ALPHA", "eve", "ZZ"});
+    EXPECT_EQ(items(l), QStringList({"alain", "alba", "ALPHA", "Etienne", "ÉTIENNE", "EVE", "eve", "ZOE", "ZZ"}));
+    EXPECT_EQ(l.text(), "EVE");
+    EXPECT_EQ(l.listIndex(), 5);
+
+    // Replacing: none selected, and no click even so.
+    l.setItems({"B", "a"});
+    EXPECT_EQ(items(l), QStringList({"a", "B"}));
+    EXPECT_EQ(l.listIndex(), -1);
+    EXPECT_EQ(clicks.count(), 1);
+    ListBox unsorted;
+    unsorted.setItems({"B", "a"});
+    unsorted.addItems({"C"});
+    EXPECT_EQ(items(unsorted), QStringList({"B", "a", "C"}));
+}
+
+TEST(ListBox, LinesShareOneHeightAndTheScrollBarReachesTheWidestLine) {
+    ShownList s{"A"};
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QStringLiteral("%1 LABO").arg(i);
+    const QString widest = QStringLiteral("15/03/2004  LABORATOIRES DE LA GARÇONNIÈRE GÉNÉRIQUES");
+    lines[1700] = widest;
+    s.list.setItems(lines);
+    QCoreApplication::processEvents();
+    const auto reach = [&] {
+        QCoreApplication::processEvents();
+        return s.list.horizontalScrollBar()->maximum() + s.list.viewport()->width();
+    };
+    const int width = s.list.fontMetrics().horizontalAdvance(widest);
+    EXPECT_GE(reach(), width);
+    EXPECT_LT(reach(), width + 30);
+    EXPECT_EQ(s.list.visualItemRect(s.list.item(0)).height(), s.list.visualItemRect(s.list.item(1700)).height());
+    EXPECT_GT(s.list.visualItemRect(s.list.item(0)).height(), s.list.fontMetrics().height());
+
+    // One line at a time, and a line gone.
+    const QString wider = widest + QStringLiteral(" ET ASSOCIÉS");
+    s.list.addItem(wider, 5);
+    EXPECT_GE(reach(), s.list.fontMetrics().horizontalAdvance(wider));
+    s.list.removeItemAt(5);
+    s.list.removeItemAt(1700);
+    EXPECT_LT(reach(), width);
 }
 
 TEST(ComboList, FillingChoosesNothingAndRaisesNothing) {

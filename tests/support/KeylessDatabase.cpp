@@ -30,8 +30,8 @@ void removeKeys(const QString &path, const QStringList &rows) {
     using namespace common::db;
     QStringList sql;
     for (const IndexDef &i : indexDefs())
-        if (i.key)
-            sql << QStringLiteral("DROP INDEX \"%1\"").arg(QLatin1String(i.name)) << indexStatement(i, true);
+        if (i.key || i.former.size())
+            sql << QStringLiteral("DROP INDEX \"%1\"").arg(QLatin1String(i.name)) << indexStatement(i, true, true);
     sql << QStringLiteral("PRAGMA user_version = %1").arg(KeylessSchemaVersion);
     execRaw(path, sql + rows);
 }

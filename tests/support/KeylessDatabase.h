@@ -1,7 +1,8 @@
 #pragma once
 // A database as the programs made it before the tables' keys were unique
-// indexes: the same tables, a plain index where each key now stands, and
-// the schema version of that time. Such files are still in use, and their
+// indexes: the same tables, a plain index where each key now stands, the
+// indexes that changed since in their former form, and the schema version
+// of that time. Such files are still in use, and their
 // rows may repeat a key.
 #include <QString>
 #include <QStringList>

@@ -245,3 +245,38 @@ TEST(DataControl, ValidateSeesEachRowBeforeItIsLeftAndItsChangesAreWritten) {
     EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Anne!")));
     EXPECT_EQ(t.column(t.b, "Nom"), QVariant(QStringLiteral("Bruno!")));
 }
+
+TEST(Database, ScanGivesTheColumnsAskedInTheSourcesOrder) {
+    TestDb t;
+    t.addVisite(QStringLiteral("DUPONT"), QStringLiteral("BÉTA"), QStringLiteral("05"), QStringLiteral("03"),
+                QStringLiteral("2025"));
+    t.addVisite(QStringLiteral("dupont "), QStringLiteral("ALPHA"), QStringLiteral("06"), QStringLiteral("03"),
+                QStringLiteral("2025"), QStringLiteral("X\n"));
+    t.addVisite(QStringLiteral("MARTIN"), QStringLiteral("GAMMA"), QStringLiteral("07"), QStringLiteral("03"),
+                QStringLiteral("2025"));
+    QStringList seen;
+    const RecordSource dupont =
+        RecordSource(Table::Visite).where(u"Medecin", QStringLiteral("Dupont")).orderBy(u"Jour", true);
+    ASSERT_TRUE(t.db.scan(dupont, {"Labo", "ProduitsPresentes"}, [&](const ScannedRow &r) {
+        seen << r.string(0) + QLatin1Char('|') + r.string(1) + (r.isNull(1) ? QStringLiteral("|null") : QString());
+    }));
+    EXPECT_EQ(seen, QStringList({"ALPHA|X\n", "BÉTA||null"}));
+
+    t.db.close();
+    EXPECT_FALSE(t.db.scan(dupont, {"Labo"}, [](const ScannedRow &) {}));
+    EXPECT_FALSE(t.db.lastError().isEmpty());
+}
+
+TEST(Database, ChangeStampMovesWithEveryWriteOfThisOrAnotherConnection) {
+    TestDb t;
+    const ChangeStamp start = t.db.changeStamp();
+    EXPECT_EQ(t.db.changeStamp(), start); // reading changes nothing
+    t.addLabo(QStringLiteral("ALPHA"));
+    const ChangeStamp own = t.db.changeStamp();
+    EXPECT_NE(own, start);
+    auto other = Database::open(t.path);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(t.db.changeStamp(), own);
+    other.db.insert(Table::Labo, {{QStringLiteral("Labo"), QStringLiteral("BETA")}});
+    EXPECT_NE(t.db.changeStamp(), own);
+}

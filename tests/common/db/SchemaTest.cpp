@@ -135,6 +135,22 @@ TEST(Schema, EveryQueryShapeUsesAnIndex) {
     }
 }
 
+TEST(Schema, TheHistoryIsReadFromItsIndexAloneInItsOrder) {
+    TestDb t;
+    const RecordSource history = RecordSource(Table::Visite)
+                                     .where("Medecin", QStringLiteral("x"))
+                                     .orderBy("An", true)
+                                     .orderBy("Mois", true)
+                                     .orderBy("Jour", true)
+                                     .orderBy("Labo", true);
+    for (const RecordSource &s : {history, history.where("An", QStringLiteral("2025")).where("Mois", QStringLiteral("03"))
+                                               .where("Jour", QStringLiteral("05"))}) {
+        const QString plan = t.db.queryPlan(s, {"Labo", "Jour", "Mois", "An", "Heure"});
+        EXPECT_TRUE(plan.contains(QStringLiteral("USING COVERING INDEX Visite_Medecin_Date"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+    }
+}
+
 TEST(Schema, EmptyDatabaseIsPrivateToOwnerAndGroupAndExact) {
     TestDb t;
     EXPECT_EQ(QFileInfo(t.path).permissions() & 0x7777,

@@ -12,6 +12,7 @@
 #include "common/db/Schema.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <sqlite3.h>
 
 using namespace labo;
@@ -317,6 +318,28 @@ TEST_F(Appointments, ListsAfterBookingAndCancelling) {
     // A line of today's list selects its laboratory.
     w->LstJour->setListIndex(lignes(w->LstJour).indexOf(QStringLiteral("LABO B  (10h00)")));
     EXPECT_EQ(w->LstL->text(), LaboB);
+}
+
+TEST_F(Appointments, ABookingAddsItsLineToTheListsUnlessTheFileChangedMeanwhile) {
+    rv(LaboB, QStringLiteral("14/03/2004"));
+    rv(LaboA, QStringLiteral("02/01/2004"));
+    w->Affiche_RV_Jour_et_Historique(); // the lists as the file holds them now
+    QSignalSpy reread(w->LstH->model(), &QAbstractItemModel::modelReset);
+    state.SansConfirmation = 1;
+    book(QStringLiteral("14"));
+    EXPECT_EQ(ordre, (QStringList{"dates", "agenda", "jour"}));
+    EXPECT_EQ(lignes(w->LstH), (QStringList{"14/03/2004  LABO B", "14/03/2004  LABO A", "02/01/2004  LABO A"}));
+    EXPECT_EQ(reread.count(), 0);
+    book(QStringLiteral("15")); // today
+    EXPECT_EQ(lignes(w->LstJour), QStringList{LaboA});
+    EXPECT_EQ(reread.count(), 0);
+
+    // Booked meanwhile on another workstation: the lists read again show it too.
+    rv(LaboB, QStringLiteral("10/03/2004"));
+    book(QStringLiteral("12"));
+    EXPECT_EQ(lignes(w->LstH), (QStringList{"14/03/2004  LABO B", "14/03/2004  LABO A", "12/03/2004  LABO A",
+                                            "10/03/2004  LABO B", "02/01/2004  LABO A"}));
+    EXPECT_EQ(reread.count(), 1);
 }
 
 TEST_F(Appointments, InterruptedCancelLeavesBothTablesUnchanged) {
