@@ -10,14 +10,16 @@
 
 namespace bench {
 
-// Minimum, median and maximum of the times, as counters named after `what`.
-inline void spread(benchmark::State &state, const char *what, std::vector<double> ms) {
-    if (ms.empty())
+// Minimum, median and maximum of the values (times in ms unless another
+// unit is given), as counters named after `what`.
+inline void spread(benchmark::State &state, const char *what, std::vector<double> values, const char *unit = "ms") {
+    if (values.empty())
         return;
-    std::sort(ms.begin(), ms.end());
-    state.counters[std::string(what) + "_min_ms"] = ms.front();
-    state.counters[std::string(what) + "_median_ms"] = ms[ms.size() / 2];
-    state.counters[std::string(what) + "_max_ms"] = ms.back();
+    std::sort(values.begin(), values.end());
+    const std::string name = std::string(what) + "_", suffix = std::string("_") + unit;
+    state.counters[name + "min" + suffix] = values.front();
+    state.counters[name + "median" + suffix] = values[values.size() / 2];
+    state.counters[name + "max" + suffix] = values.back();
 }
 
 // Each iteration times the program and its yardstick one after the other,

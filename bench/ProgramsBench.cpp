@@ -3,19 +3,20 @@
 //   the repair tool's repair and compaction against PRAGMA quick_check plus
 //   VACUUM INTO run straight through SQLite, on the same file, and its
 //   repair of a damaged copy of that file (read page by page);
-//   the alert program, and the main program without a start-up doctor, from
-//   their start to their painted window against a program that only shows a
-//   bare Qt window.
+//   the alert program, and the main program without a start-up doctor and
+//   with one, from their start to their painted window, with their peak
+//   memory, against a program that only shows a bare Qt window (maximised
+//   beside the main program).
 // Options before Google Benchmark's own:
 //   --database=<path>  the practice database (made when missing)
 //   --scale=<factor>   size of a database made here (1 = the full practice)
 //   --fresh            make it again
 #include "bench/BenchDatabase.h"
 #include "bench/PairedTimes.h"
+#include "bench/PracticeFolder.h"
 #include "utile/Maintenance.h"
 #include "common/Paths.h"
 #include "common/SettingsFiles.h"
-#include "common/TextFile.h"
 #include "common/db/Collation.h"
 #include "common/db/DatabaseFiles.h"
 
@@ -42,6 +43,11 @@ QTemporaryDir *work = nullptr;
 
 QString workFile(const QString &name) { return QDir(work->path()).filePath(name); }
 
+// The main program's folders, a doctor's workstation on the work folder's
+// database: without a start-up doctor, and with one.
+const QString WithoutDoctor = QStringLiteral("labo");
+const QString WithDoctor = QStringLiteral("labo-medecin");
+
 // The file both sides work on: a copy of the practice database.
 QString labo() { return workFile(common::files::Base); }
 
@@ -66,12 +72,19 @@ bool utileRepairAndCompact(QString *error) {
     return r.ok;
 }
 
-// Runs a program that exits with 7 once its window has painted.
-bool startToWindow(const QStringList &arguments) {
+// Runs a program that exits with 7 once its window has painted, keeping
+// its peak memory (MB) when asked.
+bool startToWindow(const QStringList &arguments, std::vector<double> *peakMb = nullptr) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QStringLiteral(WINDOW_SHOWN), arguments);
-    return p.waitForFinished(60000) && p.exitCode() == 7;
+    if (!p.waitForFinished(60000) || p.exitCode() != 7)
+        return false;
+    const QByteArray out = p.readAllStandardOutput();
+    const qsizetype at = out.indexOf("peak_kb=");
+    if (peakMb && at >= 0)
+        peakMb->push_back(out.mid(at + 8).split('\n').value(0).trimmed().toDouble() / 1024);
+    return true;
 }
 
 void BM_UtileAgainstQuickCheckAndVacuumInto(benchmark::State &state) {
@@ -182,30 +195,27 @@ void BM_AlerteAgainstBareWindow(benchmark::State &state) {
     state.SetLabel("from the start of the process to the painted window");
 }
 
+// Without a start-up doctor (0), or with the doctor of about 20,000
+// appointments chosen to start with (1).
 void BM_LaboAgainstBareWindow(benchmark::State &state) {
+    const bool doctor = state.range(0);
+    std::vector<double> laboMb, bareMb;
     pairs(
         state,
-        [](QString *error) {
+        [&](QString *error) {
             *error = QStringLiteral("Labo showed no window");
-            return startToWindow({QStringLiteral("labo"), work->path()});
+            return startToWindow({QStringLiteral("labo"), workFile(doctor ? WithDoctor : WithoutDoctor)}, &laboMb);
         },
-        [](QString *error) {
+        [&](QString *error) {
             *error = QStringLiteral("the bare window was not shown");
-            return startToWindow({QStringLiteral("maximised")});
+            return startToWindow({QStringLiteral("maximised")}, &bareMb);
         });
-    state.SetLabel("from the start of the process to the painted main window, no start-up doctor;"
-                   " yardstick: a bare window shown maximised");
-}
-
-// The main program's settings in the work folder: a doctor's workstation
-// with the practice's doctors and no start-up doctor.
-void settingsForLabo() {
-    common::writeCheminBaseCfg(workFile(common::files::CheminBase), labo());
-    common::writeVsIni(workFile(common::files::Vs), common::VsIni{});
-    QStringList doctors;
-    for (int i = 0; i < 20; ++i)
-        doctors << bench::doctorName(i);
-    common::writeLines(QDir(work->path()).filePath(common::files::Medecin), doctors);
+    spread(state, "program_peak", laboMb, "MB");
+    spread(state, "yardstick_peak", bareMb, "MB");
+    state.SetLabel(doctor ? "from the start of the process to the painted main window, with a start-up doctor of "
+                            "about 20,000 appointments; yardstick: a bare window shown maximised; peaks in MB"
+                          : "from the start of the process to the painted main window, no start-up doctor;"
+                            " yardstick: a bare window shown maximised; peaks in MB");
 }
 
 } // namespace
@@ -223,7 +233,12 @@ int main(int argc, char **argv) {
     }
     // The alert doctor with the most studies.
     common::writeDocAlerte(workFile(common::files::DocAlerte), work->path(), bench::doctorName(0));
-    settingsForLabo();
+    for (const QString &folder : {WithoutDoctor, WithDoctor}) {
+        QDir(work->path()).mkpath(folder);
+        if (!bench::settleProgramFolder(workFile(folder), labo(),
+                                        folder == WithDoctor ? bench::doctorName(0) : QString()))
+            return 1;
+    }
     qputenv("LC_TIME", "fr_FR.UTF-8"); // the main program needs dd/MM/yyyy dates
     std::printf("Database: %s (%lld MB)\n", qPrintable(labo()), QFileInfo(labo()).size() >> 20);
 
@@ -234,7 +249,7 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark("BM_AlerteAgainstBareWindow", BM_AlerteAgainstBareWindow)
         ->Unit(benchmark::kMillisecond)->Iterations(15);
     benchmark::RegisterBenchmark("BM_LaboAgainstBareWindow", BM_LaboAgainstBareWindow)
-        ->Unit(benchmark::kMillisecond)->Iterations(15);
+        ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,7 +1,8 @@
 // The programs the start-to-window benchmark runs: the alert program (given
 // its program folder), the main program ("labo" and its program folder), or
-// a bare Qt window (nothing given, or "maximised"). Each exits with 7 once its window has
-// painted.
+// a bare Qt window (nothing given, or "maximised"). Each exits with 7 once
+// its window has painted, having written its peak memory so far
+// ("peak_kb=<n>") on its standard output.
 #include "labo/app/Controllers.h"
 #include "labo/startup/Startup.h"
 #include "alerte/FrmAlerte.h"
@@ -9,13 +10,32 @@
 #include "platform/Controls.h"
 #include "labo/window/FrmLabo.h"
 
+#include <QFile>
 #include <QScreen>
+#include <cstdio>
 
 #include <QApplication>
 
+namespace {
+// The resident set's high-water mark, as the kernel counts it.
+long peakKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+} // namespace
+
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    auto shown = [](QWidget *) { QApplication::exit(7); };
+    auto shown = [](QWidget *) {
+        std::printf("peak_kb=%ld\n", peakKb());
+        std::fflush(stdout);
+        QApplication::exit(7);
+    };
     if (argc < 2 || QString::fromLocal8Bit(argv[1]) == QStringLiteral("maximised")) {
         // The yardstick, shown as the program it stands beside is: the alert
         // window's size, or maximised as the main window.

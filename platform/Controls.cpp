@@ -147,8 +147,9 @@ void Frame::mouseMoveEvent(QMouseEvent *e) {
 
 PictureBox::PictureBox(QWidget *parent) : Frame(parent) {}
 
-void PictureBox::setDrawing(const QImage &image) {
+void PictureBox::setDrawing(const QImage &image, bool downToTheBottom) {
     drawing_ = image;
+    down_ = downToTheBottom;
     update();
 }
 
@@ -160,7 +161,12 @@ void PictureBox::clearDrawing() {
 void PictureBox::paintEvent(QPaintEvent *e) {
     if (!drawing_.isNull()) {
         QPainter p(this);
-        p.drawImage(contentsRect().topLeft(), drawing_);
+        const QRect inner = contentsRect();
+        p.drawImage(inner.topLeft(), drawing_);
+        const int below = inner.height() - drawing_.height();
+        if (down_ && below > 0)
+            p.drawImage(QRect(inner.left(), inner.top() + drawing_.height(), drawing_.width(), below), drawing_,
+                        QRect(0, drawing_.height() - 1, drawing_.width(), 1));
     }
     Frame::paintEvent(e); // the border over the drawing
 }

@@ -119,7 +119,10 @@ class PictureBox : public Frame {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent = nullptr);
-    void setDrawing(const QImage &image); // placed at the top left of the inner area
+    // Placed at the top left of the inner area; with `downToTheBottom`, its
+    // last row goes on down to the bottom of the inner area, however high
+    // (a drawing that changes only across is one row).
+    void setDrawing(const QImage &image, bool downToTheBottom = false);
     void clearDrawing();
     const QImage &drawing() const { return drawing_; }
 
@@ -128,6 +131,7 @@ protected:
 
 private:
     QImage drawing_;
+    bool down_ = false;
 };
 
 // Background colour of a control (the window paints it under its children).

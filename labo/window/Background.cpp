@@ -3,25 +3,30 @@
 #include "platform/Controls.h"
 #include "labo/window/Scaling.h"
 
-#include <QPainter>
+#include <QImage>
 
 namespace labo {
 
 void Fond_Degrade(platform::PictureBox &target) {
     const QRect inner = target.contentsRect();
-    const auto columns = scaling::gradientColumns(inner.width());
-    if (columns.empty() || inner.height() <= 0) {
+    if (inner.width() <= 0 || inner.height() <= 0) {
         target.clearDrawing();
         return;
     }
-    QImage image(inner.size(), QImage::Format_RGB32);
-    QPainter p(&image);
-    for (size_t x = 0; x < columns.size(); ++x) {
-        p.setPen(columns[x]);
-        p.drawLine(int(x), 0, int(x), inner.height());
+    // The colours change only across: one row, which the box carries down.
+    // A start-up resizes the window several times; the row is drawn again
+    // only when the width changed.
+    const QImage &kept = target.drawing();
+    if (kept.width() == inner.width() && kept.height() == 1) {
+        target.setDrawing(kept, true);
+        return;
     }
-    p.end();
-    target.setDrawing(image);
+    const auto columns = scaling::gradientColumns(inner.width());
+    QImage row(inner.width(), 1, QImage::Format_RGB32);
+    auto *pixels = reinterpret_cast<QRgb *>(row.scanLine(0));
+    for (int x = 0; x < inner.width(); ++x)
+        pixels[x] = columns[size_t(x)].rgb();
+    target.setDrawing(row, true);
 }
 
 } // namespace labo

@@ -1,7 +1,8 @@
 #pragma once
-// The pictures of the main window, drawn by the program: the title, the
-// welcome picture, the toolbar icons, the two link pictures of the card and
-// the help button.
+// The pictures of the main window: the title, the welcome picture, the
+// toolbar icons, the two link pictures of the card and the help button.
+// Drawn at build time (labo/icones/make_pictures.cpp) and built into the
+// program.
 #include "labo/window/Design.h"
 
 #include <QPixmap>

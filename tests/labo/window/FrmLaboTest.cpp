@@ -5,6 +5,7 @@
 #include "platform/fake/FakeServices.h"
 #include "labo/window/AwaitedHandlers.h"
 #include "labo/window/FrmLabo.h"
+#include "labo/window/Pictures.h"
 #include "platform/Grid.h"
 #include "platform/ListBox.h"
 #include "platform/MenuBar.h"
@@ -136,13 +137,46 @@ TEST_F(Window, TheBuiltMenuBarTakesTheDesignedOnesPlace) {
     EXPECT_EQ(w->LstM->y(), 273 - 40) << "the window's controls stay where the design puts them";
 }
 
+// The pictures are drawn when the program is built and only loaded here: a
+// picture missing from the program, or cut short, would leave its control
+// blank.
+TEST(Pictures, EveryPictureIsBuiltIntoTheProgram) {
+    using design::Picture;
+    const struct {
+        Picture which;
+        QSize size;
+        bool transparentCorners;
+    } cases[] = {
+        {Picture::Title, {600, 120}, false},       {Picture::Welcome, {1011, 315}, false},
+        {Picture::Web, {180, 45}, true},           {Picture::Mail, {180, 45}, true},
+        {Picture::Help, {64, 64}, true},           {Picture::NewDoctor, {64, 64}, true},
+        {Picture::NewLaboratory, {64, 64}, true},  {Picture::Agenda, {64, 64}, true},
+        {Picture::Quit, {64, 64}, true},
+    };
+    for (const auto &c : cases) {
+        const QImage image = picture(c.which).toImage();
+        EXPECT_EQ(image.size(), c.size) << int(c.which);
+        if (image.isNull())
+            continue;
+        EXPECT_EQ(image.pixelColor(0, 0).alpha() == 0, c.transparentCorners) << int(c.which);
+        // Something is drawn in the middle.
+        EXPECT_GT(image.pixelColor(c.size.width() / 2, c.size.height() / 2).alpha(), 0) << int(c.which);
+    }
+    EXPECT_TRUE(picture(Picture::None).isNull());
+}
+
 TEST_F(Window, ResizeSetsFixedSizesAndTheBackground) {
     state.InterfaceColoree = 1;
     scaleTo(1280, 1024);
     showIt();
     w->Form_Resize();
     EXPECT_FALSE(w->surface()->drawing().isNull());
-    EXPECT_EQ(w->surface()->drawing().pixelColor(0, 5), QColor(0, 45, 25));
+    // Dark green at the left edge, pale yellow at the right, top to bottom.
+    const QImage shown = w->surface()->grab().toImage();
+    for (int y : {5, shown.height() / 2, shown.height() - 2}) {
+        EXPECT_EQ(shown.pixelColor(0, y), QColor(0, 45, 25)) << y;
+        EXPECT_EQ(shown.pixelColor(shown.width() - 1, y), QColor(255, 255, 200)) << y;
+    }
     EXPECT_EQ(w->Label6->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(w->Img[3]->size(), QSize(40, 40)); // 599.5 twips
     EXPECT_EQ(w->Text1->height(), 19);          // 285 twips, whatever the screen
