@@ -1,179 +1,137 @@
-// The month agenda on the large synthetic practice database: the month's
-// model alone (query, absence file, maxima, days), the whole redraw of the
-// main window's grid, the redraw with its painting, and the redraw when the
-// doctor or the month changes. Each doctor has an absence file and maxima in
-// a per-user settings file, as in use.
-// Options before Google Benchmark's own:
+// The month agenda of the main window, started on the large practice
+// database, from the event to the window repainted: the month list's click
+// and the agenda's refresh as the other commands call it, each with a
+// doctor of about 20,000 appointments and with the busy doctor of 200,000;
+// and the month's model alone (query, absence file, maxima, days). Each
+// doctor has an absence file and weekday maxima, as in use. The road's
+// measures give the handler alone, the handler with the window repainted,
+// and the yardsticks of the same iteration (a bare window of the same size
+// repainted, the whole window painted). Works on a copy of the practice
+// database. Options:
 //   --database=<path>  the practice database (made when missing)
-//   --scale=<factor>   size of a database made here (1 = the full practice)
+//   --scale=<factor>   size of a file made here (1 = the full practice)
 //   --fresh            make it again
-#include "labo/app/Controllers.h"
-#include "labo/agenda/AgendaController.h"
-#include "labo/core/agenda/MonthAgenda.h"
 #include "bench/BenchDatabase.h"
-#include "platform/RealServices.h"
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
+#include "bench/PaintedRoad.h"
+#include "bench/PracticeWindow.h"
 #include "common/Dates.h"
-#include "labo/window/FrmLabo.h"
-#include "platform/Grid.h"
-#include "platform/ListBox.h"
-#include "common/SettingsStore.h"
-#include "platform/TabStrip.h"
 #include "common/TextFile.h"
+#include "common/WeekdayMaxima.h"
 #include "common/db/DataControl.h"
+#include "labo/app/Controllers.h"
+#include "labo/core/agenda/MonthAgenda.h"
+#include "labo/shell/ToolbarController.h"
+#include "labo/window/FrmLabo.h"
+#include "platform/ComboList.h"
+#include "platform/ListBox.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
-QString databasePath = QStringLiteral(BENCH_DATABASE);
-constexpr int Doctors = 8; // the doctors the benchmarks go through
-const QString Annee = QStringLiteral("2020");
-const int Mois = 2; // Mars
+bench::PracticeWindow *practice = nullptr;
+labo::FrmLabo *w = nullptr;
+QString ordinary, busy; // doctors: about 20,000 appointments; 200,000
+const QDate Today(2020, 6, 15);
 
-common::Paths paths;
-std::unique_ptr<common::FileSettingsStore> store;
-labo::FrmLabo *window = nullptr;
+QString doctorOf(int64_t range) { return range >= 200000 ? busy : ordinary; }
 
-// Absence days and maxima for each doctor, as a practice would have them.
+void selectDoctor(const QString &name) {
+    if (w->LstM->text() != name)
+        w->LstM->setListIndex(practice->doctorRow(name));
+}
+
+// Absence days and maxima for the two doctors, as a practice would have them.
 void settleDoctors() {
-    for (int i = 0; i < Doctors; ++i) {
-        const QString medecin = bench::doctorName(i);
+    int i = 0;
+    for (const QString &medecin : {ordinary, busy}) {
         QStringList jours;
         for (int a = 2015; a <= 2024; ++a)
             for (int d = 1; d <= 20; ++d)
                 jours << common::formatDate(QDate(a, 1 + (d * 7 + i) % 12, 1 + (d * 3 + i) % 28));
-        common::writeLines(*labo::agenda::absenceFile(paths.databaseDir, medecin), jours);
+        common::writeLines(*labo::agenda::absenceFile(w->paths.databaseDir, medecin), jours);
         for (int d = 0; d < 7; ++d)
-            common::saveWeekdayMaximum(*store, medecin, d, QString::number(d < 5 ? 4 + i % 3 : 0));
+            common::saveWeekdayMaximum(*w->settings, medecin, d, QString::number(d < 5 ? 4 + i % 3 : 0));
+        ++i;
     }
-}
-
-int doctorIndex(int i) {
-    const QString name = bench::doctorName(i % Doctors);
-    for (int r = 0; r < window->LstM->count(); ++r)
-        if (window->LstM->itemText(r) == name)
-            return r;
-    return -1;
 }
 
 void BM_AgendaModel(benchmark::State &state) {
-    common::db::DataControl data2(window->base);
-    const labo::agenda::Selection choix{bench::doctorName(0), common::NomsMois[Mois], Mois, Annee};
-    int days = 0, appointments = 0;
+    const QString doctor = doctorOf(state.range(0));
+    common::db::DataControl data2(w->base);
+    const int mois = Today.month() - 1;
+    const labo::agenda::Selection choix{doctor, common::NomsMois[mois], mois, QString::number(Today.year())};
+    int appointments = 0;
     for (auto _ : state) {
-        const auto a = labo::agenda::computeAgenda(choix, data2, *store, paths.databaseDir);
-        days = int(a.days.size());
-        appointments = data2.recordCount();
+        const auto a = labo::agenda::computeAgenda(choix, data2, *w->settings, w->paths.databaseDir);
+        appointments = 0;
+        for (const auto &day : a.days)
+            appointments += day.appointments;
     }
-    state.SetLabel(QStringLiteral("%1 days, %2 appointments").arg(days).arg(appointments).toStdString());
+    state.counters["month"] = appointments;
+    state.SetLabel("the month's model alone: query, absence file, maxima, days");
 }
 
-void BM_AfficheAgenda(benchmark::State &state) {
-    window->LstM->setListIndex(doctorIndex(0));
-    window->CboMois->setListIndex(Mois);
-    const bool paint = state.range(0);
-    for (auto _ : state) {
-        window->Affiche_Agenda();
-        if (paint)
-            window->FG->viewport()->repaint();
-    }
-    state.SetLabel(paint ? "model, grid and painting" : "model and grid");
-}
-
-void BM_DoctorChange(benchmark::State &state) {
-    window->CboMois->setListIndex(Mois);
-    int i = 0;
-    const bool entiere = state.range(0);
-    for (auto _ : state) {
-        if (entiere) {
-            window->LstM->setListIndex(doctorIndex(++i)); // the doctors list's click
-        } else {
-            window->LstM->selectQuietly(doctorIndex(++i));
-            window->Affiche_Agenda();
-        }
-        window->FG->viewport()->repaint();
-    }
-    state.SetLabel(entiere ? "another doctor each time: the whole doctor selection, painted"
-                           : "another doctor each time: the agenda's part, painted");
-}
-
+// Another month each time: the list's click redraws the agenda and sets
+// the date box's mask.
 void BM_MonthChange(benchmark::State &state) {
-    window->LstM->setListIndex(doctorIndex(0));
-    int i = 0;
-    for (auto _ : state) {
-        window->CboMois->setListIndex(++i % 12); // the list's click: redraw and date mask
-        window->FG->viewport()->repaint();
-    }
-    state.SetLabel("the month list's click, painted");
+    const QString doctor = doctorOf(state.range(0));
+    bench::road(state, *w, [&](int) { selectDoctor(doctor); },
+                {[&](int i) { w->CboMois->setListIndex((Today.month() + i) % 12); }});
+    state.SetLabel("the month list's click; yardsticks: a bare window repainted, the whole window painted");
+}
+
+// The refresh every change to appointments ends with.
+void BM_AfficheAgenda(benchmark::State &state) {
+    const QString doctor = doctorOf(state.range(0));
+    bench::road(
+        state, *w,
+        [&](int) {
+            selectDoctor(doctor);
+            w->CboMois->setListIndex(Today.month() - 1);
+        },
+        {[&](int) { w->Affiche_Agenda(); }});
+    state.SetLabel("Affiche_Agenda; yardsticks: a bare window repainted, the whole window painted");
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!bench::practiceDatabase(argc, argv, databasePath))
+    QString databasePath = QStringLiteral(BENCH_DATABASE);
+    if (!bench::prepareWindowBench(argc, argv, databasePath))
         return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    QTemporaryDir dir;
-    for (const char *d : {"prog", "base", "config"})
-        QDir(dir.path()).mkpath(QString::fromLatin1(d));
-    paths = {QDir(dir.path()).filePath("prog"), QDir(dir.path()).filePath("base"),
-             QDir(dir.path()).filePath("config")};
-    store = std::make_unique<common::FileSettingsStore>(paths.configHome);
-    settleDoctors();
-
-    labo::ModuleState state;
-    platform::RealServices services(QStringLiteral("Gestion de la visite médicale"));
-    labo::FrmLabo w(state, paths, services.services());
-    labo::Controllers controllers(w);
-    window = &w;
-    w.settings = store.get();
-    w.scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));
-    if (!w.openData(databasePath)) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(databasePath));
+    ordinary = bench::doctorName(0);
+    busy = QString::fromUtf8(bench::BusyDoctor);
+    bench::PracticeWindow window(databasePath, Today);
+    if (!window.ok())
         return 1;
+    practice = &window;
+    w = &window.window();
+    if (window.doctorRow(busy) < 0)
+        busy = ordinary; // a practice made without the busy doctor
+    settleDoctors();
+    selectDoctor(ordinary);
+    // The month's days counted from the index that holds them.
+    const auto mois = common::db::RecordSource(common::db::Table::Visite)
+                          .where("Mois", QStringLiteral("%1").arg(Today.month(), 2, 10, QLatin1Char('0')))
+                          .where("An", QString::number(Today.year()))
+                          .where("Medecin", ordinary + u' ');
+    std::printf("month's days: %s\n", qPrintable(w->base.queryPlan(mois, {"Jour"})));
+    window.controllers().toolbar().Img_Click(3); // the agenda page
+    bench::repainted();
+
+    for (int history : {20000, 200000}) {
+        benchmark::RegisterBenchmark("BM_AgendaModel", BM_AgendaModel)->Arg(history)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_MonthChange", BM_MonthChange)
+            ->Arg(history)->Unit(benchmark::kMillisecond)->Iterations(60);
+        benchmark::RegisterBenchmark("BM_AfficheAgenda", BM_AfficheAgenda)
+            ->Arg(history)->Unit(benchmark::kMillisecond)->Iterations(60);
     }
-    for (const QString &m : common::NomsMois)
-        w.CboMois->addItem(m);
-    w.CboAn->addItem(Annee);
-    w.CboAn->setListIndex(0);
-    for (int i = 0; i < Doctors; ++i)
-        w.LstM->addItem(bench::doctorName(i));
-    w.frame[2]->show();
-    w.Ts->show();
-    w.show();
-    app.processEvents();
-
-    // The agenda's two queries and the index each one takes.
-    using common::db::RecordSource;
-    using common::db::Table;
-    const QString medecin = bench::doctorName(0) + u' ';
-    const RecordSource mois = RecordSource(Table::Visite)
-                                  .where("Mois", QStringLiteral("03"))
-                                  .where("An", Annee)
-                                  .where("Medecin", medecin);
-    std::printf("month: %s\nday:   %s\n", qPrintable(w.base.queryPlan(mois)),
-                qPrintable(w.base.queryPlan(mois.where("Jour", QStringLiteral("05")))));
-
-    benchmark::RegisterBenchmark("BM_AgendaModel", BM_AgendaModel)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_AfficheAgenda", BM_AfficheAgenda)
-        ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_DoctorChange", BM_DoctorChange)
-        ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_MonthChange", BM_MonthChange)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    w.closeData();
     return 0;
 }

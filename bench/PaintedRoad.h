@@ -19,15 +19,23 @@ inline void repainted() {
 }
 
 // What the user waits for, from the event to the window repainted. Each
-// iteration runs `prepare` untimed (then repaints), times the yardstick
-// (the whole window painted once into a picture: what painting everything
-// costs on the machine at that moment), then each step: its handler alone,
-// and the handler with the window repainted after it. A road of several
-// steps (clicks) adds them up. Counters: handler_, painted_ and yardstick_
-// min, median and max, ms.
+// iteration runs `prepare` untimed (then repaints), times the two
+// yardsticks: a bare window of the same size shown the same way, repainted
+// whole (what painting a window costs on the machine at that moment), and
+// the whole window painted once into a picture; then each step: its handler
+// alone, and the handler with the window repainted after it. A road of
+// several steps (clicks) adds them up. Counters: handler_, painted_,
+// yardstick_ (the bare window) and window_ (the whole window) min, median
+// and max, ms.
 inline void road(benchmark::State &state, QWidget &window, const std::function<void(int)> &prepare,
                  const std::vector<std::function<void(int)>> &steps) {
-    std::vector<double> handlerMs, paintedMs, yardstickMs;
+    QWidget bare;
+    bare.setGeometry(window.geometry());
+    bare.show();
+    window.raise(); // the bare window behind, as a window the user does not look at
+    window.activateWindow();
+    repainted();
+    std::vector<double> handlerMs, paintedMs, yardstickMs, windowMs;
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -36,8 +44,11 @@ inline void road(benchmark::State &state, QWidget &window, const std::function<v
         repainted();
         QElapsedTimer t;
         t.start();
-        benchmark::DoNotOptimize(window.grab());
+        bare.repaint();
         yardstickMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        benchmark::DoNotOptimize(window.grab());
+        windowMs.push_back(double(t.nsecsElapsed()) / 1e6);
         state.ResumeTiming();
         double handler = 0, painted = 0;
         for (const auto &step : steps) {
@@ -55,6 +66,7 @@ inline void road(benchmark::State &state, QWidget &window, const std::function<v
     spread(state, "handler", handlerMs);
     spread(state, "painted", paintedMs);
     spread(state, "yardstick", yardstickMs);
+    spread(state, "window", windowMs);
 }
 
 } // namespace bench

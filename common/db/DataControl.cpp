@@ -121,11 +121,27 @@ bool DataControl::load(const RecordSource &source) {
 bool DataControl::ensureLoaded() {
     if (!open_)
         return fail(QStringLiteral("La source de données n'est pas ouverte."));
-    return loaded_ || load(loadedSource_);
+    if (loaded_)
+        return true;
+    const bool ok = load(loadedSource_);
+    if (firstRowPending_) {
+        firstRowPending_ = false;
+        pos_ = rows_.empty() ? 0 : firstLive(0, 1);
+        show();
+    }
+    return ok;
 }
 
-bool DataControl::refresh() {
+bool DataControl::refresh() { return reopen(true); }
+
+bool DataControl::openDeferred(const RecordSource &source) {
+    setRecordSource(source);
+    return reopen(false);
+}
+
+bool DataControl::reopen(bool readNow) {
     bool ok = leaveRow();
+    firstRowPending_ = false;
     mode_ = Mode::None;
     rows_ = Rows(source_.table());
     deleted_.clear();
@@ -145,8 +161,12 @@ bool DataControl::refresh() {
     open_ = true;
     // A query stands on its first row; a whole table waits to be moved.
     if (!source_.isWholeTable()) {
-        ok = load(source_) && ok;
-        pos_ = rows_.empty() ? 0 : firstLive(0, 1);
+        if (readNow) {
+            ok = load(source_) && ok;
+            pos_ = rows_.empty() ? 0 : firstLive(0, 1);
+        } else {
+            firstRowPending_ = true;
+        }
     }
     show();
     return ok;
@@ -160,6 +180,7 @@ bool DataControl::open(const RecordSource &source) {
 void DataControl::close() {
     if (open_ && db_.isOpen())
         leaveRow();
+    firstRowPending_ = false;
     mode_ = Mode::None;
     open_ = false;
     loaded_ = false;

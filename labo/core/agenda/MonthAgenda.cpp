@@ -44,10 +44,14 @@ QSet<QString> absenceDays(const QString &cheminBase, const QString &medecin) {
 namespace {
 
 // The month's appointments per day text ("05"), compared exactly as stored.
+// The working query is left on the month's rows, which nothing reads after:
+// they are counted from the index that holds the day, without reading the
+// appointments themselves.
 std::optional<QHash<QString, int>> countByDay(const Selection &choix, common::db::DataControl &data2,
                                                  QString &erreur) {
     QHash<QString, int> compte;
-    if (!data2.database().isOpen())
+    const common::db::Database &base = data2.database();
+    if (!base.isOpen())
         return compte;
     using common::db::RecordSource;
     using common::db::Table;
@@ -56,13 +60,20 @@ std::optional<QHash<QString, int>> countByDay(const Selection &choix, common::db
                                   .where("Mois", common::Numero_Mois(choix.month))
                                   .where("An", choix.year)
                                   .where("Medecin", choix.doctor + u' ');
-    if (!data2.open(mois)) {
+    if (!data2.openDeferred(mois)) {
         erreur = data2.lastError();
         return std::nullopt;
     }
-    const int jour = common::db::tableDef(Table::Visite).position("Jour");
-    for (bool ligne = data2.moveFirst(); ligne; ligne = data2.moveNext())
-        ++compte[data2.text(jour)];
+    QHash<QByteArray, int> parJour; // the day texts as stored, few and repeated
+    if (!base.scan(mois, {"Jour"}, [&](const common::db::ScannedRow &r) {
+            const QUtf8StringView jour = r.text(0);
+            ++parJour[QByteArray(jour.data(), jour.size())];
+        })) {
+        erreur = base.lastError();
+        return std::nullopt;
+    }
+    for (auto it = parJour.cbegin(); it != parJour.cend(); ++it)
+        compte.insert(QString::fromUtf8(it.key()), it.value());
     return compte;
 }
 
