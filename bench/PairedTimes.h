@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,29 +23,27 @@ inline void spread(benchmark::State &state, const char *what, std::vector<double
     state.counters[name + "max" + suffix] = values.back();
 }
 
-// Each iteration times the program and its yardstick one after the other,
-// so that both see the same load; the ratio is the median of the pairs.
-inline void pairs(benchmark::State &state, const std::function<bool(QString *)> &program,
-                  const std::function<bool(QString *)> &yardstick) {
+// Each iteration runs the yardstick and the program one after the other,
+// so that both see the same load; each gives its own time in ms (nothing
+// when it failed, with the reason). The ratio is the median of the pairs.
+inline void pairsMeasured(benchmark::State &state, const std::function<std::optional<double>(QString *)> &program,
+                          const std::function<std::optional<double>(QString *)> &yardstick) {
     std::vector<double> ratios, programMs, yardstickMs;
     for (auto _ : state) {
         QString error;
-        QElapsedTimer t;
-        t.start();
-        if (!yardstick(&error)) {
+        const std::optional<double> y = yardstick(&error);
+        if (!y) {
             state.SkipWithError(qPrintable(error));
             return;
         }
-        const double y = double(t.nsecsElapsed()) / 1e6;
-        t.restart();
-        if (!program(&error)) {
+        const std::optional<double> p = program(&error);
+        if (!p) {
             state.SkipWithError(qPrintable(error));
             return;
         }
-        const double p = double(t.nsecsElapsed()) / 1e6;
-        ratios.push_back(p / y);
-        programMs.push_back(p);
-        yardstickMs.push_back(y);
+        ratios.push_back(*p / *y);
+        programMs.push_back(*p);
+        yardstickMs.push_back(*y);
     }
     spread(state, "program", programMs);
     spread(state, "yardstick", yardstickMs);
@@ -52,6 +51,21 @@ inline void pairs(benchmark::State &state, const std::function<bool(QString *)> 
     state.counters["ratio"] = ratios[ratios.size() / 2];
     state.counters["ratio_min"] = ratios.front();
     state.counters["ratio_max"] = ratios.back();
+}
+
+// The same, each side timed here from its call to its return.
+inline void pairs(benchmark::State &state, const std::function<bool(QString *)> &program,
+                  const std::function<bool(QString *)> &yardstick) {
+    const auto timed = [](const std::function<bool(QString *)> &f) {
+        return [&f](QString *error) -> std::optional<double> {
+            QElapsedTimer t;
+            t.start();
+            if (!f(error))
+                return std::nullopt;
+            return double(t.nsecsElapsed()) / 1e6;
+        };
+    };
+    pairsMeasured(state, timed(program), timed(yardstick));
 }
 
 } // namespace bench

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -36,6 +37,7 @@
 namespace {
 
 using bench::pairs;
+using bench::pairsMeasured;
 using bench::spread;
 
 QString databasePath = QStringLiteral(BENCH_DATABASE);
@@ -72,19 +74,34 @@ bool utileRepairAndCompact(QString *error) {
     return r.ok;
 }
 
-// Runs a program that exits with 7 once its window has painted, keeping
-// its peak memory (MB) when asked.
-bool startToWindow(const QStringList &arguments, std::vector<double> *peakMb = nullptr) {
+// Runs a program that exits with 7 once its window has painted, saying
+// when it painted on the monotonic clock ("painted_ns=") and its peak memory
+// ("peak_kb="). The time from the process's start to its painted window, in
+// ms; the peak memory (MB) kept when asked.
+std::optional<double> startToWindow(const QStringList &arguments, QString *error, const QString &failure,
+                                    std::vector<double> *peakMb = nullptr) {
+    *error = failure;
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const auto started = std::chrono::steady_clock::now();
     p.start(QStringLiteral(WINDOW_SHOWN), arguments);
     if (!p.waitForFinished(60000) || p.exitCode() != 7)
-        return false;
+        return std::nullopt;
     const QByteArray out = p.readAllStandardOutput();
-    const qsizetype at = out.indexOf("peak_kb=");
-    if (peakMb && at >= 0)
-        peakMb->push_back(out.mid(at + 8).split('\n').value(0).trimmed().toDouble() / 1024);
-    return true;
+    const auto value = [&](const char *name) -> std::optional<qint64> {
+        const qsizetype at = out.indexOf(name);
+        if (at < 0)
+            return std::nullopt;
+        bool ok = false;
+        const qint64 v = out.mid(at + qstrlen(name)).split('\n').value(0).trimmed().toLongLong(&ok);
+        return ok ? std::optional<qint64>(v) : std::nullopt;
+    };
+    const auto painted = value("painted_ns="), peak = value("peak_kb=");
+    if (!painted)
+        return std::nullopt;
+    if (peakMb && peak)
+        peakMb->push_back(double(*peak) / 1024);
+    return double(*painted - started.time_since_epoch().count()) / 1e6;
 }
 
 void BM_UtileAgainstQuickCheckAndVacuumInto(benchmark::State &state) {
@@ -182,16 +199,9 @@ void BM_UtileOnDamagedCopy(benchmark::State &state) {
 }
 
 void BM_AlerteAgainstBareWindow(benchmark::State &state) {
-    pairs(
-        state,
-        [](QString *error) {
-            *error = QStringLiteral("Alerte showed no window");
-            return startToWindow({work->path()});
-        },
-        [](QString *error) {
-            *error = QStringLiteral("the bare window was not shown");
-            return startToWindow({});
-        });
+    pairsMeasured(
+        state, [](QString *error) { return startToWindow({work->path()}, error, QStringLiteral("Alerte showed no window")); },
+        [](QString *error) { return startToWindow({}, error, QStringLiteral("the bare window was not shown")); });
     state.SetLabel("from the start of the process to the painted window");
 }
 
@@ -200,15 +210,15 @@ void BM_AlerteAgainstBareWindow(benchmark::State &state) {
 void BM_LaboAgainstBareWindow(benchmark::State &state) {
     const bool doctor = state.range(0);
     std::vector<double> laboMb, bareMb;
-    pairs(
+    pairsMeasured(
         state,
         [&](QString *error) {
-            *error = QStringLiteral("Labo showed no window");
-            return startToWindow({QStringLiteral("labo"), workFile(doctor ? WithDoctor : WithoutDoctor)}, &laboMb);
+            return startToWindow({QStringLiteral("labo"), workFile(doctor ? WithDoctor : WithoutDoctor)}, error,
+                                 QStringLiteral("Labo showed no window"), &laboMb);
         },
         [&](QString *error) {
-            *error = QStringLiteral("the bare window was not shown");
-            return startToWindow({QStringLiteral("maximised")}, &bareMb);
+            return startToWindow({QStringLiteral("maximised")}, error, QStringLiteral("the bare window was not shown"),
+                                 &bareMb);
         });
     spread(state, "program_peak", laboMb, "MB");
     spread(state, "yardstick_peak", bareMb, "MB");

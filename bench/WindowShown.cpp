@@ -1,8 +1,10 @@
 // The programs the start-to-window benchmark runs: the alert program (given
 // its program folder), the main program ("labo" and its program folder), or
 // a bare Qt window (nothing given, or "maximised"). Each exits with 7 once
-// its window has painted, having written its peak memory so far
-// ("peak_kb=<n>") on its standard output.
+// its window has painted, at once (what it would do after is not the
+// user's wait), having written on its standard output when it painted on
+// the monotonic clock ("painted_ns=<n>") and its peak memory so far
+// ("peak_kb=<n>").
 #include "labo/app/Controllers.h"
 #include "labo/startup/Startup.h"
 #include "alerte/FrmAlerte.h"
@@ -12,7 +14,9 @@
 
 #include <QFile>
 #include <QScreen>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include <QApplication>
 
@@ -32,9 +36,12 @@ long peakKb() {
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     auto shown = [](QWidget *) {
-        std::printf("peak_kb=%ld\n", peakKb());
+        const auto painted = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("painted_ns=%lld\npeak_kb=%ld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(painted).count()),
+                    peakKb());
         std::fflush(stdout);
-        QApplication::exit(7);
+        std::_Exit(7);
     };
     if (argc < 2 || QString::fromLocal8Bit(argv[1]) == QStringLiteral("maximised")) {
         // The yardstick, shown as the program it stands beside is: the alert

@@ -149,12 +149,16 @@ PictureBox::PictureBox(QWidget *parent) : Frame(parent) {}
 
 void PictureBox::setDrawing(const QImage &image, bool downToTheBottom) {
     drawing_ = image;
-    down_ = downToTheBottom;
+    // The last row as a pattern repeated downwards: filled, not scaled.
+    below_ = downToTheBottom && !image.isNull()
+                 ? QBrush(image.height() == 1 ? image : image.copy(0, image.height() - 1, image.width(), 1))
+                 : QBrush();
     update();
 }
 
 void PictureBox::clearDrawing() {
     drawing_ = QImage();
+    below_ = QBrush();
     update();
 }
 
@@ -164,9 +168,10 @@ void PictureBox::paintEvent(QPaintEvent *e) {
         const QRect inner = contentsRect();
         p.drawImage(inner.topLeft(), drawing_);
         const int below = inner.height() - drawing_.height();
-        if (down_ && below > 0)
-            p.drawImage(QRect(inner.left(), inner.top() + drawing_.height(), drawing_.width(), below), drawing_,
-                        QRect(0, drawing_.height() - 1, drawing_.width(), 1));
+        if (below_.style() != Qt::NoBrush && below > 0) {
+            p.setBrushOrigin(inner.left(), 0);
+            p.fillRect(QRect(inner.left(), inner.top() + drawing_.height(), drawing_.width(), below), below_);
+        }
     }
     Frame::paintEvent(e); // the border over the drawing
 }

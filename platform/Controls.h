@@ -1,6 +1,7 @@
 #pragma once
 // The smaller controls of the windows: label, image, shape, line, check box,
 // frame and picture box, with the events the handlers use.
+#include <QBrush>
 #include <QCheckBox>
 #include <QColor>
 #include <QFrame>
@@ -131,7 +132,7 @@ protected:
 
 private:
     QImage drawing_;
-    bool down_ = false;
+    QBrush below_; // the last row, repeated down to the bottom
 };
 
 // Background colour of a control (the window paints it under its children).

@@ -311,7 +311,13 @@ bool DataControl::hasCurrent() const {
     return open_ && pos_ >= 0 && pos_ < rows_.size() && !deleted_[size_t(pos_)];
 }
 
-int DataControl::recordCount() { return ensureLoaded() ? live_ : 0; }
+int DataControl::recordCount() {
+    // A whole table not read yet is counted without reading its rows.
+    if (open_ && !loaded_ && loadedSource_.isWholeTable() && db_.isOpen())
+        if (const auto n = db_.count(loadedSource_))
+            return int(*n);
+    return ensureLoaded() ? live_ : 0;
+}
 
 qint64 DataControl::rowid() const { return hasCurrent() ? rows_.rowid(pos_) : -1; }
 

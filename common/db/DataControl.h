@@ -67,7 +67,8 @@ public:
     // Past the last row, or no row at all.
     bool eof();
     bool hasCurrent() const;
-    // Rows of the record set (deleted ones excluded).
+    // Rows of the record set (deleted ones excluded); a whole table not read
+    // yet is counted in the file.
     int recordCount();
 
     // The current row's columns, by name or position. During addNew/edit

@@ -175,21 +175,18 @@ QImage quit() {
     });
 }
 
-// The opaque pictures as their pixels, which the program shows as they lie
-// in it, with nothing to decode or copy ("<w><h>" as two 32-bit numbers,
-// then the 32-bit pixels row by row); the others in PNG, with their
-// transparent corners.
+// A picture as its pixels, which the program shows as they lie in it, with
+// nothing to decode or copy: "<w><h>" as two 32-bit numbers, then the
+// premultiplied 32-bit pixels row by row (transparent corners kept).
 bool write(const QString &dir, const QString &file, const QImage &image) {
     QSaveFile out(QDir(dir).filePath(file));
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (!file.endsWith(QLatin1String(".pixels")))
-        return image.save(&out, "PNG") && out.commit();
-    const QImage opaque = image.convertToFormat(QImage::Format_RGB32);
-    const quint32 size[2] = {quint32(opaque.width()), quint32(opaque.height())};
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const quint32 size[2] = {quint32(pixels.width()), quint32(pixels.height())};
     bool ok = out.write(reinterpret_cast<const char *>(size), sizeof size) == sizeof size;
-    for (int y = 0; ok && y < opaque.height(); ++y)
-        ok = out.write(reinterpret_cast<const char *>(opaque.constScanLine(y)), opaque.width() * 4) == opaque.width() * 4;
+    for (int y = 0; ok && y < pixels.height(); ++y)
+        ok = out.write(reinterpret_cast<const char *>(pixels.constScanLine(y)), pixels.width() * 4) == pixels.width() * 4;
     return ok && out.commit();
 }
 
@@ -210,13 +207,13 @@ int main(int argc, char **argv) {
     const std::vector<std::pair<const char *, std::function<QImage()>>> pictures = {
         {"title.pixels", title},
         {"welcome.pixels", welcome},
-        {"web.png", [] { return link(QStringLiteral("www"), QColor(30, 110, 190)); }},
-        {"mail.png", [] { return link(QStringLiteral("@ mail"), QColor(200, 120, 20)); }},
-        {"help.png", help},
-        {"new-doctor.png", newDoctor},
-        {"new-laboratory.png", newLaboratory},
-        {"agenda.png", agenda},
-        {"quit.png", quit},
+        {"web.pixels", [] { return link(QStringLiteral("www"), QColor(30, 110, 190)); }},
+        {"mail.pixels", [] { return link(QStringLiteral("@ mail"), QColor(200, 120, 20)); }},
+        {"help.pixels", help},
+        {"new-doctor.pixels", newDoctor},
+        {"new-laboratory.pixels", newLaboratory},
+        {"agenda.pixels", agenda},
+        {"quit.pixels", quit},
     };
     for (const auto &[file, draw] : pictures)
         if (!write(dir, QString::fromLatin1(file), draw())) {

@@ -17,26 +17,26 @@ QPixmap pixels(const QString &path) {
     if (r.size() != qint64(sizeof size) + qint64(size[0]) * size[1] * 4)
         return {};
     return QPixmap::fromImage(
-        QImage(r.data() + sizeof size, int(size[0]), int(size[1]), int(size[0]) * 4, QImage::Format_RGB32));
+        QImage(r.data() + sizeof size, int(size[0]), int(size[1]), int(size[0]) * 4, QImage::Format_ARGB32_Premultiplied));
 }
 } // namespace
 
 QPixmap picture(design::Picture which) {
     using design::Picture;
-    const char *file = nullptr;
+    const char *name = nullptr;
     switch (which) {
     case Picture::None: break;
-    case Picture::Title: return pixels(QStringLiteral(":/pictures/title.pixels"));
-    case Picture::Welcome: return pixels(QStringLiteral(":/pictures/welcome.pixels"));
-    case Picture::Web: file = "web.png"; break;
-    case Picture::Mail: file = "mail.png"; break;
-    case Picture::Help: file = "help.png"; break;
-    case Picture::NewDoctor: file = "new-doctor.png"; break;
-    case Picture::NewLaboratory: file = "new-laboratory.png"; break;
-    case Picture::Agenda: file = "agenda.png"; break;
-    case Picture::Quit: file = "quit.png"; break;
+    case Picture::Title: name = "title"; break;
+    case Picture::Welcome: name = "welcome"; break;
+    case Picture::Web: name = "web"; break;
+    case Picture::Mail: name = "mail"; break;
+    case Picture::Help: name = "help"; break;
+    case Picture::NewDoctor: name = "new-doctor"; break;
+    case Picture::NewLaboratory: name = "new-laboratory"; break;
+    case Picture::Agenda: name = "agenda"; break;
+    case Picture::Quit: name = "quit"; break;
     }
-    return file ? QPixmap(QStringLiteral(":/pictures/") + QLatin1String(file)) : QPixmap();
+    return name ? pixels(QStringLiteral(":/pictures/") + QLatin1String(name) + QStringLiteral(".pixels")) : QPixmap();
 }
 
 } // namespace labo
