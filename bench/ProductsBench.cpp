@@ -33,7 +33,12 @@ labo::FrmLabo *w = nullptr;
 QStringList laboratories; // two laboratories with products, selected in turn
 QString product;          // the product most laboratories have
 
-int rowOf(const QString &labo) { return w->LstL->row(w->LstL->findItems(labo, Qt::MatchExactly).first()); }
+int rowOf(const QString &labo) {
+    for (int i = 0; i < w->LstL->count(); ++i)
+        if (w->LstL->itemText(i) == labo)
+            return i;
+    return -1;
+}
 
 // Reads every row of a statement with its texts bound in order; the first
 // column of each.

@@ -76,7 +76,7 @@ bool ComboList::eventFilter(QObject *watched, QEvent *event) {
     default: return QWidget::eventFilter(watched, event);
     }
     to = qBound(0, to, rows - 1);
-    list_->scrollToItem(list_->item(to));
+    list_->showLine(to);
     if (to != from)
         list_->setListIndex(to); // a user's choice, as a click on the line
     else

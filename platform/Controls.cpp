@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <cstring>
 
 namespace platform {
 
@@ -149,16 +150,21 @@ PictureBox::PictureBox(QWidget *parent) : Frame(parent) {}
 
 void PictureBox::setDrawing(const QImage &image, bool downToTheBottom) {
     drawing_ = image;
-    // The last row as a pattern repeated downwards: filled, not scaled.
-    below_ = downToTheBottom && !image.isNull()
-                 ? QBrush(image.height() == 1 ? image : image.copy(0, image.height() - 1, image.width(), 1))
-                 : QBrush();
+    // The last row repeated into a strip a few rows high, laid down the box
+    // as plain copies: neither scaled nor filled pixel by pixel.
+    below_ = QImage();
+    if (downToTheBottom && !image.isNull()) {
+        below_ = QImage(image.width(), 32, image.format());
+        const uchar *last = image.constScanLine(image.height() - 1);
+        for (int y = 0; y < below_.height(); ++y)
+            std::memcpy(below_.scanLine(y), last, size_t(image.bytesPerLine()));
+    }
     update();
 }
 
 void PictureBox::clearDrawing() {
     drawing_ = QImage();
-    below_ = QBrush();
+    below_ = QImage();
     update();
 }
 
@@ -167,10 +173,14 @@ void PictureBox::paintEvent(QPaintEvent *e) {
         QPainter p(this);
         const QRect inner = contentsRect();
         p.drawImage(inner.topLeft(), drawing_);
-        const int below = inner.height() - drawing_.height();
-        if (below_.style() != Qt::NoBrush && below > 0) {
-            p.setBrushOrigin(inner.left(), 0);
-            p.fillRect(QRect(inner.left(), inner.top() + drawing_.height(), drawing_.width(), below), below_);
+        if (!below_.isNull()) {
+            // Only the strips the repaint reaches.
+            const QRect area = e->rect() & QRect(inner.left(), inner.top() + drawing_.height(), drawing_.width(),
+                                                 inner.height() - drawing_.height());
+            const int top = inner.top() + drawing_.height();
+            for (int y = top + (area.top() - top) / below_.height() * below_.height(); y <= area.bottom();
+                 y += below_.height())
+                p.drawImage(QPoint(inner.left(), y), below_, QRect(0, 0, below_.width(), inner.bottom() + 1 - y));
         }
     }
     Frame::paintEvent(e); // the border over the drawing

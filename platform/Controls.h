@@ -1,7 +1,6 @@
 #pragma once
 // The smaller controls of the windows: label, image, shape, line, check box,
 // frame and picture box, with the events the handlers use.
-#include <QBrush>
 #include <QCheckBox>
 #include <QColor>
 #include <QFrame>
@@ -132,7 +131,7 @@ protected:
 
 private:
     QImage drawing_;
-    QBrush below_; // the last row, repeated down to the bottom
+    QImage below_; // the last row repeated: laid down to the bottom
 };
 
 // Background colour of a control (the window paints it under its children).

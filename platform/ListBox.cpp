@@ -32,6 +32,61 @@ private:
 
 } // namespace
 
+// The lines: their texts, and a value kept with a few of them.
+class ListBox::Lines : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(texts.size()); }
+    QVariant data(const QModelIndex &i, int role) const override {
+        if (!i.isValid() || i.row() >= texts.size())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return texts[i.row()];
+        if (role == Qt::UserRole)
+            return values.value(i.row());
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex &i) const override {
+        return i.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
+
+    void insert(int at, const QStringList &added) {
+        if (added.isEmpty())
+            return;
+        beginInsertRows({}, at, at + int(added.size()) - 1);
+        if (at == texts.size())
+            texts.append(added);
+        else
+            for (qsizetype i = 0; i < added.size(); ++i)
+                texts.insert(at + i, added[i]);
+        if (at < values.size())
+            values.insert(at, added.size(), QVariant());
+        endInsertRows();
+    }
+    void remove(int at) {
+        beginRemoveRows({}, at, at);
+        texts.removeAt(at);
+        if (at < values.size())
+            values.removeAt(at);
+        endRemoveRows();
+    }
+    void reset(const QStringList &all) {
+        beginResetModel();
+        texts = all;
+        values.clear();
+        endResetModel();
+    }
+    void setValue(int at, const QVariant &v) {
+        if (values.size() <= at)
+            values.resize(at + 1);
+        values[at] = v;
+    }
+
+    QStringList texts;
+    QList<QVariant> values; // as long as the last line that has one
+};
+
 // The widest of many lines without shaping each: a line's characters'
 // advances added up come close to its width, and the few widest so
 // estimated are measured exactly. In a long list, lines far shorter than
@@ -84,19 +139,32 @@ private:
 
 ListBox::~ListBox() = default;
 
-ListBox::ListBox(QWidget *parent) : QListWidget(parent) {
+ListBox::ListBox(QWidget *parent) : QListView(parent), lines_(new Lines(this)) {
+    setModel(lines_);
     setItemDelegate(new LineDelegate(this));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
-    connect(this, &QListWidget::currentRowChanged, this, &ListBox::rowChanged);
-    connect(model(), &QAbstractItemModel::rowsInserted, this,
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { rowChanged(current.isValid() ? current.row() : -1); });
+    connect(lines_, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { rowsAdded(first, last); });
     const auto unknown = [this] { extent_ = count() == 0 ? 0 : -1; };
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, unknown);
-    connect(model(), &QAbstractItemModel::modelReset, this, unknown);
-    connect(model(), &QAbstractItemModel::dataChanged, this, unknown);
+    connect(lines_, &QAbstractItemModel::rowsRemoved, this, unknown);
+    connect(lines_, &QAbstractItemModel::modelReset, this, unknown);
+}
+
+int ListBox::count() const { return int(lines_->texts.size()); }
+
+int ListBox::currentRow() const {
+    const QModelIndex c = currentIndex();
+    return c.isValid() ? c.row() : -1;
+}
+
+void ListBox::setCurrentRow(int index) {
+    selectionModel()->setCurrentIndex(lines_->index(index), QItemSelectionModel::ClearAndSelect);
 }
 
 template <class F> void ListBox::silently(F &&f) {
@@ -127,7 +195,7 @@ void ListBox::focusInEvent(QFocusEvent *e) {
     // keyboard; the list keeps its selection, none included.
     const int before = currentRow();
     silently([&] {
-        QListWidget::focusInEvent(e);
+        QListView::focusInEvent(e);
         if (before < 0 && currentRow() >= 0)
             selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     });
@@ -136,10 +204,10 @@ void ListBox::focusInEvent(QFocusEvent *e) {
 int ListBox::addItem(const QString &text, int index) {
     int at = count();
     if (sorted_)
-        at = sortedPosition(count(), [this](int i) { return item(i)->text(); }, text);
+        at = sortedPosition(count(), [this](int i) { return lines_->texts[i]; }, text);
     else if (index >= 0 && index < count())
         at = index;
-    silently([&] { insertItem(at, text); });
+    silently([&] { lines_->insert(at, {text}); });
     return at;
 }
 
@@ -158,7 +226,7 @@ void ListBox::addItems(const QStringList &texts) {
     int chosenAt = -1;
     qsizetype a = 0;
     for (int i = 0; i < count(); ++i) {
-        const QString line = item(i)->text();
+        const QString &line = lines_->texts[i];
         for (; a < added.size() && compareNames(added[a], line) < 0; ++a)
             all << added[a];
         if (i == chosen)
@@ -167,21 +235,22 @@ void ListBox::addItems(const QStringList &texts) {
     }
     for (; a < added.size(); ++a)
         all << added[a];
-    silently([&] { clear(); });
-    bulkAdd(all);
+    silently([&] { lines_->reset(all); });
+    extent_ = widths().widest(int(all.size()), [&](int i) { return all[i]; });
     if (chosenAt >= 0)
         silently([&] { setCurrentRow(chosenAt); });
 }
 
 void ListBox::setItems(const QStringList &texts) {
-    silently([&] { clear(); });
-    bulkAdd(sorted_ ? sortedNames(texts) : texts);
+    const QStringList all = sorted_ ? sortedNames(texts) : texts;
+    silently([&] { lines_->reset(all); });
+    extent_ = widths().widest(int(all.size()), [&](int i) { return all[i]; });
 }
 
 // At the end, in the order given; the widest line measured from the texts.
 void ListBox::bulkAdd(const QStringList &texts) {
     bulk_ = true;
-    silently([&] { QListWidget::addItems(texts); });
+    silently([&] { lines_->insert(count(), texts); });
     bulk_ = false;
     if (extent_ >= 0)
         extent_ = std::max(extent_, widths().widest(int(texts.size()), [&](int i) { return texts[i]; }));
@@ -192,7 +261,7 @@ void ListBox::removeItemAt(int index) {
         return;
     silently([&] {
         const bool wasCurrent = index == currentRow();
-        delete takeItem(index);
+        lines_->remove(index);
         if (wasCurrent) {
             setCurrentRow(-1);
             clearSelection();
@@ -200,11 +269,17 @@ void ListBox::removeItemAt(int index) {
     });
 }
 
-void ListBox::clearItems() { clear(); } // silent: see rowChanged
+void ListBox::clearItems() {
+    silently([&] { lines_->reset({}); });
+}
 
-QString ListBox::itemText(int index) const {
-    const QListWidgetItem *it = item(index);
-    return it ? it->text() : QString();
+QString ListBox::itemText(int index) const { return lines_->texts.value(index); }
+
+QVariant ListBox::itemData(int index) const { return lines_->values.value(index); }
+
+void ListBox::setItemData(int index, const QVariant &value) {
+    if (index >= 0 && index < count())
+        lines_->setValue(index, value);
 }
 
 void ListBox::setListIndex(int index) {
@@ -235,15 +310,22 @@ void ListBox::selectQuietly(int index) {
 QString ListBox::text() const { return itemText(currentRow()); }
 
 void ListBox::setTopIndex(int index) {
-    if (QListWidgetItem *it = item(index))
-        scrollToItem(it, QAbstractItemView::PositionAtTop);
+    if (index >= 0 && index < count())
+        scrollTo(lines_->index(index), QAbstractItemView::PositionAtTop);
 }
+
+void ListBox::showLine(int index) {
+    if (index >= 0 && index < count())
+        scrollTo(lines_->index(index));
+}
+
+QRect ListBox::lineRect(int index) const { return visualRect(lines_->index(index)); }
 
 int ListBox::nearestItem(const QPoint &p) const {
     if (count() == 0 || !viewport()->rect().contains(p))
         return -1;
     // Rows span the width of the list; only the height decides.
-    const QRect first = visualItemRect(item(0));
+    const QRect first = lineRect(0);
     const QModelIndex at = indexAt(QPoint(first.left() + 1, p.y()));
     if (at.isValid())
         return at.row();
@@ -253,12 +335,12 @@ int ListBox::nearestItem(const QPoint &p) const {
 void ListBox::rowsAdded(int first, int last) {
     if (extent_ < 0 || bulk_)
         return; // measured whole when asked, or by the bulk fill
-    extent_ = std::max(extent_, widths().widest(last - first + 1, [&](int i) { return item(first + i)->text(); }));
+    extent_ = std::max(extent_, widths().widest(last - first + 1, [&](int i) { return lines_->texts[first + i]; }));
 }
 
 int ListBox::textExtent() const {
     if (extent_ < 0)
-        extent_ = widths().widest(count(), [&](int i) { return item(i)->text(); });
+        extent_ = widths().widest(count(), [&](int i) { return lines_->texts[i]; });
     return extent_;
 }
 
@@ -273,7 +355,7 @@ void ListBox::changeEvent(QEvent *e) {
         widths_.reset();
         extent_ = count() == 0 ? 0 : -1;
     }
-    QListWidget::changeEvent(e);
+    QListView::changeEvent(e);
 }
 
 void ListBox::mousePressEvent(QMouseEvent *e) {
@@ -285,19 +367,19 @@ void ListBox::mousePressEvent(QMouseEvent *e) {
         e->accept();
         return;
     }
-    QListWidget::mousePressEvent(e);
+    QListView::mousePressEvent(e);
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent *e) {
     if (e->button() != Qt::RightButton)
-        QListWidget::mouseReleaseEvent(e);
+        QListView::mouseReleaseEvent(e);
     emit mouseUp(e->button(), e->modifiers(), e->position().toPoint());
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent *e) {
     emit mouseMove(e->buttons(), e->modifiers(), e->position().toPoint());
     if (!(e->buttons() & Qt::RightButton))
-        QListWidget::mouseMoveEvent(e);
+        QListView::mouseMoveEvent(e);
     e->accept(); // the list's own: its container hears nothing of it
 }
 
@@ -306,7 +388,7 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent *e) {
         mousePressEvent(e);
         return;
     }
-    QListWidget::mouseDoubleClickEvent(e);
+    QListView::mouseDoubleClickEvent(e);
     if (indexAt(e->position().toPoint()).isValid())
         emit dblClick();
 }
@@ -320,7 +402,7 @@ bool ListBox::viewportEvent(QEvent *e) {
             QToolTip::showText(h->globalPos(), toolTip(), viewport());
         return true;
     }
-    return QListWidget::viewportEvent(e);
+    return QListView::viewportEvent(e);
 }
 
 } // namespace platform

@@ -14,12 +14,15 @@
 // Every line is one line of text in the list's font, so all lines share one
 // height: a list of 200,000 lines paints as fast as one of ten (Qt shapes
 // only the lines shown). The horizontal scroll bar follows the widest line.
-#include <QListWidget>
+// The lines are held as texts alone (no item object a line): filling a long
+// list is a copy of its texts.
+#include <QListView>
+#include <QVariant>
 #include <memory>
 
 namespace platform {
 
-class ListBox : public QListWidget {
+class ListBox : public QListView {
     Q_OBJECT
 public:
     explicit ListBox(QWidget *parent = nullptr);
@@ -38,15 +41,23 @@ public:
     // Replaces every line with `texts` in one go, none selected; raises nothing.
     void setItems(const QStringList &texts);
     void removeItemAt(int index); // the selected item removed: no selection
-    void clearItems();            // QListWidget::clear() is silent too
+    void clearItems();            // silent
 
+    int count() const;
     QString itemText(int index) const;
+    // A value kept with a line (the former ItemData), invalid when none.
+    QVariant itemData(int index) const;
+    void setItemData(int index, const QVariant &value);
+    int currentRow() const; // -1: no selection
+    void setCurrentRow(int index); // the line current and selected; -1: none (raises click as any change)
     int listIndex() const { return currentRow(); } // -1: no selection
     void setListIndex(int index);                  // as a user's choice
     void selectQuietly(int index);                 // for composite controls: no click
     QString text() const;                          // the selected line, "" when none
 
     void setTopIndex(int index); // scroll so that this line is the first one shown
+    void showLine(int index);    // scroll as little as needed for this line to show
+    QRect lineRect(int index) const; // where a line is drawn in the client area
 
     // The line nearest a point of the list's client area: below the last line
     // it is the last line; outside the client area, or in an empty list, -1.
@@ -72,6 +83,7 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
+    class Lines;
     void rowChanged(int row);
     template <class F> void silently(F &&f);
     void rowsAdded(int first, int last);
@@ -79,6 +91,7 @@ private:
     class LineWidths;
     LineWidths &widths() const;
 
+    Lines *lines_;
     bool sorted_ = false;
     bool quiet_ = false;
     int last_ = -1; // the line the handlers last heard of

@@ -141,7 +141,7 @@ void PresentedProductsController::LstLaPro_Click() {
     const QString date = ligne.mid(20, 10);
     if (date.trimmed().isEmpty())
         return;
-    QString labo = w_.LstLaPro->item(i)->data(Qt::UserRole).toString().trimmed();
+    QString labo = w_.LstLaPro->itemData(i).toString().trimmed();
     if (labo.isEmpty())
         labo = ligne.left(20).trimmed();
     const QString produits = appointments::presentedProducts(w_.Data2, {w_.LstM->text(), labo}, date);

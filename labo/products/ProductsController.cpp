@@ -58,7 +58,7 @@ void ProductsController::Labo_Par_Produit(const QString &product) {
     for (const products::PresentingLaboratory &l : labs) {
         // The line cuts long names: the whole name goes with it.
         const int i = liste.addItem(products::lineOf(l));
-        liste.item(i)->setData(Qt::UserRole, l.laboratory);
+        liste.setItemData(i, l.laboratory);
     }
     liste.setUpdatesEnabled(true);
     w_.LblLaPro->setText(QStringLiteral("Laboratoire(s) présentant ") + product);

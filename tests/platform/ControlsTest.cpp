@@ -37,7 +37,7 @@ struct ShownList {
         list.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
     }
-    QPoint line(int i) const { return list.visualItemRect(list.item(i)).center(); }
+    QPoint line(int i) const { return list.lineRect(i).center(); }
     ListBox list;
 };
 
@@ -80,10 +80,7 @@ TEST(ListBox, ClickOnlyWhenTheSelectedLineChanges) {
 
     l.setListIndex(0);
     l.clearItems();
-    l.addItem("X");
-    l.setListIndex(0);
-    l.clear(); // Qt's own clear too
-    EXPECT_EQ(clicks.count(), 5) << "clearing raised a click";
+    EXPECT_EQ(clicks.count(), 4) << "clearing raised a click";
     EXPECT_EQ(l.listIndex(), -1);
 }
 
@@ -139,6 +136,21 @@ TEST(ListBox, FillingInOneGoKeepsTheOrderTheSelectionAndRaisesNothing) {
     EXPECT_EQ(items(unsorted), QStringList({"B", "a", "C"}));
 }
 
+TEST(ListBox, AValueKeptWithALineFollowsIt) {
+    ListBox l;
+    l.setItems({"A", "B", "C"});
+    l.setItemData(1, QStringLiteral("b"));
+    l.addItem("0", 0);
+    l.addItem("Z");
+    EXPECT_EQ(l.itemData(2), QVariant(QStringLiteral("b")));
+    EXPECT_FALSE(l.itemData(3).isValid());
+    EXPECT_FALSE(l.itemData(4).isValid());
+    l.removeItemAt(0);
+    EXPECT_EQ(l.itemData(1), QVariant(QStringLiteral("b")));
+    l.setItems({"A", "B"});
+    EXPECT_FALSE(l.itemData(1).isValid()) << "new lines, no value";
+}
+
 TEST(ListBox, LinesShareOneHeightAndTheScrollBarReachesTheWidestLine) {
     ShownList s{"A"};
     QStringList lines;
@@ -155,8 +167,8 @@ TEST(ListBox, LinesShareOneHeightAndTheScrollBarReachesTheWidestLine) {
     const int width = s.list.fontMetrics().horizontalAdvance(widest);
     EXPECT_GE(reach(), width);
     EXPECT_LT(reach(), width + 30);
-    EXPECT_EQ(s.list.visualItemRect(s.list.item(0)).height(), s.list.visualItemRect(s.list.item(1700)).height());
-    EXPECT_GT(s.list.visualItemRect(s.list.item(0)).height(), s.list.fontMetrics().height());
+    EXPECT_EQ(s.list.lineRect(0).height(), s.list.lineRect(1700).height());
+    EXPECT_GT(s.list.lineRect(0).height(), s.list.fontMetrics().height());
 
     // One line at a time, and a line gone.
     const QString wider = widest + QStringLiteral(" ET ASSOCIÉS");
@@ -222,7 +234,7 @@ TEST(ComboList, APickLeavesItsTextSelectedSoThatDeleteEmptiesIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
     QSignalSpy clicks(&c, &ComboList::click), changes(&c, &ComboList::change);
 
-    QTest::mouseClick(c.list()->viewport(), Qt::LeftButton, {}, c.list()->visualItemRect(c.list()->item(1)).center());
+    QTest::mouseClick(c.list()->viewport(), Qt::LeftButton, {}, c.list()->lineRect(1).center());
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(c.text(), "DOLIPRANE");
     EXPECT_TRUE(c.editor()->hasFocus()) << "the list takes no focus of its own";

@@ -133,7 +133,7 @@ TEST_F(FrmDateTest, DeletesADayWhereverTheFileHoldsItOrEverything) {
     ASSERT_EQ(listed(), (QStringList{"02/03/2004", "02/03/2004", "03/03/2004"}));
     const auto doubleClick = [&](int row) {
         f->LstDateAbs->setListIndex(row);
-        const QRect r = f->LstDateAbs->visualItemRect(f->LstDateAbs->item(row));
+        const QRect r = f->LstDateAbs->lineRect(row);
         QTest::mouseDClick(f->LstDateAbs->viewport(), Qt::LeftButton, {}, r.center());
     };
 

@@ -42,13 +42,13 @@ struct ProductsPage : Practice {
         const int i = comboIndex(entry);
         ASSERT_GE(i, 0) << entry.toStdString();
         platform::ListBox *l = w->CboMed->list();
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->lineRect(i).center());
     }
     void doubleClickMedication(const QString &entry) {
         const int i = comboIndex(entry);
         ASSERT_GE(i, 0) << entry.toStdString();
         platform::ListBox *l = w->CboMed->list();
-        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->lineRect(i).center());
     }
     // Typed key by key, accents included.
     void type(const QString &text) {

@@ -28,7 +28,7 @@ TEST_F(WindowHandlers, ListTooltipsFollowThePointer) {
         w->LstL->addItem(l);
     w->LstL->setEnabled(true);
     QWidget *v = w->LstL->viewport();
-    const QPoint first = w->LstL->visualItemRect(w->LstL->item(0)).center();
+    const QPoint first = w->LstL->lineRect(0).center();
 
     moveOver(v, first);
     EXPECT_EQ(w->LstL->toolTip(), "ALPHA");

@@ -92,13 +92,13 @@ struct Practice : MainWindow {
     void click(platform::ListBox *l, const QString &text, Qt::MouseButton b = Qt::LeftButton) {
         const int i = indexOf(l, text);
         ASSERT_GE(i, 0) << text.toStdString();
-        const QRect r = l->visualItemRect(l->item(i));
+        const QRect r = l->lineRect(i);
         QTest::mouseClick(l->viewport(), b, {}, r.center());
     }
     void doubleClick(platform::ListBox *l, const QString &text) {
         const int i = indexOf(l, text);
         ASSERT_GE(i, 0) << text.toStdString();
-        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->lineRect(i).center());
     }
     void pickDoctor(const QString &m) { w->LstM->setListIndex(indexOf(w->LstM, m)); }
     void pickLaboratory(const QString &l) { w->LstL->setListIndex(indexOf(w->LstL, l)); }
