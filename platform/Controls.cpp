@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <cstring>
@@ -59,6 +60,35 @@ void Label::mouseDoubleClickEvent(QMouseEvent *e) {
 }
 
 Image::Image(QWidget *parent) : QLabel(parent) { setMouseTracking(true); }
+
+void Image::setPicture(const QImage &picture) {
+    clear();
+    picture_ = picture;
+    shown_ = QPixmap();
+    update();
+}
+
+void Image::paintEvent(QPaintEvent *e) {
+    if (picture_.isNull())
+        return QLabel::paintEvent(e);
+    // As QLabel draws a pixmap, without its copies of the whole picture.
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect inner = contentsRect();
+    QPixmap pix;
+    if (hasScaledContents()) {
+        if (shown_.size() != inner.size())
+            shown_ = QPixmap::fromImage(picture_.scaled(inner.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        pix = shown_;
+    } else {
+        pix = QPixmap::fromImage(picture_);
+    }
+    QStyleOption opt;
+    opt.initFrom(this);
+    if (!isEnabled())
+        pix = style()->generatedIconPixmap(QIcon::Disabled, pix, &opt);
+    style()->drawItemPixmap(&p, inner, int(QStyle::visualAlignment(layoutDirection(), alignment())), pix);
+}
 
 void Image::mousePressEvent(QMouseEvent *e) { emit mouseDown(e->button(), e->position().toPoint()); }
 

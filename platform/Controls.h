@@ -40,6 +40,10 @@ class Image : public QLabel {
     Q_OBJECT
 public:
     explicit Image(QWidget *parent = nullptr);
+    // A picture the program holds (built into it): drawn as setPixmap would
+    // show it, keeping no copy but the one at the size shown when stretched.
+    void setPicture(const QImage &picture);
+    const QImage &picture() const { return picture_; }
 
 signals:
     void click();
@@ -51,6 +55,11 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QImage picture_;
+    QPixmap shown_; // the picture at the size shown, when stretched
 };
 
 // A rectangle drawn on its container: a border, filled or not.

@@ -29,7 +29,7 @@ FrmAP::FrmAP(QWidget &main)
     Image2 = new platform::Image(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setScaledContents(true);
-    Image2->setPixmap(picture(design::Picture::Title));
+    Image2->setPicture(picture(design::Picture::Title));
     place(Image2, 0, 0, 4695, 615);
 
     Label3 = new platform::Label(this);

@@ -85,7 +85,7 @@ QWidget *make(const design::Control &c, QWidget *parent) {
         if (c.flags & design::Border)
             i->setFrameStyle(QFrame::Box | QFrame::Plain);
         if (c.picture != design::Picture::None)
-            i->setPixmap(picture(c.picture));
+            i->setPicture(picture(c.picture));
         return i;
     }
     case Kind::Shape: {
@@ -109,7 +109,7 @@ QWidget *make(const design::Control &c, QWidget *parent) {
         b->setText(c.caption);
         b->setBorderless(c.flags & design::NoFrame);
         if (c.picture != design::Picture::None)
-            b->setPicture(picture(c.picture));
+            b->setPicture(QPixmap::fromImage(picture(c.picture)));
         b->setBackColour(c.back ? vbColor(*c.back) : Beige);
         return b;
     }

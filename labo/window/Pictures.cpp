@@ -8,7 +8,7 @@ namespace labo {
 
 namespace {
 // A picture built in as its pixels: shown where it lies, nothing copied.
-QPixmap pixels(const QString &path) {
+QImage pixels(const QString &path) {
     const QResource r(path);
     quint32 size[2] = {0, 0};
     if (!r.isValid() || r.compressionAlgorithm() != QResource::NoCompression || r.size() < qint64(sizeof size))
@@ -16,12 +16,12 @@ QPixmap pixels(const QString &path) {
     std::memcpy(size, r.data(), sizeof size);
     if (r.size() != qint64(sizeof size) + qint64(size[0]) * size[1] * 4)
         return {};
-    return QPixmap::fromImage(
-        QImage(r.data() + sizeof size, int(size[0]), int(size[1]), int(size[0]) * 4, QImage::Format_ARGB32_Premultiplied));
+    return QImage(r.data() + sizeof size, int(size[0]), int(size[1]), int(size[0]) * 4,
+                  QImage::Format_ARGB32_Premultiplied);
 }
 } // namespace
 
-QPixmap picture(design::Picture which) {
+QImage picture(design::Picture which) {
     using design::Picture;
     const char *name = nullptr;
     switch (which) {
@@ -36,7 +36,7 @@ QPixmap picture(design::Picture which) {
     case Picture::Agenda: name = "agenda"; break;
     case Picture::Quit: name = "quit"; break;
     }
-    return name ? pixels(QStringLiteral(":/pictures/") + QLatin1String(name) + QStringLiteral(".pixels")) : QPixmap();
+    return name ? pixels(QStringLiteral(":/pictures/") + QLatin1String(name) + QStringLiteral(".pixels")) : QImage();
 }
 
 } // namespace labo

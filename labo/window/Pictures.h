@@ -5,10 +5,12 @@
 // program.
 #include "labo/window/Design.h"
 
-#include <QPixmap>
+#include <QImage>
 
 namespace labo {
 
-QPixmap picture(design::Picture which);
+// The picture as the program holds it (read-only, nothing copied); null for
+// None.
+QImage picture(design::Picture which);
 
 } // namespace labo

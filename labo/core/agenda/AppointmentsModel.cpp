@@ -246,7 +246,13 @@ std::optional<QStringList> todayList(const common::db::Database &base, const QSt
     return out;
 }
 
-QString historyLine(const QString &date, const QString &labo) { return date + QStringLiteral("  ") + labo; }
+QString historyLine(const QString &date, const QString &labo) {
+    // One allocation a line: a long history makes tens of thousands.
+    QString line;
+    line.reserve(date.size() + 2 + labo.size());
+    line.append(date).append(u"  ").append(labo);
+    return line;
+}
 
 int historyPlace(int count, const std::function<QString(int)> &lineAt, const QString &line) {
     // Newest date first: after every line of a later date...

@@ -154,7 +154,7 @@ TEST(Pictures, EveryPictureIsBuiltIntoTheProgram) {
         {Picture::Quit, {64, 64}, true},
     };
     for (const auto &c : cases) {
-        const QImage image = picture(c.which).toImage();
+        const QImage image = picture(c.which);
         EXPECT_EQ(image.size(), c.size) << int(c.which);
         if (image.isNull())
             continue;
