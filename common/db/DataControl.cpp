@@ -87,6 +87,13 @@ const TableDef &DataControl::def() const {
 
 bool DataControl::fail(const QString &message) {
     error_ = message;
+    failure_ = FailureKind::Other;
+    return false;
+}
+
+bool DataControl::failFromDatabase() {
+    error_ = db_.lastError();
+    failure_ = db_.lastFailure();
     return false;
 }
 
@@ -110,7 +117,7 @@ bool DataControl::load(const RecordSource &source) {
         rows_ = Rows(source.table());
         deleted_.clear();
         live_ = 0;
-        return fail(db_.lastError());
+        return failFromDatabase();
     }
     rows_ = std::move(*r);
     deleted_.assign(size_t(rows_.size()), 0);
@@ -210,7 +217,7 @@ bool DataControl::leaveRow() {
         }
         std::erase_if(pending, [&](BoundField *f) { return f->table_ == table && f->rowid_ == rowid; });
         if (!writeRow(*db_.connection(), tableDef(table), rowid, positions, values)) {
-            ok = fail(db_.lastError());
+            ok = failFromDatabase();
             continue;
         }
         noteWrite();
@@ -372,7 +379,7 @@ bool DataControl::update() {
             fields.emplace_back(d.columnName(positions[i]), values[i]);
         const std::optional<qint64> id = db_.insert(d.table, fields);
         if (!id)
-            return fail(db_.lastError());
+            return failFromDatabase();
         noteWrite();
         if (loaded_) { // the new row joins the record set at its end, as DAO's did
             std::vector<QVariant> row(size_t(d.columnCount()));
@@ -395,7 +402,7 @@ bool DataControl::update() {
         return fail(QStringLiteral("Aucun enregistrement en cours."));
     }
     if (!positions.empty() && !writeRow(*db_.connection(), d, id, positions, values))
-        return fail(db_.lastError());
+        return failFromDatabase();
     noteWrite();
     for (size_t i = 0; i < positions.size(); ++i)
         rows_.set(pos_, positions[i], values[i]);
@@ -417,13 +424,13 @@ bool DataControl::remove() {
     const TableDef &d = def();
     sqlite3_stmt *st = db_.connection()->prepare("DELETE FROM " + quotedName(d.name) + " WHERE rowid = ?1");
     if (!st)
-        return fail(db_.lastError());
+        return failFromDatabase();
     sqlite3_bind_int64(st, 1, rowid());
     const int rc = sqlite3_step(st);
     db_.connection()->release(st);
     if (rc != SQLITE_DONE) {
         db_.connection()->failed(rc);
-        return fail(db_.lastError());
+        return failFromDatabase();
     }
     noteWrite();
     deleted_[size_t(pos_)] = 1;

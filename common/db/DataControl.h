@@ -85,6 +85,7 @@ public:
     qint64 lastModified() const { return lastModified_; }
 
     QString lastError() const { return error_; }
+    FailureKind lastFailure() const { return failure_; }
     // The table of the rows held (of the record source when none is held).
     const TableDef &def() const;
 
@@ -101,6 +102,7 @@ private:
     void moveTo(int index);
     int firstLive(int from, int step) const;
     bool fail(const QString &message);
+    bool failFromDatabase(); // the connection's last failure, as this control's
     bool requireOpen();
     void noteWrite();
     void attach();
@@ -124,6 +126,7 @@ private:
     qint64 lastModified_ = -1;
     bool touched_ = false; // wrote inside the current transaction
     QString error_;
+    FailureKind failure_ = FailureKind::None;
     std::vector<BoundField *> fields_;
 };
 

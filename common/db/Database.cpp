@@ -3,6 +3,7 @@
 #include "common/db/Collation.h"
 #include "common/db/Connection.h"
 #include "common/db/DataControl.h"
+#include "common/db/DatabaseFiles.h"
 #include "common/db/Schema.h"
 #include "common/db/FileOps.h"
 
@@ -64,15 +65,23 @@ bool Connection::exec(const QByteArray &sql) {
 
 bool Connection::failed(int rc) {
     const int primary = rc & 0xFF;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        failure = FailureKind::Busy;
         error = QStringLiteral("La base de données '%1' est utilisée par un autre poste.").arg(path);
-    else
+    } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        failure = FailureKind::Damaged;
+        error = QStringLiteral("La base de données '%1' est endommagée.").arg(path);
+    } else {
+        failure = rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ? FailureKind::KeyRefused
+                                                                                       : FailureKind::Other;
         error = QStringLiteral("Erreur de la base de données '%1' : %2")
                     .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    }
     return false;
 }
 
 bool Connection::notOpen() {
+    failure = FailureKind::Other;
     error = QStringLiteral("La base de données '%1' est fermée.").arg(path);
     return false;
 }
@@ -403,8 +412,7 @@ QString reportMessage(const QString &path, const OpenReport &r) {
                      .arg(file, r.foreignObjects.join(QStringLiteral(", ")));
     if (parts.isEmpty())
         return {};
-    parts << QStringLiteral("Pour remettre la base en ordre, choisissez « Réparer et compacter la base » dans le menu "
-                            "Maintenance de Quorvel.");
+    parts << repairAdvice();
     return parts.join(QStringLiteral("\n\n"));
 }
 
@@ -421,8 +429,11 @@ OpenResult Database::open(const QString &path, const OpenOptions &options) {
     const QFileInfo fi(path);
     if (!fi.exists())
         return fail(OpenError::Missing);
-    if (!fi.isFile())
-        return fail(OpenError::NotADatabase);
+    if (!fi.isFile()) { // a folder, or a pipe that would block the first read
+        fail(OpenError::NotADatabase);
+        r.message = notADatabaseFile(path);
+        return r;
+    }
 
     auto c = std::make_shared<Connection>();
     c->path = path;
@@ -474,6 +485,12 @@ OpenResult Database::open(const QString &path, const OpenOptions &options) {
 bool Database::isOpen() const { return conn_ && conn_->isOpen(); }
 QString Database::path() const { return conn_ ? conn_->path : QString(); }
 QString Database::lastError() const { return conn_ ? conn_->error : QString(); }
+FailureKind Database::lastFailure() const { return conn_ ? conn_->failure : FailureKind::Other; }
+
+QString repairAdvice() {
+    return QStringLiteral("Pour remettre la base en ordre, choisissez « Réparer et compacter la base » dans le menu "
+                          "Maintenance de Quorvel.");
+}
 
 const OpenReport &Database::report() const {
     static const OpenReport none;
@@ -532,6 +549,7 @@ bool resolve(Connection &c, const TableDef &d, const Fields &values, std::vector
     for (const auto &[name, value] : values) {
         const int p = d.position(name);
         if (d.kind(p) == Kind::Counter) {
+            c.failure = FailureKind::Other;
             c.error = QStringLiteral("La colonne %1 est numérotée par la base de données.").arg(name);
             return false;
         }

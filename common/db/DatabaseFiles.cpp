@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace common::db {
@@ -23,6 +25,10 @@ enum class Settle { Clean, InUse, NotDatabase, Failed };
 // close nothing but the file itself must remain.
 Settle settle(const QString &path, QString *error) {
     const QString journal = journalOf(path);
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) { // never opened: a pipe would block
+        *error = notADatabaseFile(path);
+        return Settle::Failed;
+    }
     if (!QFileInfo::exists(path)) {
         if (QFileInfo::exists(journal) && !QFile::remove(journal)) {
             *error = QStringLiteral("Le journal '%1' ne peut pas être supprimé.").arg(journal);
@@ -95,8 +101,8 @@ bool sameFile(const QString &a, const QString &b) {
 // copy from an open source connection into an empty scratch file.
 FileResult copyThrough(const QString &from, const QString &to,
                        const std::function<bool(sqlite3 *src, const QString &scratch, QString *error)> &write) {
-    if (!QFileInfo(from).isFile())
-        return failure(QStringLiteral("Le fichier '%1' est introuvable.").arg(from));
+    if (const QString why = notADatabaseFile(from); !why.isEmpty())
+        return failure(why);
     if (sameFile(from, to))
         return failure(QStringLiteral("'%1' ne peut pas être copié sur lui-même.").arg(from));
     const std::optional<Original> orig = originalOf(from);
@@ -118,6 +124,25 @@ FileResult copyThrough(const QString &from, const QString &to,
 }
 
 } // namespace
+
+QString notADatabaseFile(const QString &path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return QStringLiteral("Le fichier '%1' est introuvable.").arg(path);
+        return QStringLiteral("Le fichier '%1' n'est pas accessible : %2")
+            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("'%1' est un dossier, et non un fichier de base de données.").arg(path);
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("'%1' est un tube nommé (FIFO), et non un fichier de base de données.").arg(path);
+    return QStringLiteral("'%1' est un fichier spécial (périphérique ou socket), et non un fichier de base de "
+                          "données.")
+        .arg(path);
+}
 
 FileResult settleDatabase(const QString &path) {
     QString error;
@@ -143,8 +168,8 @@ FileResult moveSettled(const QString &from, const QString &to, bool replace) {
 } // namespace
 
 FileResult renameDatabase(const QString &from, const QString &to) {
-    if (!QFileInfo(from).isFile())
-        return failure(QStringLiteral("Le fichier '%1' est introuvable.").arg(from));
+    if (const QString why = notADatabaseFile(from); !why.isEmpty())
+        return failure(why);
     if (QFileInfo::exists(to))
         return failure(QStringLiteral("Le fichier '%1' existe déjà.").arg(to));
     QString error;
@@ -154,8 +179,8 @@ FileResult renameDatabase(const QString &from, const QString &to) {
 }
 
 FileResult replaceDatabase(const QString &from, const QString &to) {
-    if (!QFileInfo(from).isFile())
-        return failure(QStringLiteral("Le fichier '%1' est introuvable.").arg(from));
+    if (const QString why = notADatabaseFile(from); !why.isEmpty())
+        return failure(why);
     if (sameFile(from, to))
         return failure(QStringLiteral("'%1' ne peut pas remplacer lui-même.").arg(from));
     QString error;

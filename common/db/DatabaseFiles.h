@@ -9,6 +9,12 @@
 
 namespace common::db {
 
+// Why `path` cannot be a database file, in French: empty for a regular
+// file (or a link to one); otherwise whether it is missing, a folder, a
+// named pipe or another special file. Looked at without opening it: opening
+// a named pipe waits for a writer.
+QString notADatabaseFile(const QString &path);
+
 struct FileResult {
     bool ok = false;
     QString error; // French, naming the file, when !ok

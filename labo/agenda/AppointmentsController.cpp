@@ -41,6 +41,10 @@ AppointmentsController::AppointmentsController(FrmLabo &w) : QObject(&w), w_(w) 
 
 appointments::Pair AppointmentsController::paire() const { return {w_.LstM->text(), w_.LstL->text()}; }
 
+void AppointmentsController::report(const QString &what, const DbFailure &failure) {
+    w_.services.prompts->message(failureMessage(what, failure), MsgKind::Critical);
+}
+
 void AppointmentsController::refresh() {
     w_.Affiche_Dates_RV();
     w_.Affiche_Agenda();
@@ -76,7 +80,10 @@ void AppointmentsController::CmdRV_Click() {
         w_.CmdFoc->setFocus();
         return;
     }
-    w_.CompteRV_annuel();
+    if (!CompteRV_annuel()) { // the pair's appointments cannot be read: no booking on them
+        w_.CmdFoc->setFocus();
+        return;
+    }
     setDateMask();
     w_.PctRV->show();
     w_.MEB->setFocus();
@@ -91,9 +98,12 @@ void AppointmentsController::endBooking() {
 
 bool AppointmentsController::ecrit(const appointments::Booking &r) {
     if (!appointments::record(w_.Data2, r, w_.state.HeureRVChoisie)) {
-        w_.services.prompts->message(QStringLiteral("Le rendez-vous n'a pas pu être enregistré.\n\n") +
-                                         w_.Data2.lastError(),
-                                     MsgKind::Critical);
+        const DbFailure failure = DbFailure::of(w_.Data2);
+        // Booked meanwhile from another workstation: the day's own refusal.
+        if (failure.keyRefused())
+            w_.services.prompts->message(appointments::sameDayRefusal(r), MsgKind::Critical);
+        else
+            report(QStringLiteral("Le rendez-vous n'a pas pu être enregistré."), failure);
         return false;
     }
     refresh();
@@ -119,8 +129,13 @@ void AppointmentsController::CmdE_Click() {
                       MsgKind::Critical);
     w_.PctRV->hide();
     // The holidays of the booked year, whatever year the agenda last drew.
-    if (const auto motif = appointments::refusal(w_.Data2, r, common::joursFeries(r.year)))
-        return refuse(*motif, MsgKind::Critical);
+    const auto motif = appointments::refusal(w_.Data2, r, common::joursFeries(r.year));
+    if (!motif.ok()) {
+        report(pairUnread(r.pair) + QStringLiteral(" ; le rendez-vous n'est pas enregistré."), *motif.failure);
+        return endBooking();
+    }
+    if (motif.value)
+        return refuse(*motif.value, MsgKind::Critical);
     if (w_.state.EnregistreHeureRV == 1)
         w_.state.HeureRVChoisie = FrmHeure::ask(w_.Data2, r.pair.doctor, r.day(),
                                                     common::Numero_Mois(r.monthName), r.year, &w_);
@@ -157,22 +172,44 @@ void fill(platform::ListBox *liste, const QStringList &lignes) {
 }
 } // namespace
 
+QString AppointmentsController::pairUnread(const appointments::Pair &p) {
+    return QStringLiteral("Les rendez-vous de ") + p.laboratory + QStringLiteral(" avec ") + p.doctor +
+           QStringLiteral(" n'ont pas pu être lus");
+}
+
 void AppointmentsController::Affiche_Dates_RV() {
-    fill(w_.LstRV, appointments::appointmentDates(w_.Data2, paire()));
+    const appointments::Pair p = paire();
+    const Read<QStringList> dates = appointments::appointmentDates(w_.Data2, p);
+    fill(w_.LstRV, dates.value);
+    if (!dates.ok())
+        report(pairUnread(p) + u'.', *dates.failure);
 }
 
 void AppointmentsController::Affiche_RV_Jour_et_Historique() {
-    const appointments::TodayAndHistory l =
-        appointments::todayAndHistory(w_.Data2, w_.LstM->text(), w_.services.clock->today());
-    fill(w_.LstJour, l.today);
-    fill(w_.LstH, l.history);
+    const QString medecin = w_.LstM->text();
+    const Read<appointments::TodayAndHistory> l =
+        appointments::todayAndHistory(w_.Data2, medecin, w_.services.clock->today());
+    fill(w_.LstJour, l.value.today);
+    fill(w_.LstH, l.value.history);
+    if (!l.ok())
+        report(QStringLiteral("Les rendez-vous du jour et l'historique de ") + medecin +
+                   QStringLiteral(" n'ont pas pu être lus."),
+               *l.failure);
 }
 
-void AppointmentsController::CompteRV_annuel() {
+bool AppointmentsController::CompteRV_annuel() {
     const appointments::Pair p = paire();
-    const int n = appointments::yearlyCount(w_.Data2, p, w_.CboAn->text());
-    if (const auto m = appointments::countMessage(w_.Data3.text("Passage"), n, p.laboratory, w_.CboAn->text()))
+    const QString an = w_.CboAn->text();
+    const Read<int> n = appointments::yearlyCount(w_.Data2, p, an);
+    if (!n.ok()) {
+        report(QStringLiteral("Les visites de ") + p.laboratory + QStringLiteral(" pour l'année ") + an +
+                   QStringLiteral(" n'ont pas pu être comptées."),
+               *n.failure);
+        return false;
+    }
+    if (const auto m = appointments::countMessage(w_.Data3.text("Passage"), n.value, p.laboratory, an))
         w_.services.prompts->message(*m, MsgKind::Information);
+    return true;
 }
 
 void AppointmentsController::LstH_Click() {
@@ -181,7 +218,12 @@ void AppointmentsController::LstH_Click() {
         return;
     const QString date = ligne.left(10);
     const appointments::Pair p{w_.LstM->text(), ligne.mid(12)};
-    const QString produits = appointments::presentedProducts(w_.Data2, p, date);
+    const Read<QString> lus = appointments::presentedProducts(w_.Data2, p, date);
+    if (!lus.ok())
+        return report(QStringLiteral("Les produits présentés le ") + date + QStringLiteral(" par ") + p.laboratory +
+                          QStringLiteral(" n'ont pas pu être lus."),
+                      *lus.failure);
+    const QString &produits = lus.value;
     if (!produits.isEmpty())
         w_.services.prompts->message(QStringLiteral("Produits présentés le ") + date +
                                          QStringLiteral(" par ") + p.laboratory + QStringLiteral("\n\n") +
@@ -209,9 +251,7 @@ void AppointmentsController::LstRV_DblClick() {
     if (!prompts.question(QStringLiteral("Supprimer le rendez vous du ") + ligne + QStringLiteral(" ?")))
         return;
     if (appointments::cancel(w_.base, w_.Data2, w_.Data5, paire(), ligne.left(10)) == appointments::Cancellation::Failed)
-        prompts.message(QStringLiteral("Le rendez-vous n'a pas pu être supprimé.\n\n") +
-                            w_.base.lastError(),
-                        MsgKind::Critical);
+        report(QStringLiteral("Le rendez-vous n'a pas pu être supprimé."), DbFailure::of(w_.base));
     refresh();
 }
 
@@ -245,7 +285,14 @@ void AppointmentsController::ChkAbs_Click() {
     auto &prompts = *w_.services.prompts;
     w_.CmdFoc->setFocus();
     const appointments::Pair p = paire();
-    const appointments::LastAppointment dernier = appointments::lastAppointment(w_.Data2, p, w_.services.clock->today());
+    const Read<appointments::LastAppointment> lu =
+        appointments::lastAppointment(w_.Data2, p, w_.services.clock->today());
+    if (coche && !lu.ok()) { // nothing is known of his appointments: nothing to mark
+        untickMissed();
+        report(pairUnread(p) + QStringLiteral(" ; le rendez-vous manqué n'est pas enregistré."), *lu.failure);
+        return;
+    }
+    const appointments::LastAppointment &dernier = lu.value;
     if (coche && dernier.none) {
         untickMissed();
         prompts.message(QStringLiteral("Aucun RV n'est enregistré pour ") + p.laboratory + QStringLiteral(" !"),
@@ -269,17 +316,19 @@ void AppointmentsController::ChkAbs_Click() {
             w_.ChkAbs->repaint();
             return;
         }
-        if (!appointments::markMissed(w_.base, w_.Data2, w_.Data3, p, *dernier.date)) {
+        if (const auto failure = appointments::markMissed(w_.base, w_.Data2, w_.Data3, p, *dernier.date)) {
             untickMissed();
-            prompts.message(QStringLiteral("Le rendez-vous manqué n'a pas pu être enregistré."),
-                            MsgKind::Critical);
+            report(QStringLiteral("Le rendez-vous manqué n'a pas pu être enregistré."), *failure);
             return;
         }
         passage::captionWithDate(w_, date);
         refresh();
     } else {
         // Unticked by hand: stored at once, as the confirmed case is.
-        appointments::clearMissed(w_.Data3, p);
+        if (const auto failure = appointments::clearMissed(w_.Data3, p))
+            report(QStringLiteral("La présence de ") + p.laboratory +
+                       QStringLiteral(" à son dernier rendez-vous n'a pas pu être enregistrée."),
+                   *failure);
         passage::captionWithoutDate(w_);
     }
     w_.ClicAbs = false;

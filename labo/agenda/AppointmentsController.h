@@ -8,6 +8,7 @@
 namespace labo {
 
 class FrmLabo;
+struct DbFailure;
 namespace appointments {
 struct Pair;
 struct Booking;
@@ -27,7 +28,8 @@ public:
     // The lists.
     void Affiche_Dates_RV();
     void Affiche_RV_Jour_et_Historique();
-    void CompteRV_annuel();
+    // False when the year's appointments could not be read (said to the user).
+    bool CompteRV_annuel();
     void LstH_Click();
     void LstJour_Click();
     void LstRV_DblClick(); // cancels the appointment
@@ -46,6 +48,8 @@ private:
     void endBooking();
     void refresh();
     void untickMissed();
+    void report(const QString &what, const DbFailure &failure);
+    static QString pairUnread(const appointments::Pair &p);
 
     FrmLabo &w_;
 };

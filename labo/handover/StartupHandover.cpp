@@ -31,8 +31,19 @@ HandoverAtStartup handoverAtStartup(FrmLabo &w, platform::InstanceLock &lock) {
             prompts.message(QStringLiteral("La mise à jour de la base de données avait été interrompue.\n") +
                                 handover::report(*r),
                             MsgKind::Information);
-    switch (handover::folderState(p)) {
+    const handover::FolderState state = handover::folderState(p);
+    if (state != handover::FolderState::UpdatePending && lock.tryLock())
+        nivor::dropStaleMark(nivor::Folder(p.programDir));
+    switch (state) {
     case handover::FolderState::UpdatePending:
+        if (const QString why = handover::pendingUpdateProblem(p); !why.isEmpty()) {
+            // The update program would fail on it at every start; the
+            // secretary's data must not be opened as the doctor's either.
+            prompts.message(QStringLiteral("La mise à jour de la base de données ne peut pas se faire :\n") + why +
+                                QStringLiteral("\nQuorvel va s'arrêter."),
+                            MsgKind::Critical);
+            return HandoverAtStartup::End;
+        }
         prompts.balloon(w.Invisible,
                         QStringLiteral("Quorvel [version 1.3.4]\n"
                                        "Le programme va faire la mise à jour de votre base de données."),

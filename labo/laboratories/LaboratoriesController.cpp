@@ -123,13 +123,13 @@ void LaboratoriesController::LstL_DblClick() {
         {&w_.Data4, Table::Produit}};
     for (auto [d, t] : controles)
         d->open(RecordSource(t).where("Labo", labo));
-    QString erreur;
-    const bool ok = laboratories::remove(w_.base, labo, &erreur);
+    DbFailure failure;
+    const bool ok = laboratories::remove(w_.base, labo, &failure);
     for (auto [d, t] : controles)
         d->refresh();
     if (!ok) {
         prompts.message(QStringLiteral("Le laboratoire n'a pas pu être supprimé ; rien n'a été modifié.\n") +
-                            erreur,
+                            failure.explained(),
                         MsgKind::Critical);
         return;
     }

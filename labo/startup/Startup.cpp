@@ -127,8 +127,11 @@ Startup::Issue Startup::sequence() {
     // 13. The photo folder.
     require(QDir(m.CheminBase).mkpath(Photos));
 
-    // 14. The five data controls.
+    // 14. The five data controls. What their open found in the file (keys
+    // its rows repeat, objects not ours) is said once, and the program goes on.
     require(w_.openData(w_.paths.databaseFile(Base)));
+    if (const QString &found = w_.base.report().message; !found.isEmpty())
+        prompts.message(found, MsgKind::Exclamation);
 
     loadMedications();                                              // 16
     platform::setBackColour(w_.LstP, QColor(245, 220, 170));        // 17

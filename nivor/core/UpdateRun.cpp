@@ -32,6 +32,17 @@ UpdateRun::Next UpdateRun::load() {
         closing();
         return Next::Quit;
     }
+    if (!updateMarked(folder_)) {
+        // Not left by the doctor's update command: "Labo.mdb" is the doctor's
+        // own database (a restored folder beside the shipped empty copy).
+        prompts_.message(QStringLiteral("Aucune mise à jour n'a été demandée : le fichier 'Copie de Labo.mdb' n'a "
+                                        "pas été mis en place par la commande « Mise à jour de la base à partir "
+                                        "des données du secrétariat ».\nRien n'a été modifié."),
+                         MsgKind::Information);
+        mayStartMain_ = true;
+        closing();
+        return Next::Quit;
+    }
     if (const FileResult r = takeSafetyCopy(folder_, gate_); !r) {
         fail(r.error);
         closing();

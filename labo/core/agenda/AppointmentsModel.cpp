@@ -53,78 +53,93 @@ void sortSameDate(std::vector<Ligne> &lignes) {
     }
 }
 
+template <class T>
+Read<T> failed(const DataControl &c) {
+    return {T{}, DbFailure::of(c)};
+}
+
 } // namespace
 
 QString hourPart(const QString &heure) {
     return heure.isEmpty() ? QString() : QStringLiteral("  (") + heure + QLatin1Char(')');
 }
 
-QStringList appointmentDates(DataControl &travail, const Pair &p) {
+Read<QStringList> appointmentDates(DataControl &travail, const Pair &p) {
     std::vector<Ligne> lignes;
-    if (!p.doctor.isEmpty() && !p.laboratory.isEmpty() && travail.open(newestFirst(pairVisits(p))))
-        for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext())
-            lignes.push_back({dateOf(travail), hourPart(travail.text(Heure))});
+    // Before the database opens, as without a pair, there is nothing to list.
+    if (p.doctor.isEmpty() || p.laboratory.isEmpty() || !travail.database().isOpen())
+        return {};
+    if (!travail.open(newestFirst(pairVisits(p))))
+        return failed<QStringList>(travail);
+    for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext())
+        lignes.push_back({dateOf(travail), hourPart(travail.text(Heure))});
     sortSameDate(lignes);
-    QStringList out;
-    out.reserve(qsizetype(lignes.size()));
+    Read<QStringList> out;
+    out.value.reserve(qsizetype(lignes.size()));
     for (const Ligne &l : lignes)
-        out << l.date + l.suite;
+        out.value << l.date + l.suite;
     return out;
 }
 
-TodayAndHistory todayAndHistory(DataControl &travail, const QString &medecin,
-                                    const QDate &aujourdhui) {
+Read<TodayAndHistory> todayAndHistory(DataControl &travail, const QString &medecin,
+                                      const QDate &aujourdhui) {
+    if (medecin.isEmpty() || !travail.database().isOpen())
+        return {};
+    if (!travail.open(newestFirst(RecordSource(Table::Visite).where("Medecin", medecin))))
+        return failed<TodayAndHistory>(travail);
     TodayAndHistory out;
     std::vector<Ligne> passes;
-    const RecordSource s = RecordSource(Table::Visite).where("Medecin", medecin);
-    if (!medecin.isEmpty() && travail.open(newestFirst(s)))
-        for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext()) {
-            const QString date = dateOf(travail);
-            const std::optional<QDate> d = common::parseDate(date);
-            if (!d)
-                continue;
-            if (*d == aujourdhui)
-                out.today << travail.text(Labo) + hourPart(travail.text(Heure));
-            else if (*d < aujourdhui)
-                passes.push_back({date, travail.text(Labo)});
-        }
+    for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext()) {
+        const QString date = dateOf(travail);
+        const std::optional<QDate> d = common::parseDate(date);
+        if (!d)
+            continue;
+        if (*d == aujourdhui)
+            out.today << travail.text(Labo) + hourPart(travail.text(Heure));
+        else if (*d < aujourdhui)
+            passes.push_back({date, travail.text(Labo)});
+    }
     sortSameDate(passes);
     out.history.reserve(qsizetype(passes.size()));
     for (const Ligne &l : passes)
         out.history << l.date + QStringLiteral("  ") + l.suite;
-    return out;
+    return {std::move(out), {}};
 }
 
-std::optional<QString> dayList(DataControl &travail, const QString &medecin,
-                                    const QString &jour, const QString &mois, const QString &an) {
+Read<QString> dayList(DataControl &travail, const QString &medecin, const QString &jour,
+                      const QString &mois, const QString &an) {
     if (!travail.open(RecordSource(Table::Visite)
                           .where("Medecin", medecin)
                           .where("Jour", jour)
                           .where("Mois", mois)
                           .where("An", an)))
-        return std::nullopt;
+        return failed<QString>(travail);
     QString labos;
     int n = 0;
     for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext(), ++n)
         labos += travail.text(Labo) + hourPart(travail.text(Heure)) + QLatin1Char('\n');
     if (n == 0)
-        return QString();
-    return jour + QLatin1Char('/') + mois + QLatin1Char('/') + an + QLatin1Char('\n') +
-           QString::number(n) + QStringLiteral(" laboratoire(s)\n\n") + labos;
+        return {};
+    return {jour + QLatin1Char('/') + mois + QLatin1Char('/') + an + QLatin1Char('\n') + QString::number(n) +
+                QStringLiteral(" laboratoire(s)\n\n") + labos,
+            {}};
 }
 
 QString dayText(DataControl &travail, const QString &medecin, const QString &jour,
                      const QString &mois, const QString &an) {
-    const QString liste = dayList(travail, medecin, jour, mois, an).value_or(QString());
-    return liste.isEmpty() ? QStringLiteral("Aucun rendez-vous n'est pris pour cette journée.") : liste;
+    const Read<QString> liste = dayList(travail, medecin, jour, mois, an);
+    if (!liste.ok())
+        return failureMessage(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus."), *liste.failure);
+    return liste.value.isEmpty() ? QStringLiteral("Aucun rendez-vous n'est pris pour cette journée.") : liste.value;
 }
 
-QString presentedProducts(DataControl &travail, const Pair &p, const QString &date) {
-    travail.open(pairVisits(p)
-                     .where("Jour", date.mid(0, 2))
-                     .where("Mois", date.mid(3, 2))
-                     .where("An", date.mid(6, 4)));
-    return travail.moveFirst() ? travail.text(ProduitsPresentes) : QString();
+Read<QString> presentedProducts(DataControl &travail, const Pair &p, const QString &date) {
+    if (!travail.open(pairVisits(p)
+                          .where("Jour", date.mid(0, 2))
+                          .where("Mois", date.mid(3, 2))
+                          .where("An", date.mid(6, 4))))
+        return failed<QString>(travail);
+    return {travail.moveFirst() ? travail.text(ProduitsPresentes) : QString(), {}};
 }
 
 QString monthMask(int positionMois) {
@@ -145,10 +160,12 @@ QString dateMask(const QString &mois, const QString &an) {
     return QStringLiteral("##/") + mois + QLatin1Char('/') + an;
 }
 
-int yearlyCount(DataControl &travail, const Pair &p, const QString &an) {
-    if (!travail.open(pairVisits(p).where("An", an)) || p.doctor.isEmpty() || p.laboratory.isEmpty())
-        return 0;
-    return travail.recordCount();
+Read<int> yearlyCount(DataControl &travail, const Pair &p, const QString &an) {
+    if (!travail.open(pairVisits(p).where("An", an)))
+        return failed<int>(travail);
+    if (p.doctor.isEmpty() || p.laboratory.isEmpty())
+        return {};
+    return {travail.recordCount(), {}};
 }
 
 std::optional<QString> countMessage(const QString &accordees, int n, const QString &labo,
@@ -172,18 +189,25 @@ bool validDate(const Booking &r) {
            r.date.mid(6) == r.year.trimmed();
 }
 
-std::optional<QString> refusal(DataControl &travail, const Booking &r,
-                             const QStringList &joursFeries) {
-    travail.open(pairVisits(r.pair));
+QString sameDayRefusal(const Booking &r) {
+    return r.pair.laboratory + QStringLiteral(" a déjà un RV avec ") + r.pair.doctor + QStringLiteral(" le ") +
+           r.date;
+}
+
+Read<std::optional<QString>> refusal(DataControl &travail, const Booking &r, const QStringList &joursFeries) {
+    using Answer = std::optional<QString>;
+    // A check that could not read says nothing about the day: the booking stops.
+    if (!travail.open(pairVisits(r.pair)))
+        return failed<Answer>(travail);
     for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext())
         if (dateOf(travail) == r.date)
-            return r.pair.laboratory + QStringLiteral(" a déjà un RV avec ") + r.pair.doctor +
-                   QStringLiteral(" le ") + r.date;
+            return {sameDayRefusal(r), {}};
     const QString mois = common::Numero_Mois(r.monthName);
     if (const auto nom = common::holidayName(joursFeries, r.day() + mois))
-        return QStringLiteral("Le ") + r.day() + QLatin1Char('/') + mois +
-               QStringLiteral(" est un jour férié !\n") + *nom;
-    return std::nullopt;
+        return {QStringLiteral("Le ") + r.day() + QLatin1Char('/') + mois + QStringLiteral(" est un jour férié !\n") +
+                    *nom,
+                {}};
+    return {};
 }
 
 bool record(DataControl &travail, const Booking &r, const QString &heure) {
@@ -222,16 +246,17 @@ Cancellation cancel(common::db::Database &base, DataControl &travail, DataContro
     return trouve ? Cancellation::Done : Cancellation::NotFound;
 }
 
-LastAppointment lastAppointment(DataControl &travail, const Pair &p, const QDate &aujourdhui) {
+Read<LastAppointment> lastAppointment(DataControl &travail, const Pair &p, const QDate &aujourdhui) {
+    if (!travail.open(pairVisits(p)))
+        return failed<LastAppointment>(travail);
     LastAppointment out;
-    travail.open(pairVisits(p));
     for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext()) {
         out.none = false;
         const std::optional<QDate> d = common::parseDate(dateOf(travail));
         if (d && *d <= aujourdhui && (!out.date || *d > *out.date))
             out.date = d;
     }
-    return out;
+    return {out, {}};
 }
 
 namespace {
@@ -239,14 +264,20 @@ bool holdsPair(const DataControl &passage, const Pair &p) {
     return passage.hasCurrent() && common::db::sameText(passage.text("Labo"), p.laboratory) &&
            common::db::sameText(passage.text("Medecin"), p.doctor);
 }
+
+DbFailure noRights(const Pair &p) {
+    return {QStringLiteral("Les droits de visite de ") + p.laboratory + QStringLiteral(" avec ") + p.doctor +
+                QStringLiteral(" ne sont pas enregistrés."),
+            common::db::FailureKind::Other};
+}
 } // namespace
 
-bool markMissed(common::db::Database &base, DataControl &travail, DataControl &passage,
-                  const Pair &p, const QDate &date) {
+std::optional<DbFailure> markMissed(common::db::Database &base, DataControl &travail, DataControl &passage,
+                                    const Pair &p, const QDate &date) {
     if (!holdsPair(passage, p))
-        return false;
+        return noRights(p);
     const QString texte = common::formatDate(date);
-    return base.transaction([&] {
+    const bool done = base.transaction([&] {
         if (!travail.open(pairVisits(p)
                               .where("Jour", texte.mid(0, 2))
                               .where("Mois", texte.mid(3, 2))
@@ -257,12 +288,17 @@ bool markMissed(common::db::Database &base, DataControl &travail, DataControl &p
         return passage.edit() && passage.setValue("Abs", true) &&
                passage.setValue("DateAbs", texte) && passage.update();
     });
+    if (done)
+        return std::nullopt;
+    return DbFailure::of(base);
 }
 
-bool clearMissed(DataControl &passage, const Pair &p) {
+std::optional<DbFailure> clearMissed(DataControl &passage, const Pair &p) {
     if (!holdsPair(passage, p))
-        return false;
-    return passage.edit() && passage.setValue("Abs", false) && passage.update();
+        return noRights(p);
+    if (passage.edit() && passage.setValue("Abs", false) && passage.update())
+        return std::nullopt;
+    return DbFailure::of(passage);
 }
 
 } // namespace labo::appointments

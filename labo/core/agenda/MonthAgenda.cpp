@@ -45,7 +45,7 @@ namespace {
 
 // The month's appointments per day text ("05"), compared exactly as stored.
 std::optional<QHash<QString, int>> countByDay(const Selection &choix, common::db::DataControl &data2,
-                                                 QString &erreur) {
+                                                 std::optional<DbFailure> &failure) {
     QHash<QString, int> compte;
     if (!data2.database().isOpen())
         return compte;
@@ -57,7 +57,7 @@ std::optional<QHash<QString, int>> countByDay(const Selection &choix, common::db
                                   .where("An", choix.year)
                                   .where("Medecin", choix.doctor + u' ');
     if (!data2.open(mois)) {
-        erreur = data2.lastError();
+        failure = DbFailure::of(data2);
         return std::nullopt;
     }
     const int jour = common::db::tableDef(Table::Visite).position("Jour");
@@ -77,7 +77,7 @@ Agenda computeAgenda(const Selection &choix, common::db::DataControl &data2,
     a.maxima = common::readWeekdayMaxima(settings, choix.doctor);
     a.holidays = common::joursFeries(choix.year);
 
-    const auto compte = countByDay(choix, data2, a.error);
+    const auto compte = countByDay(choix, data2, a.failure);
     if (!compte)
         return a;
 

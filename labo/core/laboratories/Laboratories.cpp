@@ -9,30 +9,45 @@ namespace labo::laboratories {
 using common::db::RecordSource;
 using common::db::Table;
 
-bool add(common::db::Database &db, const QString &labo, const QStringList &doctors,
-             QString *erreur) {
+Registration add(common::db::Database &db, const QString &labo, const QStringList &doctors) {
+    Registration r;
     const bool ok = db.transaction([&] {
-        if (!db.insert(Table::Labo, {{QStringLiteral("Labo"), labo}}))
+        if (!db.insert(Table::Labo, {{QStringLiteral("Labo"), labo}})) {
+            if (db.lastFailure() == common::db::FailureKind::KeyRefused)
+                r.outcome = Registration::Outcome::NameTaken;
             return false;
+        }
         for (const QString &m : doctors)
-            if (!db.insert(Table::Passage, {{QStringLiteral("Labo"), labo}, {QStringLiteral("Medecin"), m}}))
+            if (!db.insert(Table::Passage, {{QStringLiteral("Labo"), labo}, {QStringLiteral("Medecin"), m}})) {
+                if (db.lastFailure() == common::db::FailureKind::KeyRefused) {
+                    r.outcome = Registration::Outcome::RightsLeft;
+                    r.other = m;
+                }
                 return false;
+            }
         return true;
     });
-    if (!ok && erreur)
-        *erreur = db.lastError();
-    return ok;
+    if (ok) {
+        r.outcome = Registration::Outcome::Registered;
+        return r;
+    }
+    r.failure = DbFailure::of(db);
+    if (r.outcome == Registration::Outcome::NameTaken) {
+        const auto stored = db.select(RecordSource(Table::Labo).where("Labo", labo));
+        r.name = stored && !stored->empty() ? stored->text(0, 0) : labo;
+    }
+    return r;
 }
 
-bool remove(common::db::Database &db, const QString &labo, QString *erreur) {
+bool remove(common::db::Database &db, const QString &labo, DbFailure *failure) {
     const bool ok = db.transaction([&] {
         for (Table t : {Table::Labo, Table::Visite, Table::Passage, Table::Produit})
             if (!db.remove(RecordSource(t).where("Labo", labo)))
                 return false;
         return true;
     });
-    if (!ok && erreur)
-        *erreur = db.lastError();
+    if (!ok && failure)
+        *failure = DbFailure::of(db);
     return ok;
 }
 

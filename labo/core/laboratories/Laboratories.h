@@ -3,6 +3,7 @@
 // laboratories list: registering and deleting a laboratory, the quick search
 // by first letters, today's line of a laboratory, the representative's photo.
 #include "common/db/Database.h"
+#include "labo/core/Registration.h"
 
 #include <QImage>
 #include <QString>
@@ -10,13 +11,14 @@
 
 namespace labo::laboratories {
 
-// Adds the `Labo` row and its `Passage` row with every doctor, all or nothing.
-bool add(common::db::Database &db, const QString &labo, const QStringList &doctors,
-             QString *erreur = nullptr);
+// Adds the `Labo` row and its `Passage` row with every doctor, all or
+// nothing. The keys refuse a laboratory registered meanwhile (NameTaken,
+// with its stored name) and rights of the name still stored (RightsLeft).
+Registration add(common::db::Database &db, const QString &labo, const QStringList &doctors);
 
 // Deletes the laboratory's `Labo`, `Visite`, `Passage` and `Produit` rows,
 // all or nothing. Its studies and its cancelled appointments stay.
-bool remove(common::db::Database &db, const QString &labo, QString *erreur = nullptr);
+bool remove(common::db::Database &db, const QString &labo, DbFailure *failure = nullptr);
 
 // The first item (in list order) that begins with `debut`, letter case
 // ignored; -1 when none does.

@@ -16,6 +16,8 @@
 #include "common/TextFile.h"
 #include "common/db/Database.h"
 #include "common/db/Schema.h"
+#include "common/update/FolderSteps.h"
+#include "tests/support/KeylessDatabase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace common::files;
 using labo::Startup;
@@ -36,6 +39,32 @@ void executable(const QString &path) {
     writeBytes(path, "#!/bin/sh\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+// The main program started in the folders `d`, with its own services.
+struct StartIn {
+    explicit StartIn(TestDirs &d) : d(d), win(st, d.paths, f.services()), controllers(win) {}
+    Issue run() { return labo::Startup(win, lock, TestScreen).Form_Load(); }
+    // The first start in a program folder without settings: "Labo.mdb" of
+    // the folder picked as the database, the doctor's role chosen.
+    Issue firstRun() {
+        f.prompts.pick(d.program(Base));
+        // The role chooser is modal: answer it as a user would once it shows.
+        whenModal([this](QWidget *m) {
+            auto *choix = qobject_cast<labo::FrmSecMed *>(m);
+            ASSERT_NE(choix, nullptr);
+            choix->OptM->setChecked(true);
+            f.prompts.yes();
+            choix->Command1_Click();
+        });
+        return run();
+    }
+    TestDirs &d;
+    platform::FakeServices f;
+    labo::ModuleState st;
+    labo::FrmLabo win;
+    labo::Controllers controllers;
+    platform::InstanceLock lock{d.paths.programDir, ProgLabo};
+};
 
 // A program folder and a database folder as a doctor's workstation leaves
 // them after its first start, with two doctors and two laboratories.
@@ -276,21 +305,10 @@ TEST_F(StartupTest, FirstStartAfterInstallation) {
     TestDirs d;
     ASSERT_TRUE(common::db::createEmptyDatabase(d.program(CopieBase)));
     executable(d.program(ProgNivor));
-    platform::FakeServices f;
-    f.prompts.pick(d.program(Base));
-    labo::ModuleState st;
-    labo::FrmLabo win(st, d.paths, f.services());
-    labo::Controllers controllers(win);
-    platform::InstanceLock l(d.paths.programDir, ProgLabo);
-    // The role chooser is modal: answer it as a user would once it shows.
-    whenModal([&](QWidget *m) {
-        auto *choix = qobject_cast<labo::FrmSecMed *>(m);
-        ASSERT_NE(choix, nullptr);
-        choix->OptM->setChecked(true);
-        f.prompts.yes();
-        choix->Command1_Click();
-    });
-    ASSERT_EQ(labo::Startup(win, l, TestScreen).Form_Load(), Issue::Run);
+    StartIn first(d);
+    platform::FakeServices &f = first.f;
+    labo::ModuleState &st = first.st;
+    ASSERT_EQ(first.firstRun(), Issue::Run);
 
     const QString chemin = QFileInfo(d.program(Base)).absoluteFilePath();
     EXPECT_EQ(f.prompts.texts(),
@@ -373,6 +391,7 @@ TEST_F(StartupTest, PendingUpdateStartsTheUpdateProgram) {
     ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(Base)));
     ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(CopieBase)));
     executable(dirs.program(ProgNivor));
+    ASSERT_TRUE(nivor::markUpdate(nivor::Folder(dirs.paths.programDir))); // as the update command leaves it
     EXPECT_EQ(start(), Issue::HandedOver);
     EXPECT_EQ(fake.prompts.texts(),
               QStringList{QStringLiteral("Quorvel [version 1.3.4]\n"
@@ -394,4 +413,105 @@ TEST_F(StartupTest, PendingUpdateStartsTheUpdateProgram) {
     EXPECT_EQ(fake.prompts.shown.size(), 1u);
 }
 
+// What the open found in the file is said once, after the data controls
+// open, and the program goes on with the file.
+TEST_F(StartupTest, TheOpensReportIsShownOnceAndTheStartGoesOn) {
+    removeKeys(base(), {"INSERT INTO Labo (Labo) VALUES ('ZENITH')"}); // made before the keys, a name twice
+    ASSERT_EQ(start(), Issue::Run);
+    const QStringList texts = fake.prompts.texts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("contient des lignes en double"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral("« Réparer et compacter la base » dans le menu Maintenance de "
+                                                 "Quorvel.")));
+    EXPECT_EQ(fake.prompts.shown[0].kind, platform::MsgKind::Exclamation);
+    EXPECT_EQ(w->LblLaboDepart->text(), QStringLiteral("3 laboratoire(s) enregistré(s)"));
+    EXPECT_EQ(rawValue(base(), "SELECT count(*) FROM Labo").toInt(), 3); // nothing removed
+}
+
+// A reinstall, a restore or a move to a new computer: the user's own
+// "Labo.mdb" copied into a newly installed program folder before its first
+// start, beside the shipped empty copy and the update program, with no
+// doctors file yet. It is the user's database, not an update to merge.
+TEST_F(StartupTest, RestoredDatabaseBesideTheShippedCopyIsNeverMerged) {
+    TestDirs d;
+    ASSERT_TRUE(common::db::createEmptyDatabase(d.program(CopieBase))); // as scripts/install.sh lays it
+    executable(d.program(ProgNivor));
+    ASSERT_TRUE(common::db::createEmptyDatabase(d.program(Base)));
+    execRaw(d.program(Base), {"INSERT INTO Labo (Labo) VALUES ('ALPHA'), ('BETA')",
+                              "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '4', 0, '', 1), "
+                              "('BETA', 'DUPONT', '0', 1, '02/03/2025', 0)",
+                              "INSERT INTO Visite (Medecin, Labo, Jour, Mois, An) VALUES "
+                              "('DUPONT', 'ALPHA', '05', '03', '2025')"});
+    const QByteArray shipped = readBytes(d.program(CopieBase));
+    StartIn first(d);
+    ASSERT_EQ(first.firstRun(), Issue::Run);
+
+    EXPECT_TRUE(first.f.launcher.started.isEmpty());
+    EXPECT_FALSE(first.f.prompts.texts().join('|').contains(QStringLiteral("mise à jour")));
+    EXPECT_EQ(first.win.LblLaboDepart->text(), QStringLiteral("2 laboratoire(s) enregistré(s)"));
+    EXPECT_EQ(rawValue(d.program(Base), "SELECT count(*) FROM Passage").toInt(), 2);
+    EXPECT_EQ(rawValue(d.program(Base), "SELECT DateAbs FROM Passage WHERE Labo = 'BETA'").toString(),
+              QStringLiteral("02/03/2025"));
+    EXPECT_EQ(rawValue(d.program(Base), "SELECT count(*) FROM Visite").toInt(), 1);
+    EXPECT_EQ(readBytes(d.program(CopieBase)), shipped);
+    EXPECT_FALSE(QFile::exists(d.program(Ancien1Base)));
+    EXPECT_FALSE(QFile::exists(d.program(ProgNivor)));
+    EXPECT_TRUE(QFile::exists(d.program(Sauvegarde + QStringLiteral("/Nivor"))));
+}
+
+// An update pending whose files are not database files: said as what they
+// are, and neither started nor opened (a named pipe is never read).
+TEST_F(StartupTest, PendingUpdateOnAFolderOrAPipeIsReportedAsSuch) {
+    struct Case {
+        const char *name;
+        QString file;
+        bool pipe;
+        QString says;
+    };
+    const Case cases[] = {
+        {"Labo.mdb a folder", Base, false, QStringLiteral("est un dossier, et non un fichier de base de données.")},
+        {"Labo.mdb a named pipe", Base, true,
+         QStringLiteral("est un tube nommé (FIFO), et non un fichier de base de données.")},
+        {"Copie de Labo.mdb a folder", CopieBase, false,
+         QStringLiteral("est un dossier, et non un fichier de base de données.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDirs d;
+        SetUpIn(d);
+        for (const QString &name : {Base, CopieBase})
+            if (name != c.file)
+                ASSERT_TRUE(common::db::createEmptyDatabase(d.program(name)));
+        if (c.pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(d.program(c.file)).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkpath(d.program(c.file) + QStringLiteral("/dossier")));
+        executable(d.program(ProgNivor));
+        const nivor::Folder folder(d.paths.programDir);
+        ASSERT_TRUE(nivor::markUpdate(folder));
+        // What the update works on; the start-up's own folder and locks aside.
+        const auto entries = [&] {
+            QStringList e = QDir(d.paths.programDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                QDir::NoDotAndDotDot);
+            e.removeIf([](const QString &n) { return n.endsWith(QStringLiteral(".lock")) || n == Sauvegarde; });
+            return e.join(QLatin1Char('|')).toStdString();
+        };
+        const std::string before = entries();
+        StartIn start(d);
+        const platform::FakeServices &f = start.f;
+        EXPECT_EQ(start.run(), Issue::End);
+        ASSERT_EQ(f.prompts.shown.size(), 1u);
+        const QString &text = f.prompts.shown[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("La mise à jour de la base de données ne peut pas se faire :\n'") +
+                                    d.program(c.file) + QStringLiteral("' ") + c.says))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("introuvable")));
+        EXPECT_EQ(f.prompts.shown[0].kind, platform::MsgKind::Critical);
+        EXPECT_TRUE(f.launcher.started.isEmpty());
+        EXPECT_EQ(entries(), before);
+        EXPECT_TRUE(nivor::updateMarked(folder));
+    }
+}
+
 } // namespace
+
