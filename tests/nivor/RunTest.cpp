@@ -2,6 +2,7 @@
 // messages, recovery after a failure and the start of the main program.
 #include "tests/nivor/NivorFixture.h"
 #include "nivor/core/UpdateRun.h"
+#include "common/update/FolderSteps.h"
 
 #include "platform/fake/FakeServices.h"
 
@@ -80,6 +81,25 @@ TEST(Run, WithoutTheDoctorsDatabaseOnlyTheMainProgramStarts) {
     EXPECT_EQ(readBytes(r.p.file(Labo)), before);
     EXPECT_EQ(r.p.dump(Ancien), r.p.dump(Labo)); // the safety copy, fresh
     EXPECT_FALSE(r.exists(Copie));
+}
+
+// The three files without the update command's mark: a folder laid out by
+// hand (the user's own "Labo.mdb" restored beside the shipped empty copy).
+// Nothing is merged, copied or moved; the main program starts.
+TEST(Run, WithoutTheUpdateCommandsMarkNothingIsMerged) {
+    Session r;
+    writeSmallPractice(r.p);
+    nivor::unmarkUpdate(r.p.folder);
+    const QByteArray source = readBytes(r.p.file(Labo)), target = readBytes(r.p.file(Copie));
+    EXPECT_EQ(r.go(), UpdateRun::Next::Quit);
+    EXPECT_EQ(r.services.prompts.texts(),
+              QStringList{"Aucune mise à jour n'a été demandée : le fichier 'Copie de Labo.mdb' n'a pas été mis en "
+                          "place par la commande « Mise à jour de la base à partir des données du secrétariat ».\n"
+                          "Rien n'a été modifié."});
+    EXPECT_TRUE(r.laboStarted());
+    EXPECT_EQ(readBytes(r.p.file(Labo)), source);
+    EXPECT_EQ(readBytes(r.p.file(Copie)), target);
+    EXPECT_FALSE(r.exists(Ancien));
 }
 
 TEST(Run, AMergeEndsWithTheMergedDatabaseInPlace) {

@@ -1,5 +1,6 @@
 #include "tests/common/db/DbFixture.h"
 #include "common/db/DataControl.h"
+#include "tests/support/PageMap.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -225,4 +226,42 @@ TEST(DataControl, StudiesAreFoundByTheirNumber) {
     data.close();
     EXPECT_EQ(t.raw(QStringLiteral("SELECT \"Commentaire\" FROM \"Etude\"")),
               QVariant(QStringLiteral("Premier patient inclus.\nSuite en mars.")));
+}
+
+// The kind of a failure travels with its message: a row its table's key
+// refuses, and a damaged page met by a read (said in French, not SQLite's
+// English), through the connection and through a data control alike.
+TEST(DataControl, AKeyRefusalAndADamagedPageAreToldApart) {
+    TestDb t;
+    t.addLabo(QStringLiteral("ALPHA"));
+    EXPECT_FALSE(t.db.insert(Table::Labo, {{QStringLiteral("Labo"), QStringLiteral("alpha ")}}));
+    EXPECT_EQ(t.db.lastFailure(), FailureKind::KeyRefused);
+    DataControl d(t.db, RecordSource(Table::Labo));
+    ASSERT_TRUE(d.refresh() && d.addNew() && d.setValue(u"Labo", QStringLiteral("Alpha")));
+    EXPECT_FALSE(d.update());
+    EXPECT_EQ(d.lastFailure(), FailureKind::KeyRefused);
+    EXPECT_TRUE(t.db.transaction([&] {
+        for (int i = 0; i < 300; ++i)
+            t.addVisite(QStringLiteral("DUPONT"), QStringLiteral("ALPHA"), QString::number(i), QStringLiteral("01"),
+                        QStringLiteral("2025"), QStringLiteral("PRODUIT\n").repeated(4));
+        return true;
+    }));
+    t.db.close();
+    const PageMap map(t.path);
+    const TreeLayout &visite = map.table(Table::Visite);
+    ASSERT_GT(visite.leaves.size(), 2u);
+    zeroPage(t.path, map.pageSize, visite.leaves[1]);
+
+    Database db = Database::open(t.path).db;
+    ASSERT_TRUE(db.isOpen());
+    const QString damaged = QStringLiteral("La base de données '%1' est endommagée.").arg(t.path);
+    EXPECT_FALSE(db.select(RecordSource(Table::Visite).where(u"Medecin", QStringLiteral("DUPONT"))));
+    EXPECT_EQ(db.lastFailure(), FailureKind::Damaged);
+    EXPECT_EQ(db.lastError(), damaged);
+    DataControl data2(db);
+    EXPECT_FALSE(data2.open(RecordSource(Table::Visite).where(u"Labo", QStringLiteral("ALPHA"))));
+    EXPECT_EQ(data2.lastFailure(), FailureKind::Damaged);
+    EXPECT_EQ(data2.lastError(), damaged);
+    EXPECT_EQ(data2.recordCount(), 0);
+    db.close();
 }

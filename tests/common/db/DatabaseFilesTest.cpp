@@ -1,6 +1,7 @@
 #include "tests/common/db/DbFixture.h"
 #include "common/db/DatabaseFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -182,4 +183,43 @@ TEST(DatabaseFiles, RefusesAFileInTheMiddleOfAWrite) {
     EXPECT_TRUE(QFileInfo::exists(t.path));
     EXPECT_FALSE(QFileInfo::exists(t.dirs.database(QStringLiteral("x.mdb"))));
     EXPECT_TRUE(settleDatabase(t.path));
+}
+
+// A folder or a named pipe where a database file is expected: every step
+// says what it is, and none opens it (a pipe would wait for a writer).
+TEST(DatabaseFiles, AFolderOrAPipeIsSaidAsWhatItIsAndNeverOpened) {
+    TestDb t;
+    const QString folder = t.dirs.database(QStringLiteral("dossier.mdb"));
+    const QString pipe = t.dirs.database(QStringLiteral("tube.mdb"));
+    const QString missing = t.dirs.database(QStringLiteral("absent.mdb"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        QString path, says;
+    } cases[] = {
+        {t.path, {}},
+        {missing, QStringLiteral("Le fichier '%1' est introuvable.").arg(missing)},
+        {folder, QStringLiteral("'%1' est un dossier, et non un fichier de base de données.").arg(folder)},
+        {pipe, QStringLiteral("'%1' est un tube nommé (FIFO), et non un fichier de base de données.").arg(pipe)},
+    };
+    const QString elsewhere = t.dirs.database(QStringLiteral("copie.mdb"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(notADatabaseFile(c.path), c.says);
+        if (c.says.isEmpty())
+            continue;
+        EXPECT_EQ(copyDatabase(c.path, elsewhere).error, c.says);
+        EXPECT_EQ(compactDatabase(c.path, elsewhere).error, c.says);
+        EXPECT_EQ(renameDatabase(c.path, elsewhere).error, c.says);
+        EXPECT_EQ(replaceDatabase(c.path, elsewhere).error, c.says);
+        OpenOptions readOnly;
+        readOnly.readOnly = true;
+        EXPECT_EQ(Database::open(c.path).message, c.says);
+        EXPECT_EQ(Database::open(c.path, readOnly).message, c.says);
+        EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    }
+    // Nothing to settle in a pipe: it is refused, unopened, and stays.
+    EXPECT_FALSE(settleDatabase(pipe));
+    EXPECT_FALSE(removeDatabase(folder));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace common::files;
 using common::db::Database;
@@ -180,6 +181,7 @@ struct Poste {
         EXPECT_FALSE(QFileInfo::exists(prog(TmpBase)));
         EXPECT_FALSE(QFileInfo::exists(prog(ProgNivor)));
         EXPECT_TRUE(QFileInfo::exists(prog(ParkedNivor)));
+        EXPECT_FALSE(QFileInfo::exists(prog(UpdateMark)));
         if (messageAuDemarrage) {
             ASSERT_EQ(fake.prompts.shown.size(), 1u);
             EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(
@@ -192,6 +194,7 @@ struct Poste {
         EXPECT_EQ(laboratoriesIn(prog(CopieBase)), QStringList{"DOCLAB"});
         EXPECT_FALSE(QFileInfo::exists(prog(TmpBase)));
         EXPECT_TRUE(QFileInfo::exists(prog(ProgNivor)));
+        EXPECT_TRUE(QFileInfo::exists(prog(UpdateMark))) << "read as an update only with the command's mark";
     }
 };
 
@@ -285,6 +288,27 @@ TEST(Handover, UpdateCommandRefusals) {
                               "supprimez-le, puis recommencez.\n") +
                pasFaite),
          MsgKind::Exclamation},
+        {"Labo.mdb a folder",
+         [](Poste &p) {
+             QFile::remove(p.prog(Base));
+             QDir().mkpath(p.prog(Base));
+         },
+         [&](const Poste &p) {
+             return QStringLiteral("'%1' est un dossier, et non un fichier de base de données.\n").arg(p.prog(Base)) +
+                    pasFaite;
+         },
+         MsgKind::Critical},
+        {"copy a named pipe",
+         [](Poste &p) {
+             QFile::remove(p.prog(CopieBase));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(p.prog(CopieBase)).constData(), 0600), 0);
+         },
+         [](const Poste &p) {
+             return QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n'%1' est un tube "
+                                   "nommé (FIFO), et non un fichier de base de données.")
+                 .arg(p.prog(CopieBase));
+         },
+         MsgKind::Critical},
         {"copy not a database",
          [](Poste &p) {
              QFile::remove(p.prog(CopieBase));
@@ -513,8 +537,9 @@ TEST(Handover, SecretarysCopy) {
     p.fake.prompts.yes();
     p.clickItem(labo::menupos::keySource);
     const QString failure = p.fake.prompts.texts().last();
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n")))
-        << failure.toStdString();
+    EXPECT_EQ(failure, QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n'%1' est un dossier, "
+                                      "et non un fichier de base de données.")
+                           .arg(copie));
     EXPECT_FALSE(p.fake.prompts.saw(faite));
     EXPECT_EQ(p.fake.prompts.last()->kind, MsgKind::Critical);
     EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen());
