@@ -131,7 +131,8 @@ void AppointmentsController::CmdE_Click() {
     // The holidays of the booked year, whatever year the agenda last drew.
     const auto motif = appointments::refusal(w_.Data2, r, common::joursFeries(r.year));
     if (!motif.ok()) {
-        report(pairUnread(r.pair) + QStringLiteral(" ; le rendez-vous n'est pas enregistré."), *motif.failure);
+        report(appointments::pairUnread(r.pair) + QStringLiteral(" ; le rendez-vous n'est pas enregistré."),
+               *motif.failure);
         return endBooking();
     }
     if (motif.value)
@@ -172,17 +173,12 @@ void fill(platform::ListBox *liste, const QStringList &lignes) {
 }
 } // namespace
 
-QString AppointmentsController::pairUnread(const appointments::Pair &p) {
-    return QStringLiteral("Les rendez-vous de ") + p.laboratory + QStringLiteral(" avec ") + p.doctor +
-           QStringLiteral(" n'ont pas pu être lus");
-}
-
 void AppointmentsController::Affiche_Dates_RV() {
     const appointments::Pair p = paire();
     const Read<QStringList> dates = appointments::appointmentDates(w_.Data2, p);
     fill(w_.LstRV, dates.value);
     if (!dates.ok())
-        report(pairUnread(p) + u'.', *dates.failure);
+        report(appointments::pairUnread(p) + u'.', *dates.failure);
 }
 
 void AppointmentsController::Affiche_RV_Jour_et_Historique() {
@@ -220,9 +216,7 @@ void AppointmentsController::LstH_Click() {
     const appointments::Pair p{w_.LstM->text(), ligne.mid(12)};
     const Read<QString> lus = appointments::presentedProducts(w_.Data2, p, date);
     if (!lus.ok())
-        return report(QStringLiteral("Les produits présentés le ") + date + QStringLiteral(" par ") + p.laboratory +
-                          QStringLiteral(" n'ont pas pu être lus."),
-                      *lus.failure);
+        return report(appointments::presentedProductsUnread(date, p.laboratory), *lus.failure);
     const QString &produits = lus.value;
     if (!produits.isEmpty())
         w_.services.prompts->message(QStringLiteral("Produits présentés le ") + date +
@@ -289,7 +283,8 @@ void AppointmentsController::ChkAbs_Click() {
         appointments::lastAppointment(w_.Data2, p, w_.services.clock->today());
     if (coche && !lu.ok()) { // nothing is known of his appointments: nothing to mark
         untickMissed();
-        report(pairUnread(p) + QStringLiteral(" ; le rendez-vous manqué n'est pas enregistré."), *lu.failure);
+        report(appointments::pairUnread(p) + QStringLiteral(" ; le rendez-vous manqué n'est pas enregistré."),
+               *lu.failure);
         return;
     }
     const appointments::LastAppointment &dernier = lu.value;

@@ -49,7 +49,6 @@ private:
     void refresh();
     void untickMissed();
     void report(const QString &what, const DbFailure &failure);
-    static QString pairUnread(const appointments::Pair &p);
 
     FrmLabo &w_;
 };

@@ -60,6 +60,11 @@ Read<T> failed(const DataControl &c) {
 
 } // namespace
 
+QString pairUnread(const Pair &p) {
+    return QStringLiteral("Les rendez-vous de ") + p.laboratory + QStringLiteral(" avec ") + p.doctor +
+           QStringLiteral(" n'ont pas pu être lus");
+}
+
 QString hourPart(const QString &heure) {
     return heure.isEmpty() ? QString() : QStringLiteral("  (") + heure + QLatin1Char(')');
 }
@@ -131,6 +136,11 @@ QString dayText(DataControl &travail, const QString &medecin, const QString &jou
     if (!liste.ok())
         return failureMessage(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus."), *liste.failure);
     return liste.value.isEmpty() ? QStringLiteral("Aucun rendez-vous n'est pris pour cette journée.") : liste.value;
+}
+
+QString presentedProductsUnread(const QString &date, const QString &laboratory) {
+    return QStringLiteral("Les produits présentés le ") + date + QStringLiteral(" par ") + laboratory +
+           QStringLiteral(" n'ont pas pu être lus.");
 }
 
 Read<QString> presentedProducts(DataControl &travail, const Pair &p, const QString &date) {

@@ -22,6 +22,10 @@ struct Pair {
     QString laboratory;
 };
 
+// "Les rendez-vous de <laboratory> avec <doctor> n'ont pas pu être lus",
+// without a stop: what a failed read of the pair's appointments says.
+QString pairUnread(const Pair &p);
+
 // "  (14h30)" for a stored hour; "" without one.
 QString hourPart(const QString &heure);
 
@@ -52,6 +56,8 @@ QString dayText(common::db::DataControl &travail, const QString &medecin,
 // The products presented at the pair's visit of that day ("dd/mm/yyyy"),
 // one name a line; "" when none were recorded or there is no such visit.
 Read<QString> presentedProducts(common::db::DataControl &travail, const Pair &p, const QString &date);
+// What a failed read of them says.
+QString presentedProductsUnread(const QString &date, const QString &laboratory);
 
 // The booking date box's mask: the day to type, the month and the year
 // fixed ("##/0\9/201\9").

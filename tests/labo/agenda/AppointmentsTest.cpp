@@ -535,6 +535,8 @@ TEST_F(DamagedVisite, EveryReadThatMeetsItSaysSoAndStopsItsCommand) {
              EXPECT_FALSE(w->ChkAbs->isChecked());
              EXPECT_FALSE(w->base.select(RecordSource(Table::Passage).where("Labo", LaboA))->value(0, 3).toBool());
          }},
+        {"the visit the products-presented panel opens on", [&] { w->CmdPp->click(); },
+         "Les rendez-vous de LABO A avec DUPONT n'ont pas pu être lus.", [&] { EXPECT_TRUE(w->FramePP->isHidden()); }},
         {"the products of a visit in the history",
          [&] {
              w->LstH->addItem(QStringLiteral("04/02/2004  LABO A"));
