@@ -6,6 +6,9 @@
 #include "labo/handover/HandoverController.h"
 #include "labo/laboratories/CardController.h"
 #include "labo/laboratories/LaboratoriesController.h"
+#include "labo/options/ExitController.h"
+#include "labo/options/MaintenanceController.h"
+#include "labo/options/OptionsController.h"
 #include "labo/shell/MainWindowController.h"
 #include "labo/shell/MenuController.h"
 #include "labo/shell/TabPagesController.h"
@@ -24,7 +27,8 @@ Controllers::Controllers(FrmLabo &w)
       appointments_(new AppointmentsController(w)),
       doctors_(new DoctorsController(w, *tabPages_)),
       toolbar_(new ToolbarController(w, *tabPages_)),
-      handover_(new HandoverController(w)), window_(&w) {}
+      handover_(new HandoverController(w)), exit_(new ExitController(w)),
+      options_(new OptionsController(w)), maintenance_(new MaintenanceController(w)), window_(&w) {}
 
 Controllers::~Controllers() {
     if (!window_)
@@ -33,6 +37,9 @@ Controllers::~Controllers() {
     auto *w = static_cast<FrmLabo *>(window_.data());
     w->procedures.clear();
     w->menuCommands.clear();
+    w->Form_QueryUnload = nullptr;
+    for (QObject *c : std::initializer_list<QObject *>{maintenance_, options_, exit_})
+        delete c;
     for (QObject *c : std::initializer_list<QObject *>{handover_, toolbar_, doctors_, appointments_, agenda_,
                                                        laboratories_, tabPages_, mainWindow_, menu_})
         delete c;

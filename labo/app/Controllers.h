@@ -18,6 +18,9 @@ class CardController;
 class AgendaController;
 class AppointmentsController;
 class HandoverController;
+class ExitController;
+class OptionsController;
+class MaintenanceController;
 
 class Controllers {
 public:
@@ -38,6 +41,9 @@ public:
     AgendaController &agenda() { return *agenda_; }
     AppointmentsController &appointments() { return *appointments_; }
     HandoverController &handover() { return *handover_; }
+    ExitController &exit() { return *exit_; }
+    OptionsController &options() { return *options_; }
+    MaintenanceController &maintenance() { return *maintenance_; }
 
 private:
     // Each is the window's child as well: a window gone took them with it.
@@ -51,6 +57,9 @@ private:
     DoctorsController *doctors_;
     ToolbarController *toolbar_;
     HandoverController *handover_;
+    ExitController *exit_;
+    OptionsController *options_;
+    MaintenanceController *maintenance_;
     QPointer<QObject> window_;
 };
 

@@ -16,15 +16,11 @@ inline constexpr Procedure awaitedProcedures[] = {
 };
 
 inline constexpr MenuKey awaitedCommands[] = {
-    u"keyRenomme", u"keyPurger", u"keyPurgerRV",                            // maintenance
     u"keyEtudes",                                                           // studies
     u"keyBudgets",                                                          // budgets
     u"keyRVmois",                                                           // month's appointments
     u"keyJourRV",                                                           // absences
-    u"keySelectMedecin", u"keyInterface", u"keySupprimeMess", u"keyEnregistreHRV",
-    u"keyMedecinAlerte", u"keyGenerer",                                     // options
     u"keyModifieCouleur",                                                   // colours
-    u"keyChangerChemin",                                                    // database path
     u"keyNom",                                                              // search by name
 };
 

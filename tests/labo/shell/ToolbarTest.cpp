@@ -211,7 +211,9 @@ TEST_F(Toolbar, AgendaCommand) {
 
 TEST_F(Toolbar, QuitClosesTheWindow) {
     w->SortieDirecte = 1;
+    fake.prompts.yes();
     controllers->toolbar().Img_Click(4);
+    EXPECT_TRUE(fake.prompts.saw("Quitter Quorvel ?"));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->SortieDirecte, 0);
 }
