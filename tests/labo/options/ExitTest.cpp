@@ -5,15 +5,12 @@
 #include "labo/shell/MenuController.h"
 #include "platform/Controls.h"
 #include "platform/SessionEnd.h"
+#include "tests/support/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <csignal>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 using namespace labo;
 using namespace common::files;
@@ -21,43 +18,6 @@ using common::db::Table;
 using Reason = FrmLabo::CloseReason;
 
 namespace {
-
-// A folder nothing can be created in or removed from, for as long as it
-// lives: without write permission, or, for root, immutable.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const QString &path) : path_(path) {
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner);
-        if (writable())
-            setImmutable(true);
-    }
-    ~ReadOnlyFolder() {
-        setImmutable(false);
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    // Whether a file can still be made there.
-    bool writable() const {
-        QFile probe(QDir(path_).filePath(QStringLiteral(".probe")));
-        const bool ok = probe.open(QIODevice::WriteOnly);
-        if (ok)
-            probe.remove();
-        return ok;
-    }
-
-private:
-    void setImmutable(bool on) {
-        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return;
-        int flags = 0;
-        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        ::close(fd);
-    }
-    QString path_;
-};
 
 // A column of the first row of `rows` in the database file, read afresh.
 QString stored(const QString &file, const common::db::RecordSource &rows, const char *column) {
