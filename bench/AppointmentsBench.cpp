@@ -6,6 +6,7 @@
 //   --scale=<factor>   size of a file made here (1 = the full practice)
 //   --fresh            make it again
 #include "labo/app/Controllers.h"
+#include "bench/AnsweringPrompts.h"
 #include "bench/BenchDatabase.h"
 #include "platform/ComboList.h"
 #include "common/Dates.h"
@@ -25,18 +26,6 @@
 using namespace common::db;
 
 namespace {
-
-// Every question answered yes, every message taken.
-struct Answering : platform::Prompts {
-    void message(const QString &, platform::MsgKind, const QString &) override {}
-    bool question(const QString &, const QString &, bool, platform::MsgKind) override { return true; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> openFile(const QString &, const QString &, const QString &) override { return {}; }
-    int balloon(QWidget *, const QString &, platform::BalloonMode, const platform::BalloonStyle &) override {
-        return 1;
-    }
-    QString defaultTitle() const override { return QStringLiteral("Gestion de la visite médicale"); }
-};
 
 struct FixedClock : platform::Clock {
     QDate today() const override { return QDate(2026, 6, 15); }
@@ -104,7 +93,7 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    Answering prompts;
+    bench::AnsweringPrompts prompts;
     platform::RealLauncher launcher;
     FixedClock clock;
     platform::SystemDateStyle dateStyle;

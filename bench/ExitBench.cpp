@@ -8,6 +8,7 @@
 //   --scale=<factor>   size of a file made here (1 = the full practice)
 //   --fresh            make it again
 #include "labo/app/Controllers.h"
+#include "bench/AnsweringPrompts.h"
 #include "bench/BenchDatabase.h"
 #include "common/Paths.h"
 #include "common/TextFile.h"
@@ -29,19 +30,6 @@
 using namespace common::db;
 
 namespace {
-
-struct Answering : platform::Prompts {
-    void message(const QString &text, platform::MsgKind, const QString &) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool question(const QString &, const QString &, bool, platform::MsgKind) override { return true; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> openFile(const QString &, const QString &, const QString &) override { return {}; }
-    int balloon(QWidget *, const QString &, platform::BalloonMode, const platform::BalloonStyle &) override {
-        return 1;
-    }
-    QString defaultTitle() const override { return QStringLiteral("Gestion de la visite médicale"); }
-};
 
 QTemporaryDir *work = nullptr;
 QString databasePath;
@@ -67,7 +55,7 @@ bool bareBackup(const QString &from, const QString &to) {
 // The main window on the practice database, as a user leaves it: a doctor
 // and a laboratory selected, a line typed on the card.
 struct Session {
-    Answering prompts;
+    bench::AnsweringPrompts prompts;
     platform::RealLauncher launcher;
     platform::RealClock clock;
     platform::SystemDateStyle dateStyle;
@@ -77,6 +65,7 @@ struct Session {
     std::unique_ptr<labo::Controllers> controllers;
 
     bool open() {
+        prompts.echo = true; // a failed backup would say so
         paths.programDir = paths.databaseDir = paths.configHome = work->path();
         state.CheminBase = work->path();
         w = std::make_unique<labo::FrmLabo>(state, paths,
