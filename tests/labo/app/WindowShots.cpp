@@ -1,9 +1,13 @@
 // Writes pictures of the main window for review: a doctor's workstation with
 // a few doctors and laboratories, coloured interface on and off, on two
-// screen sizes, and its three tab pages. PNG files go to the folder given as
-// argument (the build's "screenshots" folder by default).
+// screen sizes, and its three tab pages; the "Options" menu, the coloured
+// interface unticked from it, and the about box. PNG files go to the folder
+// given as argument (the build's "screenshots" folder by default).
 #include "labo/app/Controllers.h"
 #include "labo/shell/ToolbarController.h"
+#include "labo/window/FrmAP.h"
+#include "labo/window/MenuTable.h"
+#include "platform/MenuBar.h"
 #include "platform/ComboList.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/ListBox.h"
@@ -154,6 +158,51 @@ bool inscription(QApplication &app, const QString &out, platform::RealServices &
     return true;
 }
 
+// The "Options" menu as the start-up marks it, the main window once
+// "Interface colorée" is unticked from that menu, and the about box.
+bool options(QApplication &app, const QString &out, platform::RealServices &real) {
+    QTemporaryDir dir;
+    const common::Paths paths{dir.path(), dir.path(), dir.path()};
+    Script script({});
+    platform::Services services = real.services();
+    services.prompts = &script;
+    labo::ModuleState state;
+    labo::FrmLabo w(state, paths, services);
+    labo::Controllers controllers(w);
+    fill(w);
+    w.FaitMenu();
+    platform::MenuBar &bar = w.menu();
+    for (int item : {labo::menupos::keyInterface, labo::menupos::keyEnregistreHRV})
+        bar.setChecked(item, true);
+    bar.setEnabled(labo::menupos::keyGenerer, false);
+    w.scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));
+    w.placeTabPages();
+    w.resize(1280, 1024 - 60);
+    w.show();
+    app.processEvents();
+    const auto save = [&](QWidget &widget, const char *name) {
+        const QString file = QDir(out).filePath(QString::fromLatin1(name));
+        if (!widget.grab().save(file))
+            return false;
+        std::printf("%s\n", qPrintable(file));
+        return true;
+    };
+    QMenu *menu = bar.submenu(bar.position(QStringLiteral("KeyOptions")));
+    if (!menu)
+        return false;
+    menu->adjustSize();
+    if (!save(*menu, "menu-options.png"))
+        return false;
+    bar.click(labo::menupos::keyInterface);
+    app.processEvents();
+    if (!save(w, "accueil-1280x1024-option-uni.png"))
+        return false;
+    labo::FrmAP about(w);
+    about.show();
+    app.processEvents();
+    return save(about, "apropos.png");
+}
+
 // December 2024 of the selected doctor: a few appointments, a full Tuesday,
 // two absence days, no representative on weekends.
 const QString Medecin = QStringLiteral("DR LEFÈVRE");
@@ -240,6 +289,10 @@ int main(int argc, char **argv) {
             return 1;
         }
         std::printf("%s\n", qPrintable(file));
+    }
+    if (!options(app, out, services)) {
+        std::fprintf(stderr, "cannot make the options' pictures\n");
+        return 1;
     }
     if (!inscription(app, out, services)) {
         std::fprintf(stderr, "cannot make the registration picture\n");
