@@ -58,9 +58,11 @@ void ExitController::storeAndBackUp(bool quietly) {
 }
 
 void ExitController::closeOtherWindows() {
-    // The about box has no parent: left open, it would keep the program running.
+    // The about box has no parent: left open, it would keep the program
+    // running. A second main window can only be another workstation's, in
+    // tests that run two in one process: it goes its own way.
     for (QWidget *t : QApplication::topLevelWidgets())
-        if (t != &w_ && t->isVisible())
+        if (t != &w_ && t->isVisible() && !qobject_cast<FrmLabo *>(t))
             t->close();
 }
 

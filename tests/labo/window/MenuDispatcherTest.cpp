@@ -1,3 +1,4 @@
+#include "labo/window/AwaitedHandlers.h"
 #include "labo/window/MainMenu.h"
 #include "labo/window/MenuDispatcher.h"
 #include "tests/support/TestDirs.h"
@@ -40,11 +41,12 @@ TEST_F(Dispatch, ClickRunsTheCommandOfItsKeyAndNothingElse) {
     EXPECT_TRUE(markSeen); // the option reads the new state
 
     // Titles, submenu heads and separators are no commands; a command whose
-    // owner comes later ("Purger") only writes its line.
+    // owner comes later only writes its line.
     ran.clear();
-    for (int pos : {1, 4, 18, 45, 21, 14})
+    const int awaited = bar.position(awaitedCommands[0].toString());
+    for (int pos : {1, 4, 18, 45, 21, awaited})
         EXPECT_FALSE(dispatcher.dispatch(bar, pos)) << pos;
-    bar.click(14);
+    bar.click(awaited);
     EXPECT_TRUE(ran.isEmpty());
 }
 
