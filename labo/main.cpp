@@ -33,7 +33,12 @@ int main(int argc, char **argv) {
     w.installEventFilter(&activation);
     // Log-out, shutdown or kill: the exit runs, without its question.
     platform::SessionEnd sessionEnd;
-    QObject::connect(&sessionEnd, &platform::SessionEnd::requested, &w, [&] { controllers.exit().endSession(); });
+    QObject::connect(&sessionEnd, &platform::SessionEnd::requested, &w, [&] {
+        controllers.exit().endSession();
+        // Every event loop ends, a dialog's too: a command that goes on after
+        // its dialog was closed opens no other that would keep the program.
+        QCoreApplication::exit(0);
+    });
     // Maximised, also where no window manager honours the request.
     if (QScreen *screen = w.screen())
         w.setGeometry(screen->availableGeometry());

@@ -20,7 +20,8 @@ public:
     void Changer_Chemin_Base(); // keyChangerChemin
 
     // Log-out, shutdown or a termination signal: every window closes and the
-    // exit runs without its question; nothing waits for the user.
+    // exit runs without its question; nothing waits for the user. The
+    // program then ends its event loops.
     void endSession();
 
 private:
