@@ -22,18 +22,14 @@ bool ExitController::Form_QueryUnload(FrmLabo::CloseReason reason) {
     using Reason = FrmLabo::CloseReason;
     if (closed_)
         return true;
-    if (ending_)
-        reason = Reason::SessionEnd;
     // The session may end while the question is shown: it then goes on as
     // if answered yes.
-    if (w_.SortieDirecte == 0 && reason == Reason::Code &&
+    if (!ending_ && w_.SortieDirecte == 0 && reason == Reason::Code &&
         !w_.services.prompts->question(QStringLiteral("Quitter Quorvel ?")) && !ending_)
         return false;
-    if (ending_)
-        reason = Reason::SessionEnd;
     // A hand-over has closed the connections itself and wants no backup.
     if (w_.SortieDirecte == 0 || reason == Reason::CloseBox)
-        storeAndBackUp(reason == Reason::SessionEnd);
+        storeAndBackUp(ending_);
     closed_ = true;
     closeOtherWindows();
     return true;

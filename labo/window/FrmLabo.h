@@ -211,8 +211,8 @@ public:
     Help &help() { return help_; }
 
     // Why the window is closing: the close box (or the desktop's window
-    // menu), the program's own code, or the end of the session.
-    enum class CloseReason { CloseBox, Code, SessionEnd };
+    // menu), or the program's own code.
+    enum class CloseReason { CloseBox, Code };
     // The closing procedure, set by the exit's handler: false keeps the
     // window open. Without one the window simply closes.
     std::function<bool(CloseReason)> Form_QueryUnload;
