@@ -10,6 +10,7 @@
 #include "labo/app/Controllers.h"
 #include "bench/AnsweringPrompts.h"
 #include "bench/BenchDatabase.h"
+#include "bench/PairedTimes.h"
 #include "common/Paths.h"
 #include "common/TextFile.h"
 #include "common/db/DatabaseFiles.h"
@@ -92,13 +93,6 @@ struct Session {
     }
 };
 
-void spread(benchmark::State &state, const char *what, std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    state.counters[std::string(what) + "_min_ms"] = ms.front();
-    state.counters[std::string(what) + "_median_ms"] = ms[ms.size() / 2];
-    state.counters[std::string(what) + "_max_ms"] = ms.back();
-}
-
 // Each iteration times the yardstick, then the exit, so that both see the same load.
 void BM_ExitAgainstBareBackup(benchmark::State &state) {
     std::vector<double> exits, copies, ratios;
@@ -132,11 +126,11 @@ void BM_ExitAgainstBareBackup(benchmark::State &state) {
         copies.push_back(y);
         ratios.push_back(e / y);
     }
-    spread(state, "exit", exits);
-    spread(state, "bare_backup", copies);
+    bench::spread(state, "exit", exits);
+    bench::spread(state, "bare_backup", copies);
     std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
     state.counters["ratio_min"] = ratios.front();
-    state.counters["ratio_median"] = ratios[ratios.size() / 2];
     state.counters["ratio_max"] = ratios.back();
     state.counters["database_MB"] = double(QFileInfo(workFile(common::files::Base)).size()) / (1 << 20);
     QFile::remove(bare);

@@ -1,5 +1,7 @@
 #include "labo/app/Controllers.h"
 
+#include "labo/absences/AbsencesController.h"
+#include "labo/absences/MonthAppointmentsController.h"
 #include "labo/agenda/AgendaController.h"
 #include "labo/agenda/AppointmentsController.h"
 #include "labo/doctors/DoctorsController.h"
@@ -27,7 +29,8 @@ Controllers::Controllers(FrmLabo &w)
       appointments_(new AppointmentsController(w)),
       doctors_(new DoctorsController(w, *tabPages_)),
       toolbar_(new ToolbarController(w, *tabPages_)),
-      handover_(new HandoverController(w)), exit_(new ExitController(w)),
+      handover_(new HandoverController(w)), absences_(new AbsencesController(w)),
+      monthAppointments_(new MonthAppointmentsController(w)), exit_(new ExitController(w)),
       options_(new OptionsController(w)), maintenance_(new MaintenanceController(w)), window_(&w) {}
 
 Controllers::~Controllers() {
@@ -39,6 +42,8 @@ Controllers::~Controllers() {
     w->menuCommands.clear();
     w->Form_QueryUnload = nullptr;
     for (QObject *c : std::initializer_list<QObject *>{maintenance_, options_, exit_})
+        delete c;
+    for (QObject *c : std::initializer_list<QObject *>{monthAppointments_, absences_})
         delete c;
     for (QObject *c : std::initializer_list<QObject *>{handover_, toolbar_, doctors_, appointments_, agenda_,
                                                        laboratories_, tabPages_, mainWindow_, menu_})

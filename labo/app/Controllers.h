@@ -18,6 +18,8 @@ class CardController;
 class AgendaController;
 class AppointmentsController;
 class HandoverController;
+class AbsencesController;
+class MonthAppointmentsController;
 class ExitController;
 class OptionsController;
 class MaintenanceController;
@@ -41,6 +43,8 @@ public:
     AgendaController &agenda() { return *agenda_; }
     AppointmentsController &appointments() { return *appointments_; }
     HandoverController &handover() { return *handover_; }
+    AbsencesController &absences() { return *absences_; }
+    MonthAppointmentsController &monthAppointments() { return *monthAppointments_; }
     ExitController &exit() { return *exit_; }
     OptionsController &options() { return *options_; }
     MaintenanceController &maintenance() { return *maintenance_; }
@@ -57,6 +61,8 @@ private:
     DoctorsController *doctors_;
     ToolbarController *toolbar_;
     HandoverController *handover_;
+    AbsencesController *absences_;
+    MonthAppointmentsController *monthAppointments_;
     ExitController *exit_;
     OptionsController *options_;
     MaintenanceController *maintenance_;

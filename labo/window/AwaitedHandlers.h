@@ -18,8 +18,6 @@ inline constexpr Procedure awaitedProcedures[] = {
 inline constexpr MenuKey awaitedCommands[] = {
     u"keyEtudes",                                                           // studies
     u"keyBudgets",                                                          // budgets
-    u"keyRVmois",                                                           // month's appointments
-    u"keyJourRV",                                                           // absences
     u"keyModifieCouleur",                                                   // colours
     u"keyNom",                                                              // search by name
 };

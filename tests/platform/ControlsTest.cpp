@@ -245,6 +245,14 @@ TEST(PictureButton, FocusHighlightOffAfterAClick) {
     EXPECT_FALSE(b.focusHighlight());
     b.setProperty("focus", true);
     EXPECT_TRUE(b.focusHighlight());
+
+    // Enter on the button clicks it; with a modifier it does not.
+    int clicks = 0;
+    QObject::connect(&b, &QAbstractButton::clicked, [&] { ++clicks; });
+    QTest::keyClick(&b, Qt::Key_Return);
+    QTest::keyClick(&b, Qt::Key_Enter);
+    QTest::keyClick(&b, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(VbLook, ColourNumbersFontsAndVisibility) {
