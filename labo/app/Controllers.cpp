@@ -8,6 +8,9 @@
 #include "labo/handover/HandoverController.h"
 #include "labo/laboratories/CardController.h"
 #include "labo/laboratories/LaboratoriesController.h"
+#include "labo/products/MedicationsController.h"
+#include "labo/products/PresentedProductsController.h"
+#include "labo/products/ProductsController.h"
 #include "labo/options/ExitController.h"
 #include "labo/options/MaintenanceController.h"
 #include "labo/options/OptionsController.h"
@@ -30,7 +33,10 @@ Controllers::Controllers(FrmLabo &w)
       doctors_(new DoctorsController(w, *tabPages_)),
       toolbar_(new ToolbarController(w, *tabPages_)),
       handover_(new HandoverController(w)), absences_(new AbsencesController(w)),
-      monthAppointments_(new MonthAppointmentsController(w)), exit_(new ExitController(w)),
+      monthAppointments_(new MonthAppointmentsController(w)),
+      presentedProducts_(new PresentedProductsController(w, *tabPages_)),
+      products_(new ProductsController(w, *presentedProducts_)),
+      medications_(new MedicationsController(w, *products_)), exit_(new ExitController(w)),
       options_(new OptionsController(w)), maintenance_(new MaintenanceController(w)), window_(&w) {}
 
 Controllers::~Controllers() {
@@ -45,6 +51,10 @@ Controllers::~Controllers() {
         delete c;
     for (QObject *c : std::initializer_list<QObject *>{monthAppointments_, absences_})
         delete c;
+    // products_ is left to the window, as card_ is: Data4 writes the comment
+    // box as it closes.
+    delete medications_;
+    delete presentedProducts_;
     for (QObject *c : std::initializer_list<QObject *>{handover_, toolbar_, doctors_, appointments_, agenda_,
                                                        laboratories_, tabPages_, mainWindow_, menu_})
         delete c;

@@ -20,6 +20,9 @@ class AppointmentsController;
 class HandoverController;
 class AbsencesController;
 class MonthAppointmentsController;
+class PresentedProductsController;
+class ProductsController;
+class MedicationsController;
 class ExitController;
 class OptionsController;
 class MaintenanceController;
@@ -45,6 +48,9 @@ public:
     HandoverController &handover() { return *handover_; }
     AbsencesController &absences() { return *absences_; }
     MonthAppointmentsController &monthAppointments() { return *monthAppointments_; }
+    PresentedProductsController &presentedProducts() { return *presentedProducts_; }
+    ProductsController &products() { return *products_; }
+    MedicationsController &medications() { return *medications_; }
     ExitController &exit() { return *exit_; }
     OptionsController &options() { return *options_; }
     MaintenanceController &maintenance() { return *maintenance_; }
@@ -63,6 +69,9 @@ private:
     HandoverController *handover_;
     AbsencesController *absences_;
     MonthAppointmentsController *monthAppointments_;
+    PresentedProductsController *presentedProducts_;
+    ProductsController *products_; // left to the window, as card_
+    MedicationsController *medications_;
     ExitController *exit_;
     OptionsController *options_;
     MaintenanceController *maintenance_;

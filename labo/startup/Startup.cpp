@@ -16,6 +16,7 @@
 #include "common/SettingsFiles.h"
 #include "common/TextFile.h"
 #include "labo/core/Version.h"
+#include "labo/core/products/MedicationList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -209,14 +210,11 @@ bool Startup::readDatabasePath() {
 }
 
 void Startup::loadMedications() {
-    const QString f = w_.paths.databaseFile(Medoc);
-    if (QFile::exists(f)) {
-        const auto lignes = common::readLines(f);
-        require(lignes.has_value());
-        for (const QString &l : *lignes)
-            w_.CboMed->addItem(l.toUpper());
-    }
-    w_.LblListeMed->setText(QString::number(w_.CboMed->count()) + QStringLiteral(" médicaments listés"));
+    const auto lignes = products::readMedications(w_.paths.databaseFile(Medoc));
+    require(lignes.has_value());
+    for (const QString &l : *lignes)
+        w_.CboMed->addItem(l);
+    w_.LblListeMed->setText(products::countCaption(w_.CboMed->count()));
 }
 
 bool Startup::loadDoctors() {

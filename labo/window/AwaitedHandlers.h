@@ -10,8 +10,6 @@
 namespace labo {
 
 inline constexpr Procedure awaitedProcedures[] = {
-    Procedure::AfficheProduits,  // products
-    Procedure::Labo_Par_Produit, // products
     Procedure::Existe_Etude,     // studies
 };
 
