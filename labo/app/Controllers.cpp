@@ -18,6 +18,7 @@
 #include "labo/shell/MenuController.h"
 #include "labo/shell/TabPagesController.h"
 #include "labo/shell/ToolbarController.h"
+#include "labo/studies/StudiesController.h"
 #include "labo/window/FrmLabo.h"
 
 namespace labo {
@@ -36,8 +37,9 @@ Controllers::Controllers(FrmLabo &w)
       monthAppointments_(new MonthAppointmentsController(w)),
       presentedProducts_(new PresentedProductsController(w, *tabPages_)),
       products_(new ProductsController(w, *presentedProducts_)),
-      medications_(new MedicationsController(w, *products_)), exit_(new ExitController(w)),
-      options_(new OptionsController(w)), maintenance_(new MaintenanceController(w)), window_(&w) {}
+      medications_(new MedicationsController(w, *products_)), studies_(new StudiesController(w)),
+      exit_(new ExitController(w)), options_(new OptionsController(w)),
+      maintenance_(new MaintenanceController(w)), window_(&w) {}
 
 Controllers::~Controllers() {
     if (!window_)
@@ -49,7 +51,7 @@ Controllers::~Controllers() {
     w->Form_QueryUnload = nullptr;
     for (QObject *c : std::initializer_list<QObject *>{maintenance_, options_, exit_})
         delete c;
-    for (QObject *c : std::initializer_list<QObject *>{monthAppointments_, absences_})
+    for (QObject *c : std::initializer_list<QObject *>{studies_, monthAppointments_, absences_})
         delete c;
     // products_ is left to the window, as card_ is: Data4 writes the comment
     // box as it closes.

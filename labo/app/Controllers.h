@@ -23,6 +23,7 @@ class MonthAppointmentsController;
 class PresentedProductsController;
 class ProductsController;
 class MedicationsController;
+class StudiesController;
 class ExitController;
 class OptionsController;
 class MaintenanceController;
@@ -51,6 +52,7 @@ public:
     PresentedProductsController &presentedProducts() { return *presentedProducts_; }
     ProductsController &products() { return *products_; }
     MedicationsController &medications() { return *medications_; }
+    StudiesController &studies() { return *studies_; }
     ExitController &exit() { return *exit_; }
     OptionsController &options() { return *options_; }
     MaintenanceController &maintenance() { return *maintenance_; }
@@ -72,6 +74,7 @@ private:
     PresentedProductsController *presentedProducts_;
     ProductsController *products_; // left to the window, as card_
     MedicationsController *medications_;
+    StudiesController *studies_;
     ExitController *exit_;
     OptionsController *options_;
     MaintenanceController *maintenance_;

@@ -89,13 +89,16 @@ void MaintenanceController::Renomme_Labo() {
         return;
 
     // The controls leave their rows first, so that what the card holds is
-    // written under the former name and renamed with it; they are read
-    // again after, as they keep the rows they read.
+    // written under the former name and renamed with it. They hold no row
+    // until read again after: a row kept from before would still carry the
+    // former name, and the flag check on leaving it would act on that name.
     common::db::DataControl *const controls[] = {&w_.Data1, &w_.Data2, &w_.Data3, &w_.Data4};
     for (common::db::DataControl *d : controls)
-        d->refresh();
+        d->close();
     QString erreur;
     const maintenance::Rename r = maintenance::renameLaboratory(w_.base, ancien, nouveau, &erreur);
+    for (common::db::DataControl *d : controls)
+        d->refresh();
     if (r == maintenance::Rename::Duplicate) {
         prompts.message(QStringLiteral("Nom déjà présent dans la liste !"), MsgKind::Critical);
         return;
@@ -105,8 +108,6 @@ void MaintenanceController::Renomme_Labo() {
                         MsgKind::Critical);
         return;
     }
-    for (common::db::DataControl *d : controls)
-        d->refresh();
 
     w_.LstL->removeItemAt(w_.LstL->listIndex());
     w_.LstL->addItem(nouveau);

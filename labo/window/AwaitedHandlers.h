@@ -7,14 +7,14 @@
 #include "labo/window/MenuTable.h"
 #include "labo/window/Procedures.h"
 
+#include <array>
+
 namespace labo {
 
-inline constexpr Procedure awaitedProcedures[] = {
-    Procedure::Existe_Etude,     // studies
-};
+// Every procedure has its owner now.
+inline constexpr std::array<Procedure, 0> awaitedProcedures{};
 
 inline constexpr MenuKey awaitedCommands[] = {
-    u"keyEtudes",                                                           // studies
     u"keyBudgets",                                                          // budgets
     u"keyModifieCouleur",                                                   // colours
     u"keyNom",                                                              // search by name

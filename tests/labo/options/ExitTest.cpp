@@ -3,6 +3,7 @@
 #include "tests/labo/support/PracticeFixture.h"
 #include "labo/options/ExitController.h"
 #include "labo/shell/MenuController.h"
+#include "labo/studies/StudiesController.h"
 #include "platform/Controls.h"
 #include "platform/SessionEnd.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -171,6 +172,31 @@ TEST_P(Exit, Cases) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Exit, ::testing::ValuesIn(Cases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The study flag at exit, checked by the studies' own procedure: cleared
+// for a pair without a study, kept for a pair with one.
+struct StudyFlagAtExit : Practice, ::testing::WithParamInterface<bool> {};
+
+TEST_P(StudyFlagAtExit, FollowsTheStudies) {
+    const bool etude = GetParam();
+    w->procedures.on(Procedure::Existe_Etude, [this] { controllers->studies().Existe_Etude(); });
+    change(passageRow("ALPHA", "MARTIN"), {{"Etude_encours", true}});
+    if (etude)
+        base().insert(Table::Etude, {{"Labo", "ALPHA"}, {"Medecin", "MARTIN"}, {"NomEtude", "E"}});
+    pickDoctor("MARTIN");
+    pickLaboratory("ALPHA");
+    ASSERT_TRUE(w->ChkEtude->isChecked());
+    fake.prompts.yes();
+    bar().click(bar().position("keyExit"));
+    ASSERT_FALSE(w->isVisible());
+    EXPECT_EQ(stored(cheminBase(), passageRow("ALPHA", "MARTIN"), "Etude_encours"), etude ? "1" : "0");
+    EXPECT_EQ(stored(QDir(dirs.program(Sauvegarde)).filePath(CopieBase), passageRow("ALPHA", "MARTIN"),
+                     "Etude_encours"),
+              etude ? "1" : "0")
+        << "the backup holds the flag brought up to date";
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutStudy, StudyFlagAtExit, ::testing::Bool());
 
 using Closing = Practice;
 
