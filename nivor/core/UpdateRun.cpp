@@ -13,9 +13,15 @@ UpdateRun::UpdateRun(Folder folder, platform::Prompts &prompts, platform::Launch
       lock_(folder_.dir, InstanceName) {}
 
 UpdateRun::Next UpdateRun::load() {
-    if (!lock_.tryLock()) {
+    switch (lock_.acquire()) {
+    case platform::InstanceLock::Attempt::Acquired: break;
+    case platform::InstanceLock::Attempt::Held:
         // The running one merges these files and starts the main program.
         prompts_.message(QStringLiteral("Le programme de mise à jour est déjà lancé !"), MsgKind::Information);
+        return Next::Quit;
+    case platform::InstanceLock::Attempt::Unavailable:
+        // Nothing is touched: the main program's next start finds the update pending.
+        prompts_.message(lock_.unavailableMessage(), MsgKind::Critical);
         return Next::Quit;
     }
     if (!QFileInfo::exists(folder_.target())) {

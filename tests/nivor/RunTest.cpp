@@ -157,17 +157,33 @@ TEST(Run, ARefusedFileGivesTheDoctorHisDatabaseBack) {
     }
 }
 
-TEST(Run, ASecondUpdateProgramOnTheSameFolderIsRefused) {
-    Session r;
-    writeSmallPractice(r.p);
-    platform::InstanceLock running(r.p.folder.dir, nivor::InstanceName);
-    ASSERT_TRUE(running.tryLock());
-    const QByteArray source = readBytes(r.p.file(Labo));
-    EXPECT_EQ(r.go(), UpdateRun::Next::Quit);
-    EXPECT_EQ(r.services.prompts.texts(), QStringList{"Le programme de mise à jour est déjà lancé !"});
-    EXPECT_TRUE(r.services.launcher.started.isEmpty());
-    EXPECT_FALSE(r.exists(Ancien));
-    EXPECT_EQ(readBytes(r.p.file(Labo)), source);
+// Another update program on the folder, or a lock file that cannot be made:
+// nothing is touched and the main program is not started.
+TEST(Run, WithoutTheFolderToItselfNothingIsTouched) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "unavailable");
+        Session r;
+        writeSmallPractice(r.p);
+        const QString lockFile = QDir(r.p.folder.dir).filePath(QStringLiteral(".Nivor.lock"));
+        platform::InstanceLock running(r.p.folder.dir, nivor::InstanceName);
+        if (held)
+            ASSERT_TRUE(running.tryLock());
+        else // a link into a folder that is not there: no file can be made
+            ASSERT_TRUE(QFile::link(r.p.folder.dir + QStringLiteral("/absent/verrou"), lockFile));
+        const QByteArray source = readBytes(r.p.file(Labo));
+        EXPECT_EQ(r.go(), UpdateRun::Next::Quit);
+        ASSERT_EQ(r.services.prompts.shown.size(), 1u);
+        if (held) {
+            EXPECT_EQ(r.services.prompts.texts(), QStringList{"Le programme de mise à jour est déjà lancé !"});
+        } else {
+            EXPECT_EQ(r.services.prompts.shown[0].kind, MsgKind::Critical);
+            EXPECT_TRUE(r.services.prompts.shown[0].text.contains(
+                QStringLiteral("écrire dans le dossier '%1'").arg(r.p.folder.dir)));
+        }
+        EXPECT_TRUE(r.services.launcher.started.isEmpty());
+        EXPECT_FALSE(r.exists(Ancien));
+        EXPECT_EQ(readBytes(r.p.file(Labo)), source);
+    }
 }
 
 TEST(Run, RowsRefusedForTheirOwnDataAreCountedAndTheRestMerged) {
