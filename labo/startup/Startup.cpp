@@ -1,6 +1,7 @@
 #include "labo/startup/Startup.h"
 
 #include "labo/core/startup/DateStyleCheck.h"
+#include "labo/core/laboratories/Laboratories.h"
 
 #include "labo/core/registry/AutostartRegistry.h"
 #include "platform/ComboList.h"
@@ -289,14 +290,12 @@ void Startup::applyColours() {
 void Startup::fillLaboratories() {
     // Read through the connection, not by walking Data1: moving Data1 would
     // show every row in the card's bound fields.
-    using common::db::RecordSource;
-    using common::db::Table;
-    const auto labos = w_.base.select(RecordSource(Table::Labo).orderBy("Labo"));
+    const auto labos = laboratories::orderedNames(w_.base);
     require(labos.has_value());
-    if (labos->size() == 0)
+    if (labos->isEmpty())
         return; // the label keeps its design text
-    for (int r = 0; r < labos->size(); ++r)
-        w_.LstL->addItem(labos->text(r, 0));
+    for (const QString &labo : *labos)
+        w_.LstL->addItem(labo);
     w_.LblLaboDepart->setText(QString::number(labos->size()) + QStringLiteral(" laboratoire(s) enregistré(s)"));
 }
 

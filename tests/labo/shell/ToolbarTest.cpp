@@ -154,6 +154,24 @@ TEST_F(Toolbar, NewLaboratoryIsRegisteredThenSelected) {
     }
 }
 
+// A laboratory's name is refused as a doctor's is when it would break a line.
+TEST_F(Toolbar, LaboratoryNamesThatCannotBeRegistered) {
+    const QString caracteres = QStringLiteral("Le nom d'un laboratoire ne peut contenir ni retour à la ligne, "
+                                              "ni tabulation, ni caractère de contrôle.");
+    const QString names[] = {QStringLiteral("Om\nega"), QStringLiteral("Om\rega"), QStringLiteral("Om\tega"),
+                             QStringLiteral("Om") + QChar(0) + QStringLiteral("ega"), QStringLiteral("Om\u2028ega")};
+    for (const QString &nom : names) {
+        fake.prompts.clear();
+        fake.prompts.answer(nom);
+        controllers->toolbar().Img_Click(1);
+        ASSERT_EQ(fake.prompts.shown.size(), 2u) << nom.toStdString();
+        EXPECT_EQ(fake.prompts.shown[1].text, caracteres);
+        EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Critical);
+        EXPECT_EQ(count(table(Table::Labo)), 3);
+        EXPECT_EQ(w->LstL->count(), 3);
+    }
+}
+
 TEST_F(Toolbar, NewLaboratoryIsAllOrNothing) {
     refuseWrites("INSERT", "Passage", "NEW.Medecin = 'MARTIN'");
     fake.prompts.answer(QStringLiteral("Omega"));

@@ -1,6 +1,7 @@
 #include "labo/app/Controllers.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
+#include "labo/startup/ActivationFilter.h"
 #include "labo/startup/Startup.h"
 #include "platform/fake/FakeServices.h"
 #include "labo/window/FrmLabo.h"
@@ -18,6 +19,10 @@
 #include "common/db/Schema.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -484,6 +489,40 @@ TEST_F(StartupTest, PendingUpdateIsReadAgainAfterTheBalloon) {
             EXPECT_EQ(f.prompts.texts().mid(1), QStringList{c.said});
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The activation steps run when the window first becomes active and when a
+// window of the program gives the activation back; coming back from another
+// application finds the focus where the user left it.
+TEST_F(StartupTest, ActivationStepsOnlyFromTheProgramsOwnWindows) {
+    ASSERT_EQ(start(), Issue::Run);
+    labo::Startup d(*w, *lock, TestScreen);
+    labo::ActivationFilter activation(d);
+    w->installEventFilter(&activation);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::setActiveWindow(w.get());
+    EXPECT_TRUE(w->CmdFoc->hasFocus()) << "the first activation";
+
+    w->Text5->setEnabled(true);
+    w->Text5->show();
+    w->frame[0]->show();
+    w->Text5->setFocus();
+    ASSERT_TRUE(w->Text5->hasFocus());
+    QApplication::setActiveWindow(nullptr); // to another application
+    QApplication::setActiveWindow(w.get()); // and back
+    EXPECT_TRUE(w->Text5->hasFocus()) << "back from another application";
+
+    QDialog dialog(w.get());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.hide();
+    QApplication::setActiveWindow(w.get());
+    EXPECT_TRUE(w->CmdFoc->hasFocus()) << "back from one of the program's windows";
 }
 
 } // namespace
