@@ -8,6 +8,7 @@
 #include "platform/PictureButton.h"
 
 #include <QFile>
+#include <cstdio>
 
 using namespace labo;
 using common::db::Table;
@@ -170,6 +171,23 @@ TEST_F(Toolbar, LaboratoryNamesThatCannotBeRegistered) {
         EXPECT_EQ(count(table(Table::Labo)), 3);
         EXPECT_EQ(w->LstL->count(), 3);
     }
+}
+
+// Left open while the repair tool put another file in its database's place:
+// the program says so in its own words, and that it must start again.
+TEST_F(Toolbar, ADatabaseReplacedWhileOpenIsSaid) {
+    const QString repaired = dirs.database(QStringLiteral("New.mdb"));
+    ASSERT_TRUE(common::db::createEmptyDatabase(repaired));
+    ASSERT_TRUE(QFile::link(cheminBase(), dirs.database(QStringLiteral("ancien_Labo.mdb"))));
+    ASSERT_EQ(std::rename(QFile::encodeName(repaired).constData(), QFile::encodeName(cheminBase()).constData()), 0);
+    fake.prompts.answer(QStringLiteral("Omega"));
+    controllers->toolbar().Img_Click(1);
+    ASSERT_EQ(fake.prompts.shown.size(), 2u);
+    EXPECT_EQ(fake.prompts.shown[1].text,
+              QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été modifié.\n"
+                             "La base de données '%1' a été remplacée pendant que le programme était ouvert "
+                             "(réparation ou mise à jour).\nFermez le programme, puis relancez-le.")
+                  .arg(cheminBase()));
 }
 
 TEST_F(Toolbar, NewLaboratoryIsAllOrNothing) {
