@@ -1,11 +1,16 @@
 #include "labo/app/Controllers.h"
 
+#include "labo/absences/AbsencesController.h"
+#include "labo/absences/MonthAppointmentsController.h"
 #include "labo/agenda/AgendaController.h"
 #include "labo/agenda/AppointmentsController.h"
 #include "labo/doctors/DoctorsController.h"
 #include "labo/handover/HandoverController.h"
 #include "labo/laboratories/CardController.h"
 #include "labo/laboratories/LaboratoriesController.h"
+#include "labo/products/MedicationsController.h"
+#include "labo/products/PresentedProductsController.h"
+#include "labo/products/ProductsController.h"
 #include "labo/shell/MainWindowController.h"
 #include "labo/shell/MenuController.h"
 #include "labo/shell/TabPagesController.h"
@@ -24,7 +29,11 @@ Controllers::Controllers(FrmLabo &w)
       appointments_(new AppointmentsController(w)),
       doctors_(new DoctorsController(w, *tabPages_)),
       toolbar_(new ToolbarController(w, *tabPages_)),
-      handover_(new HandoverController(w)), window_(&w) {}
+      handover_(new HandoverController(w)), absences_(new AbsencesController(w)),
+      monthAppointments_(new MonthAppointmentsController(w)),
+      presentedProducts_(new PresentedProductsController(w, *tabPages_)),
+      products_(new ProductsController(w, *presentedProducts_)),
+      medications_(new MedicationsController(w, *products_)), window_(&w) {}
 
 Controllers::~Controllers() {
     if (!window_)
@@ -33,6 +42,12 @@ Controllers::~Controllers() {
     auto *w = static_cast<FrmLabo *>(window_.data());
     w->procedures.clear();
     w->menuCommands.clear();
+    for (QObject *c : std::initializer_list<QObject *>{monthAppointments_, absences_})
+        delete c;
+    // products_ is left to the window, as card_ is: Data4 writes the comment
+    // box as it closes.
+    delete medications_;
+    delete presentedProducts_;
     for (QObject *c : std::initializer_list<QObject *>{handover_, toolbar_, doctors_, appointments_, agenda_,
                                                        laboratories_, tabPages_, mainWindow_, menu_})
         delete c;

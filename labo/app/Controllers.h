@@ -18,6 +18,11 @@ class CardController;
 class AgendaController;
 class AppointmentsController;
 class HandoverController;
+class AbsencesController;
+class MonthAppointmentsController;
+class PresentedProductsController;
+class ProductsController;
+class MedicationsController;
 
 class Controllers {
 public:
@@ -38,6 +43,11 @@ public:
     AgendaController &agenda() { return *agenda_; }
     AppointmentsController &appointments() { return *appointments_; }
     HandoverController &handover() { return *handover_; }
+    AbsencesController &absences() { return *absences_; }
+    MonthAppointmentsController &monthAppointments() { return *monthAppointments_; }
+    PresentedProductsController &presentedProducts() { return *presentedProducts_; }
+    ProductsController &products() { return *products_; }
+    MedicationsController &medications() { return *medications_; }
 
 private:
     // Each is the window's child as well: a window gone took them with it.
@@ -51,6 +61,11 @@ private:
     DoctorsController *doctors_;
     ToolbarController *toolbar_;
     HandoverController *handover_;
+    AbsencesController *absences_;
+    MonthAppointmentsController *monthAppointments_;
+    PresentedProductsController *presentedProducts_;
+    ProductsController *products_; // left to the window, as card_
+    MedicationsController *medications_;
     QPointer<QObject> window_;
 };
 

@@ -17,6 +17,7 @@
 #include "common/SettingsFiles.h"
 #include "common/TextFile.h"
 #include "labo/core/Version.h"
+#include "labo/core/products/MedicationList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -218,13 +219,11 @@ bool Startup::readDatabasePath() {
 
 void Startup::loadMedications() {
     const QString f = w_.paths.databaseFile(Medoc);
-    if (QFile::exists(f)) {
-        const auto lignes = common::readLines(f);
-        requireRead(lignes.has_value(), f);
-        for (const QString &l : *lignes)
-            w_.CboMed->addItem(l.toUpper());
-    }
-    w_.LblListeMed->setText(QString::number(w_.CboMed->count()) + QStringLiteral(" médicaments listés"));
+    const auto lignes = products::readMedications(f);
+    requireRead(lignes.has_value(), f);
+    for (const QString &l : *lignes)
+        w_.CboMed->addItem(l);
+    w_.LblListeMed->setText(products::countCaption(w_.CboMed->count()));
 }
 
 bool Startup::loadDoctors() {

@@ -10,8 +10,6 @@
 namespace labo {
 
 inline constexpr Procedure awaitedProcedures[] = {
-    Procedure::AfficheProduits,  // products
-    Procedure::Labo_Par_Produit, // products
     Procedure::Existe_Etude,     // studies
 };
 
@@ -19,8 +17,6 @@ inline constexpr MenuKey awaitedCommands[] = {
     u"keyRenomme", u"keyPurger", u"keyPurgerRV",                            // maintenance
     u"keyEtudes",                                                           // studies
     u"keyBudgets",                                                          // budgets
-    u"keyRVmois",                                                           // month's appointments
-    u"keyJourRV",                                                           // absences
     u"keySelectMedecin", u"keyInterface", u"keySupprimeMess", u"keyEnregistreHRV",
     u"keyMedecinAlerte", u"keyGenerer",                                     // options
     u"keyModifieCouleur",                                                   // colours
