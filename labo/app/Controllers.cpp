@@ -2,10 +2,13 @@
 
 #include "labo/agenda/AgendaController.h"
 #include "labo/agenda/AppointmentsController.h"
+#include "labo/colours/ColoursController.h"
 #include "labo/doctors/DoctorsController.h"
 #include "labo/handover/HandoverController.h"
+#include "labo/laboratories/BudgetsController.h"
 #include "labo/laboratories/CardController.h"
 #include "labo/laboratories/LaboratoriesController.h"
+#include "labo/laboratories/SearchController.h"
 #include "labo/shell/MainWindowController.h"
 #include "labo/shell/MenuController.h"
 #include "labo/shell/TabPagesController.h"
@@ -24,7 +27,8 @@ Controllers::Controllers(FrmLabo &w)
       appointments_(new AppointmentsController(w)),
       doctors_(new DoctorsController(w, *tabPages_)),
       toolbar_(new ToolbarController(w, *tabPages_)),
-      handover_(new HandoverController(w)), window_(&w) {}
+      handover_(new HandoverController(w)), colours_(new ColoursController(w)),
+      budgets_(new BudgetsController(w)), search_(new SearchController(w, *laboratories_)), window_(&w) {}
 
 Controllers::~Controllers() {
     if (!window_)
@@ -33,7 +37,8 @@ Controllers::~Controllers() {
     auto *w = static_cast<FrmLabo *>(window_.data());
     w->procedures.clear();
     w->menuCommands.clear();
-    for (QObject *c : std::initializer_list<QObject *>{handover_, toolbar_, doctors_, appointments_, agenda_,
+    for (QObject *c : std::initializer_list<QObject *>{search_, budgets_, colours_,
+                                                       handover_, toolbar_, doctors_, appointments_, agenda_,
                                                        laboratories_, tabPages_, mainWindow_, menu_})
         delete c;
 }

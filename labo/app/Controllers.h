@@ -18,6 +18,9 @@ class CardController;
 class AgendaController;
 class AppointmentsController;
 class HandoverController;
+class ColoursController;
+class BudgetsController;
+class SearchController;
 
 class Controllers {
 public:
@@ -38,6 +41,9 @@ public:
     AgendaController &agenda() { return *agenda_; }
     AppointmentsController &appointments() { return *appointments_; }
     HandoverController &handover() { return *handover_; }
+    ColoursController &colours() { return *colours_; }
+    BudgetsController &budgets() { return *budgets_; }
+    SearchController &search() { return *search_; }
 
 private:
     // Each is the window's child as well: a window gone took them with it.
@@ -51,6 +57,9 @@ private:
     DoctorsController *doctors_;
     ToolbarController *toolbar_;
     HandoverController *handover_;
+    ColoursController *colours_;
+    BudgetsController *budgets_;
+    SearchController *search_;
     QPointer<QObject> window_;
 };
 

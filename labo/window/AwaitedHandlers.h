@@ -4,28 +4,28 @@
 // standard error and does nothing: no result is made up in its place, and
 // tests that pass through it go on. A concern that registers one takes it
 // out of this list (a test fails while a name is both registered and here).
+// The lists may be empty, and are once every owner has come.
 #include "labo/window/MenuTable.h"
 #include "labo/window/Procedures.h"
 
+#include <initializer_list>
+
 namespace labo {
 
-inline constexpr Procedure awaitedProcedures[] = {
+inline constexpr std::initializer_list<Procedure> awaitedProcedures = {
     Procedure::AfficheProduits,  // products
     Procedure::Labo_Par_Produit, // products
     Procedure::Existe_Etude,     // studies
 };
 
-inline constexpr MenuKey awaitedCommands[] = {
+inline constexpr std::initializer_list<MenuKey> awaitedCommands = {
     u"keyRenomme", u"keyPurger", u"keyPurgerRV",                            // maintenance
     u"keyEtudes",                                                           // studies
-    u"keyBudgets",                                                          // budgets
     u"keyRVmois",                                                           // month's appointments
     u"keyJourRV",                                                           // absences
     u"keySelectMedecin", u"keyInterface", u"keySupprimeMess", u"keyEnregistreHRV",
     u"keyMedecinAlerte", u"keyGenerer",                                     // options
-    u"keyModifieCouleur",                                                   // colours
     u"keyChangerChemin",                                                    // database path
-    u"keyNom",                                                              // search by name
 };
 
 } // namespace labo
