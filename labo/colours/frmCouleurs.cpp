@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace labo {
 
@@ -32,6 +33,18 @@ template <size_t N> void clear(const std::array<QRadioButton *, N> &buttons) {
         b->setChecked(false);
         b->setAutoExclusive(true);
     }
+}
+
+// The design's font is wider here than where the captions were laid out: a
+// caption too long for its button takes a smaller size.
+void fitCaption(QRadioButton *b) {
+    const QStyle *s = b->style();
+    const int room = b->width() - s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b) -
+                     s->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b) - 2;
+    QFont f = b->font();
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(b->text()) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    b->setFont(f);
 }
 
 template <size_t N> void enable(const std::array<QRadioButton *, N> &buttons, bool on) {
@@ -118,6 +131,7 @@ frmCouleurs::frmCouleurs(FrmLabo &w)
         Opt[i] = radio(Frame2, QStringLiteral("Opt(%1)").arg(i), cibles[i],
                        twips(places[i].x(), places[i].y(), 2295, 240));
         platform::setForeColour(Opt[i], QColor(0, 255, 0));
+        fitCaption(Opt[i]);
         connect(Opt[i], &QAbstractButton::clicked, this, [this, i] { Opt_Click(int(i)); });
     }
 

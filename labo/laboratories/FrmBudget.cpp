@@ -43,9 +43,7 @@ FrmBudget::FrmBudget(FrmLabo &w)
     LstV->setSelectionBehavior(QAbstractItemView::SelectRows);
     LstV->setHeaderLabels({QStringLiteral("Laboratoire"), QStringLiteral("Budget disponible")});
     LstV->headerItem()->setTextAlignment(1, Qt::AlignCenter);
-    LstV->header()->setStretchLastSection(false);
-    LstV->setColumnWidth(0, platform::Twips().px(4000));
-    LstV->setColumnWidth(1, platform::Twips().px(2950));
+    LstV->setColumnWidth(0, platform::Twips().px(4000)); // the budgets take the rest
     LstV->hide(); // until it is filled: the waiting label shows
 
     Command1 = new platform::PictureButton(this);
