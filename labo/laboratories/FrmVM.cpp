@@ -8,6 +8,8 @@
 #include "platform/ProgramWindow.h"
 #include "platform/VbLook.h"
 
+#include <QScreen>
+
 namespace labo {
 
 using platform::MsgKind;
@@ -43,6 +45,9 @@ FrmVM::FrmVM(FrmLabo &w, std::function<void(int)> choose)
     LblLab->setAlignment(Qt::AlignCenter);
     LblLab->setFont(platform::vbFont(QStringLiteral("Times New Roman"), 12, true));
     platform::setForeColour(LblLab, QColor(224, 224, 224));
+
+    if (QScreen *s = w.screen())
+        move(s->availableGeometry().center() - rect().center());
 }
 
 bool FrmVM::Form_Load() {
