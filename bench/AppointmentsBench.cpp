@@ -7,6 +7,7 @@
 //   --fresh            make it again
 #include "labo/app/Controllers.h"
 #include "bench/BenchDatabase.h"
+#include "bench/WindowBench.h"
 #include "platform/ComboList.h"
 #include "common/Dates.h"
 #include "labo/window/FrmLabo.h"
@@ -92,11 +93,9 @@ void BM_YearlyCount(benchmark::State &st) {
 
 int main(int argc, char **argv) {
     QString databasePath = QStringLiteral(BENCH_DATABASE);
-    if (!bench::practiceDatabase(argc, argv, databasePath))
+    const auto app = bench::windowBenchApplication(argc, argv, databasePath);
+    if (!app)
         return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("Labo.mdb"));
     if (!copyDatabase(databasePath, copy)) {

@@ -12,6 +12,7 @@
 #include "labo/laboratories/FrmVM.h"
 #include "labo/window/FrmLabo.h"
 #include "bench/BenchDatabase.h"
+#include "bench/WindowBench.h"
 #include "platform/ListBox.h"
 #include "platform/RealServices.h"
 
@@ -85,11 +86,9 @@ void BM_SearchWindow(benchmark::State &st) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!bench::practiceDatabase(argc, argv, databasePath))
+    const auto app = bench::windowBenchApplication(argc, argv, databasePath);
+    if (!app)
         return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir dir;
