@@ -6,9 +6,10 @@
 #include "labo/laboratories/SearchController.h"
 #include "platform/PictureButton.h"
 #include "tests/labo/support/PracticeFixture.h"
-#include "tests/support/WhenModal.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -24,11 +25,19 @@ struct BudgetsAndSearch : Practice {
     // What the budgets window shows once filled, closed by its button.
     QStringList openBudgets(QString *current = nullptr) {
         QStringList lines;
-        whenModal([&](QWidget *m) {
-            auto *f = qobject_cast<FrmBudget *>(m);
-            ASSERT_TRUE(f);
+        // Polled rather than waited for inside: the window fills itself while
+        // it lets events run, and may be met half way.
+        QElapsedTimer since;
+        since.start();
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *f = qobject_cast<FrmBudget *>(QApplication::activeModalWidget());
+            if (!f || (f->LstV->isHidden() && since.elapsed() < 10000))
+                return;
+            poll.stop();
             EXPECT_EQ(f->windowTitle(), "Budgets disponibles pour réunions, FMC, etc...");
-            EXPECT_TRUE(QTest::qWaitFor([f] { return !f->LstV->isHidden(); }));
+            EXPECT_FALSE(f->LstV->isHidden()) << "filled";
             for (int i = 0; i < f->LstV->topLevelItemCount(); ++i) {
                 const QTreeWidgetItem *l = f->LstV->topLevelItem(i);
                 lines << l->text(0) + " | " + l->text(1);
@@ -38,6 +47,7 @@ struct BudgetsAndSearch : Practice {
                 *current = f->LstV->currentItem()->text(0);
             f->Command1->click();
         });
+        poll.start();
         bar().click(menupos::keyBudgets);
         return lines;
     }
