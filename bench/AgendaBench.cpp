@@ -11,7 +11,6 @@
 #include "labo/agenda/AgendaController.h"
 #include "labo/core/agenda/MonthAgenda.h"
 #include "bench/BenchDatabase.h"
-#include "bench/WindowBench.h"
 #include "platform/RealServices.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
@@ -119,9 +118,11 @@ void BM_MonthChange(benchmark::State &state) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const auto app = bench::windowBenchApplication(argc, argv, databasePath);
-    if (!app)
+    if (!bench::practiceDatabase(argc, argv, databasePath))
         return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir dir;
@@ -152,7 +153,7 @@ int main(int argc, char **argv) {
     w.frame[2]->show();
     w.Ts->show();
     w.show();
-    app->processEvents();
+    app.processEvents();
 
     // The agenda's two queries and the index each one takes.
     using common::db::RecordSource;

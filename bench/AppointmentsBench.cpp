@@ -7,41 +7,21 @@
 //   --fresh            make it again
 #include "labo/app/Controllers.h"
 #include "bench/BenchDatabase.h"
-#include "bench/WindowBench.h"
+#include "bench/PracticeWindow.h"
 #include "platform/ComboList.h"
 #include "common/Dates.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/ListBox.h"
 #include "platform/MaskedBox.h"
 #include "labo/agenda/AppointmentsController.h"
-#include "common/db/DatabaseFiles.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 using namespace common::db;
 
 namespace {
-
-// Every question answered yes, every message taken.
-struct Answering : platform::Prompts {
-    void message(const QString &, platform::MsgKind, const QString &) override {}
-    bool question(const QString &, const QString &, bool, platform::MsgKind) override { return true; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> openFile(const QString &, const QString &, const QString &) override { return {}; }
-    int balloon(QWidget *, const QString &, platform::BalloonMode, const platform::BalloonStyle &) override {
-        return 1;
-    }
-    QString defaultTitle() const override { return QStringLiteral("Gestion de la visite médicale"); }
-};
-
-struct FixedClock : platform::Clock {
-    QDate today() const override { return QDate(2026, 6, 15); }
-};
 
 labo::FrmLabo *w = nullptr;
 labo::Controllers *controllers = nullptr;
@@ -93,33 +73,17 @@ void BM_YearlyCount(benchmark::State &st) {
 
 int main(int argc, char **argv) {
     QString databasePath = QStringLiteral(BENCH_DATABASE);
-    const auto app = bench::windowBenchApplication(argc, argv, databasePath);
-    if (!app)
+    if (!bench::prepareWindowBench(argc, argv, databasePath))
         return 1;
-    QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("Labo.mdb"));
-    if (!copyDatabase(databasePath, copy)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(databasePath));
+    QApplication app(argc, argv);
+    bench::PracticeWindow practice(databasePath, QDate(2026, 6, 15));
+    if (!practice.ok())
         return 1;
-    }
-
-    Answering prompts;
-    platform::RealLauncher launcher;
-    FixedClock clock;
-    platform::SystemDateStyle dateStyle;
-    labo::ModuleState state;
-    state.SansConfirmation = 0; // the question and the reminder, answered at once
-    state.EnregistreHeureRV = 0;
-    common::Paths paths;
-    paths.programDir = paths.databaseDir = dir.path();
-    labo::FrmLabo window(state, paths, {&prompts, &launcher, &clock, &dateStyle});
-    labo::Controllers handlers(window);
+    practice.state.SansConfirmation = 0; // the question and the reminder, answered at once
+    practice.state.EnregistreHeureRV = 0;
+    labo::FrmLabo &window = practice.window();
     w = &window;
-    controllers = &handlers;
-    if (!window.openData(copy)) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(copy));
-        return 1;
-    }
+    controllers = &practice.controllers();
     window.LstM->addItem(bench::doctorName(0));
     window.LstM->addItem(bench::doctorName(1));
     laboName = bench::laboName(0);
@@ -137,6 +101,5 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    window.closeData();
     return 0;
 }

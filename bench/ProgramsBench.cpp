@@ -11,6 +11,7 @@
 //   --scale=<factor>   size of a database made here (1 = the full practice)
 //   --fresh            make it again
 #include "bench/BenchDatabase.h"
+#include "bench/PairedTimes.h"
 #include "utile/Maintenance.h"
 #include "common/Paths.h"
 #include "common/SettingsFiles.h"
@@ -32,6 +33,9 @@
 #include <sqlite3.h>
 
 namespace {
+
+using bench::pairs;
+using bench::spread;
 
 QString databasePath = QStringLiteral(BENCH_DATABASE);
 QTemporaryDir *work = nullptr;
@@ -68,48 +72,6 @@ bool startToWindow(const QStringList &arguments) {
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QStringLiteral(WINDOW_SHOWN), arguments);
     return p.waitForFinished(60000) && p.exitCode() == 7;
-}
-
-// Minimum, median and maximum of the times, as counters named after `what`.
-void spread(benchmark::State &state, const char *what, std::vector<double> ms) {
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    state.counters[std::string(what) + "_min_ms"] = ms.front();
-    state.counters[std::string(what) + "_median_ms"] = ms[ms.size() / 2];
-    state.counters[std::string(what) + "_max_ms"] = ms.back();
-}
-
-// Each iteration times the program and its yardstick one after the other,
-// so that both see the same load; the ratio is the median of the pairs.
-void pairs(benchmark::State &state, const std::function<bool(QString *)> &program,
-           const std::function<bool(QString *)> &yardstick) {
-    std::vector<double> ratios, programMs, yardstickMs;
-    for (auto _ : state) {
-        QString error;
-        QElapsedTimer t;
-        t.start();
-        if (!yardstick(&error)) {
-            state.SkipWithError(qPrintable(error));
-            return;
-        }
-        const double y = double(t.nsecsElapsed()) / 1e6;
-        t.restart();
-        if (!program(&error)) {
-            state.SkipWithError(qPrintable(error));
-            return;
-        }
-        const double p = double(t.nsecsElapsed()) / 1e6;
-        ratios.push_back(p / y);
-        programMs.push_back(p);
-        yardstickMs.push_back(y);
-    }
-    spread(state, "program", programMs);
-    spread(state, "yardstick", yardstickMs);
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio"] = ratios[ratios.size() / 2];
-    state.counters["ratio_min"] = ratios.front();
-    state.counters["ratio_max"] = ratios.back();
 }
 
 void BM_UtileAgainstQuickCheckAndVacuumInto(benchmark::State &state) {

@@ -50,7 +50,7 @@ bool writeLines(const QString &path, const QStringList &lines) {
     return f.commit();
 }
 
-bool appendLine(const QString &path, const QString &line) {
+bool appendLines(const QString &path, const QStringList &added) {
     QStringList lines;
     if (QFile::exists(path)) {
         auto existing = readLines(path);
@@ -58,8 +58,10 @@ bool appendLine(const QString &path, const QString &line) {
             return false;
         lines = *existing;
     }
-    lines << line;
+    lines << added;
     return writeLines(path, lines);
 }
+
+bool appendLine(const QString &path, const QString &line) { return appendLines(path, {line}); }
 
 } // namespace common

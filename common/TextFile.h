@@ -19,7 +19,9 @@ std::optional<QStringList> readLines(const QString &path);
 // left missing or half written. False when anything failed (the old file stays).
 bool writeLines(const QString &path, const QStringList &lines);
 
-// Adds one line at the end, keeping the file in one encoding.
+// Adds lines at the end (the file is made when missing), keeping the file in
+// one encoding. False, and the file as it was, when it cannot be read or written.
+bool appendLines(const QString &path, const QStringList &added);
 bool appendLine(const QString &path, const QString &line);
 
 } // namespace common

@@ -1,5 +1,6 @@
 // Labo: the main program.
 #include "labo/app/Controllers.h"
+#include "labo/studies/StudiesController.h"
 #include "labo/startup/ActivationFilter.h"
 #include "labo/startup/Startup.h"
 #include "labo/window/FrmLabo.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv) {
     platform::InstanceLock lock(w.paths.programDir, QStringLiteral("Labo"));
 
     labo::Startup demarrage(w, lock);
+    demarrage.showStudies = [&controllers] { controllers.studies().showAlert(); };
     if (demarrage.Form_Load() != labo::Startup::Issue::Run)
         return 0;
     labo::ActivationFilter activation(demarrage);

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace platform {
@@ -16,20 +17,14 @@ ComboList::ComboList(Style style, QWidget *parent) : QWidget(parent), style_(sty
     } else {
         edit_ = new QLineEdit(this);
         list_ = new ListBox(this);
-        connect(list_, &ListBox::click, this, [this] {
-            const QSignalBlocker b(edit_);
-            edit_->setText(list_->text());
-            emit click();
-        });
+        // One control for the keyboard: the field.
+        list_->setFocusPolicy(Qt::NoFocus);
+        edit_->installEventFilter(this);
+        connect(list_, &ListBox::click, this, &ComboList::listChosen);
         connect(list_, &ListBox::dblClick, this, &ComboList::dblClick);
         connect(edit_, &QLineEdit::textEdited, this, [this](const QString &t) {
-            // Typing an item's name chooses it, anything else no item.
-            int match = -1;
-            for (int i = 0; i < list_->count() && match < 0; ++i)
-                if (list_->itemText(i).compare(t, Qt::CaseInsensitive) == 0)
-                    match = i;
-            list_->selectQuietly(match);
-            emit change();
+            followText(t);
+            emit change(true);
         });
     }
     // Focus given to the control goes where the user types or chooses.
@@ -41,6 +36,52 @@ void ComboList::setSorted(bool on) {
     sorted_ = on;
     if (list_)
         list_->setSorted(on);
+}
+
+// The list shows the item of the field's text, or none, without a click.
+void ComboList::followText(const QString &text) {
+    int match = -1;
+    for (int i = 0; i < list_->count() && match < 0; ++i)
+        if (list_->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            match = i;
+    list_->selectQuietly(match);
+}
+
+void ComboList::listChosen() {
+    {
+        const QSignalBlocker b(edit_);
+        edit_->setText(list_->text());
+    }
+    if (!byProgram_ && list_->listIndex() >= 0) {
+        edit_->selectAll();
+        if (!edit_->hasFocus() && isEnabled() && isVisible())
+            edit_->setFocus(Qt::MouseFocusReason);
+    }
+    emit click();
+}
+
+bool ComboList::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != edit_ || event->type() != QEvent::KeyPress || list_->count() == 0)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const int rows = list_->count();
+    const int page = qMax(1, list_->viewport()->height() / qMax(1, list_->sizeHintForRow(0)) - 1);
+    const int from = list_->listIndex();
+    int to = from;
+    switch (key->key()) {
+    case Qt::Key_Down: to = from < 0 ? 0 : from + 1; break;
+    case Qt::Key_Up: to = from < 0 ? 0 : from - 1; break;
+    case Qt::Key_PageDown: to = from < 0 ? 0 : from + page; break;
+    case Qt::Key_PageUp: to = from < 0 ? 0 : from - page; break;
+    default: return QWidget::eventFilter(watched, event);
+    }
+    to = qBound(0, to, rows - 1);
+    list_->scrollToItem(list_->item(to));
+    if (to != from)
+        list_->setListIndex(to); // a user's choice, as a click on the line
+    else
+        edit_->selectAll();
+    return true;
 }
 
 void ComboList::comboChanged(int index) {
@@ -106,7 +147,10 @@ int ComboList::listIndex() const { return list_ ? list_->listIndex() : combo_->c
 
 void ComboList::setListIndex(int index) {
     if (list_) {
+        const bool was = byProgram_;
+        byProgram_ = true;
         list_->setListIndex(index);
+        byProgram_ = was;
         return;
     }
     if (index < -1 || index >= combo_->count())
@@ -130,7 +174,8 @@ void ComboList::setText(const QString &text) {
         const QSignalBlocker b(edit_);
         edit_->setText(text);
     }
-    emit change();
+    followText(text);
+    emit change(false);
 }
 
 void ComboList::setColours(const QColor &fore, const QColor &back) {

@@ -5,9 +5,16 @@
 //
 // Filling selects nothing and raises nothing (a QComboBox selects its first
 // item when filled). `click` is raised when the chosen item changes, by the
-// user or by the program (setListIndex); choosing the item already chosen
-// raises nothing. `change` is raised when the text of the field changes by
-// typing or by setText, not by a choice in the list.
+// user or by the program (setListIndex, -1 included); choosing the item
+// already chosen raises nothing. `change` is raised when the text of the
+// field changes by typing or by setText, not by a choice in the list; it
+// tells which of the two changed it. Typing or setting an item's text
+// chooses that item, any other text none, without a click.
+//
+// Simple style: the field keeps the focus (the list takes none); the arrow
+// and page keys in the field choose in the list. A user's choice puts the
+// item's text in the field, all of it selected, so that Delete or Backspace
+// empties it at once, as the former control did.
 #include <QWidget>
 
 class QComboBox;
@@ -48,20 +55,24 @@ public:
 
 signals:
     void click();
-    void change();
+    void change(bool byUser);
     void dblClick();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void comboChanged(int index);
+    void listChosen();
+    void followText(const QString &text);
     void layOut();
 
     Style style_;
     bool sorted_ = false;
     bool quiet_ = false;
+    bool byProgram_ = false; // a choice made through setListIndex
     int last_ = -1;
     QComboBox *combo_ = nullptr;
     QLineEdit *edit_ = nullptr;

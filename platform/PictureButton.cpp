@@ -1,5 +1,6 @@
 #include "platform/PictureButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,6 +51,14 @@ void PictureButton::mouseMoveEvent(QMouseEvent *e) {
     emit mouseMove(e->buttons(), e->modifiers(), e->position().toPoint());
     QAbstractButton::mouseMoveEvent(e);
     e->accept(); // the button's own: its container hears nothing of it
+}
+
+void PictureButton::keyPressEvent(QKeyEvent *e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
 }
 
 void PictureButton::paintEvent(QPaintEvent *) {

@@ -2,7 +2,8 @@
 // The picture button of the windows: a caption (a line feed allowed, "&"
 // marks the access letter), an optional picture above it, its own background
 // colour, and a highlight named "focus" that the program switches on while
-// the pointer is over the button; a click switches it off.
+// the pointer is over the button; a click switches it off. Enter clicks the
+// button that has the focus, as Space does.
 #include <QAbstractButton>
 #include <QColor>
 #include <QPixmap>
@@ -33,6 +34,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     QPixmap picture_;

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace platform {
 
@@ -101,7 +103,14 @@ public:
         lay->addLayout(row);
         if (anchor) {
             adjustSize();
-            move(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())));
+            QPoint at = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+            // On the screen whole: under a control near its edge the buttons would be out of reach.
+            if (const QScreen *screen = anchor->screen()) {
+                const QRect room = screen->availableGeometry();
+                at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
+                at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
+            }
+            move(at);
         }
     }
 };

@@ -8,7 +8,7 @@ namespace platform {
 
 RealServices::RealServices(const QString &programTitle) : prompts_(programTitle) {}
 
-Services RealServices::services() { return Services{&prompts_, &launcher_, &clock_, &dateStyle_}; }
+Services RealServices::services() { return Services{&prompts_, &launcher_, &clock_, &dateStyle_, &printing_}; }
 
 void installFrenchTranslations(QApplication &app) {
     auto *tr = new QTranslator(&app);

@@ -1,5 +1,6 @@
 #pragma once
 // The desktop's own services, for the programs themselves (tests use the fakes).
+#include "platform/QtPrinting.h"
 #include "platform/QtPrompts.h"
 #include "platform/Services.h"
 
@@ -19,6 +20,7 @@ private:
     RealLauncher launcher_;
     RealClock clock_;
     SystemDateStyle dateStyle_;
+    QtPrinting printing_;
 };
 
 // Standard buttons and dialogs in French.

@@ -1,6 +1,7 @@
 #pragma once
 // What a program needs from the desktop, handed to it rather than reached
 // through globals, so that a test can give it fakes.
+#include "platform/Printing.h"
 #include "platform/Prompts.h"
 #include "platform/System.h"
 
@@ -11,6 +12,7 @@ struct Services {
     Launcher *launcher = nullptr;
     Clock *clock = nullptr;
     DateStyle *dateStyle = nullptr;
+    Printing *printing = nullptr;
 };
 
 } // namespace platform

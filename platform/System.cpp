@@ -42,4 +42,8 @@ QString SystemDateStyle::shortDate(const QDate &d) const {
     return QLocale::system().toString(d, QLocale::ShortFormat);
 }
 
+QString DateStyle::shortTime(const QTime &t) const {
+    return QLocale::system().toString(t, QLocale::ShortFormat);
+}
+
 } // namespace platform

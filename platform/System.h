@@ -3,6 +3,7 @@
 // the parts of the desktop that the programs rely on, behind seams for tests.
 #include <QDate>
 #include <QString>
+#include <QTime>
 #include <QUrl>
 
 namespace platform {
@@ -30,6 +31,8 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual QDate today() const = 0;
+    // The desktop's own unless a clock says otherwise.
+    virtual QTime timeOfDay() const { return QTime::currentTime(); }
 };
 
 class RealClock : public Clock {
@@ -42,6 +45,8 @@ class DateStyle {
 public:
     virtual ~DateStyle() = default;
     virtual QString shortDate(const QDate &d) const = 0;
+    // A time of day in the user's own short form ("14:05").
+    virtual QString shortTime(const QTime &t) const;
 };
 
 class SystemDateStyle : public DateStyle {

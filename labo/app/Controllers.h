@@ -18,6 +18,12 @@ class CardController;
 class AgendaController;
 class AppointmentsController;
 class HandoverController;
+class AbsencesController;
+class MonthAppointmentsController;
+class PresentedProductsController;
+class ProductsController;
+class MedicationsController;
+class StudiesController;
 class ColoursController;
 class BudgetsController;
 class SearchController;
@@ -41,6 +47,12 @@ public:
     AgendaController &agenda() { return *agenda_; }
     AppointmentsController &appointments() { return *appointments_; }
     HandoverController &handover() { return *handover_; }
+    AbsencesController &absences() { return *absences_; }
+    MonthAppointmentsController &monthAppointments() { return *monthAppointments_; }
+    PresentedProductsController &presentedProducts() { return *presentedProducts_; }
+    ProductsController &products() { return *products_; }
+    MedicationsController &medications() { return *medications_; }
+    StudiesController &studies() { return *studies_; }
     ColoursController &colours() { return *colours_; }
     BudgetsController &budgets() { return *budgets_; }
     SearchController &search() { return *search_; }
@@ -57,6 +69,12 @@ private:
     DoctorsController *doctors_;
     ToolbarController *toolbar_;
     HandoverController *handover_;
+    AbsencesController *absences_;
+    MonthAppointmentsController *monthAppointments_;
+    PresentedProductsController *presentedProducts_;
+    ProductsController *products_; // left to the window, as card_
+    MedicationsController *medications_;
+    StudiesController *studies_;
     ColoursController *colours_;
     BudgetsController *budgets_;
     SearchController *search_;

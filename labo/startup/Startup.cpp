@@ -7,6 +7,7 @@
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
 #include "common/Dates.h"
+#include "common/StudyTable.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/startup/FrmSecMed.h"
 #include "platform/Grid.h"
@@ -17,12 +18,14 @@
 #include "common/SettingsFiles.h"
 #include "common/TextFile.h"
 #include "labo/core/Version.h"
+#include "labo/core/products/MedicationList.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTimer>
 #include <stdexcept>
 
 namespace labo {
@@ -210,14 +213,11 @@ bool Startup::readDatabasePath() {
 }
 
 void Startup::loadMedications() {
-    const QString f = w_.paths.databaseFile(Medoc);
-    if (QFile::exists(f)) {
-        const auto lignes = common::readLines(f);
-        require(lignes.has_value());
-        for (const QString &l : *lignes)
-            w_.CboMed->addItem(l.toUpper());
-    }
-    w_.LblListeMed->setText(QString::number(w_.CboMed->count()) + QStringLiteral(" médicaments listés"));
+    const auto lignes = products::readMedications(w_.paths.databaseFile(Medoc));
+    require(lignes.has_value());
+    for (const QString &l : *lignes)
+        w_.CboMed->addItem(l);
+    w_.LblListeMed->setText(products::countCaption(w_.CboMed->count()));
 }
 
 bool Startup::loadDoctors() {
@@ -304,23 +304,13 @@ void Startup::readAlertDoctor() {
 }
 
 // Whether a study of the alert doctor is due: the studies window then opens
-// as an alert when the window first becomes active.
+// as an alert when the window first becomes active. It lists exactly these.
 void Startup::testStudies() {
     ModuleState &m = w_.state;
-    m.ModeEtudes = 1;
-    if (m.MedecinAlerte.isEmpty())
-        return;
-    using common::db::RecordSource;
-    using common::db::Table;
-    const auto etudes = w_.base.select(RecordSource(Table::Etude).where("Medecin", m.MedecinAlerte));
-    require(etudes.has_value());
-    const int fin = common::db::tableDef(Table::Etude).position("DateFin");
-    const QDate today = w_.services.clock->today();
-    for (int r = 0; r < etudes->size(); ++r)
-        if (common::isStudyDue(etudes->text(r, fin), today)) {
-            m.ModeEtudes = 0;
-            return;
-        }
+    const auto due = common::listStudies(w_.base, common::StudySelection::due(m.MedecinAlerte),
+                                         w_.services.clock->today());
+    require(due.has_value());
+    m.ModeEtudes = due->empty() ? 1 : 0;
 }
 
 void Startup::Form_Activate() {
@@ -328,8 +318,14 @@ void Startup::Form_Activate() {
     w_.Label5->setText(QStringLiteral("Nombre de visites annuelles autorisées : "));
     w_.Label5->adjustSize();
     w_.LblNb->move(w_.Label5->x() + w_.Label5->width(), w_.LblNb->y());
+    // Once the activation is over: a modal window shown from inside it would
+    // activate this one again as it closes. The studies window sets
+    // ModeEtudes to 2, so the alert shows once.
     if (w_.state.ModeEtudes == 0 && showStudies)
-        showStudies(); // the studies window sets ModeEtudes to 2 when it closes
+        QTimer::singleShot(0, &w_, [&m = w_.state, show = showStudies] {
+            if (m.ModeEtudes == 0)
+                show();
+        });
 }
 
 } // namespace labo

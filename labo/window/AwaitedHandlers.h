@@ -8,21 +8,16 @@
 #include "labo/window/MenuTable.h"
 #include "labo/window/Procedures.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace labo {
 
-inline constexpr std::initializer_list<Procedure> awaitedProcedures = {
-    Procedure::AfficheProduits,  // products
-    Procedure::Labo_Par_Produit, // products
-    Procedure::Existe_Etude,     // studies
-};
+// Every procedure has its owner now.
+inline constexpr std::array<Procedure, 0> awaitedProcedures{};
 
 inline constexpr std::initializer_list<MenuKey> awaitedCommands = {
     u"keyRenomme", u"keyPurger", u"keyPurgerRV",                            // maintenance
-    u"keyEtudes",                                                           // studies
-    u"keyRVmois",                                                           // month's appointments
-    u"keyJourRV",                                                           // absences
     u"keySelectMedecin", u"keyInterface", u"keySupprimeMess", u"keyEnregistreHRV",
     u"keyMedecinAlerte", u"keyGenerer",                                     // options
     u"keyChangerChemin",                                                    // database path

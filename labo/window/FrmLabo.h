@@ -145,7 +145,7 @@ public:
     void Affiche_RV_Jour_et_Historique() const { procedures.run(Procedure::Affiche_RV_Jour_et_Historique); }
     void AfficheProduits() const { procedures.run(Procedure::AfficheProduits); }
     void CompteRV_annuel() const { procedures.run(Procedure::CompteRV_annuel); }
-    void Labo_Par_Produit() const { procedures.run(Procedure::Labo_Par_Produit); }
+    void Labo_Par_Produit(const QString &produit) const { procedures.run(Procedure::Labo_Par_Produit, produit); }
     void Existe_Etude() const { procedures.run(Procedure::Existe_Etude); }
 
     // The menu bar, addressed by position and key (built by FaitMenu);

@@ -2,6 +2,8 @@
 
 #include "labo/window/AwaitedHandlers.h"
 
+#include <utility>
+
 namespace labo {
 
 QString procedureName(Procedure p) {
@@ -34,6 +36,19 @@ bool Procedures::registered(Procedure p) const { return registry_.registered(pro
 
 std::function<void()> Procedures::handler(Procedure p) const { return registry_.handler(procedureName(p)); }
 
+void Procedures::on(Procedure p, std::function<void(const QString &)> handler) {
+    registry_.on(procedureName(p), [this, h = std::move(handler)] {
+        const QString argument = argument_; // a nested call may change it
+        h(argument);
+    });
+}
+
 void Procedures::run(Procedure p) const { registry_.run(procedureName(p)); }
+
+void Procedures::run(Procedure p, const QString &argument) const {
+    const QString before = std::exchange(argument_, argument);
+    registry_.run(procedureName(p));
+    argument_ = before;
+}
 
 } // namespace labo

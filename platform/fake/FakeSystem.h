@@ -24,13 +24,16 @@ class FakeClock : public Clock {
 public:
     explicit FakeClock(QDate d = QDate(2026, 12, 16)) : day(d) {}
     QDate today() const override { return day; }
+    QTime timeOfDay() const override { return time; }
     QDate day;
+    QTime time{10, 30};
 };
 
 class FakeDateStyle : public DateStyle {
 public:
     explicit FakeDateStyle(QString fmt = QStringLiteral("dd/MM/yyyy")) : format(std::move(fmt)) {}
     QString shortDate(const QDate &d) const override;
+    QString shortTime(const QTime &t) const override { return t.toString(QStringLiteral("HH:mm")); }
     QString format;
 };
 

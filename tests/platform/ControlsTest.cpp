@@ -3,11 +3,14 @@
 #include "platform/ListBox.h"
 #include "platform/MaskedBox.h"
 #include "platform/PictureButton.h"
+#include "platform/QtPrompts.h"
 #include "platform/TabStrip.h"
 #include "platform/VbLook.h"
+#include "tests/support/WhenModal.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -157,6 +160,49 @@ TEST(ComboList, TypingRaisesChangeNotClick) {
     EXPECT_EQ(changes.count(), 7) << "a choice in the list is no change of text";
 }
 
+TEST(ComboList, APickLeavesItsTextSelectedSoThatDeleteEmptiesIt) {
+    ComboList c(ComboList::Style::Simple);
+    c.resize(200, 200);
+    c.setSorted(true);
+    c.addItems({"SPASFON", "DOLIPRANE", "ASPÉGIC"});
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    QSignalSpy clicks(&c, &ComboList::click), changes(&c, &ComboList::change);
+
+    QTest::mouseClick(c.list()->viewport(), Qt::LeftButton, {}, c.list()->visualItemRect(c.list()->item(1)).center());
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(c.text(), "DOLIPRANE");
+    EXPECT_TRUE(c.editor()->hasFocus()) << "the list takes no focus of its own";
+    EXPECT_EQ(c.editor()->selectedText(), "DOLIPRANE");
+    EXPECT_EQ(changes.count(), 0) << "a pick is no change of text";
+
+    QTest::keyClick(c.editor(), Qt::Key_Delete);
+    EXPECT_EQ(c.text(), "");
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.last().at(0).toBool(), true) << "typed";
+    EXPECT_EQ(c.listIndex(), -1);
+
+    // The arrows in the field pick, as the mouse does.
+    QTest::keyClick(c.editor(), Qt::Key_Down);
+    EXPECT_EQ(c.text(), "ASPÉGIC");
+    QTest::keyClick(c.editor(), Qt::Key_Down);
+    EXPECT_EQ(c.text(), "DOLIPRANE");
+    EXPECT_EQ(c.editor()->selectedText(), "DOLIPRANE");
+    EXPECT_EQ(clicks.count(), 3);
+
+    c.setText("SPAS"); // by the program
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.last().at(0).toBool(), false);
+    EXPECT_EQ(c.listIndex(), -1) << "no item of that text";
+    c.setText("spasfon");
+    EXPECT_EQ(c.listIndex(), 2) << "the item of that text, chosen without a click";
+    EXPECT_EQ(clicks.count(), 3);
+    c.setListIndex(-1); // raises its click, and the text goes without a change
+    EXPECT_EQ(clicks.count(), 4);
+    EXPECT_EQ(c.text(), "");
+    EXPECT_EQ(changes.count(), 3);
+}
+
 TEST(TabStrip, ProgramSelectionAlwaysClicksAndRemovalIsSilent) {
     TabStrip t;
     QSignalSpy clicks(&t, &TabStrip::click);
@@ -245,6 +291,14 @@ TEST(PictureButton, FocusHighlightOffAfterAClick) {
     EXPECT_FALSE(b.focusHighlight());
     b.setProperty("focus", true);
     EXPECT_TRUE(b.focusHighlight());
+
+    // Enter on the button clicks it; with a modifier it does not.
+    int clicks = 0;
+    QObject::connect(&b, &QAbstractButton::clicked, [&] { ++clicks; });
+    QTest::keyClick(&b, Qt::Key_Return);
+    QTest::keyClick(&b, Qt::Key_Enter);
+    QTest::keyClick(&b, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(VbLook, ColourNumbersFontsAndVisibility) {
@@ -269,4 +323,23 @@ TEST(VbLook, ColourNumbersFontsAndVisibility) {
 
     EXPECT_EQ(Twips{15}.px(22.5), 2) << "1.5 pixels: to the even one";
     EXPECT_EQ(Twips{15}.px(37.5), 2);
+}
+
+TEST(Balloon, StaysOnTheScreenUnderAControlNearItsEdge) {
+    QWidget window;
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(screen.right() - 120, screen.bottom() - 60, 120, 60);
+    QWidget anchor(&window);
+    anchor.setGeometry(80, 20, 40, 40);
+    window.show();
+    QRect shown;
+    whenModal([&](QWidget *b) {
+        shown = b->frameGeometry();
+        b->close();
+    });
+    QtPrompts prompts(QStringLiteral("Titre"));
+    prompts.balloon(&anchor, QStringLiteral("Voulez-vous voir ou ajouter une étude avec \nUN LABORATOIRE"),
+                    BalloonMode::Question, {});
+    EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                        << shown.height();
 }

@@ -1,6 +1,7 @@
 #include "tests/common/db/DbFixture.h"
 #include "common/db/DataControl.h"
 
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -225,4 +226,22 @@ TEST(DataControl, StudiesAreFoundByTheirNumber) {
     data.close();
     EXPECT_EQ(t.raw(QStringLiteral("SELECT \"Commentaire\" FROM \"Etude\"")),
               QVariant(QStringLiteral("Premier patient inclus.\nSuite en mars.")));
+}
+
+TEST(DataControl, ValidateSeesEachRowBeforeItIsLeftAndItsChangesAreWritten) {
+    TwoLabos t;
+    DataControl data1(t.db);
+    BoundField nom(data1, u"Nom");
+    QStringList seen;
+    data1.setValidate([&] {
+        seen << data1.text(u"Labo");
+        nom.setText(nom.text() + u'!');
+    });
+    data1.open(RecordSource(Table::Labo)); // no current row yet: nothing to validate
+    data1.moveFirst();
+    data1.moveNext();
+    data1.close();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("ALPHA"), QStringLiteral("BETA")}));
+    EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Anne!")));
+    EXPECT_EQ(t.column(t.b, "Nom"), QVariant(QStringLiteral("Bruno!")));
 }

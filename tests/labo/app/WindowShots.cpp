@@ -119,6 +119,29 @@ private:
     QStringList answers_;
 };
 
+// The window of a shot with every handler: its menu, scaled to 1280x1024,
+// open on `base` and shown.
+bool showOn(QApplication &app, labo::FrmLabo &w, const QString &base) {
+    w.FaitMenu();
+    w.scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));
+    w.placeTabPages();
+    if (!w.openData(base))
+        return false;
+    w.resize(1280, 1024 - 60);
+    w.show();
+    app.processEvents();
+    return true;
+}
+
+// Writes the window's picture into `out`.
+bool save(labo::FrmLabo &w, const QString &out, const QString &name) {
+    const QString file = QDir(out).filePath(name + QStringLiteral(".png"));
+    if (!w.grab().save(file))
+        return false;
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
+
 // A doctor and a laboratory registered through the toolbar on an empty
 // database, then selected.
 bool inscription(QApplication &app, const QString &out, platform::RealServices &real) {
@@ -134,24 +157,83 @@ bool inscription(QApplication &app, const QString &out, platform::RealServices &
     state.CheminBase = dir.path();
     labo::FrmLabo w(state, paths, services);
     labo::Controllers controllers(w);
-    w.FaitMenu();
-    w.scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));
-    w.placeTabPages();
-    if (!w.openData(base))
+    if (!showOn(app, w, base))
         return false;
-    w.resize(1280, 1024 - 60);
-    w.show();
-    app.processEvents();
     controllers.toolbar().Img_Click(0);
     controllers.toolbar().Img_Click(1);
     w.LstM->setListIndex(0);
     app.processEvents();
-    const QString file = QDir(out).filePath(QStringLiteral("inscription-1280x1024.png"));
-    if (!w.grab().save(file))
-        return false;
-    std::printf("%s\n", qPrintable(file));
+    const bool ok = save(w, out, QStringLiteral("inscription-1280x1024"));
     w.closeData();
-    return true;
+    return ok;
+}
+
+// The products page of a laboratory on a small database: a medication
+// picked (the laboratories presenting it, its comment), then the panel of
+// the products presented at today's visit.
+struct Day : platform::Clock {
+    QDate today() const override { return QDate(2024, 12, 16); }
+};
+
+bool productsPage(QApplication &app, const QString &out, platform::RealServices &real) {
+    QTemporaryDir dir;
+    const common::Paths paths{dir.path(), dir.path(), dir.path()};
+    const QString base = QDir(dir.path()).filePath(QStringLiteral("Labo.mdb"));
+    if (!common::db::createEmptyDatabase(base))
+        return false;
+    {
+        common::db::Database db = common::db::Database::open(base).db;
+        using common::db::Table;
+        const char *const labos[] = {"BIOLAB", "NOVALIS", "LABORATOIRES DU SUD-OUEST", "MEDIPROX"};
+        for (const char *l : labos)
+            db.insert(Table::Labo, {{"Labo", QString::fromUtf8(l)}});
+        const std::pair<const char *, const char *> produits[] = {
+            {"BIOLAB", "DOLIPRANE"}, {"BIOLAB", "BIOCALM"}, {"BIOLAB", "SPASFON"},
+            {"NOVALIS", "DOLIPRANE"}, {"LABORATOIRES DU SUD-OUEST", "DOLIPRANE"}, {"MEDIPROX", "DOLIPRANE"}};
+        for (auto [l, p] : produits)
+            db.insert(Table::Produit, {{"Labo", QString::fromUtf8(l)}, {"Produit", QString::fromUtf8(p)}});
+        db.update(common::db::RecordSource(Table::Produit).where("Produit", "DOLIPRANE").where("Labo", "NOVALIS"),
+                  {{"Infos", QStringLiteral("Forme pédiatrique en sachets.\nÉchantillons demandés.")}});
+        const std::tuple<const char *, const char *, const char *> visites[] = {
+            {"BIOLAB", "05/12/2024", "BIOCALM\nDOLIPRANE\n"}, {"BIOLAB", "16/12/2024", "DOLIPRANE\nSPASFON\n"},
+            {"NOVALIS", "28/11/2024", ""}, {"NOVALIS", "07/01/2025", ""},
+            {"LABORATOIRES DU SUD-OUEST", "12/12/2024", "DOLIPRANE\n"}};
+        for (auto [l, d, p] : visites) {
+            const QString date = QString::fromLatin1(d);
+            db.insert(Table::Visite, {{"Medecin", QStringLiteral("DR LEFÈVRE")}, {"Labo", QString::fromUtf8(l)},
+                                      {"Jour", date.mid(0, 2)}, {"Mois", date.mid(3, 2)}, {"An", date.mid(6, 4)},
+                                      {"ProduitsPresentes", QString::fromUtf8(p)}});
+        }
+        db.close();
+    }
+    Script script({});
+    Day day;
+    platform::Services services = real.services();
+    services.prompts = &script;
+    services.clock = &day;
+    labo::ModuleState state;
+    state.CheminBase = dir.path();
+    labo::FrmLabo w(state, paths, services);
+    labo::Controllers controllers(w);
+    fill(w);
+    w.LstL->clearItems();
+    for (const char *l : {"BIOLAB", "NOVALIS", "LABORATOIRES DU SUD-OUEST", "MEDIPROX"})
+        w.LstL->addItem(QString::fromUtf8(l));
+    if (!showOn(app, w, base))
+        return false;
+    for (int i = 0; i < w.LstM->count(); ++i)
+        if (w.LstM->itemText(i) == QStringLiteral("DR LEFÈVRE"))
+            w.LstM->setListIndex(i);
+    w.LstL->setListIndex(0);
+    w.Ts->select(2);
+    w.CboMed->setListIndex(1); // DOLIPRANE
+    app.processEvents();
+    bool ok = save(w, out, QStringLiteral("produits-medicament-1280x1024"));
+    w.CmdPp->click();
+    app.processEvents();
+    ok = ok && save(w, out, QStringLiteral("produits-presentes-1280x1024"));
+    w.closeData();
+    return ok;
 }
 
 // December 2024 of the selected doctor: a few appointments, a full Tuesday,
@@ -240,6 +322,10 @@ int main(int argc, char **argv) {
             return 1;
         }
         std::printf("%s\n", qPrintable(file));
+    }
+    if (!productsPage(app, out, services)) {
+        std::fprintf(stderr, "cannot make the products pictures\n");
+        return 1;
     }
     if (!inscription(app, out, services)) {
         std::fprintf(stderr, "cannot make the registration picture\n");

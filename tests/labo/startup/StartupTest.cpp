@@ -266,6 +266,8 @@ TEST_F(StartupTest, AlertDoctorAndDueStudy) {
     d.showStudies = [&] { ++shown; state.ModeEtudes = 2; };
     d.Form_Activate();
     d.Form_Activate();
+    EXPECT_EQ(shown, 0); // once the activation is over
+    QCoreApplication::processEvents();
     EXPECT_EQ(shown, 1); // once: closing the studies window leaves the alert mode
     EXPECT_EQ(w->Label5->text(), QStringLiteral("Nombre de visites annuelles autorisées : "));
 }

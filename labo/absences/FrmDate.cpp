@@ -1,0 +1,272 @@
+#include "labo/absences/FrmDate.h"
+
+#include "common/Dates.h"
+#include "platform/Controls.h"
+#include "platform/ListBox.h"
+#include "platform/MaskedBox.h"
+#include "platform/PictureButton.h"
+#include "platform/Prompts.h"
+
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QLocale>
+
+namespace labo {
+
+using platform::MsgKind;
+
+const QString FrmDate::TypingMask = QStringLiteral("##/##/####");
+
+namespace {
+
+// Laid out in twips, as the other dialogs; not scaled.
+QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
+
+// A day as fixed text: every character escaped, so that nothing can be typed over it.
+QString fixedMask(const QString &date) {
+    QString m;
+    for (QChar c : date)
+        m += c.isDigit() ? QStringLiteral("\\") + c : QString(c);
+    return m;
+}
+
+bool holdsDate(const platform::MaskedBox *b) { return common::parseDate(b->text()).has_value(); }
+
+bool filled(const platform::MaskedBox *b) { return !b->text().isEmpty() && !b->text().contains(u'_'); }
+
+} // namespace
+
+FrmDate::FrmDate(const QString &medecin, const absences::AbsenceFile &file, const QDate &today,
+                 platform::Prompts &prompts, std::function<void()> afficheAgenda, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      medecin_(medecin), file_(file), prompts_(prompts), afficheAgenda_(std::move(afficheAgenda)) {
+    setObjectName(QStringLiteral("FrmDate"));
+    setModal(true);
+    setFixedSize(7200 / 15, 4200 / 15);
+    platform::setBackColour(this, QColor(238, 233, 213));
+
+    const auto label = [](QWidget *parent, const char *name, const QString &text, QRect place) {
+        auto *l = new platform::Label(parent);
+        l->setObjectName(QLatin1String(name));
+        l->setText(text);
+        l->setGeometry(place);
+        return l;
+    };
+    const auto button = [](QWidget *parent, const char *name, const QString &text, QRect place) {
+        auto *b = new platform::PictureButton(parent);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setBackColour(Qt::white);
+        b->setGeometry(place);
+        return b;
+    };
+
+    entry_ = new QWidget(this);
+    entry_->setGeometry(rect());
+    MV = new QCalendarWidget(entry_);
+    MV->setObjectName(QStringLiteral("MV"));
+    MV->setLocale(QLocale(QLocale::French, QLocale::France));
+    MV->setFirstDayOfWeek(Qt::Monday);
+    MV->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    MV->setGeometry(tw(240, 240, 4080, 3000));
+    Label1 = label(entry_, "Label1", QStringLiteral("Date de début"), tw(4680, 360, 2160, 255));
+    MEB3 = new platform::MaskedBox(entry_);
+    MEB3->setObjectName(QStringLiteral("MEB3"));
+    MEB3->setGeometry(tw(4680, 660, 1500, 330));
+    Label2 = label(entry_, "Label2", QStringLiteral("Date de fin"), tw(4680, 1260, 2160, 255));
+    MEB4 = new platform::MaskedBox(entry_);
+    MEB4->setObjectName(QStringLiteral("MEB4"));
+    MEB4->setGeometry(tw(4680, 1560, 1500, 330));
+    CmdOK = button(entry_, "CmdOK", QStringLiteral("&Enregistrer"), tw(4680, 2520, 2280, 480));
+    CmdSupprime = button(entry_, "CmdSupprime", QStringLiteral("&Voir les dates / Supprimer une date"),
+                         tw(240, 3480, 4080, 480));
+    CmdAnnule = button(entry_, "CmdAnnule", QStringLiteral("&Quitter"), tw(4680, 3480, 2280, 480));
+
+    Frame0 = new platform::Frame(this);
+    Frame0->setObjectName(QStringLiteral("Frame0"));
+    Frame0->setGeometry(rect());
+    platform::setBackColour(Frame0, QColor(238, 233, 213));
+    LstDateAbs = new platform::ListBox(Frame0);
+    LstDateAbs->setObjectName(QStringLiteral("LstDateAbs"));
+    LstDateAbs->setUniformItemSizes(true);
+    LstDateAbs->setGeometry(tw(240, 240, 2400, 3720));
+    LblAbsMed = label(Frame0, "LblAbsMed", {}, tw(2880, 360, 4080, 285));
+    LblAbsMed->setAlignment(Qt::AlignCenter);
+    platform::setForeColour(LblAbsMed, QColor(0, 0, 128));
+    QFont gras = LblAbsMed->font();
+    gras.setBold(true);
+    LblAbsMed->setFont(gras);
+    Label3 = label(Frame0, "Label3", QStringLiteral("Double click sur une date pour la supprimer"),
+                   tw(2880, 840, 4080, 285));
+    Label3->setAlignment(Qt::AlignCenter);
+    CmdAjout = button(Frame0, "CmdAjout", QStringLiteral("&Ajouter une date"), tw(3720, 1560, 2400, 480));
+    CmdEfface = button(Frame0, "CmdEfface", QStringLiteral("&Tout effacer"), tw(3720, 2280, 2400, 480));
+    CmdQuitte = button(Frame0, "CmdQuitte", QStringLiteral("&Quitter"), tw(3720, 3480, 2400, 480));
+
+    connect(MV, &QCalendarWidget::clicked, this, &FrmDate::MV_Click);
+    connect(CmdOK, &QAbstractButton::clicked, this, &FrmDate::CmdOK_Click);
+    connect(CmdSupprime, &QAbstractButton::clicked, this, &FrmDate::CmdSupprime_Click);
+    connect(CmdAnnule, &QAbstractButton::clicked, this, &FrmDate::CmdAnnule_Click);
+    connect(CmdAjout, &QAbstractButton::clicked, this, &FrmDate::CmdAjout_Click);
+    connect(CmdEfface, &QAbstractButton::clicked, this, &FrmDate::CmdEfface_Click);
+    connect(CmdQuitte, &QAbstractButton::clicked, this, &FrmDate::CmdAnnule_Click);
+    connect(LstDateAbs, &platform::ListBox::dblClick, this, &FrmDate::LstDateAbs_DblClick);
+    MEB3->installEventFilter(this);
+    MEB4->installEventFilter(this);
+
+    // Form_Load.
+    setWindowTitle(QStringLiteral("      Dates d'absence de ") + medecin_);
+    MEB3->setMask(TypingMask);
+    MEB4->setMask(TypingMask);
+    MV->setSelectedDate(today);
+    Charger_Dates_Absences();
+    showList(false);
+}
+
+bool FrmDate::listShown() const { return !Frame0->isHidden(); }
+
+void FrmDate::showList(bool on) {
+    Frame0->setVisible(on);
+    entry_->setVisible(!on);
+    if (on)
+        CmdQuitte->setFocus();
+}
+
+void FrmDate::setCount() {
+    LblAbsMed->setText(QString::number(LstDateAbs->count()) + QStringLiteral(" jour(s) d'absence"));
+}
+
+void FrmDate::emptyBoxes() {
+    for (platform::MaskedBox *b : {MEB3, MEB4}) {
+        b->setMask(TypingMask);
+        b->clear();
+    }
+}
+
+void FrmDate::fileFailed(const QString &what) {
+    prompts_.message(what + QStringLiteral("\n\n") + file_.path(), MsgKind::Plain);
+}
+
+void FrmDate::Charger_Dates_Absences() {
+    const auto dates = file_.dates();
+    if (!dates) {
+        fileFailed(QStringLiteral("Le fichier des absences n'a pas pu être lu :"));
+    } else {
+        LstDateAbs->clearItems();
+        for (const QString &d : *dates)
+            LstDateAbs->addItem(d);
+    }
+    setCount();
+}
+
+void FrmDate::MV_Click(const QDate &day) {
+    platform::MaskedBox *box = nullptr;
+    const bool debut = holdsDate(MEB3), fin = holdsDate(MEB4);
+    if (!debut)
+        box = MEB3;
+    else if (!fin)
+        box = MEB4;
+    if (!box)
+        return;
+    const QString texte = common::formatDate(day);
+    box->setMask(fixedMask(texte));
+    box->setText(texte);
+    CmdOK->setFocus();
+}
+
+bool FrmDate::eventFilter(QObject *watched, QEvent *e) {
+    // A box taking the focus is typed into: a day taken from the calendar goes.
+    if (e->type() == QEvent::FocusIn)
+        for (platform::MaskedBox *b : {MEB3, MEB4})
+            if (watched == b && b->mask() != TypingMask) {
+                b->setMask(TypingMask);
+                b->clear();
+            }
+    return QDialog::eventFilter(watched, e);
+}
+
+void FrmDate::CmdOK_Click() {
+    const absences::AbsenceRange r = absences::readRange(MEB3->text(), MEB4->text());
+    switch (r.status) {
+    case absences::AbsenceRange::Incomplete:
+        prompts_.message(QStringLiteral("Les dates d'absence sont mal renseignées !"), MsgKind::Exclamation);
+        return;
+    case absences::AbsenceRange::NotADate:
+        prompts_.message(QStringLiteral("La date ") + r.badText + QStringLiteral(" n'existe pas."),
+                         MsgKind::Plain);
+        return;
+    case absences::AbsenceRange::EndBeforeStart:
+        prompts_.message(QStringLiteral("La date de fin est antérieure à la date de début !"),
+                         MsgKind::Critical);
+        emptyBoxes();
+        return;
+    case absences::AbsenceRange::Ok:
+        break;
+    }
+
+    QStringList listees;
+    for (int i = 0; i < LstDateAbs->count(); ++i)
+        listees << LstDateAbs->itemText(i);
+    const absences::RangeDays jours = absences::daysToRecord(r.start, r.end, listees);
+    if (!file_.append(jours.days)) {
+        fileFailed(QStringLiteral("Les absences n'ont pas pu être enregistrées : le fichier des absences "
+                                  "est resté tel qu'il était."));
+        return;
+    }
+    afficheAgenda_();
+    Charger_Dates_Absences();
+    emptyBoxes();
+    if (jours.stoppedAtListed) {
+        prompts_.message(QStringLiteral("Date déjà enregistrée !"), MsgKind::Information);
+        showList(true);
+    }
+}
+
+void FrmDate::CmdSupprime_Click() { showList(true); }
+
+void FrmDate::CmdAjout_Click() { showList(false); }
+
+void FrmDate::LstDateAbs_DblClick() {
+    const int i = LstDateAbs->listIndex();
+    if (i < 0)
+        return;
+    const QString date = LstDateAbs->itemText(i);
+    if (prompts_.question(QStringLiteral("Supprimer ") + date + QStringLiteral(" ?"))) {
+        if (!file_.remove(date)) {
+            fileFailed(QStringLiteral("La date n'a pas pu être supprimée : le fichier des absences est "
+                                      "resté tel qu'il était."));
+        } else {
+            LstDateAbs->removeItemAt(i);
+            afficheAgenda_();
+        }
+    }
+    setCount();
+}
+
+void FrmDate::CmdEfface_Click() {
+    if (prompts_.question(QStringLiteral("Tout effacer ?"))) {
+        if (!file_.removeAll()) {
+            fileFailed(QStringLiteral("Le fichier des absences n'a pas pu être supprimé :"));
+        } else {
+            LstDateAbs->clearItems();
+            afficheAgenda_();
+        }
+    }
+    setCount();
+}
+
+void FrmDate::CmdAnnule_Click() {
+    if (closing_)
+        return;
+    closing_ = true;
+    if (filled(MEB3) && filled(MEB4) &&
+        prompts_.question(QStringLiteral("Enregistrer les absences ?")))
+        CmdOK_Click();
+    afficheAgenda_();
+    QDialog::done(Accepted);
+}
+
+void FrmDate::reject() { CmdAnnule_Click(); }
+
+} // namespace labo

@@ -1,0 +1,23 @@
+#pragma once
+// The doctor's appointments of one month, as the month's list shows them:
+// " " + day + six blanks + laboratory, in the list's order (by day, then by
+// laboratory), and the heading above the list.
+#include "common/db/DataControl.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace labo::absences {
+
+QString monthLine(const QString &jour, const QString &labo);
+// "Mars 2004 : 12 laboratoire(s)".
+QString monthHeading(const QString &mois, const QString &an, int count);
+
+// Reads through the working query on Visite (left on the month's rows). The
+// month is its French name ("Mars"). No line while the database is not open;
+// nullopt when the rows could not be read (travail.lastError()).
+std::optional<QStringList> monthLines(common::db::DataControl &travail, const QString &medecin,
+                                      const QString &mois, const QString &an);
+
+} // namespace labo::absences

@@ -1,0 +1,75 @@
+#include "labo/core/products/LaboratoriesPresenting.h"
+
+#include "common/Dates.h"
+#include "platform/FrenchOrder.h"
+
+#include <algorithm>
+
+namespace labo::products {
+
+using common::db::DataControl;
+using common::db::RecordSource;
+using common::db::Table;
+
+namespace {
+
+constexpr int NameWidth = 19;
+constexpr int AheadDays = 400;
+
+QString dateField(const std::optional<QDate> &d) { return d ? common::formatDate(*d) : QString(10, u' '); }
+
+void readDates(DataControl &travail, PresentingLaboratory &l, const QString &doctor, const QDate &today) {
+    if (doctor.isEmpty())
+        return;
+    const QDate limit = today.addDays(AheadDays);
+    if (!travail.open(RecordSource(Table::Visite).where("Labo", l.laboratory.trimmed()).where("Medecin", doctor)))
+        return;
+    for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext()) {
+        const std::optional<QDate> d = common::parseDate(travail.text("Jour") + QLatin1Char('/') +
+                                                         travail.text("Mois") + QLatin1Char('/') +
+                                                         travail.text("An"));
+        if (!d)
+            continue;
+        if (*d < today) {
+            if (!l.lastVisit || *d > *l.lastVisit)
+                l.lastVisit = d;
+        } else if (*d < limit && (!l.next || *d < *l.next)) {
+            l.next = d;
+        }
+    }
+}
+
+} // namespace
+
+std::vector<PresentingLaboratory> laboratoriesPresenting(DataControl &produits, DataControl &travail,
+                                                         const QString &product, const QString &doctor,
+                                                         const QDate &today) {
+    std::vector<PresentingLaboratory> out;
+    if (!produits.open(RecordSource(Table::Produit).where("Produit", product)))
+        return out;
+    for (bool ok = produits.moveFirst(); ok; ok = produits.moveNext())
+        out.push_back({produits.text("Labo"), std::nullopt, std::nullopt});
+    for (PresentingLaboratory &l : out)
+        readDates(travail, l, doctor, today);
+    sortForList(out);
+    return out;
+}
+
+void sortForList(std::vector<PresentingLaboratory> &labs) {
+    // Descending on the last visit (never seen last), the name, the next appointment.
+    std::stable_sort(labs.begin(), labs.end(), [](const PresentingLaboratory &a, const PresentingLaboratory &b) {
+        const QDate da = a.lastVisit.value_or(QDate()), db = b.lastVisit.value_or(QDate());
+        if (da != db)
+            return !a.lastVisit ? false : (!b.lastVisit || da > db);
+        if (const int c = platform::compareNames(a.laboratory, b.laboratory); c != 0)
+            return c > 0;
+        return dateField(a.next) > dateField(b.next);
+    });
+}
+
+QString lineOf(const PresentingLaboratory &l) {
+    return l.laboratory.left(NameWidth).leftJustified(NameWidth, u' ') + QLatin1Char(' ') + dateField(l.lastVisit) +
+           QStringLiteral("   ") + dateField(l.next);
+}
+
+} // namespace labo::products

@@ -1,0 +1,14 @@
+#include "platform/fake/FakePrinting.h"
+
+namespace platform {
+
+PrintResult FakePrinting::print(const PrintRequest &request,
+                                const std::function<bool(QPagedPaintDevice &)> &draw) {
+    requests.push_back(request);
+    if (!device)
+        return PrintResult::Cancelled;
+    setPage(*device, request);
+    return draw(*device) ? PrintResult::Printed : PrintResult::Failed;
+}
+
+} // namespace platform
