@@ -66,6 +66,12 @@ bool Connection::failed(int rc) {
     const int primary = rc & 0xFF;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         error = QStringLiteral("La base de données '%1' est utilisée par un autre poste.").arg(path);
+    else if (rc == SQLITE_READONLY_DBMOVED || (db && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED))
+        // Another file took its name (a repair, an update) while this
+        // connection stayed on the one before: nothing can be written there.
+        error = QStringLiteral("La base de données '%1' a été remplacée pendant que le programme était ouvert "
+                               "(réparation ou mise à jour).\nFermez le programme, puis relancez-le.")
+                    .arg(path);
     else
         error = QStringLiteral("Erreur de la base de données '%1' : %2")
                     .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));

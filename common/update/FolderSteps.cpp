@@ -113,6 +113,8 @@ Recovery recoverFolder(const Folder &folder, const Gate &gate) {
 
     Recovery out;
     out.startMain = !secretaryIsLabo;
+    out.secretaryCopy = secretaryIsLabo ? labo : exists(tmp) ? tmp : copie;
+    out.doctorsDatabase = secretaryIsLabo ? copie : labo;
     if (!out.startMain) {
         out.report = QStringLiteral("Les fichiers n'ont pas pu être remis en place : %1\nLe programme principal "
                                     "n'est pas relancé ; il reprendra la mise à jour à son prochain lancement.")

@@ -26,7 +26,6 @@ public:
 
 private:
     void followToday(const QString &labo);
-    void showPhoto();
     void quickSearch();
     FrmLabo &w_;
     TabPagesController &tabPages_;

@@ -143,12 +143,10 @@ void ToolbarController::newLaboratory() {
     const QString nom = reponse ? reponse->trimmed().toUpper() : QString();
     if (nom.isEmpty())
         return;
-    const QStringList labos = items(*w_.LstL);
-    for (const QString &l : labos)
-        if (l.trimmed().toUpper() == nom) {
-            prompts.message(QStringLiteral("Nom déjà présent dans la liste !"), MsgKind::Critical);
-            return;
-        }
+    if (const QString refusal = laboratories::nameRefusal(nom, items(*w_.LstL)); !refusal.isEmpty()) {
+        prompts.message(refusal, MsgKind::Critical);
+        return;
+    }
     QString erreur;
     if (!laboratories::add(w_.base, nom, items(*w_.LstM), &erreur)) {
         prompts.message(QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été modifié.\n") +

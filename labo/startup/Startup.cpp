@@ -1,6 +1,7 @@
 #include "labo/startup/Startup.h"
 
 #include "labo/core/startup/DateStyleCheck.h"
+#include "labo/core/laboratories/Laboratories.h"
 
 #include "labo/colours/StoredColours.h"
 #include "labo/core/registry/AutostartRegistry.h"
@@ -37,12 +38,19 @@ namespace {
 
 // Any failure of the start-up's main steps ends the program with one message.
 struct StartupError : std::runtime_error {
-    StartupError() : std::runtime_error("start-up") {}
+    explicit StartupError(QString m = {}) : std::runtime_error("start-up"), message(std::move(m)) {}
+    QString message; // in place of the usual one
 };
 
 void require(bool ok) {
     if (!ok)
         throw StartupError();
+}
+
+// A file far too large to be one of ours is named in the message.
+void requireRead(bool ok, const QString &path) {
+    if (!ok)
+        throw StartupError(common::tooLargeMessage(path).value_or(QString()));
 }
 
 const QString StartupErrorMessage = QStringLiteral("Erreur au lancement du programme");
@@ -68,9 +76,12 @@ Startup::Issue Startup::Form_Load() {
         if (issue != Issue::Run)
             w_.closeData(); // ends at once: no closing procedure, no backup
         return issue;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         w_.closeData();
-        w_.services.prompts->message(StartupErrorMessage, MsgKind::Critical);
+        const auto *startup = dynamic_cast<const StartupError *>(&e);
+        w_.services.prompts->message(startup && !startup->message.isEmpty() ? startup->message
+                                                                            : StartupErrorMessage,
+                                     MsgKind::Critical);
         return Issue::End;
     }
 }
@@ -89,10 +100,8 @@ Startup::Issue Startup::sequence() {
     platform::Prompts &prompts = *w_.services.prompts;
 
     // 5. One instance per program folder.
-    if (!lock_.tryLock()) {
-        prompts.message(QStringLiteral("Le programme est déjà lancé !"), MsgKind::Information);
+    if (!lockProgramFolder(lock_, prompts))
         return Issue::End;
-    }
 
     // 6. The date style.
     const QDate today = w_.services.clock->today();
@@ -128,11 +137,10 @@ Startup::Issue Startup::sequence() {
     if (!readDatabasePath())
         return Issue::End;
 
-    // 13. The photo folder.
-    require(QDir(m.CheminBase).mkpath(Photos));
-
-    // 14. The five data controls.
+    // 14, then 13: the photo folder is made only beside a database that
+    // opens, never along a path that leads nowhere (a share not mounted).
     require(w_.openData(w_.paths.databaseFile(Base)));
+    require(QDir(m.CheminBase).exists(Photos) || QDir(m.CheminBase).mkdir(Photos));
 
     loadMedications();                                              // 16
     platform::setBackColour(w_.LstP, QColor(245, 220, 170));        // 17
@@ -203,7 +211,7 @@ bool Startup::readDatabasePath() {
         require(common::writeCheminBaseCfg(cfg, chemin));
     } else {
         const auto lu = common::readCheminBaseCfg(cfg);
-        require(lu.has_value());
+        requireRead(lu.has_value(), cfg);
         chemin = *lu;
     }
     require(chemin.size() >= 9);
@@ -213,8 +221,9 @@ bool Startup::readDatabasePath() {
 }
 
 void Startup::loadMedications() {
-    const auto lignes = products::readMedications(w_.paths.databaseFile(Medoc));
-    require(lignes.has_value());
+    const QString f = w_.paths.databaseFile(Medoc);
+    const auto lignes = products::readMedications(f);
+    requireRead(lignes.has_value(), f);
     for (const QString &l : *lignes)
         w_.CboMed->addItem(l);
     w_.LblListeMed->setText(products::countCaption(w_.CboMed->count()));
@@ -230,7 +239,7 @@ bool Startup::loadDoctors() {
         return false;
     }
     const auto noms = common::readMedecins(f);
-    require(noms.has_value());
+    requireRead(noms.has_value(), f);
     for (const QString &n : *noms)
         w_.LstM->addItem(n.toUpper());
     return true;
@@ -259,7 +268,7 @@ bool Startup::readSettings() {
         require(r != FrmSecMed::WriteFailed);
         return r == FrmSecMed::Confirmed;
     }
-    require(common::readVsIni(f, m) == common::ReadStatus::Ok);
+    requireRead(common::readVsIni(f, m) == common::ReadStatus::Ok, f);
     if (m.MedecinLancement < w_.LstM->count()) {
         if (m.MedecinLancement >= 0)
             w_.LstM->setListIndex(m.MedecinLancement); // runs the doctor selection
@@ -271,14 +280,12 @@ bool Startup::readSettings() {
 void Startup::fillLaboratories() {
     // Read through the connection, not by walking Data1: moving Data1 would
     // show every row in the card's bound fields.
-    using common::db::RecordSource;
-    using common::db::Table;
-    const auto labos = w_.base.select(RecordSource(Table::Labo).orderBy("Labo"));
+    const auto labos = laboratories::orderedNames(w_.base);
     require(labos.has_value());
-    if (labos->size() == 0)
+    if (labos->isEmpty())
         return; // the label keeps its design text
-    for (int r = 0; r < labos->size(); ++r)
-        w_.LstL->addItem(labos->text(r, 0));
+    for (const QString &labo : *labos)
+        w_.LstL->addItem(labo);
     w_.LblLaboDepart->setText(QString::number(labos->size()) + QStringLiteral(" laboratoire(s) enregistré(s)"));
 }
 
@@ -298,7 +305,8 @@ void Startup::readAlertDoctor() {
     if (!QFile::exists(f))
         return;
     const auto doc = common::readDocAlerte(f);
-    require(doc.has_value() && doc->lines >= 2);
+    requireRead(doc.has_value(), f);
+    require(doc->lines >= 2);
     w_.state.MedecinAlerte = doc->medecin;
     alertDoctor_ = doc->medecin;
 }

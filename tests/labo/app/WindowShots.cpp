@@ -1,7 +1,8 @@
 // Writes pictures of the main window for review: a doctor's workstation with
 // a few doctors and laboratories, coloured interface on and off, on two
 // screen sizes, and its three tab pages. PNG files go to the folder given as
-// argument (the build's "screenshots" folder by default).
+// argument (the build's "screenshots" folder by default). Then the message
+// boxes whose last sign must stay on the line of its word.
 #include "labo/app/Controllers.h"
 #include "labo/shell/ToolbarController.h"
 #include "platform/ComboList.h"
@@ -17,10 +18,12 @@
 #include "common/WeekdayMaxima.h"
 #include "common/db/Database.h"
 #include "common/db/Schema.h"
+#include "tests/support/WhenModal.h"
 
 #include <QLineEdit>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -273,6 +276,33 @@ void agenda(labo::FrmLabo &w, const common::Paths &paths) {
         common::saveWeekdayMaximum(*w.settings, Medecin, d, d < 5 ? QStringLiteral("3") : QStringLiteral("0"));
 }
 
+// The message boxes whose last sign once wrapped onto a line of its own.
+bool messageBoxes(const QString &out, platform::RealServices &real) {
+    platform::Prompts &prompts = *real.services().prompts;
+    const QString labo = QStringLiteral("LABORATOIRES PHARMACEUTIQUES REUNIS DU GRAND OUEST");
+    const std::pair<const char *, QString> boxes[] = {
+        {"message-rv-manque", labo + QStringLiteral(" ne s'est pas présenté à son dernier RV !")},
+        {"question-suppression",
+         QStringLiteral("Supprimer de la liste ") + labo + QStringLiteral(", et supprimer tous ses rendez vous ?")},
+        {"question-courrier",
+         QStringLiteral("Etes vous prêt à adresser un courrier à contact.visite@laboratoires-reunis.fr ?")},
+    };
+    bool ok = true;
+    for (const auto &[name, text] : boxes) {
+        const QString file = QDir(out).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+        whenModal([&](QWidget *box) {
+            ok = ok && box->grab().save(file);
+            static_cast<QDialog *>(box)->done(0);
+        });
+        if (QString::fromLatin1(name).startsWith(QStringLiteral("message")))
+            prompts.message(text, platform::MsgKind::Critical);
+        else
+            prompts.question(text, {}, false, platform::MsgKind::Plain);
+        std::printf("%s\n", qPrintable(file));
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -329,6 +359,10 @@ int main(int argc, char **argv) {
     }
     if (!inscription(app, out, services)) {
         std::fprintf(stderr, "cannot make the registration picture\n");
+        return 1;
+    }
+    if (!messageBoxes(out, services)) {
+        std::fprintf(stderr, "cannot make the message boxes' pictures\n");
         return 1;
     }
     return 0;
