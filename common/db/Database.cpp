@@ -105,7 +105,9 @@ QByteArray selectSql(const RecordSource &s) {
     sql += " FROM " + quotedName(d.name) + whereSql(s);
     for (size_t i = 0; i < s.orders().size(); ++i) {
         const RecordSource::Order &o = s.orders()[i];
-        sql += (i ? ", " : " ORDER BY ") + quotedName(d.columns[size_t(o.position)].name);
+        sql += (i ? ", " : " ORDER BY ") + (o.position == RecordSource::RowidPosition
+                                                ? QByteArray("rowid")
+                                                : quotedName(d.columns[size_t(o.position)].name));
         if (o.descending)
             sql += " DESC";
     }

@@ -4,10 +4,13 @@
 #include "labo/absences/MonthAppointmentsController.h"
 #include "labo/agenda/AgendaController.h"
 #include "labo/agenda/AppointmentsController.h"
+#include "labo/colours/ColoursController.h"
 #include "labo/doctors/DoctorsController.h"
 #include "labo/handover/HandoverController.h"
+#include "labo/laboratories/BudgetsController.h"
 #include "labo/laboratories/CardController.h"
 #include "labo/laboratories/LaboratoriesController.h"
+#include "labo/laboratories/SearchController.h"
 #include "labo/products/MedicationsController.h"
 #include "labo/products/PresentedProductsController.h"
 #include "labo/products/ProductsController.h"
@@ -38,8 +41,9 @@ Controllers::Controllers(FrmLabo &w)
       presentedProducts_(new PresentedProductsController(w, *tabPages_)),
       products_(new ProductsController(w, *presentedProducts_)),
       medications_(new MedicationsController(w, *products_)), studies_(new StudiesController(w)),
-      exit_(new ExitController(w)), options_(new OptionsController(w)),
-      maintenance_(new MaintenanceController(w)), window_(&w) {}
+      colours_(new ColoursController(w)), budgets_(new BudgetsController(w)),
+      search_(new SearchController(w, *laboratories_)), exit_(new ExitController(w)),
+      options_(new OptionsController(w)), maintenance_(new MaintenanceController(w)), window_(&w) {}
 
 Controllers::~Controllers() {
     if (!window_)
@@ -51,7 +55,8 @@ Controllers::~Controllers() {
     w->Form_QueryUnload = nullptr;
     for (QObject *c : std::initializer_list<QObject *>{maintenance_, options_, exit_})
         delete c;
-    for (QObject *c : std::initializer_list<QObject *>{studies_, monthAppointments_, absences_})
+    for (QObject *c : std::initializer_list<QObject *>{search_, budgets_, colours_, studies_, monthAppointments_,
+                                                       absences_})
         delete c;
     // products_ is left to the window, as card_ is: Data4 writes the comment
     // box as it closes.

@@ -160,4 +160,10 @@ void LaboratoriesController::quickSearch() {
 
 void LaboratoriesController::LstL_MouseUp() { w_.LaboCourant = w_.LstL->text(); }
 
+void LaboratoriesController::chooseAsClicked(int line) {
+    w_.Existe_Etude();
+    w_.LstL->setListIndex(line);
+    LstL_MouseUp();
+}
+
 } // namespace labo

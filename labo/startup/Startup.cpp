@@ -3,6 +3,7 @@
 #include "labo/core/startup/DateStyleCheck.h"
 #include "labo/core/laboratories/Laboratories.h"
 
+#include "labo/colours/StoredColours.h"
 #include "labo/core/registry/AutostartRegistry.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
@@ -150,7 +151,7 @@ Startup::Issue Startup::sequence() {
         return Issue::End;
     if (!readSettings())                                            // 22
         return Issue::End;
-    applyColours();                                                 // 23
+    applyStoredColours(w_);                                         // 23
     fillLaboratories();                                             // 24
     w_.LblJour->setText(QStringLiteral("Rendez-vous du jour : ") + aujourdhui); // 25
     w_.IgnorerCboMed = false;                                       // 26
@@ -274,18 +275,6 @@ bool Startup::readSettings() {
         w_.MedecinCourant = w_.LstM->text();
     }
     return true;
-}
-
-void Startup::applyColours() {
-    const ModuleState &m = w_.state;
-    using platform::vbColor;
-    platform::setForeColour(w_.FG, vbColor(m.PoliceAgenda));
-    platform::setForeColour(w_.LstL, vbColor(m.PoliceLabo));
-    platform::setForeColour(w_.LstJour, vbColor(m.PoliceRVJour));
-    platform::setForeColour(w_.LstH, vbColor(m.PoliceHisto));
-    platform::setBackColour(w_.LstL, QColor(m.FondLaboR, m.FondLaboV, m.FondLaboB));
-    platform::setBackColour(w_.LstJour, QColor(m.FondRVJourR, m.FondRVJourV, m.FondRVJourB));
-    platform::setBackColour(w_.LstH, QColor(m.FondHistoR, m.FondHistoV, m.FondHistoB));
 }
 
 void Startup::fillLaboratories() {

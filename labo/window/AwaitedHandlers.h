@@ -4,20 +4,19 @@
 // standard error and does nothing: no result is made up in its place, and
 // tests that pass through it go on. A concern that registers one takes it
 // out of this list (a test fails while a name is both registered and here).
+// The lists may be empty, and are once every owner has come.
 #include "labo/window/MenuTable.h"
 #include "labo/window/Procedures.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace labo {
 
 // Every procedure has its owner now.
 inline constexpr std::array<Procedure, 0> awaitedProcedures{};
 
-inline constexpr MenuKey awaitedCommands[] = {
-    u"keyBudgets",                                                          // budgets
-    u"keyModifieCouleur",                                                   // colours
-    u"keyNom",                                                              // search by name
-};
+// Every command has its owner now.
+inline constexpr std::initializer_list<MenuKey> awaitedCommands = {};
 
 } // namespace labo

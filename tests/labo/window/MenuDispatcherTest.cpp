@@ -1,4 +1,3 @@
-#include "labo/window/AwaitedHandlers.h"
 #include "labo/window/MainMenu.h"
 #include "labo/window/MenuDispatcher.h"
 #include "tests/support/TestDirs.h"
@@ -40,13 +39,10 @@ TEST_F(Dispatch, ClickRunsTheCommandOfItsKeyAndNothingElse) {
     EXPECT_EQ(ran, (QStringList{"keyNM", "keyInterface", "keyExit"}));
     EXPECT_TRUE(markSeen); // the option reads the new state
 
-    // Titles, submenu heads and separators are no commands; a command whose
-    // owner comes later only writes its line.
+    // Titles, submenu heads and separators are no commands.
     ran.clear();
-    const int awaited = bar.position(awaitedCommands[0].toString());
-    for (int pos : {1, 4, 18, 45, 21, awaited})
+    for (int pos : {1, 4, 18, 45, 21})
         EXPECT_FALSE(dispatcher.dispatch(bar, pos)) << pos;
-    bar.click(awaited);
     EXPECT_TRUE(ran.isEmpty());
 }
 
