@@ -1,6 +1,6 @@
 #include "alerte/FrmAlerte.h"
 
-#include "platform/BoundWidgets.h"
+#include "common/TextFile.h"
 #include "platform/Controls.h"
 #include "platform/PictureButton.h"
 #include "platform/ProgramWindow.h"
@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <cstdio>
@@ -20,8 +19,6 @@ namespace {
 using platform::twips;
 
 const QColor Fond(238, 233, 213);
-const QString Commentaires = QStringLiteral("Commentaires");
-
 // The alert program's picture: a calendar page with a red mark.
 void drawPicture(QPainter &p) {
     p.setPen(QPen(QColor(40, 40, 40), 1.5));
@@ -37,37 +34,12 @@ void drawPicture(QPainter &p) {
 
 } // namespace
 
-void ListView::mouseReleaseEvent(QMouseEvent *e) {
-    QTreeWidget::mouseReleaseEvent(e);
-    emit clicked();
-}
-
-void ListView::keyPressEvent(QKeyEvent *e) {
-    QTreeWidgetItem *before = currentItem();
-    QTreeWidget::keyPressEvent(e);
-    if (currentItem() != before)
-        emit clicked();
-}
-
 FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &services, QWidget *parent)
     : QWidget(parent), paths_(paths), services_(services) {
     setObjectName(QStringLiteral("FrmAlerte"));
     setWindowTitle(QStringLiteral("     Etudes en cours ..."));
     const QPixmap picture = platform::setUpProgramWindow(this, 6990, 4140, drawPicture);
     platform::setBackColour(this, Fond);
-
-    LstV = new ListView(this);
-    LstV->setObjectName(QStringLiteral("LstV"));
-    LstV->setGeometry(twips(0, 0, 6975, 2415));
-    LstV->setRootIsDecorated(false);
-    LstV->setSelectionMode(QAbstractItemView::SingleSelection);
-    LstV->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LstV->setHeaderLabels({QStringLiteral("Laboratoire"), QStringLiteral("Etude"), QStringLiteral("Date de début"),
-                           QStringLiteral("Date de fin")});
-    const int widths[] = {2000, 2000, 1400, 1540};
-    for (int c = 0; c < 4; ++c)
-        LstV->setColumnWidth(c, platform::Twips().px(widths[c]));
-    connect(LstV, &ListView::clicked, this, &FrmAlerte::LstV_Click);
 
     LblAlerte = new platform::Label(this);
     LblAlerte->setObjectName(QStringLiteral("LblAlerte"));
@@ -76,18 +48,10 @@ FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &servi
     platform::setBackColour(LblAlerte, QColor(255, 0, 0));
     platform::setForeColour(LblAlerte, QColor(255, 255, 0));
 
-    LblCom = new platform::Label(this); // transparent: the window shows through
-    LblCom->setObjectName(QStringLiteral("LblCom"));
-    LblCom->setText(Commentaires);
-    LblCom->setGeometry(twips(0, 2520, 4095, 255));
-    LblCom->setFont(platform::vbFont(QStringLiteral("MS Sans Serif"), 8.25, true));
-
-    TxtEtude = new QPlainTextEdit(this);
-    TxtEtude->setObjectName(QStringLiteral("TxtEtude"));
-    TxtEtude->setGeometry(twips(0, 2760, 4095, 1335));
-    TxtEtude->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TxtEtude->viewport()->installEventFilter(this);
-    platform::bind(alert_.comment(), TxtEtude);
+    view_ = new platform::StudiesView(this, alert_.studies, *services_.prompts, false);
+    LstV = view_->LstV;
+    LblCom = view_->LblCom;
+    TxtEtude = view_->TxtEtude;
 
     Image1 = new platform::Image(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -101,16 +65,18 @@ FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &servi
     CmdQuitte->setGeometry(twips(5280, 3120, 1455, 315));
     CmdQuitte->setBackColour(platform::vbColor(14019054));
     connect(CmdQuitte, &platform::PictureButton::clicked, this, &FrmAlerte::CmdQuitte_Click);
-
-    showPicked(false);
+    view_->focusOnRefusal = CmdQuitte;
 }
 
 FrmAlerte::~FrmAlerte() { Form_QueryUnload(); }
 
 bool FrmAlerte::Form_Load() {
     const auto settings = readAlerteSettings(paths_);
-    if (!settings)
+    if (!settings) {
+        if (const auto tooLarge = common::tooLargeMessage(paths_.programFile(common::files::DocAlerte)))
+            std::fprintf(stderr, "%s\n", qPrintable(*tooLarge));
         return false;
+    }
     medecin_ = settings->medecin;
     if (!alert_.open(settings->databasePath)) {
         // Started at log-on: nobody is there to read a message box.
@@ -130,66 +96,18 @@ bool FrmAlerte::Form_Load() {
 }
 
 bool FrmAlerte::Charge_LstV() {
-    LstV->clear();
-    showPicked(false);
     const auto due = alert_.dueStudies(medecin_, services_.clock->today());
     if (!due) {
         std::fprintf(stderr, "%s\n", qPrintable(alert_.lastError()));
         return false;
     }
-    QFont bold = LstV->font();
-    bold.setBold(true);
-    for (const DueStudy &s : *due) {
-        auto *item = new QTreeWidgetItem(LstV, {s.labo, s.nomEtude, s.dateDebut, s.dateFin});
-        item->setFont(0, bold);
-        item->setFont(1, bold);
-        item->setForeground(1, QColor(255, 0, 0));
-        item->setData(0, Qt::UserRole, s.index);
-    }
-    return LstV->topLevelItemCount() > 0;
+    view_->show(*due);
+    return LstV->lineCount() > 0;
 }
 
-void FrmAlerte::LstV_Click() {
-    if (LstV->topLevelItemCount() == 0)
-        return;
-    const QList<QTreeWidgetItem *> selected = LstV->selectedItems();
-    if (selected.isEmpty()) {
-        services_.prompts->message(QStringLiteral("Sélectionner une étude !"), platform::MsgKind::Critical);
-        return;
-    }
-    QTreeWidgetItem *item = selected.first();
-    const bool picked = alert_.pick(item->data(0, Qt::UserRole).toLongLong());
-    if (!alert_.commentWritten())
-        services_.prompts->message(QStringLiteral("Le commentaire n'a pas pu être enregistré.\n") +
-                                       alert_.lastError(),
-                                   platform::MsgKind::Critical);
-    showPicked(picked);
-    if (picked)
-        LblCom->setText(QStringLiteral("Commentaires sur ") + item->text(1));
-}
+void FrmAlerte::LstV_Click() { view_->LstV_Click(); }
 
-void FrmAlerte::showPicked(bool picked) {
-    // Typing goes to the picked study only.
-    TxtEtude->setReadOnly(!picked);
-    if (!picked)
-        LblCom->setText(Commentaires);
-}
-
-void FrmAlerte::TxtEtude_MouseDown() {
-    if (alert_.hasPick())
-        return;
-    services_.prompts->message(QStringLiteral("Sélectionnez une étude pour y inscrire un commentaire !"),
-                               platform::MsgKind::Information);
-    CmdQuitte->setFocus();
-}
-
-bool FrmAlerte::eventFilter(QObject *watched, QEvent *e) {
-    if (watched == TxtEtude->viewport() && e->type() == QEvent::MouseButtonPress && !alert_.hasPick()) {
-        TxtEtude_MouseDown();
-        return true;
-    }
-    return QWidget::eventFilter(watched, e);
-}
+void FrmAlerte::TxtEtude_MouseDown() { view_->TxtEtude_MouseDown(); }
 
 void FrmAlerte::CmdQuitte_Click() { close(); }
 
@@ -202,10 +120,8 @@ void FrmAlerte::Form_QueryUnload() {
     if (unloaded_)
         return;
     unloaded_ = true;
-    if (!alert_.close() && services_.prompts)
-        services_.prompts->message(QStringLiteral("Le commentaire n'a pas pu être enregistré.\n") +
-                                       alert_.lastError(),
-                                   platform::MsgKind::Critical);
+    if (!alert_.close())
+        view_->tellUnwrittenComment();
 }
 
 namespace {

@@ -2,9 +2,10 @@
 // The study alert window: the alert doctor's due studies and their comments.
 #include "alerte/EtudesAlerte.h"
 #include "common/Paths.h"
+#include "platform/ListView.h"
 #include "platform/Services.h"
+#include "platform/StudiesView.h"
 
-#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 
@@ -17,20 +18,6 @@ class PictureButton;
 } // namespace platform
 
 namespace alerte {
-
-// The report-view list: a click, anywhere in it, or a keyboard move raises
-// clicked() once the selection has followed.
-class ListView : public QTreeWidget {
-    Q_OBJECT
-public:
-    using QTreeWidget::QTreeWidget;
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-};
 
 class FrmAlerte : public QWidget {
     Q_OBJECT
@@ -47,7 +34,7 @@ public:
     void TxtEtude_MouseDown();
     void CmdQuitte_Click();
 
-    ListView *LstV;
+    platform::ListView *LstV;
     platform::Label *LblAlerte;
     platform::Label *LblCom;
     QPlainTextEdit *TxtEtude;
@@ -58,15 +45,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void Form_QueryUnload();
-    void showPicked(bool picked);
 
     const common::Paths paths_;
     platform::Services services_;
     StudyAlert alert_;
+    platform::StudiesView *view_;
     QString medecin_;
     bool unloaded_ = false;
 };

@@ -197,6 +197,11 @@ bool DataControl::leaveRow() {
     mode_ = Mode::None;
     if (!db_.isOpen())
         return true;
+    if (validate_ && !validating_ && hasCurrent()) {
+        validating_ = true;
+        validate_();
+        validating_ = false;
+    }
     bool ok = true;
     std::vector<BoundField *> pending;
     for (BoundField *f : fields_)

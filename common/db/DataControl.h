@@ -46,6 +46,12 @@ public:
     bool open(const RecordSource &source);
     // Leaves the row and forgets the rows; refresh() reopens.
     void close();
+
+    // The former control's Validate event: runs just before the control
+    // leaves a current row (a move, a refresh, a new record source or
+    // connection, close) while that row can still be read. What it changes
+    // in the bound fields is written with the row.
+    void setValidate(std::function<void()> handler) { validate_ = std::move(handler); }
     bool isOpen() const { return open_; }
 
     // Moves; each leaves the row first. True when a current row follows.
@@ -128,6 +134,8 @@ private:
     QString error_;
     FailureKind failure_ = FailureKind::None;
     std::vector<BoundField *> fields_;
+    std::function<void()> validate_;
+    bool validating_ = false;
 };
 
 // The widget-free half of a bound control: holds the value shown for one

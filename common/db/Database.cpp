@@ -71,6 +71,13 @@ bool Connection::failed(int rc) {
     } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
         failure = FailureKind::Damaged;
         error = QStringLiteral("La base de données '%1' est endommagée.").arg(path);
+    } else if (rc == SQLITE_READONLY_DBMOVED || (db && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED)) {
+        // Another file took its name (a repair, an update) while this
+        // connection stayed on the one before: nothing can be written there.
+        failure = FailureKind::Other;
+        error = QStringLiteral("La base de données '%1' a été remplacée pendant que le programme était ouvert "
+                               "(réparation ou mise à jour).\nFermez le programme, puis relancez-le.")
+                    .arg(path);
     } else {
         failure = rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ? FailureKind::KeyRefused
                                                                                        : FailureKind::Other;
@@ -108,7 +115,9 @@ QByteArray selectSql(const RecordSource &s) {
     sql += " FROM " + quotedName(d.name) + whereSql(s);
     for (size_t i = 0; i < s.orders().size(); ++i) {
         const RecordSource::Order &o = s.orders()[i];
-        sql += (i ? ", " : " ORDER BY ") + quotedName(d.columns[size_t(o.position)].name);
+        sql += (i ? ", " : " ORDER BY ") + (o.position == RecordSource::RowidPosition
+                                                ? QByteArray("rowid")
+                                                : quotedName(d.columns[size_t(o.position)].name));
         if (o.descending)
             sql += " DESC";
     }

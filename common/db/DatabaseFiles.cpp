@@ -190,7 +190,7 @@ FileResult replaceDatabase(const QString &from, const QString &to) {
 }
 
 FileResult copyDatabase(const QString &from, const QString &to) {
-    return copyThrough(from, to, [](sqlite3 *src, const QString &scratch, QString *error) {
+    return copyThrough(from, to, [&from](sqlite3 *src, const QString &scratch, QString *error) {
         sqlite3 *dst = fileops::openRaw(scratch, false, error);
         if (!dst)
             return false;
@@ -206,10 +206,12 @@ FileResult copyDatabase(const QString &from, const QString &to) {
             }
             sqlite3_backup_finish(b);
         }
-        if (rc != SQLITE_DONE)
-            *error = QStringLiteral("La copie de la base de données a échoué : %1")
-                         .arg(QString::fromUtf8(rc == SQLITE_ERROR && !b ? sqlite3_errmsg(dst)
-                                                                         : sqlite3_errstr(rc)));
+        if ((rc & 0xFF) == SQLITE_NOTADB)
+            *error = QStringLiteral("Le fichier '%1' n'est pas une base de données.").arg(from);
+        else if (rc != SQLITE_DONE)
+            *error = QStringLiteral("La copie de la base de données '%1' a échoué : %2")
+                         .arg(from, QString::fromUtf8(rc == SQLITE_ERROR && !b ? sqlite3_errmsg(dst)
+                                                                               : sqlite3_errstr(rc)));
         sqlite3_close(dst);
         return rc == SQLITE_DONE;
     });
@@ -243,6 +245,18 @@ FileResult removeDatabase(const QString &path) {
     QFile::remove(journalOf(path));
     fileops::syncPath(QFileInfo(path).absolutePath(), true);
     return success();
+}
+
+int removeScratchLeftovers(const QString &folder, const QStringList &finalNames) {
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        for (const QString &pattern : finalNames)
+            if (fileops::isScratchOf(name, pattern)) {
+                removed += QFile::remove(dir.filePath(name)) ? 1 : 0;
+                break;
+            }
+    return removed;
 }
 
 } // namespace common::db

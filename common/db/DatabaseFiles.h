@@ -6,6 +6,7 @@
 // here are readable and writable by owner and group only; a copy keeps the
 // original's group and mode (without any access for others).
 #include <QString>
+#include <QStringList>
 
 namespace common::db {
 
@@ -47,5 +48,11 @@ FileResult compactDatabase(const QString &from, const QString &to);
 // Deletes a database with its journal. A missing file is not an error.
 // Refuses a database in use.
 FileResult removeDatabase(const QString &path);
+
+// Removes from `folder` the scratch files (and their journals) that a run
+// killed while making a file named after one of `finalNames` (shell
+// wildcards allowed) left behind. Only for files no other run of a program
+// may be making at the same time. The number removed.
+int removeScratchLeftovers(const QString &folder, const QStringList &finalNames);
 
 } // namespace common::db

@@ -144,6 +144,8 @@ Recovery recoverFolder(const Folder &folder, const Gate &gate) {
 
     Recovery out;
     out.startMain = !secretaryIsLabo;
+    out.secretaryCopy = secretaryIsLabo ? labo : exists(tmp) ? tmp : copie;
+    out.doctorsDatabase = secretaryIsLabo ? copie : labo;
     if (out.startMain)
         unmarkUpdate(folder);
     if (!out.startMain) {

@@ -46,6 +46,8 @@ void dropStaleMark(const Folder &folder);
 struct Recovery {
     bool startMain = false; // the main program opens the doctor's database and starts no update
     QString report;         // French: where the two databases are now
+    // The paths of the two databases now (the copy's, even when it is gone).
+    QString secretaryCopy, doctorsDatabase;
 };
 
 // After a failed update: "Labo.mdb" (the secretary's copy) steps aside as

@@ -1,5 +1,7 @@
 #include "labo/core/CurrentPassage.h"
 
+#include "common/db/Collation.h"
+
 namespace labo::passage {
 
 using common::db::RecordSource;
@@ -7,6 +9,11 @@ using common::db::Table;
 
 void load(common::db::DataControl &data3, const QString &labo, const QString &medecin) {
     data3.open(RecordSource(Table::Passage).where("Labo", labo).where("Medecin", medecin));
+}
+
+bool holds(const common::db::DataControl &data3, const QString &labo, const QString &medecin) {
+    return data3.hasCurrent() && common::db::sameText(data3.text("Labo"), labo) &&
+           common::db::sameText(data3.text("Medecin"), medecin);
 }
 
 bool missedLastAppointment(const common::db::DataControl &data3) { return data3.hasCurrent() && data3.yes("Abs"); }

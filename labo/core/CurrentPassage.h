@@ -11,6 +11,9 @@ namespace labo::passage {
 // Points `data3` at the `Passage` row of the laboratory and the doctor.
 void load(common::db::DataControl &data3, const QString &labo, const QString &medecin);
 
+// Whether `data3` holds the row of this laboratory and doctor.
+bool holds(const common::db::DataControl &data3, const QString &labo, const QString &medecin);
+
 // Whether the row held says the representative missed his last appointment.
 bool missedLastAppointment(const common::db::DataControl &data3);
 

@@ -62,6 +62,7 @@ void HandoverController::Copie_Base_Secretariat() {
         prompts.message(QStringLiteral("L'ancienne copie existante va être écrasée."), MsgKind::Information);
 
     w_.closeData();
+    common::db::removeScratchLeftovers(w_.paths.databaseDir, {CopieBase}); // of a copy killed before its end
     const common::db::FileResult r = common::db::copyDatabase(base, copie);
     if (r) {
         prompts.message(QStringLiteral("La copie de la base de données a été réalisée, et se nomme 'Copie de "

@@ -5,6 +5,7 @@
 #include "labo/core/laboratories/Laboratories.h"
 #include "platform/ListBox.h"
 #include "labo/core/doctors/Doctors.h"
+#include "labo/core/NameRules.h"
 #include "platform/MenuBar.h"
 #include "labo/window/MenuTable.h"
 #include "labo/shell/TabPagesController.h"
@@ -107,19 +108,10 @@ QStringList items(const platform::ListBox &l) {
     return out;
 }
 
-// Blanks around a name and letter case ignored, as the lists compare names.
-bool listed(const platform::ListBox &l, const QString &name) {
-    const QString key = name.trimmed().toUpper();
-    for (int i = 0; i < l.count(); ++i)
-        if (l.itemText(i).trimmed().toUpper() == key)
-            return true;
-    return false;
-}
-
 // Registered meanwhile from another workstation: refused, and listed here too.
 void nameTaken(platform::Prompts &prompts, platform::ListBox &list, const QString &name) {
     prompts.message(QStringLiteral("Nom déjà présent dans la liste !"), MsgKind::Critical);
-    if (!listed(list, name))
+    if (!names::alreadyListed(name, items(list)))
         list.addItem(name);
 }
 
@@ -169,8 +161,8 @@ void ToolbarController::newLaboratory() {
     const QString nom = reponse ? reponse->trimmed().toUpper() : QString();
     if (nom.isEmpty())
         return;
-    if (listed(*w_.LstL, nom)) {
-        prompts.message(QStringLiteral("Nom déjà présent dans la liste !"), MsgKind::Critical);
+    if (const QString refusal = laboratories::nameRefusal(nom, items(*w_.LstL)); !refusal.isEmpty()) {
+        prompts.message(refusal, MsgKind::Critical);
         return;
     }
     const Registration r = laboratories::add(w_.base, nom, items(*w_.LstM));

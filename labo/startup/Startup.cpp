@@ -1,11 +1,14 @@
 #include "labo/startup/Startup.h"
 
 #include "labo/core/startup/DateStyleCheck.h"
+#include "labo/core/laboratories/Laboratories.h"
 
+#include "labo/colours/StoredColours.h"
 #include "labo/core/registry/AutostartRegistry.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
 #include "common/Dates.h"
+#include "common/StudyTable.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/startup/FrmSecMed.h"
 #include "platform/Grid.h"
@@ -23,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTimer>
 #include <stdexcept>
 
 namespace labo {
@@ -34,12 +38,19 @@ namespace {
 
 // Any failure of the start-up's main steps ends the program with one message.
 struct StartupError : std::runtime_error {
-    StartupError() : std::runtime_error("start-up") {}
+    explicit StartupError(QString m = {}) : std::runtime_error("start-up"), message(std::move(m)) {}
+    QString message; // in place of the usual one
 };
 
 void require(bool ok) {
     if (!ok)
         throw StartupError();
+}
+
+// A file far too large to be one of ours is named in the message.
+void requireRead(bool ok, const QString &path) {
+    if (!ok)
+        throw StartupError(common::tooLargeMessage(path).value_or(QString()));
 }
 
 const QString StartupErrorMessage = QStringLiteral("Erreur au lancement du programme");
@@ -65,9 +76,12 @@ Startup::Issue Startup::Form_Load() {
         if (issue != Issue::Run)
             w_.closeData(); // ends at once: no closing procedure, no backup
         return issue;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         w_.closeData();
-        w_.services.prompts->message(StartupErrorMessage, MsgKind::Critical);
+        const auto *startup = dynamic_cast<const StartupError *>(&e);
+        w_.services.prompts->message(startup && !startup->message.isEmpty() ? startup->message
+                                                                            : StartupErrorMessage,
+                                     MsgKind::Critical);
         return Issue::End;
     }
 }
@@ -86,10 +100,8 @@ Startup::Issue Startup::sequence() {
     platform::Prompts &prompts = *w_.services.prompts;
 
     // 5. One instance per program folder.
-    if (!lock_.tryLock()) {
-        prompts.message(QStringLiteral("Le programme est déjà lancé !"), MsgKind::Information);
+    if (!lockProgramFolder(lock_, prompts))
         return Issue::End;
-    }
 
     // 6. The date style.
     const QDate today = w_.services.clock->today();
@@ -125,12 +137,12 @@ Startup::Issue Startup::sequence() {
     if (!readDatabasePath())
         return Issue::End;
 
-    // 13. The photo folder.
-    require(QDir(m.CheminBase).mkpath(Photos));
-
-    // 14. The five data controls. What their open found in the file (keys
-    // its rows repeat, objects not ours) is said once, and the program goes on.
+    // 14, then 13: the photo folder is made only beside a database that
+    // opens, never along a path that leads nowhere (a share not mounted).
     require(w_.openData(w_.paths.databaseFile(Base)));
+    require(QDir(m.CheminBase).exists(Photos) || QDir(m.CheminBase).mkdir(Photos));
+    // What the open found in the file (keys its rows repeat, objects not
+    // ours) is said once, and the program goes on.
     if (const QString &found = w_.base.report().message; !found.isEmpty())
         prompts.message(found, MsgKind::Exclamation);
 
@@ -143,7 +155,7 @@ Startup::Issue Startup::sequence() {
         return Issue::End;
     if (!readSettings())                                            // 22
         return Issue::End;
-    applyColours();                                                 // 23
+    applyStoredColours(w_);                                         // 23
     fillLaboratories();                                             // 24
     w_.LblJour->setText(QStringLiteral("Rendez-vous du jour : ") + aujourdhui); // 25
     w_.IgnorerCboMed = false;                                       // 26
@@ -203,7 +215,7 @@ bool Startup::readDatabasePath() {
         require(common::writeCheminBaseCfg(cfg, chemin));
     } else {
         const auto lu = common::readCheminBaseCfg(cfg);
-        require(lu.has_value());
+        requireRead(lu.has_value(), cfg);
         chemin = *lu;
     }
     require(chemin.size() >= 9);
@@ -213,8 +225,9 @@ bool Startup::readDatabasePath() {
 }
 
 void Startup::loadMedications() {
-    const auto lignes = products::readMedications(w_.paths.databaseFile(Medoc));
-    require(lignes.has_value());
+    const QString f = w_.paths.databaseFile(Medoc);
+    const auto lignes = products::readMedications(f);
+    requireRead(lignes.has_value(), f);
     for (const QString &l : *lignes)
         w_.CboMed->addItem(l);
     w_.LblListeMed->setText(products::countCaption(w_.CboMed->count()));
@@ -230,7 +243,7 @@ bool Startup::loadDoctors() {
         return false;
     }
     const auto noms = common::readMedecins(f);
-    require(noms.has_value());
+    requireRead(noms.has_value(), f);
     for (const QString &n : *noms)
         w_.LstM->addItem(n.toUpper());
     return true;
@@ -259,7 +272,7 @@ bool Startup::readSettings() {
         require(r != FrmSecMed::WriteFailed);
         return r == FrmSecMed::Confirmed;
     }
-    require(common::readVsIni(f, m) == common::ReadStatus::Ok);
+    requireRead(common::readVsIni(f, m) == common::ReadStatus::Ok, f);
     if (m.MedecinLancement < w_.LstM->count()) {
         if (m.MedecinLancement >= 0)
             w_.LstM->setListIndex(m.MedecinLancement); // runs the doctor selection
@@ -268,29 +281,15 @@ bool Startup::readSettings() {
     return true;
 }
 
-void Startup::applyColours() {
-    const ModuleState &m = w_.state;
-    using platform::vbColor;
-    platform::setForeColour(w_.FG, vbColor(m.PoliceAgenda));
-    platform::setForeColour(w_.LstL, vbColor(m.PoliceLabo));
-    platform::setForeColour(w_.LstJour, vbColor(m.PoliceRVJour));
-    platform::setForeColour(w_.LstH, vbColor(m.PoliceHisto));
-    platform::setBackColour(w_.LstL, QColor(m.FondLaboR, m.FondLaboV, m.FondLaboB));
-    platform::setBackColour(w_.LstJour, QColor(m.FondRVJourR, m.FondRVJourV, m.FondRVJourB));
-    platform::setBackColour(w_.LstH, QColor(m.FondHistoR, m.FondHistoV, m.FondHistoB));
-}
-
 void Startup::fillLaboratories() {
     // Read through the connection, not by walking Data1: moving Data1 would
     // show every row in the card's bound fields.
-    using common::db::RecordSource;
-    using common::db::Table;
-    const auto labos = w_.base.select(RecordSource(Table::Labo).orderBy("Labo"));
+    const auto labos = laboratories::orderedNames(w_.base);
     require(labos.has_value());
-    if (labos->size() == 0)
+    if (labos->isEmpty())
         return; // the label keeps its design text
-    for (int r = 0; r < labos->size(); ++r)
-        w_.LstL->addItem(labos->text(r, 0));
+    for (const QString &labo : *labos)
+        w_.LstL->addItem(labo);
     w_.LblLaboDepart->setText(QString::number(labos->size()) + QStringLiteral(" laboratoire(s) enregistré(s)"));
 }
 
@@ -310,29 +309,20 @@ void Startup::readAlertDoctor() {
     if (!QFile::exists(f))
         return;
     const auto doc = common::readDocAlerte(f);
-    require(doc.has_value() && doc->lines >= 2);
+    requireRead(doc.has_value(), f);
+    require(doc->lines >= 2);
     w_.state.MedecinAlerte = doc->medecin;
     alertDoctor_ = doc->medecin;
 }
 
 // Whether a study of the alert doctor is due: the studies window then opens
-// as an alert when the window first becomes active.
+// as an alert when the window first becomes active. It lists exactly these.
 void Startup::testStudies() {
     ModuleState &m = w_.state;
-    m.ModeEtudes = 1;
-    if (m.MedecinAlerte.isEmpty())
-        return;
-    using common::db::RecordSource;
-    using common::db::Table;
-    const auto etudes = w_.base.select(RecordSource(Table::Etude).where("Medecin", m.MedecinAlerte));
-    require(etudes.has_value());
-    const int fin = common::db::tableDef(Table::Etude).position("DateFin");
-    const QDate today = w_.services.clock->today();
-    for (int r = 0; r < etudes->size(); ++r)
-        if (common::isStudyDue(etudes->text(r, fin), today)) {
-            m.ModeEtudes = 0;
-            return;
-        }
+    const auto due = common::listStudies(w_.base, common::StudySelection::due(m.MedecinAlerte),
+                                         w_.services.clock->today());
+    require(due.has_value());
+    m.ModeEtudes = due->empty() ? 1 : 0;
 }
 
 void Startup::Form_Activate() {
@@ -340,8 +330,14 @@ void Startup::Form_Activate() {
     w_.Label5->setText(QStringLiteral("Nombre de visites annuelles autorisées : "));
     w_.Label5->adjustSize();
     w_.LblNb->move(w_.Label5->x() + w_.Label5->width(), w_.LblNb->y());
+    // Once the activation is over: a modal window shown from inside it would
+    // activate this one again as it closes. The studies window sets
+    // ModeEtudes to 2, so the alert shows once.
     if (w_.state.ModeEtudes == 0 && showStudies)
-        showStudies(); // the studies window sets ModeEtudes to 2 when it closes
+        QTimer::singleShot(0, &w_, [&m = w_.state, show = showStudies] {
+            if (m.ModeEtudes == 0)
+                show();
+        });
 }
 
 } // namespace labo

@@ -3,11 +3,14 @@
 #include "platform/ListBox.h"
 #include "platform/MaskedBox.h"
 #include "platform/PictureButton.h"
+#include "platform/QtPrompts.h"
 #include "platform/TabStrip.h"
 #include "platform/VbLook.h"
+#include "tests/support/WhenModal.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -320,4 +323,23 @@ TEST(VbLook, ColourNumbersFontsAndVisibility) {
 
     EXPECT_EQ(Twips{15}.px(22.5), 2) << "1.5 pixels: to the even one";
     EXPECT_EQ(Twips{15}.px(37.5), 2);
+}
+
+TEST(Balloon, StaysOnTheScreenUnderAControlNearItsEdge) {
+    QWidget window;
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(screen.right() - 120, screen.bottom() - 60, 120, 60);
+    QWidget anchor(&window);
+    anchor.setGeometry(80, 20, 40, 40);
+    window.show();
+    QRect shown;
+    whenModal([&](QWidget *b) {
+        shown = b->frameGeometry();
+        b->close();
+    });
+    QtPrompts prompts(QStringLiteral("Titre"));
+    prompts.balloon(&anchor, QStringLiteral("Voulez-vous voir ou ajouter une étude avec \nUN LABORATOIRE"),
+                    BalloonMode::Question, {});
+    EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                        << shown.height();
 }

@@ -1,6 +1,7 @@
 #include "labo/core/doctors/Doctors.h"
 
 #include "common/TextFile.h"
+#include "labo/core/NameRules.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,15 +60,11 @@ std::optional<QStringList> currentLines(const QString &fichier, bool *existe, Db
 } // namespace
 
 QString nameRefusal(const QString &nom, const QStringList &medecinsListes) {
-    for (const QChar c : nom)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ||
-            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return QStringLiteral("Le nom d'un médecin ne peut contenir ni \"/\", ni \"\\\", "
-                                  "ni retour à la ligne, ni caractère de contrôle.");
-    const QString cle = nom.trimmed().toUpper();
-    for (const QString &m : medecinsListes)
-        if (m.trimmed().toUpper() == cle)
-            return QStringLiteral("Nom déjà présent dans la liste !");
+    if (nom.contains(u'/') || nom.contains(u'\\') || names::breaksTheLine(nom))
+        return QStringLiteral("Le nom d'un médecin ne peut contenir ni \"/\", ni \"\\\", "
+                              "ni retour à la ligne, ni caractère de contrôle.");
+    if (names::alreadyListed(nom, medecinsListes))
+        return QStringLiteral("Nom déjà présent dans la liste !");
     return {};
 }
 

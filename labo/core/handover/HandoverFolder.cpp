@@ -41,7 +41,7 @@ QString pendingUpdateProblem(const common::Paths &p) {
 
 bool updateRunning(const common::Paths &p) {
     platform::InstanceLock probe(p.programDir, nivor::InstanceName);
-    return !probe.tryLock(); // released at once by the destructor
+    return probe.acquire() == platform::InstanceLock::Attempt::Held; // released at once by the destructor
 }
 
 bool installDatabase(const common::Paths &p) {

@@ -1,5 +1,7 @@
 #include "labo/core/laboratories/Laboratories.h"
 
+#include "labo/core/NameRules.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -8,6 +10,26 @@ namespace labo::laboratories {
 
 using common::db::RecordSource;
 using common::db::Table;
+
+QString nameRefusal(const QString &nom, const QStringList &listed) {
+    if (names::breaksTheLine(nom))
+        return QStringLiteral("Le nom d'un laboratoire ne peut contenir ni retour à la ligne, ni tabulation, "
+                              "ni caractère de contrôle.");
+    if (names::alreadyListed(nom, listed))
+        return QStringLiteral("Nom déjà présent dans la liste !");
+    return {};
+}
+
+std::optional<QStringList> orderedNames(const common::db::Database &db) {
+    const auto labos = db.select(RecordSource(Table::Labo).orderBy("Labo"));
+    if (!labos)
+        return std::nullopt;
+    QStringList out;
+    out.reserve(labos->size());
+    for (int r = 0; r < labos->size(); ++r)
+        out << labos->text(r, 0);
+    return out;
+}
 
 Registration add(common::db::Database &db, const QString &labo, const QStringList &doctors) {
     Registration r;
@@ -66,17 +88,24 @@ Photo readPhoto(const QString &chemin, QImage *image) {
     if (chemin.isEmpty())
         return Photo::NoPath;
     const QFileInfo f(chemin);
-    // Only a regular file is read: a device or a pipe would never end.
-    if (f.isFile()) {
-        QImageReader lecteur(chemin);
-        *image = lecteur.read();
-        return image->isNull() ? Photo::Unreadable : Photo::Shown;
-    }
     // A path relative or from another system, or a folder not mounted, says
-    // nothing about the file: it is kept.
-    if (f.isAbsolute() && !f.exists() && !f.isSymLink() && f.absoluteDir().exists())
-        return Photo::Gone;
-    return Photo::Unreadable;
+    // nothing about the file.
+    if (!f.isAbsolute() || !f.absoluteDir().exists())
+        return Photo::Unavailable;
+    if (!f.exists()) // a link leads elsewhere, maybe where nothing is mounted now
+        return f.isSymLink() ? Photo::Unavailable : Photo::Wrong;
+    // Only a regular file is read: a device or a pipe would never end.
+    if (!f.isFile())
+        return Photo::Wrong;
+    QImageReader lecteur(chemin);
+    lecteur.setAutoTransform(true);
+    *image = lecteur.read();
+    if (!image->isNull())
+        return Photo::Shown;
+    const auto erreur = lecteur.error();
+    return erreur == QImageReader::UnsupportedFormatError || erreur == QImageReader::InvalidDataError
+               ? Photo::Wrong
+               : Photo::Unavailable;
 }
 
 } // namespace labo::laboratories

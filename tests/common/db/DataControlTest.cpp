@@ -2,6 +2,7 @@
 #include "common/db/DataControl.h"
 #include "tests/support/PageMap.h"
 
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -264,4 +265,22 @@ TEST(DataControl, AKeyRefusalAndADamagedPageAreToldApart) {
     EXPECT_EQ(data2.lastError(), damaged);
     EXPECT_EQ(data2.recordCount(), 0);
     db.close();
+}
+
+TEST(DataControl, ValidateSeesEachRowBeforeItIsLeftAndItsChangesAreWritten) {
+    TwoLabos t;
+    DataControl data1(t.db);
+    BoundField nom(data1, u"Nom");
+    QStringList seen;
+    data1.setValidate([&] {
+        seen << data1.text(u"Labo");
+        nom.setText(nom.text() + u'!');
+    });
+    data1.open(RecordSource(Table::Labo)); // no current row yet: nothing to validate
+    data1.moveFirst();
+    data1.moveNext();
+    data1.close();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("ALPHA"), QStringLiteral("BETA")}));
+    EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Anne!")));
+    EXPECT_EQ(t.column(t.b, "Nom"), QVariant(QStringLiteral("Bruno!")));
 }

@@ -1,5 +1,7 @@
 #include "tests/common/db/DbFixture.h"
 #include "common/db/DatabaseFiles.h"
+#include "tests/support/KilledWrite.h"
+#include "tests/support/TestDirs.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,4 +224,38 @@ TEST(DatabaseFiles, AFolderOrAPipeIsSaidAsWhatItIsAndNeverOpened) {
     EXPECT_FALSE(settleDatabase(pipe));
     EXPECT_FALSE(removeDatabase(folder));
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// A run killed while making a file leaves its scratch file and a hot
+// journal; the one naming rule finds both, and nothing else.
+TEST(DatabaseFiles, LeftoversOfAKilledRunAreFoundByTheirName) {
+    TestDirs d;
+    const QString folder = d.paths.programDir;
+    const QStringList killed = killWhileMaking(d.program(QStringLiteral("Ancien1_Labo.mdb")));
+    const QStringList others{QStringLiteral("Labo.mdb"), QStringLiteral("Ancien1_Labo.mdb"),
+                             QStringLiteral(".Nivor.lock"), QStringLiteral(".Labo.mdb.AbC123"),
+                             QStringLiteral(".Ancien1_Labo.mdb.AbC12"), QStringLiteral("Ancien1_Labo.mdb.AbC123")};
+    for (const QString &n : others)
+        writeBytes(d.program(n), "x");
+    EXPECT_EQ(removeScratchLeftovers(folder, {QStringLiteral("Copie de Labo.mdb")}), 0);
+    EXPECT_EQ(removeScratchLeftovers(folder, {QStringLiteral("Ancien1_*.mdb")}), 2);
+    for (const QString &n : killed)
+        EXPECT_FALSE(QFileInfo::exists(d.program(n))) << n.toStdString();
+    for (const QString &n : others)
+        EXPECT_TRUE(QFileInfo::exists(d.program(n))) << n.toStdString();
+}
+
+// A program left open while a repair puts another file in its database's
+// place is told, in its own words, to start again.
+TEST(DatabaseFiles, AConnectionOnAFileSinceReplacedSaysSo) {
+    TestDb t;
+    t.addLabo(QStringLiteral("ALPHA"));
+    const QString repaired = t.makeDatabase(QStringLiteral("New.mdb"));
+    ASSERT_TRUE(QFile::link(t.path, t.dirs.database(QStringLiteral("ancien_Labo.mdb"))));
+    ASSERT_TRUE(replaceDatabase(repaired, t.path));
+    EXPECT_FALSE(t.db.insert(Table::Labo, {{QStringLiteral("Labo"), QStringLiteral("BETA")}}));
+    EXPECT_EQ(t.db.lastError(), QStringLiteral("La base de données '%1' a été remplacée pendant que le programme "
+                                               "était ouvert (réparation ou mise à jour).\n"
+                                               "Fermez le programme, puis relancez-le.")
+                                    .arg(t.path));
 }

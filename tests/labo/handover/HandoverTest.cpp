@@ -5,6 +5,7 @@
 #include "platform/fake/FakeServices.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/InstanceLock.h"
+#include "tests/support/KilledWrite.h"
 #include "platform/ListBox.h"
 #include "platform/MenuBar.h"
 #include "labo/window/MenuTable.h"
@@ -222,6 +223,7 @@ TEST(Handover, UpdateCommandExchangesTheFilesThenStartsTheUpdateProgram) {
     EXPECT_TRUE(p.fake.prompts.shown.empty()) << "a copy received is a normal start";
     p.w->LstL->setListIndex(0);
     p.w->Text1->setText(QStringLiteral("MARTIN")); // on the card, not written yet
+    const QStringList killedBackup = killWhileMaking(p.prog(Sauvegarde + QStringLiteral("/Copie de Labo.mdb")));
     bool ouverteAuLancement = true, verrouAuLancement = true;
     p.launcher.onStart = [&] {
         ouverteAuLancement = p.w->base.isOpen();
@@ -249,6 +251,8 @@ TEST(Handover, UpdateCommandExchangesTheFilesThenStartsTheUpdateProgram) {
         db.close();
     }
     EXPECT_EQ(readBytes(p.prog(Sauvegarde + QStringLiteral("/Medecin.ini"))), readBytes(p.prog(Medecin)));
+    for (const QString &n : killedBackup) // what a backup killed before its end left
+        EXPECT_FALSE(QFileInfo::exists(p.prog(Sauvegarde + QLatin1Char('/') + n))) << n.toStdString();
 }
 
 // Nothing moves, the connections stay open, and the command says why.
@@ -523,10 +527,14 @@ TEST(Handover, SecretarysCopy) {
     EXPECT_EQ(p.w->LstL->listIndex(), -1) << "the reopened card has no row";
     EXPECT_FALSE(QFileInfo::exists(p.prog(CopieBase)));
 
-    // Run again after a change: the former copy is announced, then replaced.
+    // Run again after a change: the former copy is announced, then replaced,
+    // and what a copy killed before its end left goes.
     ASSERT_TRUE(p.w->base.insert(Table::Labo, {{"Labo", QStringLiteral("NEWLAB")}}));
+    const QStringList killed = killWhileMaking(copie);
     p.fake.prompts.yes();
     p.clickItem(labo::menupos::keySource);
+    for (const QString &n : killed)
+        EXPECT_FALSE(QFileInfo::exists(p.dirs.database(n))) << n.toStdString();
     EXPECT_EQ(p.fake.prompts.texts(), (QStringList{info, purge, question, ecrasee, faite}));
     EXPECT_EQ(p.fake.prompts.shown[3].kind, MsgKind::Information);
     EXPECT_EQ(laboratoriesIn(copie), (QStringList{"NEWLAB", "SECLAB"}));

@@ -168,15 +168,16 @@ TEST_F(Selections, PhotoAtSelection) {
         {photos + "/vm.png", true, false, photos + "/vm.png"},
         {nul, false, false, QString()},
         {QString(), false, false, QString()},
-        // Gone from a folder that is there: forgotten.
+        // No picture for good, as the photo chooser finds it: forgotten. Gone
+        // from a folder that is there, a folder, a pipe, not a picture.
         {photos + "/parti.jpg", false, true, QString()},
-        // Anything else keeps its path: a folder not there (a server not
-        // mounted), a path of another system, a folder, a pipe, not a picture.
+        {photos, false, true, QString()},
+        {fifo, false, true, QString()},
+        {photos + "/pas-une-image.jpg", false, true, QString()},
+        // Cannot be read now, and kept: a folder not there (a server not
+        // mounted), a path of another system.
         {dirs.database("Absent/vm.jpg"), false, true, dirs.database("Absent/vm.jpg")},
         {QStringLiteral("C:\\Quorvel\\Photos\\vm.jpg"), false, true, QStringLiteral("C:\\Quorvel\\Photos\\vm.jpg")},
-        {photos, false, true, photos},
-        {fifo, false, true, fifo},
-        {photos + "/pas-une-image.jpg", false, true, photos + "/pas-une-image.jpg"},
     };
     pickDoctor("DUPONT");
     for (const Case &c : cases) {
@@ -193,6 +194,17 @@ TEST_F(Selections, PhotoAtSelection) {
         const auto rows = base().select(table(Table::Labo).where("Labo", "ALPHA"));
         EXPECT_EQ(rows->text(0, common::db::tableDef(Table::Labo).position("Photo")), c.apres) << nom;
         EXPECT_EQ(w->LblLaboratoire->text(), "Notes pour ALPHA") << nom;   // the selection went on
+    }
+
+    // Whatever the path, its message is said once over three selections.
+    for (const QString &chemin : {dirs.database("Ailleurs/vm.jpg"), photos + "/pas-une-image.jpg"}) {
+        change(table(Table::Labo).where("Labo", "ALPHA"), {{"Photo", chemin}});
+        fake.prompts.clear();
+        for (int fois = 0; fois < 3; ++fois) {
+            w->LstL->setListIndex(-1);
+            pickLaboratory("ALPHA");
+        }
+        EXPECT_EQ(fake.prompts.texts(), QStringList{incorrect}) << chemin.toStdString();
     }
 }
 

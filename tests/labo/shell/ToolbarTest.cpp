@@ -8,6 +8,7 @@
 #include "platform/PictureButton.h"
 
 #include <QFile>
+#include <cstdio>
 
 using namespace labo;
 using common::db::Table;
@@ -154,6 +155,41 @@ TEST_F(Toolbar, NewLaboratoryIsRegisteredThenSelected) {
     }
 }
 
+// A laboratory's name is refused as a doctor's is when it would break a line.
+TEST_F(Toolbar, LaboratoryNamesThatCannotBeRegistered) {
+    const QString caracteres = QStringLiteral("Le nom d'un laboratoire ne peut contenir ni retour à la ligne, "
+                                              "ni tabulation, ni caractère de contrôle.");
+    const QString names[] = {QStringLiteral("Om\nega"), QStringLiteral("Om\rega"), QStringLiteral("Om\tega"),
+                             QStringLiteral("Om") + QChar(0) + QStringLiteral("ega"), QStringLiteral("Om\u2028ega")};
+    for (const QString &nom : names) {
+        fake.prompts.clear();
+        fake.prompts.answer(nom);
+        controllers->toolbar().Img_Click(1);
+        ASSERT_EQ(fake.prompts.shown.size(), 2u) << nom.toStdString();
+        EXPECT_EQ(fake.prompts.shown[1].text, caracteres);
+        EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Critical);
+        EXPECT_EQ(count(table(Table::Labo)), 3);
+        EXPECT_EQ(w->LstL->count(), 3);
+    }
+}
+
+// Left open while the repair tool put another file in its database's place:
+// the program says so in its own words, and that it must start again.
+TEST_F(Toolbar, ADatabaseReplacedWhileOpenIsSaid) {
+    const QString repaired = dirs.database(QStringLiteral("New.mdb"));
+    ASSERT_TRUE(common::db::createEmptyDatabase(repaired));
+    ASSERT_TRUE(QFile::link(cheminBase(), dirs.database(QStringLiteral("ancien_Labo.mdb"))));
+    ASSERT_EQ(std::rename(QFile::encodeName(repaired).constData(), QFile::encodeName(cheminBase()).constData()), 0);
+    fake.prompts.answer(QStringLiteral("Omega"));
+    controllers->toolbar().Img_Click(1);
+    ASSERT_EQ(fake.prompts.shown.size(), 2u);
+    EXPECT_EQ(fake.prompts.shown[1].text,
+              QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été modifié.\n"
+                             "La base de données '%1' a été remplacée pendant que le programme était ouvert "
+                             "(réparation ou mise à jour).\nFermez le programme, puis relancez-le.")
+                  .arg(cheminBase()));
+}
+
 TEST_F(Toolbar, NewLaboratoryIsAllOrNothing) {
     refuseWrites("INSERT", "Passage", "NEW.Medecin = 'MARTIN'");
     fake.prompts.answer(QStringLiteral("Omega"));
@@ -269,7 +305,9 @@ TEST_F(Toolbar, AgendaCommand) {
 
 TEST_F(Toolbar, QuitClosesTheWindow) {
     w->SortieDirecte = 1;
+    fake.prompts.yes();
     controllers->toolbar().Img_Click(4);
+    EXPECT_TRUE(fake.prompts.saw("Quitter Quorvel ?"));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->SortieDirecte, 0);
 }

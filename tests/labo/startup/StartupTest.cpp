@@ -1,6 +1,7 @@
 #include "labo/app/Controllers.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
+#include "labo/startup/ActivationFilter.h"
 #include "labo/startup/Startup.h"
 #include "platform/fake/FakeServices.h"
 #include "labo/window/FrmLabo.h"
@@ -20,8 +21,13 @@
 #include "tests/support/KeylessDatabase.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -146,12 +152,27 @@ TEST_F(StartupTest, EmptyLaboTableKeepsTheDesignLabel) {
     EXPECT_EQ(w->LblLaboDepart->text(), QStringLiteral("Aucun  laboratoire n'est enregistré"));
 }
 
+// Another instance holding the lock is said; a lock file that cannot be
+// made is said as such, with the folder the program needs.
 TEST_F(StartupTest, SecondInstanceIsRefused) {
     platform::InstanceLock running(dirs.paths.programDir, ProgLabo);
     ASSERT_TRUE(running.tryLock());
     EXPECT_EQ(start(), Issue::End);
     EXPECT_EQ(fake.prompts.texts(), QStringList{QStringLiteral("Le programme est déjà lancé !")});
     EXPECT_EQ(fake.prompts.shown[0].kind, platform::MsgKind::Information);
+
+    running.release();
+    lock.reset();
+    fake.prompts.clear();
+    const QString lockFile = dirs.program(QStringLiteral(".Labo.lock"));
+    ASSERT_TRUE(QFile::remove(lockFile));
+    ASSERT_TRUE(QFile::link(dirs.program(QStringLiteral("absent/verrou")), lockFile));
+    EXPECT_EQ(start(), Issue::End);
+    ASSERT_EQ(fake.prompts.shown.size(), 1u);
+    EXPECT_EQ(fake.prompts.shown[0].kind, platform::MsgKind::Critical);
+    EXPECT_TRUE(fake.prompts.shown[0].text.endsWith(
+        QStringLiteral("Il a besoin de pouvoir écrire dans le dossier '%1'.").arg(dirs.paths.programDir)))
+        << fake.prompts.shown[0].text.toStdString();
 }
 
 TEST_F(StartupTest, ShortDateStyles) {
@@ -182,24 +203,44 @@ TEST_F(StartupTest, ShortDateStyles) {
 }
 
 TEST_F(StartupTest, FailuresEndTheStartUp) {
+    using Message = std::function<QString(const TestDirs &)>;
     struct Case {
         const char *name;
         std::function<void(TestDirs &)> setup;
-        QString message;
-        bool fileStays;
+        Message message;
+        std::function<void(const TestDirs &)> after = {};
     };
     const QString erreur = QStringLiteral("Erreur au lancement du programme");
+    const Message fixed = [erreur](const TestDirs &) { return erreur; };
+    // A settings file far larger than any: refused unread, and named.
+    const auto huge = [](const char *name, QString (TestDirs::*folder)(const QString &) const, QString file) {
+        return Case{name, [=](TestDirs &d) { writeBytes((d.*folder)(file), QByteArray(3 << 20, '1')); },
+                    [=](const TestDirs &d) { return common::tooLargeMessage((d.*folder)(file)).value_or("?"); }};
+    };
+    const QString absent = QStringLiteral("/absent/dossier/Labo.mdb");
     const Case cases[] = {
-        {"empty CheminBase.cfg", [](TestDirs &d) { writeBytes(d.program(CheminBase), ""); }, erreur, true},
-        {"short path", [](TestDirs &d) { writeBytes(d.program(CheminBase), "/a.mdb\r\n"); }, erreur, true},
-        {"missing Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); }, erreur, true},
-        {"foreign Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); writeBytes(d.database(Base), "hello"); }, erreur, true},
-        {"unreadable Vs.ini", [](TestDirs &d) { writeBytes(d.program(Vs), "1,2,3\r\n"); }, erreur, true},
-        {"Doc_Alerte.ini with one line", [](TestDirs &d) { writeBytes(d.program(DocAlerte), "/x\r\n"); }, erreur, true},
+        {"empty CheminBase.cfg", [](TestDirs &d) { writeBytes(d.program(CheminBase), ""); }, fixed},
+        {"short path", [](TestDirs &d) { writeBytes(d.program(CheminBase), "/a.mdb\r\n"); }, fixed},
+        {"missing Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); }, fixed},
+        {"foreign Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); writeBytes(d.database(Base), "hello"); }, fixed},
+        // A share not mounted: nothing is made along the path.
+        {"database path leading nowhere",
+         [absent](TestDirs &d) { common::writeCheminBaseCfg(d.program(CheminBase), d.paths.databaseDir + absent); },
+         fixed, [](const TestDirs &d) { EXPECT_FALSE(QFileInfo::exists(d.database(QStringLiteral("absent")))); }},
+        {"unreadable Vs.ini", [](TestDirs &d) { writeBytes(d.program(Vs), "1,2,3\r\n"); }, fixed,
+         [](const TestDirs &d) { EXPECT_TRUE(QFile::exists(d.program(Vs))); }},
+        {"Doc_Alerte.ini with one line", [](TestDirs &d) { writeBytes(d.program(DocAlerte), "/x\r\n"); }, fixed},
         {"unreadable HeureRV.cfg", [](TestDirs &d) { writeBytes(d.program(HeureRV), "x\r\n"); },
-         QStringLiteral("Un fichier doit être modifié !\nRelancez le programme !"), false},
+         [](const TestDirs &) { return QStringLiteral("Un fichier doit être modifié !\nRelancez le programme !"); },
+         [](const TestDirs &d) { EXPECT_FALSE(QFile::exists(d.program(HeureRV))); }},
+        huge("huge CheminBase.cfg", &TestDirs::program, CheminBase),
+        huge("huge Vs.ini", &TestDirs::program, Vs),
+        huge("huge Doc_Alerte.ini", &TestDirs::program, DocAlerte),
+        huge("huge Medecin.ini", &TestDirs::database, Medecin),
+        huge("huge Medoc.txt", &TestDirs::database, Medoc),
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         TestDirs d;
         ASSERT_TRUE(common::db::createEmptyDatabase(d.database(Base)));
         common::writeCheminBaseCfg(d.program(CheminBase), d.database(Base));
@@ -211,16 +252,12 @@ TEST_F(StartupTest, FailuresEndTheStartUp) {
         labo::FrmLabo win(st, d.paths, f.services());
         labo::Controllers controllers(win);
         platform::InstanceLock l(d.paths.programDir, ProgLabo);
-        EXPECT_EQ(labo::Startup(win, l, TestScreen).Form_Load(), Issue::End) << c.name;
-        EXPECT_EQ(f.prompts.texts(), QStringList{c.message}) << c.name;
-        EXPECT_EQ(f.prompts.shown.back().kind, platform::MsgKind::Critical) << c.name;
-        if (QString::fromLatin1(c.name).contains(QStringLiteral("HeureRV"))) {
-            EXPECT_FALSE(QFile::exists(d.program(HeureRV)));
-        }
-        if (QString::fromLatin1(c.name).contains(QStringLiteral("Vs.ini"))) {
-            EXPECT_TRUE(QFile::exists(d.program(Vs)));
-        }
-        EXPECT_FALSE(win.base.isOpen()) << c.name;
+        EXPECT_EQ(labo::Startup(win, l, TestScreen).Form_Load(), Issue::End);
+        EXPECT_EQ(f.prompts.texts(), QStringList{c.message(d)});
+        EXPECT_EQ(f.prompts.shown.back().kind, platform::MsgKind::Critical);
+        if (c.after)
+            c.after(d);
+        EXPECT_FALSE(win.base.isOpen());
     }
 }
 
@@ -295,6 +332,8 @@ TEST_F(StartupTest, AlertDoctorAndDueStudy) {
     d.showStudies = [&] { ++shown; state.ModeEtudes = 2; };
     d.Form_Activate();
     d.Form_Activate();
+    EXPECT_EQ(shown, 0); // once the activation is over
+    QCoreApplication::processEvents();
     EXPECT_EQ(shown, 1); // once: closing the studies window leaves the alert mode
     EXPECT_EQ(w->Label5->text(), QStringLiteral("Nombre de visites annuelles autorisées : "));
 }
@@ -515,3 +554,97 @@ TEST_F(StartupTest, PendingUpdateOnAFolderOrAPipeIsReportedAsSuch) {
 
 } // namespace
 
+namespace {
+
+// While the pending update's balloon waits for the user, another instance
+// may start the update, or see it through to its end: the start-up decides
+// again once the balloon is closed.
+TEST_F(StartupTest, PendingUpdateIsReadAgainAfterTheBalloon) {
+    struct Case {
+        const char *name;
+        bool updateRunning, updateOver, otherLaboRunning;
+        QString said; // after the balloon; empty: the start-up goes on
+    };
+    const Case cases[] = {
+        {"update started meanwhile", true, false, false,
+         QStringLiteral("La mise à jour de la base de données est en cours.\nQuorvel redémarrera à la fin de celle-ci.")},
+        {"update over, its Labo running", false, true, true, QStringLiteral("Le programme est déjà lancé !")},
+        {"update over, its Labo closed", false, true, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDirs d;
+        SetUpIn(d);
+        ASSERT_TRUE(common::db::createEmptyDatabase(d.program(Base)));
+        ASSERT_TRUE(common::db::createEmptyDatabase(d.program(CopieBase)));
+        executable(d.program(ProgNivor));
+        ASSERT_TRUE(nivor::markUpdate(nivor::Folder(d.paths.programDir))); // as the update command leaves it
+        platform::InstanceLock nivor(d.paths.programDir, ProgNivor);
+        platform::InstanceLock otherLabo(d.paths.programDir, ProgLabo);
+        platform::FakeServices f;
+        f.prompts.whileShown = [&](const platform::FakePrompts::Shown &s) {
+            if (s.what != platform::FakePrompts::What::Balloon)
+                return;
+            if (c.updateRunning)
+                ASSERT_TRUE(nivor.tryLock());
+            if (c.updateOver) {
+                ASSERT_TRUE(QFile::remove(d.program(CopieBase)));
+                QDir(d.paths.programDir).mkpath(Sauvegarde);
+                ASSERT_TRUE(QFile::rename(d.program(ProgNivor), d.program(Sauvegarde + QStringLiteral("/Nivor"))));
+            }
+            if (c.otherLaboRunning)
+                ASSERT_TRUE(otherLabo.tryLock());
+        };
+        labo::ModuleState st;
+        labo::FrmLabo win(st, common::Paths{d.paths.programDir, {}, d.paths.configHome}, f.services());
+        labo::Controllers controllers(win);
+        platform::InstanceLock l(d.paths.programDir, ProgLabo);
+        const Issue issue = labo::Startup(win, l, TestScreen).Form_Load();
+        EXPECT_TRUE(f.launcher.started.isEmpty());
+        ASSERT_GE(f.prompts.shown.size(), 1u);
+        EXPECT_EQ(f.prompts.shown[0].what, platform::FakePrompts::What::Balloon);
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(issue, Issue::Run);
+            EXPECT_EQ(f.prompts.shown.size(), 1u) << f.prompts.texts().join('|').toStdString();
+        } else {
+            EXPECT_EQ(issue, Issue::End);
+            EXPECT_EQ(f.prompts.texts().mid(1), QStringList{c.said});
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The activation steps run when the window first becomes active and when a
+// window of the program gives the activation back; coming back from another
+// application finds the focus where the user left it.
+TEST_F(StartupTest, ActivationStepsOnlyFromTheProgramsOwnWindows) {
+    ASSERT_EQ(start(), Issue::Run);
+    labo::Startup d(*w, *lock, TestScreen);
+    labo::ActivationFilter activation(d);
+    w->installEventFilter(&activation);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::setActiveWindow(w.get());
+    EXPECT_TRUE(w->CmdFoc->hasFocus()) << "the first activation";
+
+    w->Text5->setEnabled(true);
+    w->Text5->show();
+    w->frame[0]->show();
+    w->Text5->setFocus();
+    ASSERT_TRUE(w->Text5->hasFocus());
+    QApplication::setActiveWindow(nullptr); // to another application
+    QApplication::setActiveWindow(w.get()); // and back
+    EXPECT_TRUE(w->Text5->hasFocus()) << "back from another application";
+
+    QDialog dialog(w.get());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.hide();
+    QApplication::setActiveWindow(w.get());
+    EXPECT_TRUE(w->CmdFoc->hasFocus()) << "back from one of the program's windows";
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
 #include "platform/fake/FakeServices.h"
+#include "labo/window/AwaitedHandlers.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/Grid.h"
 #include "platform/ListBox.h"
@@ -158,10 +159,8 @@ TEST_F(Window, ResizeSetsFixedSizesAndTheBackground) {
 TEST_F(Window, ProceduresNobodyRegisteredAreLoud) {
     testing::internal::CaptureStderr();
     EXPECT_NONFATAL_FAILURE(w->Affiche_Agenda(), "procedure Affiche_Agenda called, but nobody registered it");
-    w->Existe_Etude(); // its owner comes later: a line, no failure
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("procedure Affiche_Agenda called, but nobody registered it\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("procedure Existe_Etude is not built yet\n"), std::string::npos) << err;
 
     bool ran = false;
     w->procedures.on(Procedure::Affiche_Agenda, [&] { ran = true; });

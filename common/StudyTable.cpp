@@ -1,0 +1,96 @@
+#include "common/StudyTable.h"
+
+#include "common/Dates.h"
+
+using namespace common::db;
+
+namespace common {
+
+std::optional<std::vector<StudyLine>> listStudies(const Database &db, const StudySelection &selection,
+                                                  const QDate &today) {
+    std::vector<StudyLine> lines;
+    // An empty doctor would list the rows written without one.
+    if (selection.medecin.trimmed().isEmpty())
+        return lines;
+    RecordSource source = RecordSource(Table::Etude).where("Medecin", selection.medecin);
+    if (!selection.labo.isEmpty())
+        source = source.where("Labo", selection.labo);
+    const std::optional<Rows> rows = db.select(source);
+    if (!rows)
+        return std::nullopt;
+    const TableDef &d = tableDef(Table::Etude);
+    const int labo = d.position("Labo"), medecin = d.position("Medecin"), nom = d.position("NomEtude"),
+              debut = d.position("DateDebut"), fin = d.position("DateFin");
+    for (int r = 0; r < rows->size(); ++r) {
+        if (selection.dueOnly && !isStudyDue(rows->text(r, fin), today))
+            continue;
+        lines.push_back({rows->rowid(r), rows->text(r, labo), rows->text(r, medecin), rows->text(r, nom),
+                         rows->text(r, debut), rows->text(r, fin)});
+    }
+    return lines;
+}
+
+StudyTable::StudyTable() : comment_(std::make_unique<BoundField>(Data, "Commentaire")) {}
+
+StudyTable::~StudyTable() { close(); }
+
+void StudyTable::setDatabase(const Database &db) { Data.setDatabase(db); }
+
+// Leaves the picked study, writing its comment.
+bool StudyTable::leave() {
+    bool ok = true;
+    if (comment_->isChanged()) {
+        ok = Data.refresh(); // leaves the row: the comment is written
+        if (!ok)
+            error_ = Data.lastError();
+    }
+    Data.close();
+    commentWritten_ = ok;
+    return ok;
+}
+
+std::optional<std::vector<StudyLine>> StudyTable::list(const StudySelection &selection, const QDate &today) {
+    leave();
+    auto lines = listStudies(Data.database(), selection, today);
+    if (!lines)
+        error_ = Data.database().lastError();
+    return lines;
+}
+
+bool StudyTable::pick(qint64 index) {
+    const bool pending = comment_->isChanged();
+    const bool ok = Data.open(RecordSource(Table::Etude).where("Index", index));
+    commentWritten_ = ok || !pending;
+    if (!ok)
+        error_ = Data.lastError();
+    return Data.hasCurrent();
+}
+
+std::optional<qint64> StudyTable::add(const NewStudy &s) {
+    leave();
+    Database db = Data.database();
+    const auto index = db.insert(Table::Etude, {{"Labo", s.labo},
+                                                {"Medecin", s.medecin},
+                                                {"NomEtude", s.nomEtude},
+                                                {"DateDebut", s.dateDebut},
+                                                {"DateFin", s.dateFin},
+                                                {"Commentaire", QString()}});
+    if (!index)
+        error_ = db.lastError();
+    return index;
+}
+
+bool StudyTable::remove(qint64 index) {
+    leave();
+    Database db = Data.database();
+    const auto removed = db.remove(RecordSource(Table::Etude).where("Index", index));
+    if (!removed || *removed != 1) {
+        error_ = removed ? QStringLiteral("L'étude n'existe plus.") : db.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool StudyTable::close() { return leave(); }
+
+} // namespace common

@@ -1,0 +1,25 @@
+// The registry of named handlers: a call is never silently lost.
+#include "platform/HandlerRegistry.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HandlerRegistry, UnregisteredFailsAwaitedOnlyWritesItsLineRegisteredRuns) {
+    platform::HandlerRegistry r(QStringLiteral("procedure"), {QStringLiteral("Later")});
+    testing::internal::CaptureStderr();
+    bool ran = false;
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(r.run(QStringLiteral("Nobody"))),
+                            "procedure Nobody called, but nobody registered it");
+    EXPECT_FALSE(r.run(QStringLiteral("Later")));
+    r.on(QStringLiteral("Mine"), [&] { ran = true; });
+    EXPECT_TRUE(r.run(QStringLiteral("Mine")));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ran);
+    EXPECT_NE(err.find("procedure Nobody called, but nobody registered it\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("procedure Later is not built yet\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Mine"), std::string::npos) << err;
+}
+
+} // namespace
