@@ -11,6 +11,7 @@
 #include "labo/laboratories/PassageDisplay.h"
 #include "platform/PictureButton.h"
 #include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/CurrentPassage.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -63,6 +64,13 @@ void AppointmentsController::setDateMask() {
 
 void AppointmentsController::CmdRV_Click() {
     auto &prompts = *w_.services.prompts;
+    // The refusal below reads the pair's rights: never an allowance unread.
+    const appointments::Pair p = paire();
+    if (w_.LstM->listIndex() >= 0 && w_.LstL->listIndex() >= 0 && !passage::holds(w_.Data3, p.laboratory, p.doctor) &&
+        !passage::loadPair(w_, p.laboratory, p.doctor)) {
+        w_.CmdFoc->setFocus();
+        return;
+    }
     if (w_.LblNb->text() == QLatin1String("0")) {
         prompts.message(w_.LstL->text() + QStringLiteral(" est interdit de passage avec ") +
                             w_.LstM->text(),

@@ -89,7 +89,7 @@ void DoctorsController::selection(const QString &medecin) {
         // of another pair (no laboratory selected), or none at all.
         bool passageLoaded = false;
         if (w_.LstL->count() > 0 && w_.LstL->listIndex() >= 0) {
-            passage::load(w_.Data3, w_.LstL->text(), medecin);
+            passage::loadPair(w_, w_.LstL->text(), medecin);
             passageLoaded = true;
             passage::colourVisitsAllowed(w_);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -7,6 +7,7 @@
 #include "platform/ListBox.h"
 #include "labo/shell/TabPagesController.h"
 #include "labo/core/CurrentPassage.h"
+#include "labo/core/DbFailure.h"
 #include "labo/laboratories/CardController.h"
 #include "labo/laboratories/PassageDisplay.h"
 #include "platform/PictureButton.h"
@@ -46,8 +47,13 @@ void LaboratoriesController::LstL_Click() {
     // another pair: the missed appointment is read only from this pair's row.
     const bool passageLoaded = w_.LstM->listIndex() >= 0;
     if (passageLoaded)
-        passage::load(w_.Data3, labo, w_.LstM->text());
-    w_.Data1.open(RecordSource(Table::Labo).where("Labo", labo));
+        passage::loadPair(w_, labo, w_.LstM->text());
+    if (!w_.Data1.open(RecordSource(Table::Labo).where("Labo", labo)) && w_.Data1.database().isOpen() &&
+        !w_.Data1.hasCurrent())
+        w_.services.prompts->message(failureMessage(QStringLiteral("La fiche de ") + labo +
+                                                        QStringLiteral(" n'a pas pu être lue."),
+                                                    DbFailure::of(w_.Data1)),
+                                     MsgKind::Critical);
     cardOf(w_).showPhoto();
 
     const QString titre = w_.Data1.hasCurrent() ? w_.Data1.text("Labo") : labo;

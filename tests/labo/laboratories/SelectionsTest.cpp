@@ -151,6 +151,42 @@ TEST_F(Selections, MissedAppointmentWarnings) {
     EXPECT_EQ(w->Data3.text("Labo"), "BIOLAB"); // kept, as without a doctor
 }
 
+// The pair's rights or the card unreadable: the selection says so, and the
+// booking, whose refusal of a laboratory reads those rights, does not open
+// on rights it could not read.
+struct DamagedSelection : Practice {
+    void select(Table damaged, const QString &says, bool bookingOpens) {
+        w->CboMois->addItems({QStringLiteral("Mars")});
+        w->CboMois->setListIndex(0);
+        w->CboAn->addItems({QStringLiteral("2004")});
+        w->CboAn->setListIndex(0);
+        pickDoctor(QStringLiteral("MARTIN"));
+        damage(damaged);
+        fake.prompts.clear();
+        pickLaboratory(QStringLiteral("ALPHA"));
+        ASSERT_EQ(fake.prompts.shown.size(), 1u) << fake.prompts.texts().join(" | ").toStdString();
+        EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(says)) << fake.prompts.shown[0].text.toStdString();
+        EXPECT_TRUE(pointsToTheRepair(fake.prompts.shown[0].text));
+        EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Critical);
+
+        fake.prompts.clear();
+        w->CmdRV->click();
+        EXPECT_EQ(visible(w->PctRV), bookingOpens) << fake.prompts.texts().join(" | ").toStdString();
+        if (!bookingOpens) {
+            ASSERT_EQ(fake.prompts.shown.size(), 1u);
+            EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(says));
+        }
+    }
+};
+
+TEST_F(DamagedSelection, UnreadableRightsAreSaidAndNoBookingOpensOnThem) {
+    select(Table::Passage, QStringLiteral("Les droits de visite de ALPHA avec MARTIN n'ont pas pu être lus."), false);
+}
+
+TEST_F(DamagedSelection, UnreadableCardIsSaid) {
+    select(Table::Labo, QStringLiteral("La fiche de ALPHA n'a pas pu être lue."), true);
+}
+
 TEST_F(Selections, PhotoAtSelection) {
     const QString photos = dirs.database("Photos");
     QDir().mkpath(photos);
