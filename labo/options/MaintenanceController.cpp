@@ -40,7 +40,7 @@ void MaintenanceController::Purger_Annee() {
     w_.Data2.refresh();
     if (!p.ok) {
         prompts.message(QStringLiteral("Les rendez-vous n'ont pas pu être effacés ; rien n'a été modifié.\n") +
-                            p.error,
+                            p.failure.explained(),
                         MsgKind::Critical);
         return;
     }
@@ -62,7 +62,7 @@ void MaintenanceController::Purger_RV_Annules() {
     if (!p.ok) {
         prompts.message(QStringLiteral("Les rendez-vous annulés n'ont pas pu être effacés ; rien n'a été "
                                        "modifié.\n") +
-                            p.error,
+                            p.failure.explained(),
                         MsgKind::Critical);
         return;
     }
@@ -74,6 +74,18 @@ void MaintenanceController::Purger_RV_Annules() {
     if (platform::MenuBar *bar = w_.builtMenu())
         bar->setEnabled(menupos::keyPurgerRV, false);
 }
+
+namespace {
+
+// Rows of a name whose laboratory is gone, which a rename onto it would repeat.
+QString rowsLeft(Table t, const QString &nom) {
+    const QString quoi = t == Table::Passage ? QStringLiteral("Des droits de visite")
+                         : t == Table::Visite ? QStringLiteral("Des rendez-vous")
+                                              : QStringLiteral("Des produits");
+    return quoi + QStringLiteral(" de ") + nom + QStringLiteral(" sont encore enregistrés dans la base de données.");
+}
+
+} // namespace
 
 void MaintenanceController::Renomme_Labo() {
     platform::Prompts &prompts = *w_.services.prompts;
@@ -95,16 +107,17 @@ void MaintenanceController::Renomme_Labo() {
     common::db::DataControl *const controls[] = {&w_.Data1, &w_.Data2, &w_.Data3, &w_.Data4};
     for (common::db::DataControl *d : controls)
         d->close();
-    QString erreur;
-    const maintenance::Rename r = maintenance::renameLaboratory(w_.base, ancien, nouveau, &erreur);
+    const maintenance::Renaming r = maintenance::renameLaboratory(w_.base, ancien, nouveau);
     for (common::db::DataControl *d : controls)
         d->refresh();
-    if (r == maintenance::Rename::Duplicate) {
+    if (r.outcome == maintenance::Rename::Duplicate) {
         prompts.message(QStringLiteral("Nom déjà présent dans la liste !"), MsgKind::Critical);
         return;
     }
-    if (r == maintenance::Rename::Failed) {
-        prompts.message(QStringLiteral("Le laboratoire n'a pas pu être renommé ; rien n'a été modifié.\n") + erreur,
+    if (r.outcome != maintenance::Rename::Done) {
+        prompts.message(QStringLiteral("Le laboratoire n'a pas pu être renommé ; rien n'a été modifié.\n") +
+                            (r.outcome == maintenance::Rename::RowsLeft ? rowsLeft(r.rowsLeftIn, nouveau)
+                                                                       : r.failure.explained()),
                         MsgKind::Critical);
         return;
     }

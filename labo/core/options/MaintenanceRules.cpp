@@ -2,6 +2,8 @@
 
 #include "common/db/Collation.h"
 
+#include <optional>
+
 namespace labo::maintenance {
 
 using common::db::RecordSource;
@@ -20,7 +22,7 @@ Purge purge(common::db::Database &db, const RecordSource &rows) {
     });
     if (!p.ok) {
         p.count = 0;
-        p.error = db.lastError();
+        p.failure = DbFailure::of(db);
     }
     return p;
 }
@@ -37,9 +39,10 @@ QString newLaboratoryName(const QString &reponse) {
     return reponse.trimmed().isEmpty() ? QString() : reponse.toUpper();
 }
 
-Rename renameLaboratory(common::db::Database &db, const QString &ancien, const QString &nouveau,
-                        QString *erreur) {
+Renaming renameLaboratory(common::db::Database &db, const QString &ancien, const QString &nouveau) {
+    Renaming r;
     bool doublon = false;
+    std::optional<Table> refusedIn;
     const bool ok = db.transaction([&] {
         if (!common::db::sameText(ancien, nouveau)) {
             const auto n = db.count(RecordSource(Table::Labo).where("Labo", nouveau));
@@ -50,15 +53,23 @@ Rename renameLaboratory(common::db::Database &db, const QString &ancien, const Q
                 return false;
         }
         for (Table t : {Table::Labo, Table::Visite, Table::Passage, Table::Produit, Table::Etude})
-            if (!db.update(RecordSource(t).where("Labo", ancien), {{QStringLiteral("Labo"), nouveau}}))
+            if (!db.update(RecordSource(t).where("Labo", ancien), {{QStringLiteral("Labo"), nouveau}})) {
+                if (db.lastFailure() == common::db::FailureKind::KeyRefused)
+                    refusedIn = t;
                 return false;
+            }
         return true;
     });
-    if (doublon)
-        return Rename::Duplicate;
-    if (!ok && erreur)
-        *erreur = db.lastError();
-    return ok ? Rename::Done : Rename::Failed;
+    if (ok)
+        r.outcome = Rename::Done;
+    else if (doublon || refusedIn == Table::Labo)
+        r.outcome = Rename::Duplicate;
+    else if (refusedIn) {
+        r.outcome = Rename::RowsLeft;
+        r.rowsLeftIn = *refusedIn;
+    } else
+        r.failure = DbFailure::of(db);
+    return r;
 }
 
 } // namespace labo::maintenance

@@ -177,4 +177,42 @@ TEST_F(MaintenanceCommands, RenameRefusesANameAlreadyListedAndIsAllOrNothing) {
     EXPECT_EQ(items(w->LstL), (QStringList{"ALPHA", "BIOLAB", "ZENITH"}));
 }
 
+// Rows of the new name whose laboratory is gone (a file made before the
+// keys, a merge of old): the keys refuse the rename onto them, which says
+// so and changes nothing.
+TEST_F(MaintenanceCommands, RenameOntoRowsLeftOfTheNewNameIsRefusedWhole) {
+    pickDoctor("MARTIN");
+    pickLaboratory("ALPHA");
+    const QString omega = QStringLiteral("OMÉGA");
+    const struct {
+        Table table;
+        common::db::Fields row; // repeats a key of ALPHA's rows under the new name
+        QString says;
+    } cases[] = {
+        {Table::Passage, {{"Labo", omega}, {"Medecin", "martin"}}, "Des droits de visite de OMÉGA"},
+        {Table::Visite, {{"Medecin", "MARTIN"}, {"Labo", "oméga "}, {"Jour", "03"}, {"Mois", "02"}, {"An", "2026"}},
+         "Des rendez-vous de OMÉGA"},
+        {Table::Produit, {{"Labo", omega}, {"Produit", "p1"}}, "Des produits de OMÉGA"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(common::db::tableName(c.table).toStdString());
+        const auto left = base().insert(c.table, c.row);
+        ASSERT_TRUE(left);
+        fake.prompts.clear();
+        fake.prompts.answer("Oméga");
+        bar().click(bar().position("keyRenomme"));
+        ASSERT_EQ(fake.prompts.shown.size(), 2u);
+        EXPECT_EQ(fake.prompts.shown[1].text, QStringLiteral("Le laboratoire n'a pas pu être renommé ; rien n'a été "
+                                                             "modifié.\n") +
+                                                  c.says + QStringLiteral(" sont encore enregistrés dans la base de "
+                                                                          "données."));
+        EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Critical);
+        for (Table t : {Table::Labo, Table::Visite, Table::Passage, Table::Produit, Table::Etude})
+            EXPECT_EQ(rows(t, "Labo", omega), t == c.table ? 1 : 0) << common::db::tableName(t).toStdString();
+        EXPECT_EQ(rows(Table::Labo, "Labo", "ALPHA"), 1);
+        EXPECT_EQ(items(w->LstL), (QStringList{"ALPHA", "BIOLAB", "ZENITH"}));
+        ASSERT_TRUE(base().remove(table(c.table).where("Labo", omega)));
+    }
+}
+
 } // namespace
