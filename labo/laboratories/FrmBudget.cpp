@@ -1,6 +1,7 @@
 #include "labo/laboratories/FrmBudget.h"
 
 #include "labo/core/laboratories/Budgets.h"
+#include "labo/core/DbFailure.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/Controls.h"
 #include "platform/PictureButton.h"
@@ -68,7 +69,7 @@ void FrmBudget::Form_Activate() {
     w_.Data1.refresh();
     const auto budgets = laboratories::budgets(w_.base);
     if (!budgets) {
-        w_.services.prompts->message(QStringLiteral("Les budgets n'ont pas pu être lus.\n\n") + w_.base.lastError(),
+        w_.services.prompts->message(failureMessage(QStringLiteral("Les budgets n'ont pas pu être lus."), DbFailure::of(w_.base)),
                                      platform::MsgKind::Critical);
         return;
     }

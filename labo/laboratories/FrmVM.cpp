@@ -1,6 +1,7 @@
 #include "labo/laboratories/FrmVM.h"
 
 #include "labo/core/laboratories/RepresentativeSearch.h"
+#include "labo/core/DbFailure.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/Controls.h"
 #include "platform/ListBox.h"
@@ -55,8 +56,8 @@ bool FrmVM::Form_Load() {
     w_.Data1.refresh();
     const auto vm = laboratories::representatives(w_.base);
     if (!vm) {
-        w_.services.prompts->message(QStringLiteral("Les noms des visiteurs médicaux n'ont pas pu être lus.\n\n") +
-                                         w_.base.lastError(),
+        w_.services.prompts->message(failureMessage(QStringLiteral("Les noms des visiteurs médicaux n'ont pas pu être lus."),
+                                                    DbFailure::of(w_.base)),
                                      MsgKind::Critical);
         return false;
     }
@@ -69,8 +70,8 @@ bool FrmVM::Form_Load() {
 std::optional<QString> FrmVM::laboratory() {
     const auto labo = laboratories::laboratoryOfRepresentative(w_.base, LstVM->text());
     if (!labo)
-        w_.services.prompts->message(QStringLiteral("Le laboratoire de ce visiteur médical n'a pas pu être lu.\n\n") +
-                                         w_.base.lastError(),
+        w_.services.prompts->message(failureMessage(QStringLiteral("Le laboratoire de ce visiteur médical n'a pas pu être lu."),
+                                                    DbFailure::of(w_.base)),
                                      MsgKind::Critical);
     return labo;
 }

@@ -135,7 +135,7 @@ bool PresentedProductsController::store() {
         break;
     }
     w_.services.prompts->message(QStringLiteral("Les produits présentés n'ont pas pu être enregistrés.\n") +
-                                     w_.base.lastError(),
+                                     DbFailure::of(w_.base).explained(),
                                  MsgKind::Critical);
     return false;
 }

@@ -1,6 +1,7 @@
 #include "labo/startup/Startup.h"
 
 #include "labo/core/startup/DateStyleCheck.h"
+#include "labo/core/DbFailure.h"
 #include "labo/core/laboratories/Laboratories.h"
 
 #include "labo/colours/StoredColours.h"
@@ -54,6 +55,19 @@ void requireRead(bool ok, const QString &path) {
 }
 
 const QString StartupErrorMessage = QStringLiteral("Erreur au lancement du programme");
+
+// A read the start-up needs. A damaged file is said, with the repair tool to
+// start by hand: this program's menu is out of reach.
+void requireFromDatabase(bool ok, const common::db::Database &db) {
+    if (ok)
+        return;
+    const DbFailure failure = DbFailure::of(db);
+    if (!failure.damaged())
+        throw StartupError();
+    throw StartupError(StartupErrorMessage + QStringLiteral("\n\n") + failure.detail +
+                       QStringLiteral("\n\nPour remettre la base en ordre, lancez le programme « Utile » du dossier "
+                                      "de Quorvel : c'est la commande « Réparer et compacter la base »."));
+}
 
 } // namespace
 
@@ -285,7 +299,7 @@ void Startup::fillLaboratories() {
     // Read through the connection, not by walking Data1: moving Data1 would
     // show every row in the card's bound fields.
     const auto labos = laboratories::orderedNames(w_.base);
-    require(labos.has_value());
+    requireFromDatabase(labos.has_value(), w_.base);
     if (labos->isEmpty())
         return; // the label keeps its design text
     for (const QString &labo : *labos)
@@ -321,7 +335,7 @@ void Startup::testStudies() {
     ModuleState &m = w_.state;
     const auto due = common::listStudies(w_.base, common::StudySelection::due(m.MedecinAlerte),
                                          w_.services.clock->today());
-    require(due.has_value());
+    requireFromDatabase(due.has_value(), w_.base);
     m.ModeEtudes = due->empty() ? 1 : 0;
 }
 

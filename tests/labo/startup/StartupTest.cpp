@@ -19,6 +19,7 @@
 #include "common/db/Schema.h"
 #include "common/update/FolderSteps.h"
 #include "tests/support/KeylessDatabase.h"
+#include "tests/support/PageMap.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -217,8 +218,30 @@ TEST_F(StartupTest, FailuresEndTheStartUp) {
         return Case{name, [=](TestDirs &d) { writeBytes((d.*folder)(file), QByteArray(3 << 20, '1')); },
                     [=](const TestDirs &d) { return common::tooLargeMessage((d.*folder)(file)).value_or("?"); }};
     };
+    // A table the start-up reads whole, its pages zeroed: said, with the
+    // repair tool to start by hand.
+    const auto damaged = [erreur](const char *name, common::db::Table t, const common::db::Fields &row) {
+        return Case{name,
+                    [t, row](TestDirs &d) {
+                        auto db = common::db::Database::open(d.database(Base)).db;
+                        ASSERT_TRUE(db.insert(t, row));
+                        db.close();
+                        common::writeDocAlerte(d.program(DocAlerte), d.paths.databaseDir, QStringLiteral("A"));
+                        const PageMap map(d.database(Base));
+                        for (quint32 leaf : map.table(t).leaves)
+                            zeroPage(d.database(Base), map.pageSize, leaf);
+                    },
+                    [erreur](const TestDirs &d) {
+                        return erreur + QStringLiteral("\n\nLa base de données '%1' est endommagée.\n\nPour remettre la "
+                                                       "base en ordre, lancez le programme « Utile » du dossier de "
+                                                       "Quorvel : c'est la commande « Réparer et compacter la base ».")
+                                            .arg(d.database(Base));
+                    }};
+    };
     const QString absent = QStringLiteral("/absent/dossier/Labo.mdb");
     const Case cases[] = {
+        damaged("damaged laboratories", common::db::Table::Labo, {{"Labo", "ALPHA"}}),
+        damaged("damaged studies", common::db::Table::Etude, {{"Labo", "ALPHA"}, {"Medecin", "A"}}),
         {"empty CheminBase.cfg", [](TestDirs &d) { writeBytes(d.program(CheminBase), ""); }, fixed},
         {"short path", [](TestDirs &d) { writeBytes(d.program(CheminBase), "/a.mdb\r\n"); }, fixed},
         {"missing Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); }, fixed},
