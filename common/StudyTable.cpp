@@ -30,7 +30,13 @@ std::optional<std::vector<StudyLine>> listStudies(const Database &db, const Stud
     return lines;
 }
 
-StudyTable::StudyTable() : comment_(std::make_unique<BoundField>(Data, "Commentaire")) {}
+StudyTable::StudyTable() : comment_(std::make_unique<BoundField>(Data, "Commentaire")) {
+    // Said by the window from commentWritten(), not logged.
+    Data.setWriteBackFailed([this](const WriteBackFailure &f) {
+        error_ = f.detail;
+        failure_ = f.kind;
+    });
+}
 
 StudyTable::~StudyTable() { close(); }
 

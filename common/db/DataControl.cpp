@@ -2,6 +2,7 @@
 
 #include "common/db/Connection.h"
 
+#include <QtDebug>
 #include <algorithm>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -51,6 +52,11 @@ bool writeRow(Connection &c, const TableDef &d, qint64 rowid, const std::vector<
 } // namespace
 
 // ---- DataControl ------------------------------------------------------------
+
+QString WriteBackFailure::text(QAnyStringView column) const {
+    const int p = tableDef(table).find(column);
+    return p >= 0 && size_t(p) < row.size() && row[size_t(p)].isValid() ? row[size_t(p)].toString() : QString();
+}
 
 DataControl::DataControl(const Database &db, const RecordSource &source) : db_(db), source_(source) {
     attach();
@@ -202,7 +208,42 @@ bool DataControl::leaveRow() {
         validate_();
         validating_ = false;
     }
-    bool ok = true;
+    const std::optional<WriteBackFailure> failure = writePending();
+    if (!failure)
+        return true;
+    // Leaving goes on: whoever moved the row must not believe it saved.
+    if (writeBackFailed_)
+        writeBackFailed_(*failure);
+    else
+        qWarning().noquote() << "Modifications non enregistrées dans" << tableName(failure->table)
+                             << failure->columns.join(QStringLiteral(", ")) << ":" << failure->detail;
+    error_ = failure->detail;
+    failure_ = failure->kind;
+    return false;
+}
+
+std::optional<WriteBackFailure> DataControl::writeBack() {
+    if (!db_.isOpen())
+        return std::nullopt;
+    std::optional<WriteBackFailure> failure = writePending();
+    if (failure) {
+        error_ = failure->detail;
+        failure_ = failure->kind;
+    }
+    return failure;
+}
+
+void DataControl::discardChanges() {
+    for (BoundField *f : fields_)
+        if (f->isChanged()) {
+            f->value_ = f->shown_;
+            f->changed();
+        }
+}
+
+// Each row's changes in one statement; the first that fails is given back.
+std::optional<WriteBackFailure> DataControl::writePending() {
+    std::optional<WriteBackFailure> failure;
     std::vector<BoundField *> pending;
     for (BoundField *f : fields_)
         if (f->isChanged())
@@ -221,19 +262,26 @@ bool DataControl::leaveRow() {
             group.push_back(f);
         }
         std::erase_if(pending, [&](BoundField *f) { return f->table_ == table && f->rowid_ == rowid; });
+        const int index = open_ && loadedSource_.table() == table ? rows_.indexOf(rowid) : -1;
         if (!writeRow(*db_.connection(), tableDef(table), rowid, positions, values)) {
-            ok = failFromDatabase();
+            if (failure)
+                continue;
+            failure = WriteBackFailure{table, rowid, {}, {}, db_.lastError(), db_.lastFailure()};
+            for (int p : positions)
+                failure->columns << tableDef(table).columnName(p);
+            if (index >= 0)
+                for (int p = 0; p < tableDef(table).columnCount(); ++p)
+                    failure->row.push_back(rows_.value(index, p));
             continue;
         }
         noteWrite();
-        const int index = open_ && loadedSource_.table() == table ? rows_.indexOf(rowid) : -1;
         for (size_t i = 0; i < group.size(); ++i) {
             group[i]->shown_ = group[i]->value_;
             if (index >= 0)
                 rows_.set(index, positions[i], values[i]);
         }
     }
-    return ok;
+    return failure;
 }
 
 void DataControl::show() {

@@ -78,6 +78,12 @@ bool Connection::failed(int rc) {
         error = QStringLiteral("La base de données '%1' a été remplacée pendant que le programme était ouvert "
                                "(réparation ou mise à jour).\nFermez le programme, puis relancez-le.")
                     .arg(path);
+    } else if (primary == SQLITE_READONLY) {
+        failure = FailureKind::Other;
+        error = QStringLiteral("La base de données '%1' est en lecture seule : rien n'a pu y être écrit.").arg(path);
+    } else if (primary == SQLITE_FULL) {
+        failure = FailureKind::Other;
+        error = QStringLiteral("Le disque de la base de données '%1' est plein : rien n'a pu y être écrit.").arg(path);
     } else {
         failure = rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ? FailureKind::KeyRefused
                                                                                        : FailureKind::Other;

@@ -7,6 +7,10 @@
 #include <QString>
 #include <optional>
 
+namespace platform {
+class Prompts;
+}
+
 namespace labo {
 
 struct DbFailure {
@@ -24,6 +28,13 @@ struct DbFailure {
 
 // "<what>" and the database's words; for a damaged file, the way to repair it.
 QString failureMessage(const QString &what, const DbFailure &failure);
+
+// What a write-back that failed left unsaved, as the user knows it (the
+// laboratory's card, the pair's visiting rights, a product's comment), and why.
+QString writeBackMessage(const common::db::WriteBackFailure &failure);
+// From now on the control's failed write-backs are said through `prompts`;
+// nullptr for `prompts` stops it.
+void reportWriteBacks(common::db::DataControl &control, platform::Prompts *prompts);
 
 // What a read gives: its value, or the failure that stopped it (the value is
 // then empty and must not be shown as if nothing had been found).

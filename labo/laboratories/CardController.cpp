@@ -6,6 +6,7 @@
 #include "platform/MaskedBox.h"
 #include "platform/PictureButton.h"
 #include "labo/core/laboratories/Laboratories.h"
+#include "labo/core/DbFailure.h"
 
 #include <QAction>
 #include <QEvent>
@@ -66,6 +67,9 @@ CardController::CardController(FrmLabo &w)
       row_(w.Data1, "Labo") {
     bindFields();
     connectCommands();
+    // What the card could not write is said, whatever left its row.
+    reportWriteBacks(w.Data1, w.services.prompts);
+    reportWriteBacks(w.Data3, w.services.prompts);
 }
 
 CardController::~CardController() = default;
@@ -177,6 +181,11 @@ void CardController::ImgVM_Click() {
         p.message(QStringLiteral("Pas de photo pour ") + laboratoire(), MsgKind::Plain);
     if (savePhoto(choisi.value_or(QString())))
         showPhoto();
+    else
+        p.message(failureMessage(QStringLiteral("La photo de ") + laboratoire() +
+                                     QStringLiteral(" n'a pas pu être enregistrée."),
+                                 DbFailure::of(w_.Data1)),
+                  MsgKind::Critical);
 }
 
 void CardController::showPhoto() {

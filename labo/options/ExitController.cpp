@@ -1,5 +1,6 @@
 #include "labo/options/ExitController.h"
 
+#include "labo/core/DbFailure.h"
 #include "labo/core/handover/Backup.h"
 #include "platform/ListBox.h"
 
@@ -28,22 +29,47 @@ bool ExitController::Form_QueryUnload(FrmLabo::CloseReason reason) {
         !w_.services.prompts->question(QStringLiteral("Quitter Quorvel ?")) && !ending_)
         return false;
     // A hand-over has closed the connections itself and wants no backup.
-    if (w_.SortieDirecte == 0 || reason == Reason::CloseBox)
-        storeAndBackUp(ending_);
+    if ((w_.SortieDirecte == 0 || reason == Reason::CloseBox) && !storeAndBackUp(ending_))
+        return false;
     closed_ = true;
     closeOtherWindows();
     return true;
 }
 
-void ExitController::storeAndBackUp(bool quietly) {
-    // The flag first: it is written with the card's edits as the connections close.
+bool ExitController::saveEdits(bool quietly) {
+    QStringList unsaved;
+    for (common::db::DataControl *d : {&w_.Data1, &w_.Data2, &w_.Data3, &w_.Data4, &w_.Data5})
+        if (const auto failure = d->writeBack())
+            unsaved << writeBackMessage(*failure);
+    if (unsaved.isEmpty())
+        return true;
+    const QString texte = unsaved.join(QStringLiteral("\n\n"));
+    if (quietly) {
+        qWarning().noquote() << texte;
+    } else {
+        platform::Prompts &prompts = *w_.services.prompts;
+        prompts.message(texte, MsgKind::Critical);
+        if (!ending_ && !prompts.question(QStringLiteral("Quitter Quorvel sans enregistrer ces modifications ?"), {},
+                                          true) &&
+            !ending_)
+            return false;
+    }
+    for (common::db::DataControl *d : {&w_.Data1, &w_.Data2, &w_.Data3, &w_.Data4, &w_.Data5})
+        d->discardChanges();
+    return true;
+}
+
+bool ExitController::storeAndBackUp(bool quietly) {
+    // The flag first: it is written with the card's edits.
     w_.Existe_Etude();
+    if (!saveEdits(quietly))
+        return false;
     w_.closeData();
     if (w_.LstL->count() == 0)
-        return; // the former backup stays as it is
+        return true; // the former backup stays as it is
     const common::db::FileResult r = makeBackup(w_.paths);
     if (r)
-        return;
+        return true;
     const QString texte =
         QStringLiteral("La sauvegarde dans le dossier 'Sauvegarde' n'a pas pu être faite :\n") + r.error +
         QStringLiteral("\nLe fichier qui n'a pas pu être copié garde sa sauvegarde précédente.");
@@ -51,6 +77,7 @@ void ExitController::storeAndBackUp(bool quietly) {
         qWarning().noquote() << texte;
     else
         w_.services.prompts->message(texte, MsgKind::Exclamation);
+    return true;
 }
 
 void ExitController::closeOtherWindows() {
@@ -76,6 +103,8 @@ void ExitController::Changer_Chemin_Base() {
     prompts.message(QStringLiteral("Le chemin actuel est : ") + QDir::toNativeSeparators(w_.paths.databaseFile(Base)),
                     MsgKind::Plain);
     if (!prompts.question(QStringLiteral("Changer le chemin de la base de données ?")))
+        return;
+    if (!saveEdits(false))
         return;
     const QString cfg = w_.paths.programFile(CheminBase);
     // Told to start again, the user would find the same database.

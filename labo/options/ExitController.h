@@ -25,7 +25,12 @@ public:
     void endSession();
 
 private:
-    void storeAndBackUp(bool quietly);
+    // False when the user keeps the program open on edits it could not write.
+    bool storeAndBackUp(bool quietly);
+    // Writes what the card and the product's comment hold while the program
+    // can still stay open; on failure, says so and asks whether to quit
+    // without them (false: stay). Quietly, it logs and quits.
+    bool saveEdits(bool quietly);
     void closeOtherWindows();
 
     FrmLabo &w_;

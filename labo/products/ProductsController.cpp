@@ -1,5 +1,6 @@
 #include "labo/products/ProductsController.h"
 
+#include "labo/core/DbFailure.h"
 #include "labo/core/products/LaboratoriesPresenting.h"
 #include "labo/core/products/MedicationList.h"
 #include "labo/core/products/Products.h"
@@ -22,6 +23,7 @@ using platform::visible;
 ProductsController::ProductsController(FrmLabo &w, PresentedProductsController &presented)
     : QObject(&w), w_(w), presented_(presented), infos_(w.Data4, "Infos") {
     platform::bind(infos_, w.TxtCom);
+    reportWriteBacks(w.Data4, w.services.prompts);
     w.procedures.on(Procedure::AfficheProduits, [this] { AfficheProduits(); });
     w.procedures.on(Procedure::Labo_Par_Produit, [this](const QString &p) { Labo_Par_Produit(p); });
     connect(w.LstP, &platform::ListBox::click, this, [this] { LstP_Click(); });
