@@ -1,5 +1,6 @@
 #include "alerte/FrmAlerte.h"
 
+#include "common/TextFile.h"
 #include "platform/Controls.h"
 #include "platform/PictureButton.h"
 #include "platform/ProgramWindow.h"
@@ -71,8 +72,11 @@ FrmAlerte::~FrmAlerte() { Form_QueryUnload(); }
 
 bool FrmAlerte::Form_Load() {
     const auto settings = readAlerteSettings(paths_);
-    if (!settings)
+    if (!settings) {
+        if (const auto tooLarge = common::tooLargeMessage(paths_.programFile(common::files::DocAlerte)))
+            std::fprintf(stderr, "%s\n", qPrintable(*tooLarge));
         return false;
+    }
     medecin_ = settings->medecin;
     if (!alert_.open(settings->databasePath)) {
         // Started at log-on: nobody is there to read a message box.

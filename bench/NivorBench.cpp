@@ -38,7 +38,8 @@ QString secretaryFile() { return QDir(pairDir).filePath(QStringLiteral("secretar
 // A program folder as the doctor's update command leaves it.
 struct UpdateFolder {
     UpdateFolder() : folder(dir.path()) {
-        bool ok = copyDatabase(doctorFile(), folder.target()).ok && copyDatabase(secretaryFile(), folder.source()).ok;
+        bool ok = copyDatabase(doctorFile(), folder.target()).ok && copyDatabase(secretaryFile(), folder.source()).ok &&
+                  nivor::markUpdate(folder).ok;
         QFile f(folder.doctors());
         ok = ok && f.open(QIODevice::WriteOnly);
         for (int i = 0; i < doctorCount; ++i) // as typed: some in lower case

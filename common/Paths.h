@@ -32,6 +32,9 @@ inline const QString Ancien1Base = QStringLiteral("Ancien1_Labo.mdb");
 inline const QString NewBase = QStringLiteral("New.mdb");
 inline const QString AncienBase = QStringLiteral("ancien_Labo.mdb");
 inline const QString Sauvegarde = QStringLiteral("Sauvegarde");
+// Left in the program folder by the doctor's update command until the update
+// ends: while it is there, "Labo.mdb" holds the secretary's data.
+inline const QString UpdateMark = QStringLiteral(".Mise à jour en cours");
 inline const QString Photos = QStringLiteral("Photos");
 inline const QString Icones = QStringLiteral("icones");
 inline const QString ProgLabo = QStringLiteral("Labo");

@@ -30,7 +30,13 @@ std::optional<std::vector<StudyLine>> listStudies(const Database &db, const Stud
     return lines;
 }
 
-StudyTable::StudyTable() : comment_(std::make_unique<BoundField>(Data, "Commentaire")) {}
+StudyTable::StudyTable() : comment_(std::make_unique<BoundField>(Data, "Commentaire")) {
+    // Said by the window from commentWritten(), not logged.
+    Data.setWriteBackFailed([this](const WriteBackFailure &f) {
+        error_ = f.detail;
+        failure_ = f.kind;
+    });
+}
 
 StudyTable::~StudyTable() { close(); }
 
@@ -42,7 +48,7 @@ bool StudyTable::leave() {
     if (comment_->isChanged()) {
         ok = Data.refresh(); // leaves the row: the comment is written
         if (!ok)
-            error_ = Data.lastError();
+            failed(Data);
     }
     Data.close();
     commentWritten_ = ok;
@@ -53,7 +59,7 @@ std::optional<std::vector<StudyLine>> StudyTable::list(const StudySelection &sel
     leave();
     auto lines = listStudies(Data.database(), selection, today);
     if (!lines)
-        error_ = Data.database().lastError();
+        failed(Data.database());
     return lines;
 }
 
@@ -62,7 +68,7 @@ bool StudyTable::pick(qint64 index) {
     const bool ok = Data.open(RecordSource(Table::Etude).where("Index", index));
     commentWritten_ = ok || !pending;
     if (!ok)
-        error_ = Data.lastError();
+        failed(Data);
     return Data.hasCurrent();
 }
 
@@ -76,7 +82,7 @@ std::optional<qint64> StudyTable::add(const NewStudy &s) {
                                                 {"DateFin", s.dateFin},
                                                 {"Commentaire", QString()}});
     if (!index)
-        error_ = db.lastError();
+        failed(db);
     return index;
 }
 
@@ -85,7 +91,12 @@ bool StudyTable::remove(qint64 index) {
     Database db = Data.database();
     const auto removed = db.remove(RecordSource(Table::Etude).where("Index", index));
     if (!removed || *removed != 1) {
-        error_ = removed ? QStringLiteral("L'étude n'existe plus.") : db.lastError();
+        if (removed) {
+            error_ = QStringLiteral("L'étude n'existe plus.");
+            failure_ = db::FailureKind::Other;
+        } else {
+            failed(db);
+        }
         return false;
     }
     return true;

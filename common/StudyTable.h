@@ -83,6 +83,7 @@ public:
     // the comment could not be written.
     bool close();
     QString lastError() const { return error_; }
+    db::FailureKind lastFailure() const { return failure_; }
 
     db::DataControl Data;
 
@@ -92,6 +93,9 @@ private:
     std::unique_ptr<db::BoundField> comment_;
     bool commentWritten_ = true;
     QString error_;
+    db::FailureKind failure_ = db::FailureKind::None;
+    void failed(const db::DataControl &c) { error_ = c.lastError(); failure_ = c.lastFailure(); }
+    void failed(const db::Database &db) { error_ = db.lastError(); failure_ = db.lastFailure(); }
 };
 
 } // namespace common

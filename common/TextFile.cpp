@@ -1,6 +1,8 @@
 #include "common/TextFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -19,8 +21,9 @@ std::optional<QStringList> readLines(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    // Read up to the limit, not by the size told: a device has none.
+    const QByteArray bytes = f.read(MaxTextFileSize + 1);
+    if (f.error() != QFileDevice::NoError || bytes.size() > MaxTextFileSize)
         return std::nullopt;
     QString text = decodeText(bytes);
     if (text.startsWith(QChar(0xFEFF)))
@@ -32,6 +35,15 @@ std::optional<QStringList> readLines(const QString &path) {
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
     return lines;
+}
+
+std::optional<QString> tooLargeMessage(const QString &path) {
+    const qint64 size = QFileInfo(path).size();
+    if (size <= MaxTextFileSize)
+        return std::nullopt;
+    return QStringLiteral("Le fichier '%1' est trop volumineux pour être lu (%2 octets ; la limite est de %3 "
+                          "octets).\nRemplacez-le par une copie valide ou supprimez-le.")
+        .arg(QDir::toNativeSeparators(path)).arg(size).arg(MaxTextFileSize);
 }
 
 bool writeLines(const QString &path, const QStringList &lines) {

@@ -8,12 +8,21 @@
 
 namespace common {
 
+// The system's text files hold a few lines, a few thousand at most: a file
+// larger than this is refused unread (read whole, a 100 MB one would keep a
+// program busy for a minute).
+inline constexpr qint64 MaxTextFileSize = qint64(1) << 20;
+
 // Bytes to text: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
 QString decodeText(const QByteArray &bytes);
 
 // The lines of a file, without their line ends (CRLF or LF); nullopt when the
-// file is missing or cannot be read.
+// file is missing, cannot be read, or is larger than MaxTextFileSize.
 std::optional<QStringList> readLines(const QString &path);
+
+// Why readLines refuses the file when it is too large, in French and naming
+// it; nothing when it is not.
+std::optional<QString> tooLargeMessage(const QString &path);
 
 // Writes the whole file through a scratch file and a rename: the file is never
 // left missing or half written. False when anything failed (the old file stays).

@@ -1,10 +1,12 @@
 // Labo: the main program.
 #include "labo/app/Controllers.h"
+#include "labo/options/ExitController.h"
 #include "labo/studies/StudiesController.h"
 #include "labo/startup/ActivationFilter.h"
 #include "labo/startup/Startup.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/RealServices.h"
+#include "platform/SessionEnd.h"
 #include "common/SettingsStore.h"
 
 #include <QApplication>
@@ -31,6 +33,14 @@ int main(int argc, char **argv) {
         return 0;
     labo::ActivationFilter activation(demarrage);
     w.installEventFilter(&activation);
+    // Log-out, shutdown or kill: the exit runs, without its question.
+    platform::SessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &platform::SessionEnd::requested, &w, [&] {
+        controllers.exit().endSession();
+        // Every event loop ends, a dialog's too: a command that goes on after
+        // its dialog was closed opens no other that would keep the program.
+        QCoreApplication::exit(0);
+    });
     // Maximised, also where no window manager honours the request.
     if (QScreen *screen = w.screen())
         w.setGeometry(screen->availableGeometry());

@@ -1,6 +1,8 @@
 #include "platform/InstanceLock.h"
 
 #include <QDir>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -8,23 +10,34 @@
 namespace platform {
 
 InstanceLock::InstanceLock(const QString &folder, const QString &name)
-    : path_(QDir(folder).filePath(QStringLiteral(".%1.lock").arg(name))) {}
+    : folder_(folder), path_(QDir(folder).filePath(QStringLiteral(".%1.lock").arg(name))) {}
 
 InstanceLock::~InstanceLock() { release(); }
 
-bool InstanceLock::tryLock() {
+InstanceLock::Attempt InstanceLock::acquire() {
     if (fd_ >= 0)
-        return true;
+        return Attempt::Acquired;
+    const QByteArray path = QFile::encodeName(path_);
     // O_CLOEXEC: a program we start must not inherit, and so keep, our lock.
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
-    if (fd < 0)
-        return false;
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+    // Made by another user of a shared folder, or in a folder we may not
+    // write in: the lock is taken as well through a descriptor for reading.
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = errno;
+        return Attempt::Unavailable;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
         ::close(fd);
-        return false;
+        if (err == EWOULDBLOCK)
+            return Attempt::Held;
+        error_ = err;
+        return Attempt::Unavailable;
     }
     fd_ = fd;
-    return true;
+    return Attempt::Acquired;
 }
 
 void InstanceLock::release() {
@@ -33,6 +46,13 @@ void InstanceLock::release() {
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
     fd_ = -1;
+}
+
+QString InstanceLock::unavailableMessage() const {
+    return QStringLiteral("Le programme ne peut pas créer son fichier de verrouillage '%1' : %2.\n"
+                          "Il a besoin de pouvoir écrire dans le dossier '%3'.")
+        .arg(QDir::toNativeSeparators(path_), QString::fromLocal8Bit(std::strerror(error_)),
+             QDir::toNativeSeparators(folder_));
 }
 
 } // namespace platform

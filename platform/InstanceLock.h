@@ -12,13 +12,25 @@ public:
     InstanceLock(const InstanceLock &) = delete;
     InstanceLock &operator=(const InstanceLock &) = delete;
 
-    bool tryLock(); // false when another instance holds it
+    enum class Attempt {
+        Acquired,
+        Held,        // another instance holds it
+        Unavailable, // the lock file cannot be created or opened: nothing is known of other instances
+    };
+    Attempt acquire();
+    bool tryLock() { return acquire() == Attempt::Acquired; }
     void release(); // before starting a program that takes the same lock
     bool held() const { return fd_ >= 0; }
 
+    // After Unavailable: what failed and the folder the program must be
+    // able to write in, in French.
+    QString unavailableMessage() const;
+
 private:
+    QString folder_;
     QString path_;
     int fd_ = -1;
+    int error_ = 0; // errno of the last failure to open the file
 };
 
 } // namespace platform

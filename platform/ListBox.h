@@ -1,7 +1,7 @@
 #pragma once
 // The list box of the windows: a list of texts with one selected line.
 //
-// What the handlers rely on, and where it differs from QListWidget:
+// What the handlers rely on, and where it differs from Qt's list widget:
 // - a sorted list keeps ascending French order, letter case ignored, whatever
 //   the order the items come in;
 // - `click` is raised when the selected line changes, by the user or by the

@@ -14,14 +14,42 @@
 
 namespace platform {
 
+namespace {
+
+// French sets a blank before "!", "?", ":" and ";": a non-breaking one keeps
+// the sign on the line of its word when the text wraps.
+QString signsWithTheirWord(QString text) {
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i - 1] == u' ' && (text[i] == u'!' || text[i] == u'?' || text[i] == u':' || text[i] == u';'))
+            text[i - 1] = QChar::Nbsp;
+    return text;
+}
+
+// The text, and a box wide enough for its longest line up to half the
+// screen: a message of one line stays on one line.
+void setText(QMessageBox &box, const QString &text) {
+    box.setTextFormat(Qt::PlainText);
+    box.setText(signsWithTheirWord(text));
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!label || !screen)
+        return;
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString &line : label->text().split(u'\n'))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    label->setMinimumWidth(qMin(widest + metrics.averageCharWidth(), screen->availableGeometry().width() / 2));
+}
+
+} // namespace
+
 QtPrompts::QtPrompts(QString defaultTitle, QWidget *parent)
     : title_(std::move(defaultTitle)), parent_(parent) {}
 
 void QtPrompts::message(const QString &text, MsgKind kind, const QString &title) {
     QMessageBox box(parent_);
     box.setWindowTitle(titleOr(title));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    setText(box, text);
     switch (kind) {
     case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
     case MsgKind::Critical: box.setIcon(QMessageBox::Critical); break;
@@ -37,8 +65,7 @@ bool QtPrompts::question(const QString &text, const QString &title, bool default
                          MsgKind icon) {
     QMessageBox box(parent_);
     box.setWindowTitle(titleOr(title));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    setText(box, text);
     box.setIcon(icon == MsgKind::Plain         ? QMessageBox::NoIcon
                 : icon == MsgKind::Information ? QMessageBox::Information
                                                : QMessageBox::Question);

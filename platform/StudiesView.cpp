@@ -71,7 +71,10 @@ void StudiesView::showPicked(const std::optional<common::StudyLine> &study) {
 
 void StudiesView::tellUnwrittenComment() {
     if (!studies_.commentWritten())
-        prompts_.message(QStringLiteral("Le commentaire n'a pas pu être enregistré.\n") + studies_.lastError(),
+        prompts_.message(QStringLiteral("Le commentaire n'a pas pu être enregistré.\n") + studies_.lastError() +
+                             (studies_.lastFailure() == common::db::FailureKind::Damaged
+                                  ? QStringLiteral("\n\n") + common::db::repairAdvice()
+                                  : QString()),
                          MsgKind::Critical);
 }
 

@@ -7,6 +7,9 @@
 #   existing folder: the programs and icons are replaced; Nivor goes straight
 #                    to "Sauvegarde" unless an update is under way; database
 #                    and settings files are never touched.
+# Nothing here writes the update's mark (".Mise à jour en cours", left only by
+# the doctor's update command): the user's own "Labo.mdb" copied into a new
+# folder beside the shipped copy and Nivor is started as it is, never merged.
 set -euo pipefail
 build=$1
 dest=$2

@@ -2,6 +2,7 @@
 
 #include "utile/Salvage.h"
 #include "common/SettingsFiles.h"
+#include "common/TextFile.h"
 #include "common/db/DatabaseFiles.h"
 #include "common/db/FileOps.h"
 #include "common/db/PageReader.h"
@@ -157,14 +158,9 @@ void Maintenance::removeLeftovers() {
     removeDatabase(file(RepairScratch));
     QFile::remove(file(KeepScratch));
     QFile::remove(fileops::journalOf(file(KeepScratch)));
-    // Scratch files of copies that never completed.
-    const QStringList scratch =
-        QDir(folder_).entryList({QLatin1Char('.') + common::files::NewBase + QStringLiteral(".??????"),
-                                 RepairScratch + QStringLiteral(".??????"), KeepScratch + QStringLiteral(".??????"),
-                                 QLatin1Char('.') + DamagedPrefix + QStringLiteral("*.??????")},
-                                QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : scratch)
-        QFile::remove(file(name));
+    // The scratch files of the files this tool makes, left by runs that never completed.
+    removeScratchLeftovers(folder_, {common::files::NewBase, RepairScratch, KeepScratch, common::files::AncienBase,
+                                     DamagedPrefix + QStringLiteral("*.mdb")});
 }
 
 void Maintenance::release() {
@@ -419,8 +415,11 @@ Outcome Maintenance::swap() {
 }
 
 QString otherFolderNote(const common::Paths &paths) {
-    const auto picked = common::readCheminBaseCfg(paths.programFile(common::files::CheminBase));
-    if (!picked || picked->isEmpty())
+    const QString cfg = paths.programFile(common::files::CheminBase);
+    const auto picked = common::readCheminBaseCfg(cfg);
+    if (!picked)
+        return common::tooLargeMessage(cfg).value_or(QString());
+    if (picked->isEmpty())
         return {};
     const QString folder = common::cheminBaseFromPath(*picked);
     const QString a = QFileInfo(folder).canonicalFilePath();

@@ -3,6 +3,7 @@
 // the database layer.
 #include "common/db/RecordSource.h"
 #include "common/db/OpenReport.h"
+#include "common/db/Database.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -27,6 +28,7 @@ public:
     sqlite3 *db = nullptr;
     QString path;
     QString error;
+    FailureKind failure = FailureKind::None;
     int txDepth = 0;
     OpenReport report; // what the open found
     std::vector<DataControl *> controls; // attached, so that close and rollback reach them

@@ -2,6 +2,7 @@
 
 #include "common/db/Connection.h"
 
+#include <QtDebug>
 #include <algorithm>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -52,6 +53,11 @@ bool writeRow(Connection &c, const TableDef &d, qint64 rowid, const std::vector<
 
 // ---- DataControl ------------------------------------------------------------
 
+QString WriteBackFailure::text(QAnyStringView column) const {
+    const int p = tableDef(table).find(column);
+    return p >= 0 && size_t(p) < row.size() && row[size_t(p)].isValid() ? row[size_t(p)].toString() : QString();
+}
+
 DataControl::DataControl(const Database &db, const RecordSource &source) : db_(db), source_(source) {
     attach();
 }
@@ -87,6 +93,13 @@ const TableDef &DataControl::def() const {
 
 bool DataControl::fail(const QString &message) {
     error_ = message;
+    failure_ = FailureKind::Other;
+    return false;
+}
+
+bool DataControl::failFromDatabase() {
+    error_ = db_.lastError();
+    failure_ = db_.lastFailure();
     return false;
 }
 
@@ -110,7 +123,7 @@ bool DataControl::load(const RecordSource &source) {
         rows_ = Rows(source.table());
         deleted_.clear();
         live_ = 0;
-        return fail(db_.lastError());
+        return failFromDatabase();
     }
     rows_ = std::move(*r);
     deleted_.assign(size_t(rows_.size()), 0);
@@ -216,7 +229,42 @@ bool DataControl::leaveRow() {
         validate_();
         validating_ = false;
     }
-    bool ok = true;
+    const std::optional<WriteBackFailure> failure = writePending();
+    if (!failure)
+        return true;
+    // Leaving goes on: whoever moved the row must not believe it saved.
+    if (writeBackFailed_)
+        writeBackFailed_(*failure);
+    else
+        qWarning().noquote() << "Modifications non enregistrées dans" << tableName(failure->table)
+                             << failure->columns.join(QStringLiteral(", ")) << ":" << failure->detail;
+    error_ = failure->detail;
+    failure_ = failure->kind;
+    return false;
+}
+
+std::optional<WriteBackFailure> DataControl::writeBack() {
+    if (!db_.isOpen())
+        return std::nullopt;
+    std::optional<WriteBackFailure> failure = writePending();
+    if (failure) {
+        error_ = failure->detail;
+        failure_ = failure->kind;
+    }
+    return failure;
+}
+
+void DataControl::discardChanges() {
+    for (BoundField *f : fields_)
+        if (f->isChanged()) {
+            f->value_ = f->shown_;
+            f->changed();
+        }
+}
+
+// Each row's changes in one statement; the first that fails is given back.
+std::optional<WriteBackFailure> DataControl::writePending() {
+    std::optional<WriteBackFailure> failure;
     std::vector<BoundField *> pending;
     for (BoundField *f : fields_)
         if (f->isChanged())
@@ -235,19 +283,26 @@ bool DataControl::leaveRow() {
             group.push_back(f);
         }
         std::erase_if(pending, [&](BoundField *f) { return f->table_ == table && f->rowid_ == rowid; });
+        const int index = open_ && loadedSource_.table() == table ? rows_.indexOf(rowid) : -1;
         if (!writeRow(*db_.connection(), tableDef(table), rowid, positions, values)) {
-            ok = fail(db_.lastError());
+            if (failure)
+                continue;
+            failure = WriteBackFailure{table, rowid, {}, {}, db_.lastError(), db_.lastFailure()};
+            for (int p : positions)
+                failure->columns << tableDef(table).columnName(p);
+            if (index >= 0)
+                for (int p = 0; p < tableDef(table).columnCount(); ++p)
+                    failure->row.push_back(rows_.value(index, p));
             continue;
         }
         noteWrite();
-        const int index = open_ && loadedSource_.table() == table ? rows_.indexOf(rowid) : -1;
         for (size_t i = 0; i < group.size(); ++i) {
             group[i]->shown_ = group[i]->value_;
             if (index >= 0)
                 rows_.set(index, positions[i], values[i]);
         }
     }
-    return ok;
+    return failure;
 }
 
 void DataControl::show() {
@@ -404,7 +459,7 @@ bool DataControl::update() {
             fields.emplace_back(d.columnName(positions[i]), values[i]);
         const std::optional<qint64> id = db_.insert(d.table, fields);
         if (!id)
-            return fail(db_.lastError());
+            return failFromDatabase();
         noteWrite();
         if (loaded_) { // the new row joins the record set at its end, as DAO's did
             std::vector<QVariant> row(size_t(d.columnCount()));
@@ -427,7 +482,7 @@ bool DataControl::update() {
         return fail(QStringLiteral("Aucun enregistrement en cours."));
     }
     if (!positions.empty() && !writeRow(*db_.connection(), d, id, positions, values))
-        return fail(db_.lastError());
+        return failFromDatabase();
     noteWrite();
     for (size_t i = 0; i < positions.size(); ++i)
         rows_.set(pos_, positions[i], values[i]);
@@ -449,13 +504,13 @@ bool DataControl::remove() {
     const TableDef &d = def();
     sqlite3_stmt *st = db_.connection()->prepare("DELETE FROM " + quotedName(d.name) + " WHERE rowid = ?1");
     if (!st)
-        return fail(db_.lastError());
+        return failFromDatabase();
     sqlite3_bind_int64(st, 1, rowid());
     const int rc = sqlite3_step(st);
     db_.connection()->release(st);
     if (rc != SQLITE_DONE) {
         db_.connection()->failed(rc);
-        return fail(db_.lastError());
+        return failFromDatabase();
     }
     noteWrite();
     deleted_[size_t(pos_)] = 1;

@@ -10,17 +10,34 @@
 // Bound fields write back when the control leaves the row (a move, a
 // refresh, a new connection, close): only the fields whose value differs
 // from what was shown, into the row that was shown (by rowid), so viewing a
-// row never rewrites it.
+// row never rewrites it. A row's changes are one statement: all written or
+// none. A write that fails is handed to the control's write-back handler
+// (else logged): the row is left all the same, its changes are not kept.
 #include "common/db/Database.h"
 
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace common::db {
 
 class BoundField;
+
+// The changes of one row that could not be written.
+struct WriteBackFailure {
+    Table table = Table::Labo;
+    qint64 rowid = -1;
+    QStringList columns;       // changed and not written
+    std::vector<QVariant> row; // the row as last read; empty when not held
+    QString detail;            // the database's words, in French
+    FailureKind kind = FailureKind::Other;
+
+    // A column of the row as last read; empty when not held.
+    QString text(QAnyStringView column) const;
+};
 
 class DataControl {
 public:
@@ -57,6 +74,16 @@ public:
     // connection, close) while that row can still be read. What it changes
     // in the bound fields is written with the row.
     void setValidate(std::function<void()> handler) { validate_ = std::move(handler); }
+    // Told when leaving a row could not write its changes.
+    void setWriteBackFailed(std::function<void(const WriteBackFailure &)> handler) {
+        writeBackFailed_ = std::move(handler);
+    }
+    // Writes the changes of the current row without leaving it (nor
+    // running Validate); on failure they stay, to be written again or
+    // discarded. Nullopt when written or nothing to write.
+    std::optional<WriteBackFailure> writeBack();
+    // The fields show their row again: its changes are forgotten.
+    void discardChanges();
     bool isOpen() const { return open_; }
 
     // Moves; each leaves the row first. True when a current row follows.
@@ -97,6 +124,7 @@ public:
     qint64 lastModified() const { return lastModified_; }
 
     QString lastError() const { return error_; }
+    FailureKind lastFailure() const { return failure_; }
     // The table of the rows held (of the record source when none is held).
     const TableDef &def() const;
 
@@ -110,10 +138,12 @@ private:
     bool reopen(bool readNow);
     bool load(const RecordSource &source);
     bool leaveRow();
+    std::optional<WriteBackFailure> writePending();
     void show();
     void moveTo(int index);
     int firstLive(int from, int step) const;
     bool fail(const QString &message);
+    bool failFromDatabase(); // the connection's last failure, as this control's
     bool requireOpen();
     void noteWrite();
     void attach();
@@ -138,9 +168,11 @@ private:
     qint64 lastModified_ = -1;
     bool touched_ = false; // wrote inside the current transaction
     QString error_;
+    FailureKind failure_ = FailureKind::None;
     std::vector<BoundField *> fields_;
     std::function<void()> validate_;
     bool validating_ = false;
+    std::function<void(const WriteBackFailure &)> writeBackFailed_;
 };
 
 // The widget-free half of a bound control: holds the value shown for one

@@ -3,6 +3,7 @@
 #include "common/db/Collation.h"
 #include "common/db/Connection.h"
 #include "common/db/DataControl.h"
+#include "common/db/DatabaseFiles.h"
 #include "common/db/Schema.h"
 #include "common/db/FileOps.h"
 
@@ -64,15 +65,36 @@ bool Connection::exec(const QByteArray &sql) {
 
 bool Connection::failed(int rc) {
     const int primary = rc & 0xFF;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        failure = FailureKind::Busy;
         error = QStringLiteral("La base de données '%1' est utilisée par un autre poste.").arg(path);
-    else
+    } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        failure = FailureKind::Damaged;
+        error = QStringLiteral("La base de données '%1' est endommagée.").arg(path);
+    } else if (rc == SQLITE_READONLY_DBMOVED || (db && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED)) {
+        // Another file took its name (a repair, an update) while this
+        // connection stayed on the one before: nothing can be written there.
+        failure = FailureKind::Other;
+        error = QStringLiteral("La base de données '%1' a été remplacée pendant que le programme était ouvert "
+                               "(réparation ou mise à jour).\nFermez le programme, puis relancez-le.")
+                    .arg(path);
+    } else if (primary == SQLITE_READONLY) {
+        failure = FailureKind::Other;
+        error = QStringLiteral("La base de données '%1' est en lecture seule : rien n'a pu y être écrit.").arg(path);
+    } else if (primary == SQLITE_FULL) {
+        failure = FailureKind::Other;
+        error = QStringLiteral("Le disque de la base de données '%1' est plein : rien n'a pu y être écrit.").arg(path);
+    } else {
+        failure = rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ? FailureKind::KeyRefused
+                                                                                       : FailureKind::Other;
         error = QStringLiteral("Erreur de la base de données '%1' : %2")
                     .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    }
     return false;
 }
 
 bool Connection::notOpen() {
+    failure = FailureKind::Other;
     error = QStringLiteral("La base de données '%1' est fermée.").arg(path);
     return false;
 }
@@ -97,7 +119,9 @@ QByteArray fromSql(const RecordSource &s) {
     QByteArray sql = " FROM " + quotedName(d.name) + whereSql(s);
     for (size_t i = 0; i < s.orders().size(); ++i) {
         const RecordSource::Order &o = s.orders()[i];
-        sql += (i ? ", " : " ORDER BY ") + quotedName(d.columns[size_t(o.position)].name);
+        sql += (i ? ", " : " ORDER BY ") + (o.position == RecordSource::RowidPosition
+                                                ? QByteArray("rowid")
+                                                : quotedName(d.columns[size_t(o.position)].name));
         if (o.descending)
             sql += " DESC";
     }
@@ -430,8 +454,7 @@ QString reportMessage(const QString &path, const OpenReport &r) {
                      .arg(file, r.foreignObjects.join(QStringLiteral(", ")));
     if (parts.isEmpty())
         return {};
-    parts << QStringLiteral("Pour remettre la base en ordre, choisissez « Réparer et compacter la base » dans le menu "
-                            "Maintenance de Quorvel.");
+    parts << repairAdvice();
     return parts.join(QStringLiteral("\n\n"));
 }
 
@@ -448,8 +471,11 @@ OpenResult Database::open(const QString &path, const OpenOptions &options) {
     const QFileInfo fi(path);
     if (!fi.exists())
         return fail(OpenError::Missing);
-    if (!fi.isFile())
-        return fail(OpenError::NotADatabase);
+    if (!fi.isFile()) { // a folder, or a pipe that would block the first read
+        fail(OpenError::NotADatabase);
+        r.message = notADatabaseFile(path);
+        return r;
+    }
 
     auto c = std::make_shared<Connection>();
     c->path = path;
@@ -501,6 +527,12 @@ OpenResult Database::open(const QString &path, const OpenOptions &options) {
 bool Database::isOpen() const { return conn_ && conn_->isOpen(); }
 QString Database::path() const { return conn_ ? conn_->path : QString(); }
 QString Database::lastError() const { return conn_ ? conn_->error : QString(); }
+FailureKind Database::lastFailure() const { return conn_ ? conn_->failure : FailureKind::Other; }
+
+QString repairAdvice() {
+    return QStringLiteral("Pour remettre la base en ordre, choisissez « Réparer et compacter la base » dans le menu "
+                          "Maintenance de Quorvel.");
+}
 
 const OpenReport &Database::report() const {
     static const OpenReport none;
@@ -595,6 +627,7 @@ bool resolve(Connection &c, const TableDef &d, const Fields &values, std::vector
     for (const auto &[name, value] : values) {
         const int p = d.position(name);
         if (d.kind(p) == Kind::Counter) {
+            c.failure = FailureKind::Other;
             c.error = QStringLiteral("La colonne %1 est numérotée par la base de données.").arg(name);
             return false;
         }

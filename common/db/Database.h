@@ -64,6 +64,19 @@ struct OpenOptions {
     bool outside = false;
 };
 
+// What the last failure on a connection was, so that a program can word it
+// and tell a refused row or a damaged file from the rest.
+enum class FailureKind {
+    None,
+    KeyRefused, // the row would repeat a key of its table
+    Damaged,    // the file is damaged, or no longer a database
+    Busy,       // held by another program or workstation beyond the busy timeout
+    Other,      // anything else: closed, full disk, refused
+};
+
+// The sentence that sends the user to the repair tool.
+QString repairAdvice();
+
 // The result of verify().
 struct Verdict {
     bool ok = false;
@@ -88,8 +101,9 @@ public:
     // Closes the connection for every handle: the data controls using it
     // write their pending bound fields and close first.
     void close();
-    // The last failure on this connection, in French.
+    // The last failure on this connection, in French, and its kind.
     QString lastError() const;
+    FailureKind lastFailure() const;
     // What the open that made this connection found: empty for a file that
     // holds our schema exactly, with its keys.
     const OpenReport &report() const;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace common::db {
@@ -23,6 +25,10 @@ enum class Settle { Clean, InUse, NotDatabase, Failed };
 // close nothing but the file itself must remain.
 Settle settle(const QString &path, QString *error) {
     const QString journal = journalOf(path);
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) { // never opened: a pipe would block
+        *error = notADatabaseFile(path);
+        return Settle::Failed;
+    }
     if (!QFileInfo::exists(path)) {
         if (QFileInfo::exists(journal) && !QFile::remove(journal)) {
             *error = QStringLiteral("Le journal '%1' ne peut pas être supprimé.").arg(journal);
@@ -95,8 +101,8 @@ bool sameFile(const QString &a, const QString &b) {
 // copy from an open source connection into an empty scratch file.
 FileResult copyThrough(const QString &from, const QString &to,
                        const std::function<bool(sqlite3 *src, const QString &scratch, QString *error)> &write) {
-    if (!QFileInfo(from).isFile())
-        return failure(QStringLiteral("Le fichier '%1' est introuvable.").arg(from));
+    if (const QString why = notADatabaseFile(from); !why.isEmpty())
+        return failure(why);
     if (sameFile(from, to))
         return failure(QStringLiteral("'%1' ne peut pas être copié sur lui-même.").arg(from));
     const std::optional<Original> orig = originalOf(from);
@@ -118,6 +124,25 @@ FileResult copyThrough(const QString &from, const QString &to,
 }
 
 } // namespace
+
+QString notADatabaseFile(const QString &path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return QStringLiteral("Le fichier '%1' est introuvable.").arg(path);
+        return QStringLiteral("Le fichier '%1' n'est pas accessible : %2")
+            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("'%1' est un dossier, et non un fichier de base de données.").arg(path);
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("'%1' est un tube nommé (FIFO), et non un fichier de base de données.").arg(path);
+    return QStringLiteral("'%1' est un fichier spécial (périphérique ou socket), et non un fichier de base de "
+                          "données.")
+        .arg(path);
+}
 
 FileResult settleDatabase(const QString &path) {
     QString error;
@@ -143,8 +168,8 @@ FileResult moveSettled(const QString &from, const QString &to, bool replace) {
 } // namespace
 
 FileResult renameDatabase(const QString &from, const QString &to) {
-    if (!QFileInfo(from).isFile())
-        return failure(QStringLiteral("Le fichier '%1' est introuvable.").arg(from));
+    if (const QString why = notADatabaseFile(from); !why.isEmpty())
+        return failure(why);
     if (QFileInfo::exists(to))
         return failure(QStringLiteral("Le fichier '%1' existe déjà.").arg(to));
     QString error;
@@ -154,8 +179,8 @@ FileResult renameDatabase(const QString &from, const QString &to) {
 }
 
 FileResult replaceDatabase(const QString &from, const QString &to) {
-    if (!QFileInfo(from).isFile())
-        return failure(QStringLiteral("Le fichier '%1' est introuvable.").arg(from));
+    if (const QString why = notADatabaseFile(from); !why.isEmpty())
+        return failure(why);
     if (sameFile(from, to))
         return failure(QStringLiteral("'%1' ne peut pas remplacer lui-même.").arg(from));
     QString error;
@@ -165,7 +190,7 @@ FileResult replaceDatabase(const QString &from, const QString &to) {
 }
 
 FileResult copyDatabase(const QString &from, const QString &to) {
-    return copyThrough(from, to, [](sqlite3 *src, const QString &scratch, QString *error) {
+    return copyThrough(from, to, [&from](sqlite3 *src, const QString &scratch, QString *error) {
         sqlite3 *dst = fileops::openRaw(scratch, false, error);
         if (!dst)
             return false;
@@ -181,10 +206,12 @@ FileResult copyDatabase(const QString &from, const QString &to) {
             }
             sqlite3_backup_finish(b);
         }
-        if (rc != SQLITE_DONE)
-            *error = QStringLiteral("La copie de la base de données a échoué : %1")
-                         .arg(QString::fromUtf8(rc == SQLITE_ERROR && !b ? sqlite3_errmsg(dst)
-                                                                         : sqlite3_errstr(rc)));
+        if ((rc & 0xFF) == SQLITE_NOTADB)
+            *error = QStringLiteral("Le fichier '%1' n'est pas une base de données.").arg(from);
+        else if (rc != SQLITE_DONE)
+            *error = QStringLiteral("La copie de la base de données '%1' a échoué : %2")
+                         .arg(from, QString::fromUtf8(rc == SQLITE_ERROR && !b ? sqlite3_errmsg(dst)
+                                                                               : sqlite3_errstr(rc)));
         sqlite3_close(dst);
         return rc == SQLITE_DONE;
     });
@@ -218,6 +245,18 @@ FileResult removeDatabase(const QString &path) {
     QFile::remove(journalOf(path));
     fileops::syncPath(QFileInfo(path).absolutePath(), true);
     return success();
+}
+
+int removeScratchLeftovers(const QString &folder, const QStringList &finalNames) {
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        for (const QString &pattern : finalNames)
+            if (fileops::isScratchOf(name, pattern)) {
+                removed += QFile::remove(dir.filePath(name)) ? 1 : 0;
+                break;
+            }
+    return removed;
 }
 
 } // namespace common::db

@@ -6,8 +6,15 @@
 // here are readable and writable by owner and group only; a copy keeps the
 // original's group and mode (without any access for others).
 #include <QString>
+#include <QStringList>
 
 namespace common::db {
+
+// Why `path` cannot be a database file, in French: empty for a regular
+// file (or a link to one); otherwise whether it is missing, a folder, a
+// named pipe or another special file. Looked at without opening it: opening
+// a named pipe waits for a writer.
+QString notADatabaseFile(const QString &path);
 
 struct FileResult {
     bool ok = false;
@@ -41,5 +48,11 @@ FileResult compactDatabase(const QString &from, const QString &to);
 // Deletes a database with its journal. A missing file is not an error.
 // Refuses a database in use.
 FileResult removeDatabase(const QString &path);
+
+// Removes from `folder` the scratch files (and their journals) that a run
+// killed while making a file named after one of `finalNames` (shell
+// wildcards allowed) left behind. Only for files no other run of a program
+// may be making at the same time. The number removed.
+int removeScratchLeftovers(const QString &folder, const QStringList &finalNames);
 
 } // namespace common::db

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,21 @@ void removeScratch(const QString &scratch) {
 } // namespace
 
 QString journalOf(const QString &path) { return path + QStringLiteral("-journal"); }
+
+QByteArray scratchTemplate(const QString &finalPath) {
+    const QFileInfo fi(finalPath);
+    return QFile::encodeName(
+        QDir(fi.absolutePath()).filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".XXXXXX")));
+}
+
+bool isScratchOf(const QString &fileName, const QString &finalNamePattern) {
+    static const QRegularExpression scratch(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}(-journal)?$"));
+    const QRegularExpressionMatch m = scratch.match(fileName);
+    if (!m.hasMatch())
+        return false;
+    const QRegularExpression name(QRegularExpression::wildcardToRegularExpression(finalNamePattern));
+    return name.match(m.captured(1)).hasMatch();
+}
 
 sqlite3 *openRaw(const QString &path, bool readOnly, QString *error) {
     sqlite3 *db = nullptr;
@@ -104,8 +120,7 @@ bool writeNewDatabase(const QString &finalPath,
                       const std::function<bool(const QString &scratch, QString *error)> &fill,
                       QString *error, mode_t mode, std::optional<gid_t> group, bool replace) {
     const QFileInfo fi(finalPath);
-    QByteArray tmpl = QFile::encodeName(
-        QDir(fi.absolutePath()).filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".XXXXXX")));
+    QByteArray tmpl = scratchTemplate(finalPath);
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC); // created 0600: nobody else reads it meanwhile
     if (fd < 0) {
         if (error)

@@ -33,6 +33,14 @@ bool syncPath(const QString &path, bool directory = false);
 int renameFile(const QString &from, const QString &to, bool replace);
 QString renameError(const QString &from, const QString &to, int err);
 
+// The one naming rule of scratch files: the file that becomes `finalPath`
+// is first made in its folder as "." + its name + "." + six letters or
+// digits (mkstemp's template); its journal adds "-journal".
+QByteArray scratchTemplate(const QString &finalPath);
+// Whether `fileName` is such a scratch file, or its journal, of a file whose
+// name matches `finalNamePattern` (shell wildcards).
+bool isScratchOf(const QString &fileName, const QString &finalNamePattern);
+
 // Makes finalPath through a scratch file of its folder: `fill` writes the
 // database into the scratch path (an existing empty file, mode 0600 until
 // filled); then mode and group are set, the file is synced and renamed into

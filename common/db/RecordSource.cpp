@@ -14,4 +14,10 @@ RecordSource RecordSource::orderBy(QAnyStringView column, bool descending) const
     return copy;
 }
 
+RecordSource RecordSource::inTableOrder() const {
+    RecordSource copy = *this;
+    copy.orders_.push_back({RowidPosition, false});
+    return copy;
+}
+
 } // namespace common::db

@@ -27,6 +27,9 @@ public:
     // A copy whose rows come sorted on one more column (text in the
     // collation's order). Counts, updates and deletes ignore the order.
     RecordSource orderBy(QAnyStringView column, bool descending = false) const;
+    // A copy whose rows come, after any order already given, in table
+    // order: the order in which they were added.
+    RecordSource inTableOrder() const;
 
     bool isValid() const { return valid_; }
     Table table() const { return table_; }
@@ -34,9 +37,10 @@ public:
     bool isWholeTable() const { return tests_.empty(); }
     const std::vector<Test> &tests() const { return tests_; }
     struct Order {
-        int position;
+        int position; // RowidPosition: the table order
         bool descending;
     };
+    static constexpr int RowidPosition = -1;
     const std::vector<Order> &orders() const { return orders_; }
 
 private:

@@ -13,6 +13,7 @@ QString Folder::source() const { return file(files::Base); }
 QString Folder::target() const { return file(files::CopieBase); }
 QString Folder::safetyCopy() const { return file(files::Ancien1Base); }
 QString Folder::exchangeName() const { return file(files::TmpBase); }
+QString Folder::updateMark() const { return file(files::UpdateMark); }
 QString Folder::doctors() const { return file(files::Medecin); }
 QString Folder::updateProgram() const { return file(files::ProgNivor); }
 QString Folder::parkedUpdateProgram() const {

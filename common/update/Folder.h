@@ -15,6 +15,7 @@ struct Folder {
     QString target() const;              // "Copie de Labo.mdb"
     QString safetyCopy() const;          // "Ancien1_Labo.mdb"
     QString exchangeName() const;        // "Tmp_Labo.mdb"
+    QString updateMark() const;          // ".Mise à jour en cours"
     QString doctors() const;             // "Medecin.ini"
     QString updateProgram() const;       // "Nivor"
     QString parkedUpdateProgram() const; // "Sauvegarde/Nivor"

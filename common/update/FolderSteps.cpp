@@ -1,5 +1,7 @@
 #include "common/update/FolderSteps.h"
 
+#include "common/TextFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,8 +52,36 @@ FileResult takeSafetyCopy(const Folder &folder, const Gate &gate) {
 }
 
 FileResult finishUpdate(const Folder &folder, const Gate &gate) {
-    return gated(gate, QStringLiteral("mise en place de la base"),
-                 [&] { return replaceDatabase(folder.target(), folder.source()); });
+    const FileResult r = gated(gate, QStringLiteral("mise en place de la base"),
+                               [&] { return replaceDatabase(folder.target(), folder.source()); });
+    if (r)
+        unmarkUpdate(folder);
+    return r;
+}
+
+FileResult markUpdate(const Folder &folder, const Gate &gate) {
+    return gated(gate, QStringLiteral("marque de la mise à jour"), [&]() -> FileResult {
+        const QStringList text{
+            QStringLiteral("Mise à jour de la base de données en cours : 'Labo.mdb' contient les données du "
+                           "secrétariat, 'Copie de Labo.mdb' la base du médecin."),
+            QStringLiteral("Ce fichier disparaît à la fin de la mise à jour ; ne le supprimez pas.")};
+        if (common::writeLines(folder.updateMark(), text))
+            return {true, {}};
+        return {false, QStringLiteral("Le fichier '%1' ne peut pas être écrit.")
+                           .arg(QDir::toNativeSeparators(folder.updateMark()))};
+    });
+}
+
+bool updateMarked(const Folder &folder) { return QFileInfo(folder.updateMark()).isFile(); }
+
+void unmarkUpdate(const Folder &folder) {
+    if (QFile::remove(folder.updateMark()))
+        syncFolder(folder.dir);
+}
+
+void dropStaleMark(const Folder &folder) {
+    if (updateMarked(folder) && !updatePending(folder) && !exists(folder.exchangeName()))
+        unmarkUpdate(folder);
 }
 
 FileResult parkUpdateProgram(const Folder &folder, const Gate &gate) {
@@ -75,14 +105,15 @@ FileResult parkUpdateProgram(const Folder &folder, const Gate &gate) {
 }
 
 bool updatePending(const Folder &folder) {
-    return exists(folder.source()) && exists(folder.target()) && exists(folder.updateProgram());
+    return updateMarked(folder) && exists(folder.source()) && exists(folder.target()) &&
+           exists(folder.updateProgram());
 }
 
 Recovery recoverFolder(const Folder &folder, const Gate &gate) {
     const QString labo = folder.source(), copie = folder.target(), tmp = folder.exchangeName();
     // While the secretary's copy is "Labo.mdb" beside the doctor's database,
     // the main program must not start: it would open her data.
-    bool secretaryIsLabo = exists(labo) && exists(copie);
+    bool secretaryIsLabo = exists(labo) && exists(copie) && updateMarked(folder);
     QString problem;
 
     if (secretaryIsLabo) {
@@ -113,6 +144,10 @@ Recovery recoverFolder(const Folder &folder, const Gate &gate) {
 
     Recovery out;
     out.startMain = !secretaryIsLabo;
+    out.secretaryCopy = secretaryIsLabo ? labo : exists(tmp) ? tmp : copie;
+    out.doctorsDatabase = secretaryIsLabo ? copie : labo;
+    if (out.startMain)
+        unmarkUpdate(folder);
     if (!out.startMain) {
         out.report = QStringLiteral("Les fichiers n'ont pas pu être remis en place : %1\nLe programme principal "
                                     "n'est pas relancé ; il reprendra la mise à jour à son prochain lancement.")

@@ -3,6 +3,7 @@
 #include "labo/absences/FrmRVMois.h"
 #include "labo/core/absences/MonthAppointments.h"
 #include "labo/core/absences/Recap.h"
+#include "labo/core/DbFailure.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
@@ -42,8 +43,8 @@ void MonthAppointmentsController::Affiche_RV_Mois() {
 
     const auto lines = absences::monthLines(w_.Data2, doctor_, month_, year_);
     if (!lines) {
-        prompts.message(QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus.\n\n") +
-                            w_.Data2.lastError(),
+        prompts.message(failureMessage(QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus."),
+                                       DbFailure::of(w_.Data2)),
                         MsgKind::Critical);
         return;
     }

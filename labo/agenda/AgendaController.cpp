@@ -42,9 +42,9 @@ void AgendaController::Affiche_Agenda() {
     m.MaxDimanche = max[6];
     m.JoursFeries = agenda_.holidays;
     draw();
-    if (!agenda_.error.isEmpty())
+    if (agenda_.failure)
         w_.services.prompts->message(
-            QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus.\n\n") + agenda_.error,
+            failureMessage(QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus."), *agenda_.failure),
             MsgKind::Critical);
 }
 
@@ -127,19 +127,18 @@ void AgendaController::FG_Click() {
     platform::Prompts &prompts = *w_.services.prompts;
     const QString mois = common::Numero_Mois(w_.CboMois->text());
     const QString annee = w_.CboAn->text();
-    std::optional<QString> liste = QString(); // before the database opens: no appointment
+    Read<QString> liste; // before the database opens: no appointment
     if (w_.Data2.database().isOpen())
         liste = appointments::dayList(w_.Data2, w_.LstM->text() + u' ', jour, mois, annee);
-    if (!liste) {
-        prompts.message(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus.\n\n") +
-                            w_.Data2.lastError(),
+    if (!liste.ok()) {
+        prompts.message(failureMessage(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus."), *liste.failure),
                         MsgKind::Critical);
         return;
     }
 
     const bool reservation = !w_.PctRV->isHidden();
-    if (!liste->isEmpty())
-        prompts.message(*liste, MsgKind::Information);
+    if (!liste.value.isEmpty())
+        prompts.message(liste.value, MsgKind::Information);
     else if (!reservation)
         prompts.message(QStringLiteral("Pas de visiteur médical attendu le ") + jour + u'/' + mois +
                             u'/' + annee,

@@ -11,6 +11,7 @@
 #include "labo/laboratories/PassageDisplay.h"
 #include "platform/PictureButton.h"
 #include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/CurrentPassage.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -42,6 +43,10 @@ AppointmentsController::AppointmentsController(FrmLabo &w) : QObject(&w), w_(w) 
 
 appointments::Pair AppointmentsController::paire() const { return {w_.LstM->text(), w_.LstL->text()}; }
 
+void AppointmentsController::report(const QString &what, const DbFailure &failure) {
+    w_.services.prompts->message(failureMessage(what, failure), MsgKind::Critical);
+}
+
 void AppointmentsController::refresh() {
     w_.Affiche_Dates_RV();
     w_.Affiche_Agenda();
@@ -60,6 +65,13 @@ void AppointmentsController::setDateMask() {
 
 void AppointmentsController::CmdRV_Click() {
     auto &prompts = *w_.services.prompts;
+    // The refusal below reads the pair's rights: never an allowance unread.
+    const appointments::Pair p = paire();
+    if (w_.LstM->listIndex() >= 0 && w_.LstL->listIndex() >= 0 && !passage::holds(w_.Data3, p.laboratory, p.doctor) &&
+        !passage::loadPair(w_, p.laboratory, p.doctor)) {
+        w_.CmdFoc->setFocus();
+        return;
+    }
     if (w_.LblNb->text() == QLatin1String("0")) {
         prompts.message(w_.LstL->text() + QStringLiteral(" est interdit de passage avec ") +
                             w_.LstM->text(),
@@ -77,7 +89,10 @@ void AppointmentsController::CmdRV_Click() {
         w_.CmdFoc->setFocus();
         return;
     }
-    w_.CompteRV_annuel();
+    if (!CompteRV_annuel()) { // the pair's appointments cannot be read: no booking on them
+        w_.CmdFoc->setFocus();
+        return;
+    }
     setDateMask();
     w_.PctRV->show();
     w_.MEB->setFocus();
@@ -93,9 +108,12 @@ void AppointmentsController::endBooking() {
 bool AppointmentsController::ecrit(const appointments::Booking &r) {
     const bool current = listsShow(r.pair.doctor, w_.services.clock->today());
     if (!appointments::record(w_.Data2, r, w_.state.HeureRVChoisie)) {
-        w_.services.prompts->message(QStringLiteral("Le rendez-vous n'a pas pu être enregistré.\n\n") +
-                                         w_.Data2.lastError(),
-                                     MsgKind::Critical);
+        const DbFailure failure = DbFailure::of(w_.Data2);
+        // Booked meanwhile from another workstation: the day's own refusal.
+        if (failure.keyRefused())
+            w_.services.prompts->message(appointments::sameDayRefusal(r), MsgKind::Critical);
+        else
+            report(QStringLiteral("Le rendez-vous n'a pas pu être enregistré."), failure);
         return false;
     }
     if (current) {
@@ -125,8 +143,14 @@ void AppointmentsController::CmdE_Click() {
                       MsgKind::Critical);
     w_.PctRV->hide();
     // The holidays of the booked year, whatever year the agenda last drew.
-    if (const auto motif = appointments::refusal(w_.Data2, r, common::joursFeries(r.year)))
-        return refuse(*motif, MsgKind::Critical);
+    const auto motif = appointments::refusal(w_.Data2, r, common::joursFeries(r.year));
+    if (!motif.ok()) {
+        report(appointments::pairUnread(r.pair) + QStringLiteral(" ; le rendez-vous n'est pas enregistré."),
+               *motif.failure);
+        return endBooking();
+    }
+    if (motif.value)
+        return refuse(*motif.value, MsgKind::Critical);
     if (w_.state.EnregistreHeureRV == 1)
         w_.state.HeureRVChoisie = FrmHeure::ask(w_.Data2, r.pair.doctor, r.day(),
                                                     common::Numero_Mois(r.monthName), r.year, &w_);
@@ -156,8 +180,17 @@ void AppointmentsController::CmdRVJour_Click() {
 
 // ---- The lists ------------------------------------------------------------
 
+namespace {
+// The appointment lists are not sorted: their lines in the order given.
+void fill(platform::ListBox *liste, const QStringList &lignes) { liste->setItems(lignes); }
+} // namespace
+
 void AppointmentsController::Affiche_Dates_RV() {
-    w_.LstRV->setItems(appointments::appointmentDates(w_.Data2, paire()));
+    const appointments::Pair p = paire();
+    const Read<QStringList> dates = appointments::appointmentDates(w_.Data2, p);
+    fill(w_.LstRV, dates.value);
+    if (!dates.ok())
+        report(appointments::pairUnread(p) + u'.', *dates.failure);
 }
 
 void AppointmentsController::Affiche_RV_Jour_et_Historique() {
@@ -166,12 +199,17 @@ void AppointmentsController::Affiche_RV_Jour_et_Historique() {
     const std::optional<appointments::Booking> added = std::exchange(added_, std::nullopt);
     if (added && listsShow(medecin, today) && addToLists(*added, today))
         return;
-    const auto l = appointments::todayAndHistory(w_.base, medecin, today);
-    w_.LstJour->setItems(l ? l->today : QStringList());
-    w_.LstH->setItems(l ? l->history : QStringList());
+    const Read<appointments::TodayAndHistory> l = appointments::todayAndHistory(w_.base, medecin, today);
+    fill(w_.LstJour, l.value.today);
+    fill(w_.LstH, l.value.history);
     listed_.reset();
-    if (l)
-        listed_ = Listed{medecin, today, w_.base.changeStamp(), w_.LstH->count()};
+    if (!l.ok()) {
+        report(QStringLiteral("Les rendez-vous du jour et l'historique de ") + medecin +
+                   QStringLiteral(" n'ont pas pu être lus."),
+               *l.failure);
+        return;
+    }
+    listed_ = Listed{medecin, today, w_.base.changeStamp(), w_.LstH->count()};
 }
 
 bool AppointmentsController::listsShow(const QString &medecin, const QDate &today) const {
@@ -185,10 +223,10 @@ bool AppointmentsController::addToLists(const appointments::Booking &r, const QD
     case appointments::Listing::None:
         break;
     case appointments::Listing::Today: {
-        const auto lines = appointments::todayList(w_.base, r.pair.doctor, today);
-        if (!lines)
-            return false;
-        w_.LstJour->setItems(*lines);
+        const Read<QStringList> lines = appointments::todayList(w_.base, r.pair.doctor, today);
+        if (!lines.ok())
+            return false; // read whole again, which says what failed
+        fill(w_.LstJour, lines.value);
         break;
     }
     case appointments::Listing::History: {
@@ -203,11 +241,19 @@ bool AppointmentsController::addToLists(const appointments::Booking &r, const QD
     return true;
 }
 
-void AppointmentsController::CompteRV_annuel() {
+bool AppointmentsController::CompteRV_annuel() {
     const appointments::Pair p = paire();
-    const int n = appointments::yearlyCount(w_.Data2, p, w_.CboAn->text());
-    if (const auto m = appointments::countMessage(w_.Data3.text("Passage"), n, p.laboratory, w_.CboAn->text()))
+    const QString an = w_.CboAn->text();
+    const Read<int> n = appointments::yearlyCount(w_.Data2, p, an);
+    if (!n.ok()) {
+        report(QStringLiteral("Les visites de ") + p.laboratory + QStringLiteral(" pour l'année ") + an +
+                   QStringLiteral(" n'ont pas pu être comptées."),
+               *n.failure);
+        return false;
+    }
+    if (const auto m = appointments::countMessage(w_.Data3.text("Passage"), n.value, p.laboratory, an))
         w_.services.prompts->message(*m, MsgKind::Information);
+    return true;
 }
 
 void AppointmentsController::LstH_Click() {
@@ -216,7 +262,10 @@ void AppointmentsController::LstH_Click() {
         return;
     const QString date = ligne.left(10);
     const appointments::Pair p{w_.LstM->text(), ligne.mid(12)};
-    const QString produits = appointments::presentedProducts(w_.Data2, p, date);
+    const Read<QString> lus = appointments::presentedProducts(w_.Data2, p, date);
+    if (!lus.ok())
+        return report(appointments::presentedProductsUnread(date, p.laboratory), *lus.failure);
+    const QString &produits = lus.value;
     if (!produits.isEmpty())
         w_.services.prompts->message(QStringLiteral("Produits présentés le ") + date +
                                          QStringLiteral(" par ") + p.laboratory + QStringLiteral("\n\n") +
@@ -244,9 +293,7 @@ void AppointmentsController::LstRV_DblClick() {
     if (!prompts.question(QStringLiteral("Supprimer le rendez vous du ") + ligne + QStringLiteral(" ?")))
         return;
     if (appointments::cancel(w_.base, w_.Data2, w_.Data5, paire(), ligne.left(10)) == appointments::Cancellation::Failed)
-        prompts.message(QStringLiteral("Le rendez-vous n'a pas pu être supprimé.\n\n") +
-                            w_.base.lastError(),
-                        MsgKind::Critical);
+        report(QStringLiteral("Le rendez-vous n'a pas pu être supprimé."), DbFailure::of(w_.base));
     refresh();
 }
 
@@ -280,7 +327,15 @@ void AppointmentsController::ChkAbs_Click() {
     auto &prompts = *w_.services.prompts;
     w_.CmdFoc->setFocus();
     const appointments::Pair p = paire();
-    const appointments::LastAppointment dernier = appointments::lastAppointment(w_.Data2, p, w_.services.clock->today());
+    const Read<appointments::LastAppointment> lu =
+        appointments::lastAppointment(w_.Data2, p, w_.services.clock->today());
+    if (coche && !lu.ok()) { // nothing is known of his appointments: nothing to mark
+        untickMissed();
+        report(appointments::pairUnread(p) + QStringLiteral(" ; le rendez-vous manqué n'est pas enregistré."),
+               *lu.failure);
+        return;
+    }
+    const appointments::LastAppointment &dernier = lu.value;
     if (coche && dernier.none) {
         untickMissed();
         prompts.message(QStringLiteral("Aucun RV n'est enregistré pour ") + p.laboratory + QStringLiteral(" !"),
@@ -304,17 +359,19 @@ void AppointmentsController::ChkAbs_Click() {
             w_.ChkAbs->repaint();
             return;
         }
-        if (!appointments::markMissed(w_.base, w_.Data2, w_.Data3, p, *dernier.date)) {
+        if (const auto failure = appointments::markMissed(w_.base, w_.Data2, w_.Data3, p, *dernier.date)) {
             untickMissed();
-            prompts.message(QStringLiteral("Le rendez-vous manqué n'a pas pu être enregistré."),
-                            MsgKind::Critical);
+            report(QStringLiteral("Le rendez-vous manqué n'a pas pu être enregistré."), *failure);
             return;
         }
         passage::captionWithDate(w_, date);
         refresh();
     } else {
         // Unticked by hand: stored at once, as the confirmed case is.
-        appointments::clearMissed(w_.Data3, p);
+        if (const auto failure = appointments::clearMissed(w_.Data3, p))
+            report(QStringLiteral("La présence de ") + p.laboratory +
+                       QStringLiteral(" à son dernier rendez-vous n'a pas pu être enregistrée."),
+                   *failure);
         passage::captionWithoutDate(w_);
     }
     w_.ClicAbs = false;

@@ -13,6 +13,7 @@
 namespace labo {
 
 class FrmLabo;
+struct DbFailure;
 
 class AppointmentsController : public QObject {
     Q_OBJECT
@@ -28,7 +29,8 @@ public:
     // The lists.
     void Affiche_Dates_RV();
     void Affiche_RV_Jour_et_Historique();
-    void CompteRV_annuel();
+    // False when the year's appointments could not be read (said to the user).
+    bool CompteRV_annuel();
     void LstH_Click();
     void LstJour_Click();
     void LstRV_DblClick(); // cancels the appointment
@@ -49,6 +51,7 @@ private:
     void untickMissed();
     bool listsShow(const QString &medecin, const QDate &today) const;
     bool addToLists(const appointments::Booking &r, const QDate &today);
+    void report(const QString &what, const DbFailure &failure);
 
     FrmLabo &w_;
     // What today's list and the history show: the doctor's appointments as

@@ -4,13 +4,19 @@
 #include "labo/absences/MonthAppointmentsController.h"
 #include "labo/agenda/AgendaController.h"
 #include "labo/agenda/AppointmentsController.h"
+#include "labo/colours/ColoursController.h"
 #include "labo/doctors/DoctorsController.h"
 #include "labo/handover/HandoverController.h"
+#include "labo/laboratories/BudgetsController.h"
 #include "labo/laboratories/CardController.h"
 #include "labo/laboratories/LaboratoriesController.h"
+#include "labo/laboratories/SearchController.h"
 #include "labo/products/MedicationsController.h"
 #include "labo/products/PresentedProductsController.h"
 #include "labo/products/ProductsController.h"
+#include "labo/options/ExitController.h"
+#include "labo/options/MaintenanceController.h"
+#include "labo/options/OptionsController.h"
 #include "labo/shell/MainWindowController.h"
 #include "labo/shell/MenuController.h"
 #include "labo/shell/TabPagesController.h"
@@ -35,7 +41,9 @@ Controllers::Controllers(FrmLabo &w)
       presentedProducts_(new PresentedProductsController(w, *tabPages_)),
       products_(new ProductsController(w, *presentedProducts_)),
       medications_(new MedicationsController(w, *products_)), studies_(new StudiesController(w)),
-      window_(&w) {}
+      colours_(new ColoursController(w)), budgets_(new BudgetsController(w)),
+      search_(new SearchController(w, *laboratories_)), exit_(new ExitController(w)),
+      options_(new OptionsController(w)), maintenance_(new MaintenanceController(w)), window_(&w) {}
 
 Controllers::~Controllers() {
     if (!window_)
@@ -44,7 +52,11 @@ Controllers::~Controllers() {
     auto *w = static_cast<FrmLabo *>(window_.data());
     w->procedures.clear();
     w->menuCommands.clear();
-    for (QObject *c : std::initializer_list<QObject *>{studies_, monthAppointments_, absences_})
+    w->Form_QueryUnload = nullptr;
+    for (QObject *c : std::initializer_list<QObject *>{maintenance_, options_, exit_})
+        delete c;
+    for (QObject *c : std::initializer_list<QObject *>{search_, budgets_, colours_, studies_, monthAppointments_,
+                                                       absences_})
         delete c;
     // products_ is left to the window, as card_ is: Data4 writes the comment
     // box as it closes.

@@ -24,6 +24,12 @@ class PresentedProductsController;
 class ProductsController;
 class MedicationsController;
 class StudiesController;
+class ColoursController;
+class BudgetsController;
+class SearchController;
+class ExitController;
+class OptionsController;
+class MaintenanceController;
 
 class Controllers {
 public:
@@ -50,6 +56,12 @@ public:
     ProductsController &products() { return *products_; }
     MedicationsController &medications() { return *medications_; }
     StudiesController &studies() { return *studies_; }
+    ColoursController &colours() { return *colours_; }
+    BudgetsController &budgets() { return *budgets_; }
+    SearchController &search() { return *search_; }
+    ExitController &exit() { return *exit_; }
+    OptionsController &options() { return *options_; }
+    MaintenanceController &maintenance() { return *maintenance_; }
 
 private:
     // Each is the window's child as well: a window gone took them with it.
@@ -69,6 +81,12 @@ private:
     ProductsController *products_; // left to the window, as card_
     MedicationsController *medications_;
     StudiesController *studies_;
+    ColoursController *colours_;
+    BudgetsController *budgets_;
+    SearchController *search_;
+    ExitController *exit_;
+    OptionsController *options_;
+    MaintenanceController *maintenance_;
     QPointer<QObject> window_;
 };
 

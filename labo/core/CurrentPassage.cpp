@@ -7,8 +7,8 @@ namespace labo::passage {
 using common::db::RecordSource;
 using common::db::Table;
 
-void load(common::db::DataControl &data3, const QString &labo, const QString &medecin) {
-    data3.open(RecordSource(Table::Passage).where("Labo", labo).where("Medecin", medecin));
+bool load(common::db::DataControl &data3, const QString &labo, const QString &medecin) {
+    return data3.open(RecordSource(Table::Passage).where("Labo", labo).where("Medecin", medecin));
 }
 
 bool holds(const common::db::DataControl &data3, const QString &labo, const QString &medecin) {

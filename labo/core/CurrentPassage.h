@@ -9,7 +9,9 @@
 namespace labo::passage {
 
 // Points `data3` at the `Passage` row of the laboratory and the doctor.
-void load(common::db::DataControl &data3, const QString &labo, const QString &medecin);
+// False when it could not be read (`data3`'s last failure): it then holds no
+// row, and its allowance must not be taken for an empty one.
+bool load(common::db::DataControl &data3, const QString &labo, const QString &medecin);
 
 // Whether `data3` holds the row of this laboratory and doctor.
 bool holds(const common::db::DataControl &data3, const QString &labo, const QString &medecin);

@@ -89,7 +89,7 @@ void DoctorsController::selection(const QString &medecin) {
         // of another pair (no laboratory selected), or none at all.
         bool passageLoaded = false;
         if (w_.LstL->count() > 0 && w_.LstL->listIndex() >= 0) {
-            passage::load(w_.Data3, w_.LstL->text(), medecin);
+            passage::loadPair(w_, w_.LstL->text(), medecin);
             passageLoaded = true;
             passage::colourVisitsAllowed(w_);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -134,12 +134,12 @@ void DoctorsController::LstM_DblClick() {
     w_.Data2.open(RecordSource(Table::Visite).where("Medecin", medecin));
     w_.Data3.open(RecordSource(Table::Passage).where("Medecin", medecin));
     QStringList restants;
-    QString erreur;
-    const bool ok = doctors::remove(w_.base, w_.paths.databaseFile(Medecin), medecin, &restants, &erreur);
+    DbFailure failure;
+    const bool ok = doctors::remove(w_.base, w_.paths.databaseFile(Medecin), medecin, &restants, &failure);
     w_.Data2.refresh();
     w_.Data3.refresh();
     if (!ok) {
-        prompts.message(QStringLiteral("Le médecin n'a pas pu être supprimé ; rien n'a été modifié.\n") + erreur,
+        prompts.message(QStringLiteral("Le médecin n'a pas pu être supprimé ; rien n'a été modifié.\n") + failure.explained(),
                         MsgKind::Critical);
         return;
     }

@@ -52,10 +52,17 @@ void HandoverController::Copie_Base_Secretariat() {
     const QString base = w_.paths.databaseFile(Base);
     const QString copie = w_.paths.databaseFile(CopieBase);
     const bool ancienne = QFileInfo::exists(copie);
+    if (const QString why = common::db::notADatabaseFile(copie); ancienne && !why.isEmpty()) {
+        // A folder or a pipe under that name: nothing to replace.
+        prompts.message(QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n") + why,
+                        MsgKind::Critical);
+        return;
+    }
     if (ancienne) // replaced only once the new copy is whole
         prompts.message(QStringLiteral("L'ancienne copie existante va être écrasée."), MsgKind::Information);
 
     w_.closeData();
+    common::db::removeScratchLeftovers(w_.paths.databaseDir, {CopieBase}); // of a copy killed before its end
     const common::db::FileResult r = common::db::copyDatabase(base, copie);
     if (r) {
         prompts.message(QStringLiteral("La copie de la base de données a été réalisée, et se nomme 'Copie de "
@@ -93,10 +100,14 @@ bool HandoverController::updatePossible() {
                         MsgKind::Exclamation);
         return false;
     }
-    if (!QFileInfo(p.programFile(Base)).isFile()) {
+    if (!QFileInfo::exists(p.programFile(Base))) {
         prompts.message(QStringLiteral("La base de données 'Labo.mdb' est absente du dossier du programme.\n") +
                             NotDone,
                         MsgKind::Critical);
+        return false;
+    }
+    if (const QString why = common::db::notADatabaseFile(p.programFile(Base)); !why.isEmpty()) {
+        prompts.message(why + QLatin1Char('\n') + NotDone, MsgKind::Critical);
         return false;
     }
     if (!QFileInfo(QDir(p.programFile(Sauvegarde)).filePath(ProgNivor)).isFile()) {

@@ -5,7 +5,8 @@
 // update program. A failing file step is skipped.
 namespace platform {
 class InstanceLock;
-}
+class Prompts;
+} // namespace platform
 
 namespace labo {
 
@@ -16,6 +17,10 @@ enum class HandoverAtStartup {
     End,        // the program ends, without the window's closing procedure
     HandedOver, // handed over to the update program: close without question or backup
 };
+
+// Takes the program folder's single-instance lock, or says why it cannot:
+// another instance holds it, or its file cannot be made.
+bool lockProgramFolder(platform::InstanceLock &lock, platform::Prompts &prompts);
 
 // `lock` is the program folder's single-instance lock.
 HandoverAtStartup handoverAtStartup(FrmLabo &w, platform::InstanceLock &lock);

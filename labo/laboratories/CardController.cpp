@@ -5,11 +5,12 @@
 #include "labo/window/FrmLabo.h"
 #include "platform/MaskedBox.h"
 #include "platform/PictureButton.h"
+#include "labo/core/laboratories/Laboratories.h"
+#include "labo/core/DbFailure.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -66,6 +67,9 @@ CardController::CardController(FrmLabo &w)
       row_(w.Data1, "Labo") {
     bindFields();
     connectCommands();
+    // What the card could not write is said, whatever left its row.
+    reportWriteBacks(w.Data1, w.services.prompts);
+    reportWriteBacks(w.Data3, w.services.prompts);
 }
 
 CardController::~CardController() = default;
@@ -135,6 +139,14 @@ void colourVisits(FrmLabo &w) {
 }
 
 void CardController::CmdNb_Click() {
+    // Typed without a row behind the card (no doctor selected since one was
+    // deleted), the number would show and never be stored.
+    if (!champs_->Passage.hasRow()) {
+        w_.services.prompts->message(QStringLiteral("Sélectionnez d'abord un médecin : le nombre de visites "
+                                                    "autorisées est celui du laboratoire avec ce médecin."),
+                                     MsgKind::Information);
+        return;
+    }
     const std::optional<QString> reponse = w_.services.prompts->input(
         QStringLiteral("Nombre de passages annuels autorisés ?"), laboratoire(), w_.LblNb->text());
     if (!reponse)
@@ -169,23 +181,32 @@ void CardController::ImgVM_Click() {
         p.message(QStringLiteral("Pas de photo pour ") + laboratoire(), MsgKind::Plain);
     if (savePhoto(choisi.value_or(QString())))
         showPhoto();
+    else
+        p.message(failureMessage(QStringLiteral("La photo de ") + laboratoire() +
+                                     QStringLiteral(" n'a pas pu être enregistrée."),
+                                 DbFailure::of(w_.Data1)),
+                  MsgKind::Critical);
 }
 
 void CardController::showPhoto() {
+    QImage image;
     const QString chemin = w_.Data1.text("Photo");
-    if (chemin.isEmpty()) { // Null or empty: no picture, and nothing to say
-        w_.ImgVM->clear();
+    const laboratories::Photo etat = laboratories::readPhoto(chemin, &image);
+    w_.ImgVM->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+    switch (etat) {
+    case laboratories::Photo::NoPath:
+    case laboratories::Photo::Shown:
         return;
+    case laboratories::Photo::Wrong:
+        savePhoto(QString()); // said once: the next time there is no path
+        break;
+    case laboratories::Photo::Unavailable:
+        // Kept for when it can be read again; said once while the program runs.
+        if (unavailableSaid_.contains(chemin))
+            return;
+        unavailableSaid_.insert(chemin);
+        break;
     }
-    QImageReader lecteur(chemin);
-    lecteur.setAutoTransform(true);
-    const QImage image = lecteur.read();
-    if (!image.isNull()) {
-        w_.ImgVM->setPixmap(QPixmap::fromImage(image));
-        return;
-    }
-    savePhoto(QString());
-    w_.ImgVM->clear();
     w_.services.prompts->message(
         QStringLiteral("Le chemin du fichier 'Photo' est incorrect, pensez à le modifier."),
         MsgKind::Information);
@@ -200,8 +221,10 @@ void CardController::Img1_Click() {
         return;
     }
     if (p.question(QStringLiteral("Etes vous prêt à vous connecter à ") + texte + QStringLiteral(" ?"),
-                   {}, false, MsgKind::Plain))
-        w_.services.launcher->openUrl(*url);
+                   {}, false, MsgKind::Plain) &&
+        !w_.services.launcher->openUrl(*url))
+        p.message(QStringLiteral("L'adresse %1 n'a pas pu être ouverte : aucun navigateur n'a répondu.").arg(texte),
+                  MsgKind::Exclamation);
 }
 
 void CardController::Img2_Click() {
@@ -217,10 +240,15 @@ void CardController::Img2_Click() {
                   MsgKind::Critical);
         return;
     }
-    if (p.question(QStringLiteral("Etes vous prêt à adresser un courrier à ") + texte +
-                       QStringLiteral(" ?"),
-                   {}, false, MsgKind::Plain))
-        w_.services.launcher->openUrl(*url);
+    // The address as it is opened: the blanks of the input aid are not part of it.
+    const QString adresse = texte.trimmed();
+    if (p.question(QStringLiteral("Etes vous prêt à adresser un courrier à ") + adresse + QStringLiteral(" ?"), {},
+                   false, MsgKind::Plain) &&
+        !w_.services.launcher->openUrl(*url))
+        p.message(QStringLiteral("Le courrier à %1 n'a pas pu être préparé : aucun programme de messagerie n'a "
+                                 "répondu.")
+                      .arg(adresse),
+                  MsgKind::Exclamation);
 }
 
 bool CardController::eventFilter(QObject *watched, QEvent *e) {

@@ -10,6 +10,7 @@
 #include "labo/core/laboratories/CardRules.h"
 
 #include <QObject>
+#include <QSet>
 #include <memory>
 
 class QAction;
@@ -38,8 +39,10 @@ public:
     void Img1_Click();      // web site
     void Img2_Click();      // e-mail
 
-    // Shows the photo that the laboratory's row names. A path that no longer
-    // gives a picture is erased from the row (saved at once) with its message.
+    // Shows the photo that the laboratory's row names, at the selection and
+    // after the chooser. A path that gives no picture for good is erased from
+    // the row (saved at once) with its message; one that cannot be read now
+    // (its folder not mounted) stays, its message shown once.
     void showPhoto();
     // Colours Label5 and LblNb after the visits allowed they show.
     void colourVisits();
@@ -62,6 +65,7 @@ private:
     common::db::BoundField row_; // never changed: tells when Data1 shows another row
     QAction *showPassword_ = nullptr;
     QLineEdit *enteringTelephone_ = nullptr; // got the focus by a press still to come
+    QSet<QString> unavailableSaid_;          // photo paths kept, already said
 };
 
 // The card of the main window.

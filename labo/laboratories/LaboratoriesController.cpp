@@ -7,6 +7,8 @@
 #include "platform/ListBox.h"
 #include "labo/shell/TabPagesController.h"
 #include "labo/core/CurrentPassage.h"
+#include "labo/core/DbFailure.h"
+#include "labo/laboratories/CardController.h"
 #include "labo/laboratories/PassageDisplay.h"
 #include "platform/PictureButton.h"
 #include "platform/TabStrip.h"
@@ -45,9 +47,14 @@ void LaboratoriesController::LstL_Click() {
     // another pair: the missed appointment is read only from this pair's row.
     const bool passageLoaded = w_.LstM->listIndex() >= 0;
     if (passageLoaded)
-        passage::load(w_.Data3, labo, w_.LstM->text());
-    w_.Data1.open(RecordSource(Table::Labo).where("Labo", labo));
-    showPhoto();
+        passage::loadPair(w_, labo, w_.LstM->text());
+    if (!w_.Data1.open(RecordSource(Table::Labo).where("Labo", labo)) && w_.Data1.database().isOpen() &&
+        !w_.Data1.hasCurrent())
+        w_.services.prompts->message(failureMessage(QStringLiteral("La fiche de ") + labo +
+                                                        QStringLiteral(" n'a pas pu être lue."),
+                                                    DbFailure::of(w_.Data1)),
+                                     MsgKind::Critical);
+    cardOf(w_).showPhoto();
 
     const QString titre = w_.Data1.hasCurrent() ? w_.Data1.text("Labo") : labo;
     w_.LblLaboratoire->setText(QStringLiteral("Notes pour ") + titre);
@@ -90,22 +97,6 @@ void LaboratoriesController::followToday(const QString &labo) {
     w_.LstJour->setListIndex(-1);
 }
 
-void LaboratoriesController::showPhoto() {
-    QImage image;
-    const QString chemin = w_.Data1.text("Photo");
-    const laboratories::Photo etat = laboratories::readPhoto(chemin, &image);
-    w_.ImgVM->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
-    if (etat == laboratories::Photo::NoPath || etat == laboratories::Photo::Shown)
-        return;
-    if (etat == laboratories::Photo::Gone && w_.Data1.edit()) {
-        w_.Data1.setValue("Photo", QString());
-        w_.Data1.update();
-    }
-    w_.services.prompts->message(
-        QStringLiteral("Le chemin du fichier 'Photo' est incorrect, pensez à le modifier."),
-        MsgKind::Information);
-}
-
 void LaboratoriesController::LstL_DblClick() {
     if (w_.LstL->listIndex() < 0)
         return;
@@ -123,23 +114,24 @@ void LaboratoriesController::LstL_DblClick() {
         {&w_.Data4, Table::Produit}};
     for (auto [d, t] : controles)
         d->open(RecordSource(t).where("Labo", labo));
-    QString erreur;
-    const bool ok = laboratories::remove(w_.base, labo, &erreur);
+    DbFailure failure;
+    const bool ok = laboratories::remove(w_.base, labo, &failure);
     for (auto [d, t] : controles)
         d->refresh();
     if (!ok) {
         prompts.message(QStringLiteral("Le laboratoire n'a pas pu être supprimé ; rien n'a été modifié.\n") +
-                            erreur,
+                            failure.explained(),
                         MsgKind::Critical);
         return;
     }
 
     w_.LstL->clearItems();
     w_.LaboCourant.clear();
-    common::db::DataControl &d = w_.Data1;
-    d.open(RecordSource(Table::Labo));
-    for (d.moveFirst(); !d.eof(); d.moveNext())
-        w_.LstL->addItem(d.text("Labo"));
+    // As the start-up fills it: an ordered query, not a walk of Data1 that
+    // would show every row in the card on its way.
+    w_.Data1.open(RecordSource(Table::Labo));
+    for (const QString &l : laboratories::orderedNames(w_.base).value_or(QStringList()))
+        w_.LstL->addItem(l);
     w_.LblLaboratoire->setText({});
     if (w_.LstL->count() > 0)
         w_.LstL->setListIndex(0);
@@ -173,5 +165,11 @@ void LaboratoriesController::quickSearch() {
 }
 
 void LaboratoriesController::LstL_MouseUp() { w_.LaboCourant = w_.LstL->text(); }
+
+void LaboratoriesController::chooseAsClicked(int line) {
+    w_.Existe_Etude();
+    w_.LstL->setListIndex(line);
+    LstL_MouseUp();
+}
 
 } // namespace labo

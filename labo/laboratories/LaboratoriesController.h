@@ -19,10 +19,13 @@ public:
     void LstL_DblClick();
     void LstL_MouseDown(Qt::MouseButton button);
     void LstL_MouseUp();
+    // A line chosen from elsewhere as a click in the list chooses it: the
+    // study flag of the laboratory left, the selection, then the one chosen
+    // kept as the last clicked.
+    void chooseAsClicked(int line);
 
 private:
     void followToday(const QString &labo);
-    void showPhoto();
     void quickSearch();
     FrmLabo &w_;
     TabPagesController &tabPages_;

@@ -1,12 +1,26 @@
 #include "labo/laboratories/PassageDisplay.h"
 
 #include "labo/core/CurrentPassage.h"
+#include "labo/core/DbFailure.h"
 
 #include "platform/Controls.h"
 #include "labo/laboratories/CardController.h"
 #include "labo/window/FrmLabo.h"
 
 namespace labo::passage {
+
+bool loadPair(FrmLabo &w, const QString &labo, const QString &medecin) {
+    // Before the database opens there is nothing to read; a failed write of
+    // the row left (its own failure) still reads this one.
+    if (load(w.Data3, labo, medecin) || !w.Data3.database().isOpen() || w.Data3.hasCurrent())
+        return true;
+    w.services.prompts->message(failureMessage(QStringLiteral("Les droits de visite de ") + labo +
+                                                   QStringLiteral(" avec ") + medecin +
+                                                   QStringLiteral(" n'ont pas pu être lus."),
+                                               DbFailure::of(w.Data3)),
+                                platform::MsgKind::Critical);
+    return false;
+}
 
 void colourVisitsAllowed(FrmLabo &w) {
     // LblNb is bound to the row just loaded: the card colours from what it shows.

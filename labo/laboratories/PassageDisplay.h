@@ -12,6 +12,10 @@ class FrmLabo;
 
 namespace passage {
 
+// Loads the pair's row into Data3; a failed read is said (the database's
+// words, the way to the repair for a damaged file) and gives false.
+bool loadPair(FrmLabo &w, const QString &labo, const QString &medecin);
+
 // The visits allowed of the row just loaded: red when the laboratory is
 // refused ("0"), else dark green.
 void colourVisitsAllowed(FrmLabo &w);

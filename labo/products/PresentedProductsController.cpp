@@ -1,6 +1,8 @@
 #include "labo/products/PresentedProductsController.h"
 
 #include "common/Dates.h"
+#include "labo/core/DbFailure.h"
+#include "labo/core/agenda/AppointmentsModel.h"
 #include "labo/shell/TabPagesController.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/ComboList.h"
@@ -40,7 +42,12 @@ void PresentedProductsController::CmdPp_Click() {
     const QString titre = QStringLiteral("Rendez-vous de ") + labo;
     platform::Prompts &prompts = *w_.services.prompts;
     const products::PairVisits visites = products::pairVisits(w_.Data2, {w_.LstM->text(), labo}, today);
-
+    if (visites.failure) { // nothing is known of his visits: no panel on them
+        prompts.message(failureMessage(appointments::pairUnread({w_.LstM->text(), labo}) + u'.', *visites.failure),
+                        MsgKind::Critical);
+        w_.CmdFoc->setFocus();
+        return;
+    }
     if (!visites.any) {
         prompts.message(QStringLiteral("Aucun rendez-vous fixé pour ") + labo, MsgKind::Plain);
         w_.CmdFoc->setFocus();
@@ -128,7 +135,7 @@ bool PresentedProductsController::store() {
         break;
     }
     w_.services.prompts->message(QStringLiteral("Les produits présentés n'ont pas pu être enregistrés.\n") +
-                                     w_.base.lastError(),
+                                     DbFailure::of(w_.base).explained(),
                                  MsgKind::Critical);
     return false;
 }
@@ -144,7 +151,13 @@ void PresentedProductsController::LstLaPro_Click() {
     QString labo = w_.LstLaPro->itemData(i).toString().trimmed();
     if (labo.isEmpty())
         labo = ligne.left(20).trimmed();
-    const QString produits = appointments::presentedProducts(w_.Data2, {w_.LstM->text(), labo}, date);
+    const Read<QString> lus = appointments::presentedProducts(w_.Data2, {w_.LstM->text(), labo}, date);
+    if (!lus.ok()) {
+        w_.services.prompts->message(
+            failureMessage(appointments::presentedProductsUnread(date, labo), *lus.failure), MsgKind::Critical);
+        return;
+    }
+    const QString &produits = lus.value;
     if (!produits.isEmpty())
         w_.services.prompts->message(products::presentedMessage(date, labo, produits), MsgKind::Plain,
                                      QStringLiteral("   Produits présentés :"));

@@ -1,5 +1,6 @@
 #include "labo/products/ProductsController.h"
 
+#include "labo/core/DbFailure.h"
 #include "labo/core/products/LaboratoriesPresenting.h"
 #include "labo/core/products/MedicationList.h"
 #include "labo/core/products/Products.h"
@@ -22,6 +23,7 @@ using platform::visible;
 ProductsController::ProductsController(FrmLabo &w, PresentedProductsController &presented)
     : QObject(&w), w_(w), presented_(presented), infos_(w.Data4, "Infos") {
     platform::bind(infos_, w.TxtCom);
+    reportWriteBacks(w.Data4, w.services.prompts);
     w.procedures.on(Procedure::AfficheProduits, [this] { AfficheProduits(); });
     w.procedures.on(Procedure::Labo_Par_Produit, [this](const QString &p) { Labo_Par_Produit(p); });
     connect(w.LstP, &platform::ListBox::click, this, [this] { LstP_Click(); });
@@ -37,16 +39,24 @@ void ProductsController::enableComment() {
 }
 
 void ProductsController::AfficheProduits() {
-    const QStringList produits = products::productsOf(w_.Data4, w_.LstL->text());
+    const QString labo = w_.LstL->text();
+    const Read<QStringList> produits = products::productsOf(w_.Data4, labo);
     w_.LstP->setUpdatesEnabled(false);
     w_.LstP->clearItems();
-    for (const QString &p : produits)
+    for (const QString &p : produits.value)
         w_.LstP->addItem(p);
     w_.LstP->setUpdatesEnabled(true);
     w_.LblCom->setEnabled(false);
     w_.TxtCom->setEnabled(false);
     w_.Lblp->setText({});
     w_.CmdFoc->setFocus();
+    if (!produits.ok())
+        report(QStringLiteral("Les produits de ") + labo + QStringLiteral(" n'ont pas pu être lus."),
+               *produits.failure);
+}
+
+void ProductsController::report(const QString &what, const DbFailure &failure) {
+    w_.services.prompts->message(failureMessage(what, failure), MsgKind::Critical);
 }
 
 void ProductsController::Labo_Par_Produit(const QString &product) {
@@ -55,7 +65,7 @@ void ProductsController::Labo_Par_Produit(const QString &product) {
     platform::ListBox &liste = *w_.LstLaPro;
     liste.setUpdatesEnabled(false);
     liste.clearItems();
-    for (const products::PresentingLaboratory &l : labs) {
+    for (const products::PresentingLaboratory &l : labs.value) {
         // The line cuts long names: the whole name goes with it.
         const int i = liste.addItem(products::lineOf(l));
         liste.setItemData(i, l.laboratory);
@@ -66,6 +76,9 @@ void ProductsController::Labo_Par_Produit(const QString &product) {
     w_.Lblp->setText(product);
     w_.LblCom->setText(QStringLiteral("Commentaires sur ") + product);
     enableComment();
+    if (!labs.ok())
+        report(QStringLiteral("Les laboratoires présentant ") + product + QStringLiteral(" n'ont pas pu être lus."),
+               *labs.failure);
 }
 
 void ProductsController::CboMed_DblClick() {
@@ -85,7 +98,8 @@ void ProductsController::CboMed_DblClick() {
         return;
     w_.IgnorerCboMed = true;
     const QString labo = w_.LstL->text();
-    switch (products::addProduct(w_.Data4, labo, produit)) {
+    DbFailure failure;
+    switch (products::addProduct(w_.Data4, labo, produit, &failure)) {
     case products::Addition::Added:
         break;
     case products::Addition::AlreadyThere: // added meanwhile by another workstation
@@ -94,7 +108,7 @@ void ProductsController::CboMed_DblClick() {
         return;
     case products::Addition::Failed:
         prompts.message(QStringLiteral("Le produit n'a pas pu être ajouté à ") + labo +
-                            QStringLiteral(" ; rien n'a été modifié.\n") + w_.Data4.lastError(),
+                            QStringLiteral(" ; rien n'a été modifié.\n") + failure.explained(),
                         MsgKind::Critical);
         return;
     }
@@ -145,7 +159,7 @@ void ProductsController::deleteProduct() {
             w_.LstLaPro->clearItems();
         } else {
             prompts.message(produit + QStringLiteral(" n'a pas pu être supprimé de chez ") + labo +
-                                QStringLiteral(" ; rien n'a été modifié.\n") + w_.Data4.lastError(),
+                                QStringLiteral(" ; rien n'a été modifié.\n") + DbFailure::of(w_.Data4).explained(),
                             MsgKind::Critical);
         }
     }

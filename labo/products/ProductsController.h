@@ -11,6 +11,7 @@ namespace labo {
 
 class FrmLabo;
 class PresentedProductsController;
+struct DbFailure;
 
 class ProductsController : public QObject {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
 
 private:
     void deleteProduct();
+    void report(const QString &what, const DbFailure &failure);
     // The comment box is usable only while a row of the product stands behind it.
     void enableComment();
 

@@ -5,6 +5,7 @@
 #include "labo/core/laboratories/Laboratories.h"
 #include "platform/ListBox.h"
 #include "labo/core/doctors/Doctors.h"
+#include "labo/core/NameRules.h"
 #include "platform/MenuBar.h"
 #include "labo/window/MenuTable.h"
 #include "labo/shell/TabPagesController.h"
@@ -107,6 +108,21 @@ QStringList items(const platform::ListBox &l) {
     return out;
 }
 
+// Registered meanwhile from another workstation: refused, and listed here too.
+void nameTaken(platform::Prompts &prompts, platform::ListBox &list, const QString &name) {
+    prompts.message(QStringLiteral("Nom déjà présent dans la liste !"), MsgKind::Critical);
+    if (!names::alreadyListed(name, items(list)))
+        list.addItem(name);
+}
+
+// Why a doctor or a laboratory (`name`) was not registered.
+QString notRegistered(const QString &what, const Registration &r, const QString &name) {
+    if (r.outcome == Registration::Outcome::RightsLeft)
+        return what + QStringLiteral("\nDes droits de visite de ") + name + QStringLiteral(" avec ") + r.other +
+               QStringLiteral(" sont encore enregistrés dans la base de données.");
+    return what + QLatin1Char('\n') + r.failure.explained();
+}
+
 } // namespace
 
 void ToolbarController::newDoctor() {
@@ -123,11 +139,13 @@ void ToolbarController::newDoctor() {
         prompts.message(refusal, MsgKind::Critical);
         return;
     }
-    QString erreur;
-    if (!doctors::add(w_.base, w_.paths.databaseFile(common::files::Medecin), nom, items(*w_.LstL),
-                           &erreur)) {
-        prompts.message(QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n") +
-                            erreur,
+    const Registration r =
+        doctors::add(w_.base, w_.paths.databaseFile(common::files::Medecin), nom, items(*w_.LstL));
+    if (r.outcome == Registration::Outcome::NameTaken)
+        return nameTaken(prompts, *w_.LstM, r.name);
+    if (!r) {
+        prompts.message(notRegistered(QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié."),
+                                      r, nom.toUpper()),
                         MsgKind::Critical);
         return;
     }
@@ -143,16 +161,17 @@ void ToolbarController::newLaboratory() {
     const QString nom = reponse ? reponse->trimmed().toUpper() : QString();
     if (nom.isEmpty())
         return;
-    const QStringList labos = items(*w_.LstL);
-    for (const QString &l : labos)
-        if (l.trimmed().toUpper() == nom) {
-            prompts.message(QStringLiteral("Nom déjà présent dans la liste !"), MsgKind::Critical);
-            return;
-        }
-    QString erreur;
-    if (!laboratories::add(w_.base, nom, items(*w_.LstM), &erreur)) {
-        prompts.message(QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été modifié.\n") +
-                            erreur,
+    if (const QString refusal = laboratories::nameRefusal(nom, items(*w_.LstL)); !refusal.isEmpty()) {
+        prompts.message(refusal, MsgKind::Critical);
+        return;
+    }
+    const Registration r = laboratories::add(w_.base, nom, items(*w_.LstM));
+    if (r.outcome == Registration::Outcome::NameTaken)
+        return nameTaken(prompts, *w_.LstL, r.name);
+    if (!r) {
+        prompts.message(notRegistered(QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été "
+                                                     "modifié."),
+                                      r, nom),
                         MsgKind::Critical);
         return;
     }

@@ -1,7 +1,10 @@
 #include "labo/startup/Startup.h"
 
 #include "labo/core/startup/DateStyleCheck.h"
+#include "labo/core/DbFailure.h"
+#include "labo/core/laboratories/Laboratories.h"
 
+#include "labo/colours/StoredColours.h"
 #include "labo/core/registry/AutostartRegistry.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
@@ -36,7 +39,8 @@ namespace {
 
 // Any failure of the start-up's main steps ends the program with one message.
 struct StartupError : std::runtime_error {
-    StartupError() : std::runtime_error("start-up") {}
+    explicit StartupError(QString m = {}) : std::runtime_error("start-up"), message(std::move(m)) {}
+    QString message; // in place of the usual one
 };
 
 void require(bool ok) {
@@ -44,7 +48,26 @@ void require(bool ok) {
         throw StartupError();
 }
 
+// A file far too large to be one of ours is named in the message.
+void requireRead(bool ok, const QString &path) {
+    if (!ok)
+        throw StartupError(common::tooLargeMessage(path).value_or(QString()));
+}
+
 const QString StartupErrorMessage = QStringLiteral("Erreur au lancement du programme");
+
+// A read the start-up needs. A damaged file is said, with the repair tool to
+// start by hand: this program's menu is out of reach.
+void requireFromDatabase(bool ok, const common::db::Database &db) {
+    if (ok)
+        return;
+    const DbFailure failure = DbFailure::of(db);
+    if (!failure.damaged())
+        throw StartupError();
+    throw StartupError(StartupErrorMessage + QStringLiteral("\n\n") + failure.detail +
+                       QStringLiteral("\n\nPour remettre la base en ordre, lancez le programme « Utile » du dossier "
+                                      "de Quorvel : c'est la commande « Réparer et compacter la base »."));
+}
 
 } // namespace
 
@@ -67,9 +90,12 @@ Startup::Issue Startup::Form_Load() {
         if (issue != Issue::Run)
             w_.closeData(); // ends at once: no closing procedure, no backup
         return issue;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         w_.closeData();
-        w_.services.prompts->message(StartupErrorMessage, MsgKind::Critical);
+        const auto *startup = dynamic_cast<const StartupError *>(&e);
+        w_.services.prompts->message(startup && !startup->message.isEmpty() ? startup->message
+                                                                            : StartupErrorMessage,
+                                     MsgKind::Critical);
         return Issue::End;
     }
 }
@@ -88,10 +114,8 @@ Startup::Issue Startup::sequence() {
     platform::Prompts &prompts = *w_.services.prompts;
 
     // 5. One instance per program folder.
-    if (!lock_.tryLock()) {
-        prompts.message(QStringLiteral("Le programme est déjà lancé !"), MsgKind::Information);
+    if (!lockProgramFolder(lock_, prompts))
         return Issue::End;
-    }
 
     // 6. The date style.
     const QDate today = w_.services.clock->today();
@@ -127,11 +151,14 @@ Startup::Issue Startup::sequence() {
     if (!readDatabasePath())
         return Issue::End;
 
-    // 13. The photo folder.
-    require(QDir(m.CheminBase).mkpath(Photos));
-
-    // 14. The five data controls.
+    // 14, then 13: the photo folder is made only beside a database that
+    // opens, never along a path that leads nowhere (a share not mounted).
     require(w_.openData(w_.paths.databaseFile(Base)));
+    require(QDir(m.CheminBase).exists(Photos) || QDir(m.CheminBase).mkdir(Photos));
+    // What the open found in the file (keys its rows repeat, objects not
+    // ours) is said once, and the program goes on.
+    if (const QString &found = w_.base.report().message; !found.isEmpty())
+        prompts.message(found, MsgKind::Exclamation);
 
     loadMedications();                                              // 16
     platform::setBackColour(w_.LstP, QColor(245, 220, 170));        // 17
@@ -142,7 +169,7 @@ Startup::Issue Startup::sequence() {
         return Issue::End;
     if (!readSettings())                                            // 22
         return Issue::End;
-    applyColours();                                                 // 23
+    applyStoredColours(w_);                                         // 23
     fillLaboratories();                                             // 24
     w_.LblJour->setText(QStringLiteral("Rendez-vous du jour : ") + aujourdhui); // 25
     w_.IgnorerCboMed = false;                                       // 26
@@ -202,7 +229,7 @@ bool Startup::readDatabasePath() {
         require(common::writeCheminBaseCfg(cfg, chemin));
     } else {
         const auto lu = common::readCheminBaseCfg(cfg);
-        require(lu.has_value());
+        requireRead(lu.has_value(), cfg);
         chemin = *lu;
     }
     require(chemin.size() >= 9);
@@ -212,8 +239,9 @@ bool Startup::readDatabasePath() {
 }
 
 void Startup::loadMedications() {
-    const auto lignes = products::readMedications(w_.paths.databaseFile(Medoc));
-    require(lignes.has_value());
+    const QString f = w_.paths.databaseFile(Medoc);
+    const auto lignes = products::readMedications(f);
+    requireRead(lignes.has_value(), f);
     w_.CboMed->addItems(*lignes);
     w_.LblListeMed->setText(products::countCaption(w_.CboMed->count()));
 }
@@ -228,7 +256,7 @@ bool Startup::loadDoctors() {
         return false;
     }
     const auto noms = common::readMedecins(f);
-    require(noms.has_value());
+    requireRead(noms.has_value(), f);
     QStringList medecins;
     for (const QString &n : *noms)
         medecins << n.toUpper();
@@ -259,7 +287,7 @@ bool Startup::readSettings() {
         require(r != FrmSecMed::WriteFailed);
         return r == FrmSecMed::Confirmed;
     }
-    require(common::readVsIni(f, m) == common::ReadStatus::Ok);
+    requireRead(common::readVsIni(f, m) == common::ReadStatus::Ok, f);
     if (m.MedecinLancement < w_.LstM->count()) {
         if (m.MedecinLancement >= 0)
             w_.LstM->setListIndex(m.MedecinLancement); // runs the doctor selection
@@ -268,30 +296,15 @@ bool Startup::readSettings() {
     return true;
 }
 
-void Startup::applyColours() {
-    const ModuleState &m = w_.state;
-    using platform::vbColor;
-    platform::setForeColour(w_.FG, vbColor(m.PoliceAgenda));
-    platform::setForeColour(w_.LstL, vbColor(m.PoliceLabo));
-    platform::setForeColour(w_.LstJour, vbColor(m.PoliceRVJour));
-    platform::setForeColour(w_.LstH, vbColor(m.PoliceHisto));
-    platform::setBackColour(w_.LstL, QColor(m.FondLaboR, m.FondLaboV, m.FondLaboB));
-    platform::setBackColour(w_.LstJour, QColor(m.FondRVJourR, m.FondRVJourV, m.FondRVJourB));
-    platform::setBackColour(w_.LstH, QColor(m.FondHistoR, m.FondHistoV, m.FondHistoB));
-}
-
 void Startup::fillLaboratories() {
     // Read through the connection, not by walking Data1: moving Data1 would
     // show every row in the card's bound fields.
-    using common::db::RecordSource;
-    using common::db::Table;
-    QStringList noms;
-    require(w_.base.scan(RecordSource(Table::Labo), {"Labo"},
-                         [&](const common::db::ScannedRow &r) { noms << r.string(0); }));
-    if (noms.isEmpty())
+    const auto labos = laboratories::orderedNames(w_.base);
+    requireFromDatabase(labos.has_value(), w_.base);
+    if (labos->isEmpty())
         return; // the label keeps its design text
-    w_.LstL->addItems(noms); // in one go: one sort, one layout
-    w_.LblLaboDepart->setText(QString::number(noms.size()) + QStringLiteral(" laboratoire(s) enregistré(s)"));
+    w_.LstL->addItems(*labos); // in one go: one sort, one layout
+    w_.LblLaboDepart->setText(QString::number(labos->size()) + QStringLiteral(" laboratoire(s) enregistré(s)"));
 }
 
 void Startup::adaptToWorkstation() {
@@ -310,7 +323,8 @@ void Startup::readAlertDoctor() {
     if (!QFile::exists(f))
         return;
     const auto doc = common::readDocAlerte(f);
-    require(doc.has_value() && doc->lines >= 2);
+    requireRead(doc.has_value(), f);
+    require(doc->lines >= 2);
     w_.state.MedecinAlerte = doc->medecin;
     alertDoctor_ = doc->medecin;
 }
@@ -321,7 +335,7 @@ void Startup::testStudies() {
     ModuleState &m = w_.state;
     const auto due = common::listStudies(w_.base, common::StudySelection::due(m.MedecinAlerte),
                                          w_.services.clock->today());
-    require(due.has_value());
+    requireFromDatabase(due.has_value(), w_.base);
     m.ModeEtudes = due->empty() ? 1 : 0;
 }
 

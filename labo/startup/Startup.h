@@ -40,7 +40,6 @@ private:
     bool loadDoctors();
     bool readOptions();
     bool readSettings();
-    void applyColours();
     void fillLaboratories();
     void adaptToWorkstation();
     void readAlertDoctor();

@@ -1,6 +1,7 @@
 #include "labo/studies/FrmEtudes.h"
 
 #include "common/db/Collation.h"
+#include "labo/core/DbFailure.h"
 #include "labo/core/studies/StudyRules.h"
 #include "platform/Controls.h"
 #include "platform/ListView.h"
@@ -18,6 +19,9 @@ namespace {
 
 using platform::MsgKind;
 using platform::twips;
+
+// The table's last failure; for a damaged file, the way to the repair.
+QString why(const common::StudyTable &t) { return DbFailure{t.lastError(), t.lastFailure()}.explained(); }
 
 // The window's picture: a clipboard with a study's sheet.
 QPixmap picture() {
@@ -114,7 +118,7 @@ void FrmEtudes::Charge_LstV() {
                                  services_.clock->today());
     view_->tellUnwrittenComment();
     if (!lines)
-        services_.prompts->message(QStringLiteral("Les études n'ont pas pu être lues.\n") + Data.lastError(),
+        services_.prompts->message(QStringLiteral("Les études n'ont pas pu être lues.\n") + why(Data),
                                    MsgKind::Critical);
     view_->show(lines.value_or(std::vector<common::StudyLine>{}));
     if (view_->lines().empty())
@@ -134,7 +138,7 @@ void FrmEtudes::CmdNouvelle_Click() {
     const bool added = Data.add(a.study).has_value();
     view_->tellUnwrittenComment();
     if (!added) {
-        services_.prompts->message(QStringLiteral("L'étude n'a pas pu être enregistrée.\n") + Data.lastError(),
+        services_.prompts->message(QStringLiteral("L'étude n'a pas pu être enregistrée.\n") + why(Data),
                                    MsgKind::Critical);
         return;
     }
@@ -155,7 +159,7 @@ void FrmEtudes::CmdSupprime_Click() {
     const bool removed = Data.remove(study.index);
     view_->tellUnwrittenComment();
     if (!removed) {
-        prompts.message(QStringLiteral("L'étude n'a pas pu être supprimée.\n") + Data.lastError(),
+        prompts.message(QStringLiteral("L'étude n'a pas pu être supprimée.\n") + why(Data),
                         MsgKind::Critical);
         Charge_LstV();
         return;

@@ -4,24 +4,19 @@
 // standard error and does nothing: no result is made up in its place, and
 // tests that pass through it go on. A concern that registers one takes it
 // out of this list (a test fails while a name is both registered and here).
+// The lists may be empty, and are once every owner has come.
 #include "labo/window/MenuTable.h"
 #include "labo/window/Procedures.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace labo {
 
 // Every procedure has its owner now.
 inline constexpr std::array<Procedure, 0> awaitedProcedures{};
 
-inline constexpr MenuKey awaitedCommands[] = {
-    u"keyRenomme", u"keyPurger", u"keyPurgerRV",                            // maintenance
-    u"keyBudgets",                                                          // budgets
-    u"keySelectMedecin", u"keyInterface", u"keySupprimeMess", u"keyEnregistreHRV",
-    u"keyMedecinAlerte", u"keyGenerer",                                     // options
-    u"keyModifieCouleur",                                                   // colours
-    u"keyChangerChemin",                                                    // database path
-    u"keyNom",                                                              // search by name
-};
+// Every command has its owner now.
+inline constexpr std::initializer_list<MenuKey> awaitedCommands = {};
 
 } // namespace labo

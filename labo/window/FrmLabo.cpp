@@ -11,6 +11,7 @@
 #include "labo/window/Pictures.h"
 #include "platform/TabStrip.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -303,6 +304,15 @@ bool FrmLabo::openData(const QString &cheminFichier) {
         }
     }
     return true;
+}
+
+void FrmLabo::closeEvent(QCloseEvent *e) {
+    // Qt marks as spontaneous the close the window manager asks for.
+    if (Form_QueryUnload && !Form_QueryUnload(e->spontaneous() ? CloseReason::CloseBox : CloseReason::Code)) {
+        e->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(e);
 }
 
 void FrmLabo::closeData() {

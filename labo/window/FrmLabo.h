@@ -210,8 +210,16 @@ public:
 
     Help &help() { return help_; }
 
+    // Why the window is closing: the close box (or the desktop's window
+    // menu), or the program's own code.
+    enum class CloseReason { CloseBox, Code };
+    // The closing procedure, set by the exit's handler: false keeps the
+    // window open. Without one the window simply closes.
+    std::function<bool(CloseReason)> Form_QueryUnload;
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void build();

@@ -29,6 +29,7 @@ public:
     void on(const MenuEntry &item, Handler handler);
     bool handles(const QString &key) const { return registry_.registered(key); }
     bool awaits(const QString &key) const { return registry_.awaited(key); }
+    QStringList registeredKeys() const { return registry_.registeredNames(); }
     void clear() { registry_.clear(); }
 
     // Runs the command of `key`; false when none ran.

@@ -3,6 +3,7 @@
 #include "nivor/core/MergeContext.h"
 
 #include "common/SettingsFiles.h"
+#include "common/TextFile.h"
 #include "common/db/Database.h"
 
 #include <QDir>
@@ -171,8 +172,9 @@ MergeResult mergeDatabases(const Folder &folder, Progress &progress, const Gate 
         m.ask("lecture de Medecin.ini");
         const auto doctors = common::readMedecins(folder.doctors());
         if (!doctors)
-            throw Failure{QStringLiteral("Le fichier '%1' ne peut pas être lu.")
-                              .arg(QDir::toNativeSeparators(folder.doctors()))};
+            throw Failure{common::tooLargeMessage(folder.doctors())
+                              .value_or(QStringLiteral("Le fichier '%1' ne peut pas être lu.")
+                                            .arg(QDir::toNativeSeparators(folder.doctors())))};
         for (const QString &d : *doctors)
             m.doctors.push_back(d.toStdString());
 

@@ -1,7 +1,9 @@
 #include "nivor/core/UpdateRun.h"
 
 #include "common/update/FolderSteps.h"
+#include "common/db/DatabaseFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace nivor {
@@ -13,11 +15,19 @@ UpdateRun::UpdateRun(Folder folder, platform::Prompts &prompts, platform::Launch
       lock_(folder_.dir, InstanceName) {}
 
 UpdateRun::Next UpdateRun::load() {
-    if (!lock_.tryLock()) {
+    switch (lock_.acquire()) {
+    case platform::InstanceLock::Attempt::Acquired: break;
+    case platform::InstanceLock::Attempt::Held:
         // The running one merges these files and starts the main program.
         prompts_.message(QStringLiteral("Le programme de mise à jour est déjà lancé !"), MsgKind::Information);
         return Next::Quit;
+    case platform::InstanceLock::Attempt::Unavailable:
+        // Nothing is touched: the main program's next start finds the update pending.
+        prompts_.message(lock_.unavailableMessage(), MsgKind::Critical);
+        return Next::Quit;
     }
+    // What a run killed while taking its safety copy left, now that the folder is ours.
+    common::db::removeScratchLeftovers(folder_.dir, {QFileInfo(folder_.safetyCopy()).fileName()});
     if (!QFileInfo::exists(folder_.target())) {
         if (QFileInfo::exists(folder_.source()))
             if (const FileResult r = takeSafetyCopy(folder_, gate_); !r)
@@ -27,6 +37,17 @@ UpdateRun::Next UpdateRun::load() {
                          MsgKind::Information);
         prompts_.message(QStringLiteral("Le programme va s'arrêter.\n\nBien relire l'aide de Quorvel pour ce "
                                         "programme."),
+                         MsgKind::Information);
+        mayStartMain_ = true;
+        closing();
+        return Next::Quit;
+    }
+    if (!updateMarked(folder_)) {
+        // Not left by the doctor's update command: "Labo.mdb" is the doctor's
+        // own database (a restored folder beside the shipped empty copy).
+        prompts_.message(QStringLiteral("Aucune mise à jour n'a été demandée : le fichier 'Copie de Labo.mdb' n'a "
+                                        "pas été mis en place par la commande « Mise à jour de la base à partir "
+                                        "des données du secrétariat ».\nRien n'a été modifié."),
                          MsgKind::Information);
         mayStartMain_ = true;
         closing();
@@ -67,10 +88,27 @@ void UpdateRun::run(Progress &progress) {
     mayStartMain_ = true;
 }
 
+namespace {
+
+// The run names the secretary's copy "Labo.mdb" and the doctor's database
+// "Copie de Labo.mdb"; once the recovery has put the names back, the user
+// finds them under others.
+QString namedAsFound(const QString &message, const Folder &f, const Recovery &r) {
+    const auto quoted = [](const QString &path) {
+        return QLatin1Char('\'') + QDir::toNativeSeparators(path) + QLatin1Char('\'');
+    };
+    QStringList parts = message.split(quoted(f.source()));
+    for (QString &part : parts)
+        part.replace(quoted(f.target()), quoted(r.doctorsDatabase));
+    return parts.join(quoted(r.secretaryCopy));
+}
+
+} // namespace
+
 void UpdateRun::fail(const QString &error) {
     const Recovery r = recoverFolder(folder_, gate_);
     prompts_.message(QStringLiteral("La mise à jour de la base de données n'a pas pu être faite.\n%1\n\n%2")
-                         .arg(error, r.report),
+                         .arg(namedAsFound(error, folder_, r), r.report),
                      MsgKind::Critical);
     mayStartMain_ = r.startMain;
 }

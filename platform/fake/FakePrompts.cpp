@@ -29,6 +29,12 @@ QStringList FakePrompts::texts() const {
 
 bool FakePrompts::saw(const QString &text) const { return texts().contains(text); }
 
+void FakePrompts::record(const Shown &s) {
+    shown.push_back(s);
+    if (whileShown)
+        whileShown(s);
+}
+
 template <class T>
 std::optional<T> FakePrompts::take(const char *what, const QString &text) {
     if (answers_.empty()) {
@@ -51,7 +57,7 @@ void FakePrompts::message(const QString &text, MsgKind kind, const QString &titl
     s.kind = kind;
     s.title = titleOr(title);
     s.text = text;
-    shown.push_back(s);
+    record(s);
 }
 
 bool FakePrompts::question(const QString &text, const QString &title, bool defaultNo,
@@ -62,7 +68,7 @@ bool FakePrompts::question(const QString &text, const QString &title, bool defau
     s.title = titleOr(title);
     s.text = text;
     s.defaultNo = defaultNo;
-    shown.push_back(s);
+    record(s);
     auto a = take<YesNo>("question", text);
     return a && a->yes;
 }
@@ -74,7 +80,7 @@ std::optional<QString> FakePrompts::input(const QString &prompt, const QString &
     s.title = titleOr(title);
     s.text = prompt;
     s.defaultText = defaultText;
-    shown.push_back(s);
+    record(s);
     auto a = take<Input>("input box", prompt);
     return a ? a->text : std::nullopt;
 }
@@ -86,7 +92,7 @@ std::optional<QString> FakePrompts::openFile(const QString &title, const QString
     s.title = title;
     s.text = title;
     s.filter = filter;
-    shown.push_back(s);
+    record(s);
     auto a = take<Pick>("file dialog", title);
     return a ? a->path : std::nullopt;
 }
@@ -99,7 +105,7 @@ int FakePrompts::balloon(QWidget *anchor, const QString &text, BalloonMode mode,
     s.anchor = anchor;
     s.style = style;
     s.mode = mode;
-    shown.push_back(s);
+    record(s);
     // A message balloon needs no scripted answer: its one button can only mean OK.
     if (mode == BalloonMode::Message && (answers_.empty() || !std::holds_alternative<Button>(answers_.front())))
         return 1;

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -39,11 +40,14 @@ public:
     FakePrompts &button(int n);               // balloon
 
     std::vector<Shown> shown;
+    // What happens elsewhere while a prompt waits for the user (another
+    // program at work, say): called once each prompt is recorded.
+    std::function<void(const Shown &)> whileShown;
     QStringList texts() const;          // every text shown, in order
     bool saw(const QString &text) const; // some prompt showed exactly this text
     const Shown *last() const { return shown.empty() ? nullptr : &shown.back(); }
     size_t pending() const { return answers_.size(); }
-    void clear() { shown.clear(); answers_.clear(); }
+    void clear() { shown.clear(); answers_.clear(); whileShown = nullptr; }
 
     void message(const QString &text, MsgKind kind, const QString &title) override;
     bool question(const QString &text, const QString &title, bool defaultNo,
@@ -63,6 +67,7 @@ private:
     struct Button { int n; };
     using Answer = std::variant<YesNo, Input, Pick, Button>;
 
+    void record(const Shown &s);
     template <class T> std::optional<T> take(const char *what, const QString &text);
     QString titleOr(const QString &t) const { return t.isEmpty() ? title_ : t; }
 

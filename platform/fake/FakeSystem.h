@@ -11,13 +11,14 @@ class FakeLauncher : public Launcher {
 public:
     bool startProgram(const QString &path) override { started << path; return startsOk; }
     bool startRegionalSettings() override { ++regionalSettings; return regionalOk; }
-    bool openUrl(const QUrl &url) override { opened << url; return true; }
+    bool openUrl(const QUrl &url) override { opened << url; return opensOk; }
 
     QStringList started;
     QList<QUrl> opened;
     int regionalSettings = 0;
     bool startsOk = true;
     bool regionalOk = true;
+    bool opensOk = true; // false: no browser or mail program answers
 };
 
 class FakeClock : public Clock {

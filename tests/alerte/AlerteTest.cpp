@@ -112,6 +112,11 @@ TEST_F(AlerteTest, EndsWithoutWindowWhenNothingCanBeShown) {
              t.study("LABO", "Bientôt", in(1));
              common::writeDocAlerte(t.dirs.program(common::files::DocAlerte), t.dirs.paths.databaseDir, {});
          }},
+        {"a settings file far too large",
+         [](World &t) {
+             t.study("LABO", "Bientôt", in(1));
+             writeBytes(t.dirs.program(common::files::DocAlerte), QByteArray(3 << 20, 'X'));
+         }},
         {"a folder without database",
          [](World &t) {
              t.study("LABO", "Bientôt", in(1));

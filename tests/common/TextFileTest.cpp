@@ -52,3 +52,27 @@ TEST(TextFile, FailedRewriteLeavesTheOldFile) {
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(readLines(f), QStringList{QStringLiteral("keep")});
 }
+
+// A text file of the system is small: one far larger is refused unread, with
+// a message naming it.
+TEST(TextFile, AFileBeyondTheLimitIsRefused) {
+    TestDirs d;
+    const QString atLimit = d.program(QStringLiteral("Medoc.txt"));
+    const QString beyond = d.program(QStringLiteral("Medecin.ini"));
+    QByteArray line("DOLIPRANE\r\n");
+    QByteArray bytes = line.repeated(int(MaxTextFileSize / line.size()));
+    bytes.append(QByteArray(int(MaxTextFileSize - bytes.size()), 'X'));
+    writeBytes(atLimit, bytes);
+    writeBytes(beyond, bytes + "\n");
+    const auto read = readLines(atLimit);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->first(), QStringLiteral("DOLIPRANE"));
+    EXPECT_EQ(tooLargeMessage(atLimit), std::nullopt);
+
+    EXPECT_EQ(readLines(beyond), std::nullopt);
+    const auto message = tooLargeMessage(beyond);
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->startsWith(QStringLiteral("Le fichier '%1' est trop volumineux").arg(beyond)))
+        << message->toStdString();
+    EXPECT_EQ(readLines(QStringLiteral("/dev/zero")), std::nullopt); // no size to trust, and no end
+}

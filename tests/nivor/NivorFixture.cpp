@@ -156,13 +156,17 @@ void writeSmallPractice(const Practice &p, bool repeats) {
     p.database(QStringLiteral("Copie de Labo.mdb"), doctorSql(), Practice::Made::WithTheKeys);
     p.doctors({QStringLiteral("dupont"), QStringLiteral("MARTIN")});
     p.placeUpdateProgram();
+    ASSERT_TRUE(nivor::markUpdate(p.folder));
 }
 
 bool laboStartup(const nivor::Folder &f) {
-    const bool labo = QFileInfo::exists(f.source()), copie = QFileInfo::exists(f.target());
-    if (labo && copie && QFileInfo::exists(f.updateProgram()))
+    // An exchange of names left half done is completed first.
+    if (QFileInfo::exists(f.exchangeName()) && QFileInfo::exists(f.source()) != QFileInfo::exists(f.target()))
+        nivor::recoverFolder(f);
+    if (nivor::updatePending(f))
         return true;
-    if (!labo && copie)
+    nivor::dropStaleMark(f);
+    if (!QFileInfo::exists(f.source()) && QFileInfo::exists(f.target()))
         renameDatabase(f.target(), f.source());
     nivor::parkUpdateProgram(f);
     return false;

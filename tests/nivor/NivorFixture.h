@@ -39,7 +39,8 @@ struct Practice {
 
 // A small practice in which every merge rule has rows: "Labo.mdb" the
 // secretary's data, "Copie de Labo.mdb" the doctor's database, the doctors
-// file and the update program, as the doctor's update command leaves them.
+// file, the update program and the update's mark, as the doctor's update
+// command leaves them.
 // The secretary's copy was made before the keys: with `repeats`, it holds
 // three rows the doctor has in other letter case ("alpha", "dupont",
 // "doliprane"), which his keys refuse.

@@ -2,8 +2,10 @@
 // messages, recovery after a failure and the start of the main program.
 #include "tests/nivor/NivorFixture.h"
 #include "nivor/core/UpdateRun.h"
+#include "common/update/FolderSteps.h"
 
 #include "platform/fake/FakeServices.h"
+#include "tests/support/KilledWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,6 +84,25 @@ TEST(Run, WithoutTheDoctorsDatabaseOnlyTheMainProgramStarts) {
     EXPECT_FALSE(r.exists(Copie));
 }
 
+// The three files without the update command's mark: a folder laid out by
+// hand (the user's own "Labo.mdb" restored beside the shipped empty copy).
+// Nothing is merged, copied or moved; the main program starts.
+TEST(Run, WithoutTheUpdateCommandsMarkNothingIsMerged) {
+    Session r;
+    writeSmallPractice(r.p);
+    nivor::unmarkUpdate(r.p.folder);
+    const QByteArray source = readBytes(r.p.file(Labo)), target = readBytes(r.p.file(Copie));
+    EXPECT_EQ(r.go(), UpdateRun::Next::Quit);
+    EXPECT_EQ(r.services.prompts.texts(),
+              QStringList{"Aucune mise à jour n'a été demandée : le fichier 'Copie de Labo.mdb' n'a pas été mis en "
+                          "place par la commande « Mise à jour de la base à partir des données du secrétariat ».\n"
+                          "Rien n'a été modifié."});
+    EXPECT_TRUE(r.laboStarted());
+    EXPECT_EQ(readBytes(r.p.file(Labo)), source);
+    EXPECT_EQ(readBytes(r.p.file(Copie)), target);
+    EXPECT_FALSE(r.exists(Ancien));
+}
+
 TEST(Run, AMergeEndsWithTheMergedDatabaseInPlace) {
     Session r;
     writeSmallPractice(r.p);
@@ -105,29 +126,38 @@ TEST(Run, AMergeEndsWithTheMergedDatabaseInPlace) {
 }
 
 TEST(Run, ARefusedFileGivesTheDoctorHisDatabaseBack) {
+    // `named`: the file the message names, as the user finds it once the
+    // names are put back (the secretary's copy is "Copie de Labo.mdb" again).
     struct Bad {
         const char *name;
         std::function<void(const Practice &)> make; // the source or the target made unusable
+        QString named;
     };
     const Bad bads[] = {
-        {"no source at all", [](const Practice &p) { QFile::remove(p.file(Labo)); }},
-        {"not a database", [](const Practice &p) { writeBytes(p.file(Labo), "ceci n'est pas une base"); }},
+        {"no source at all", [](const Practice &p) { QFile::remove(p.file(Labo)); }, Copie},
+        {"not a database", [](const Practice &p) { writeBytes(p.file(Labo), "ceci n'est pas une base"); }, Copie},
         {"another program's database",
          [](const Practice &p) {
              QFile::remove(p.file(Labo));
              exec(p.file(Labo), "CREATE TABLE Labo (x)");
-         }},
+         },
+         Copie},
         {"our tables and a trigger",
          [](const Practice &p) {
              exec(p.file(Labo), "CREATE TRIGGER t AFTER INSERT ON Produit BEGIN DELETE FROM Visite; END");
-         }},
-        {"a damaged source", [](const Practice &p) { damage(p.file(Labo)); }},
-        {"a damaged target", [](const Practice &p) { damage(p.file(Copie)); }},
+         },
+         Copie},
+        {"a damaged source", [](const Practice &p) { damage(p.file(Labo)); }, Copie},
+        {"a damaged target", [](const Practice &p) { damage(p.file(Copie)); }, Labo},
         {"an unreadable doctors file",
          [](const Practice &p) {
              QFile::remove(p.folder.doctors());
              QDir().mkpath(p.folder.doctors());
-         }},
+         },
+         QStringLiteral("Medecin.ini")},
+        {"a doctors file far too large",
+         [](const Practice &p) { writeBytes(p.folder.doctors(), QByteArray(3 << 20, 'A')); },
+         QStringLiteral("Medecin.ini")},
     };
     for (const Bad &bad : bads) {
         SCOPED_TRACE(bad.name);
@@ -140,6 +170,8 @@ TEST(Run, ARefusedFileGivesTheDoctorHisDatabaseBack) {
         const auto &shown = r.services.prompts.shown.front();
         EXPECT_EQ(shown.kind, MsgKind::Critical);
         EXPECT_TRUE(shown.text.startsWith("La mise à jour de la base de données n'a pas pu être faite.\n"));
+        const QString failed = QLatin1Char('\'') + r.p.file(bad.named) + QLatin1Char('\'');
+        EXPECT_EQ(shown.text.section(QLatin1Char('\n'), 1, 1).count(failed), 1) << shown.text.toStdString();
         EXPECT_TRUE(r.laboStarted());
         EXPECT_TRUE(r.parked());
         EXPECT_FALSE(r.exists(Tmp));
@@ -157,17 +189,45 @@ TEST(Run, ARefusedFileGivesTheDoctorHisDatabaseBack) {
     }
 }
 
-TEST(Run, ASecondUpdateProgramOnTheSameFolderIsRefused) {
+// A run killed while taking its safety copy leaves its scratch file and a
+// journal: the next run removes them.
+TEST(Run, TheNextRunRemovesWhatAKilledSafetyCopyLeft) {
     Session r;
     writeSmallPractice(r.p);
-    platform::InstanceLock running(r.p.folder.dir, nivor::InstanceName);
-    ASSERT_TRUE(running.tryLock());
-    const QByteArray source = readBytes(r.p.file(Labo));
-    EXPECT_EQ(r.go(), UpdateRun::Next::Quit);
-    EXPECT_EQ(r.services.prompts.texts(), QStringList{"Le programme de mise à jour est déjà lancé !"});
-    EXPECT_TRUE(r.services.launcher.started.isEmpty());
-    EXPECT_FALSE(r.exists(Ancien));
-    EXPECT_EQ(readBytes(r.p.file(Labo)), source);
+    const QStringList left = killWhileMaking(r.p.file(Ancien));
+    EXPECT_EQ(r.go(), UpdateRun::Next::Merge);
+    EXPECT_TRUE(r.laboStarted());
+    for (const QString &n : left)
+        EXPECT_FALSE(r.exists(n)) << n.toStdString();
+}
+
+// Another update program on the folder, or a lock file that cannot be made:
+// nothing is touched and the main program is not started.
+TEST(Run, WithoutTheFolderToItselfNothingIsTouched) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "unavailable");
+        Session r;
+        writeSmallPractice(r.p);
+        const QString lockFile = QDir(r.p.folder.dir).filePath(QStringLiteral(".Nivor.lock"));
+        platform::InstanceLock running(r.p.folder.dir, nivor::InstanceName);
+        if (held)
+            ASSERT_TRUE(running.tryLock());
+        else // a link into a folder that is not there: no file can be made
+            ASSERT_TRUE(QFile::link(r.p.folder.dir + QStringLiteral("/absent/verrou"), lockFile));
+        const QByteArray source = readBytes(r.p.file(Labo));
+        EXPECT_EQ(r.go(), UpdateRun::Next::Quit);
+        ASSERT_EQ(r.services.prompts.shown.size(), 1u);
+        if (held) {
+            EXPECT_EQ(r.services.prompts.texts(), QStringList{"Le programme de mise à jour est déjà lancé !"});
+        } else {
+            EXPECT_EQ(r.services.prompts.shown[0].kind, MsgKind::Critical);
+            EXPECT_TRUE(r.services.prompts.shown[0].text.contains(
+                QStringLiteral("écrire dans le dossier '%1'").arg(r.p.folder.dir)));
+        }
+        EXPECT_TRUE(r.services.launcher.started.isEmpty());
+        EXPECT_FALSE(r.exists(Ancien));
+        EXPECT_EQ(readBytes(r.p.file(Labo)), source);
+    }
 }
 
 TEST(Run, RowsRefusedForTheirOwnDataAreCountedAndTheRestMerged) {

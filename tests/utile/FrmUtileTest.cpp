@@ -112,6 +112,16 @@ TEST_F(FrmUtileTest, SaysWhichFileItWorksOnWhenTheProgramsUseAnotherFolder) {
     fake.prompts.no();
     w.CmdRepare_Click();
     EXPECT_EQ(fake.prompts.texts(), QStringList{QStringLiteral("Réparer la base de Quorvel?")});
+
+    // A settings file far too large to be one is not read, and named.
+    writeBytes(f.file(common::files::CheminBase), QByteArray(3 << 20, '/'));
+    fake.prompts.clear();
+    fake.prompts.no();
+    w.CmdRepare_Click();
+    ASSERT_EQ(fake.prompts.shown.size(), 2u);
+    EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(
+        QStringLiteral("Le fichier '%1' est trop volumineux").arg(f.file(common::files::CheminBase))));
+    EXPECT_EQ(w.LblInfo->text(), QStringLiteral("Terminé"));
 }
 
 TEST_F(FrmUtileTest, GoingBackToTheMainProgram) {

@@ -2,6 +2,7 @@
 #include "tests/utile/UtileFixture.h"
 #include "common/db/DatabaseFiles.h"
 #include "common/db/Schema.h"
+#include "tests/support/KilledWrite.h"
 
 #include <QFile>
 #include <QLocale>
@@ -234,4 +235,22 @@ TEST(Maintenance, CrashAtEachStepLosesNothing) {
         EXPECT_EQ(f.names().size() - f.keptDamaged().size(), 2);
         EXPECT_EQ(f.keptDamaged().size(), damaged ? 1 : 0);
     }
+}
+
+// Killed in the middle of writing each file it makes: the next run removes
+// the scratch files and their journals, and only those.
+TEST(Maintenance, TheNextRunRemovesWhatKilledRunsLeft) {
+    UtileFolder f;
+    writeBytes(f.file(QStringLiteral(".Copie de Labo.mdb.AbC123")), "another program's"); // not the tool's
+    const QStringList before = f.names();
+    for (const QString &name : {QStringLiteral(".Labo.mdb.repare"), QStringLiteral("New.mdb"),
+                                QStringLiteral(".ancien_Labo.mdb.tmp"), Ancien,
+                                QStringLiteral("Labo endommagé du 16-12-2026 à 10h05.mdb")})
+        killWhileMaking(f.file(name));
+    Maintenance again(f.folder());
+    const utile::Outcome ok = repairAndCompact(again);
+    ASSERT_TRUE(ok) << ok.message.toStdString();
+    QStringList after = f.names();
+    after.removeAll(Ancien);
+    EXPECT_EQ(after, before);
 }

@@ -55,22 +55,36 @@ void sortSameDate(std::vector<Ligne> &lignes) {
     }
 }
 
+template <class T>
+Read<T> failed(const DataControl &c) {
+    return {T{}, DbFailure::of(c)};
+}
+
 } // namespace
+
+QString pairUnread(const Pair &p) {
+    return QStringLiteral("Les rendez-vous de ") + p.laboratory + QStringLiteral(" avec ") + p.doctor +
+           QStringLiteral(" n'ont pas pu être lus");
+}
 
 QString hourPart(const QString &heure) {
     return heure.isEmpty() ? QString() : QStringLiteral("  (") + heure + QLatin1Char(')');
 }
 
-QStringList appointmentDates(DataControl &travail, const Pair &p) {
+Read<QStringList> appointmentDates(DataControl &travail, const Pair &p) {
     std::vector<Ligne> lignes;
-    if (!p.doctor.isEmpty() && !p.laboratory.isEmpty() && travail.open(newestFirst(pairVisits(p))))
-        for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext())
-            lignes.push_back({dateOf(travail), hourPart(travail.text(Heure))});
+    // Before the database opens, as without a pair, there is nothing to list.
+    if (p.doctor.isEmpty() || p.laboratory.isEmpty() || !travail.database().isOpen())
+        return {};
+    if (!travail.open(newestFirst(pairVisits(p))))
+        return failed<QStringList>(travail);
+    for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext())
+        lignes.push_back({dateOf(travail), hourPart(travail.text(Heure))});
     sortSameDate(lignes);
-    QStringList out;
-    out.reserve(qsizetype(lignes.size()));
+    Read<QStringList> out;
+    out.value.reserve(qsizetype(lignes.size()));
     for (const Ligne &l : lignes)
-        out << l.date + l.suite;
+        out.value << l.date + l.suite;
     return out;
 }
 
@@ -191,11 +205,11 @@ private:
 
 } // namespace
 
-std::optional<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QString &medecin,
-                                               const QDate &aujourdhui) {
+Read<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QString &medecin,
+                                      const QDate &aujourdhui) {
     TodayAndHistory out;
     if (medecin.isEmpty() || !base.isOpen())
-        return out;
+        return {};
     const int today = dayNumber(aujourdhui);
     struct Past {
         int day;
@@ -210,7 +224,7 @@ std::optional<TodayAndHistory> todayAndHistory(const common::db::Database &base,
             past.push_back({day, names.idOf(r.text(ScanLabo))});
     });
     if (!ok)
-        return std::nullopt;
+        return {TodayAndHistory{}, DbFailure::of(base)};
     // A day's laboratories in descending list order; equal names in the
     // reverse of their arrival, as reading the sorted buffer backwards gives them.
     const std::vector<int> rank = names.ranks();
@@ -230,19 +244,18 @@ std::optional<TodayAndHistory> todayAndHistory(const common::db::Database &base,
         }
         out.history << historyLine(date, names.text(p.name));
     }
-    return out;
+    return {std::move(out), {}};
 }
 
-std::optional<QStringList> todayList(const common::db::Database &base, const QString &medecin,
-                                     const QDate &aujourdhui) {
-    QStringList out;
+Read<QStringList> todayList(const common::db::Database &base, const QString &medecin, const QDate &aujourdhui) {
+    Read<QStringList> out;
     if (medecin.isEmpty() || !base.isOpen())
         return out;
     const QString jour = common::formatDate(aujourdhui);
     const RecordSource today =
         doctorVisits(medecin).where("An", jour.mid(6, 4)).where("Mois", jour.mid(3, 2)).where("Jour", jour.mid(0, 2));
-    if (!scanDoctor(base, today, [&](const common::db::ScannedRow &r, int) { out << todayLine(r); }))
-        return std::nullopt;
+    if (!scanDoctor(base, today, [&](const common::db::ScannedRow &r, int) { out.value << todayLine(r); }))
+        return {QStringList{}, DbFailure::of(base)};
     return out;
 }
 
@@ -275,36 +288,45 @@ int historyPlace(int count, const std::function<QString(int)> &lineAt, const QSt
     return lo;
 }
 
-std::optional<QString> dayList(DataControl &travail, const QString &medecin,
-                                    const QString &jour, const QString &mois, const QString &an) {
+Read<QString> dayList(DataControl &travail, const QString &medecin, const QString &jour,
+                      const QString &mois, const QString &an) {
     if (!travail.open(RecordSource(Table::Visite)
                           .where("Medecin", medecin)
                           .where("Jour", jour)
                           .where("Mois", mois)
                           .where("An", an)))
-        return std::nullopt;
+        return failed<QString>(travail);
     QString labos;
     int n = 0;
     for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext(), ++n)
         labos += travail.text(Labo) + hourPart(travail.text(Heure)) + QLatin1Char('\n');
     if (n == 0)
-        return QString();
-    return jour + QLatin1Char('/') + mois + QLatin1Char('/') + an + QLatin1Char('\n') +
-           QString::number(n) + QStringLiteral(" laboratoire(s)\n\n") + labos;
+        return {};
+    return {jour + QLatin1Char('/') + mois + QLatin1Char('/') + an + QLatin1Char('\n') + QString::number(n) +
+                QStringLiteral(" laboratoire(s)\n\n") + labos,
+            {}};
 }
 
 QString dayText(DataControl &travail, const QString &medecin, const QString &jour,
                      const QString &mois, const QString &an) {
-    const QString liste = dayList(travail, medecin, jour, mois, an).value_or(QString());
-    return liste.isEmpty() ? QStringLiteral("Aucun rendez-vous n'est pris pour cette journée.") : liste;
+    const Read<QString> liste = dayList(travail, medecin, jour, mois, an);
+    if (!liste.ok())
+        return failureMessage(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus."), *liste.failure);
+    return liste.value.isEmpty() ? QStringLiteral("Aucun rendez-vous n'est pris pour cette journée.") : liste.value;
 }
 
-QString presentedProducts(DataControl &travail, const Pair &p, const QString &date) {
-    travail.open(pairVisits(p)
-                     .where("Jour", date.mid(0, 2))
-                     .where("Mois", date.mid(3, 2))
-                     .where("An", date.mid(6, 4)));
-    return travail.moveFirst() ? travail.text(ProduitsPresentes) : QString();
+QString presentedProductsUnread(const QString &date, const QString &laboratory) {
+    return QStringLiteral("Les produits présentés le ") + date + QStringLiteral(" par ") + laboratory +
+           QStringLiteral(" n'ont pas pu être lus.");
+}
+
+Read<QString> presentedProducts(DataControl &travail, const Pair &p, const QString &date) {
+    if (!travail.open(pairVisits(p)
+                          .where("Jour", date.mid(0, 2))
+                          .where("Mois", date.mid(3, 2))
+                          .where("An", date.mid(6, 4))))
+        return failed<QString>(travail);
+    return {travail.moveFirst() ? travail.text(ProduitsPresentes) : QString(), {}};
 }
 
 QString monthMask(int positionMois) {
@@ -325,10 +347,12 @@ QString dateMask(const QString &mois, const QString &an) {
     return QStringLiteral("##/") + mois + QLatin1Char('/') + an;
 }
 
-int yearlyCount(DataControl &travail, const Pair &p, const QString &an) {
-    if (!travail.open(pairVisits(p).where("An", an)) || p.doctor.isEmpty() || p.laboratory.isEmpty())
-        return 0;
-    return travail.recordCount();
+Read<int> yearlyCount(DataControl &travail, const Pair &p, const QString &an) {
+    if (!travail.open(pairVisits(p).where("An", an)))
+        return failed<int>(travail);
+    if (p.doctor.isEmpty() || p.laboratory.isEmpty())
+        return {};
+    return {travail.recordCount(), {}};
 }
 
 std::optional<QString> countMessage(const QString &accordees, int n, const QString &labo,
@@ -375,18 +399,25 @@ QString historyLineOf(const Booking &r) {
     return historyLine(s.jour + QLatin1Char('/') + s.mois + QLatin1Char('/') + s.an, r.pair.laboratory);
 }
 
-std::optional<QString> refusal(DataControl &travail, const Booking &r,
-                             const QStringList &joursFeries) {
-    travail.open(pairVisits(r.pair));
+QString sameDayRefusal(const Booking &r) {
+    return r.pair.laboratory + QStringLiteral(" a déjà un RV avec ") + r.pair.doctor + QStringLiteral(" le ") +
+           r.date;
+}
+
+Read<std::optional<QString>> refusal(DataControl &travail, const Booking &r, const QStringList &joursFeries) {
+    using Answer = std::optional<QString>;
+    // A check that could not read says nothing about the day: the booking stops.
+    if (!travail.open(pairVisits(r.pair)))
+        return failed<Answer>(travail);
     for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext())
         if (dateOf(travail) == r.date)
-            return r.pair.laboratory + QStringLiteral(" a déjà un RV avec ") + r.pair.doctor +
-                   QStringLiteral(" le ") + r.date;
+            return {sameDayRefusal(r), {}};
     const QString mois = common::Numero_Mois(r.monthName);
     if (const auto nom = common::holidayName(joursFeries, r.day() + mois))
-        return QStringLiteral("Le ") + r.day() + QLatin1Char('/') + mois +
-               QStringLiteral(" est un jour férié !\n") + *nom;
-    return std::nullopt;
+        return {QStringLiteral("Le ") + r.day() + QLatin1Char('/') + mois + QStringLiteral(" est un jour férié !\n") +
+                    *nom,
+                {}};
+    return {};
 }
 
 bool record(DataControl &travail, const Booking &r, const QString &heure) {
@@ -425,16 +456,17 @@ Cancellation cancel(common::db::Database &base, DataControl &travail, DataContro
     return trouve ? Cancellation::Done : Cancellation::NotFound;
 }
 
-LastAppointment lastAppointment(DataControl &travail, const Pair &p, const QDate &aujourdhui) {
+Read<LastAppointment> lastAppointment(DataControl &travail, const Pair &p, const QDate &aujourdhui) {
+    if (!travail.open(pairVisits(p)))
+        return failed<LastAppointment>(travail);
     LastAppointment out;
-    travail.open(pairVisits(p));
     for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext()) {
         out.none = false;
         const std::optional<QDate> d = common::parseDate(dateOf(travail));
         if (d && *d <= aujourdhui && (!out.date || *d > *out.date))
             out.date = d;
     }
-    return out;
+    return {out, {}};
 }
 
 namespace {
@@ -442,14 +474,20 @@ bool holdsPair(const DataControl &passage, const Pair &p) {
     return passage.hasCurrent() && common::db::sameText(passage.text("Labo"), p.laboratory) &&
            common::db::sameText(passage.text("Medecin"), p.doctor);
 }
+
+DbFailure noRights(const Pair &p) {
+    return {QStringLiteral("Les droits de visite de ") + p.laboratory + QStringLiteral(" avec ") + p.doctor +
+                QStringLiteral(" ne sont pas enregistrés."),
+            common::db::FailureKind::Other};
+}
 } // namespace
 
-bool markMissed(common::db::Database &base, DataControl &travail, DataControl &passage,
-                  const Pair &p, const QDate &date) {
+std::optional<DbFailure> markMissed(common::db::Database &base, DataControl &travail, DataControl &passage,
+                                    const Pair &p, const QDate &date) {
     if (!holdsPair(passage, p))
-        return false;
+        return noRights(p);
     const QString texte = common::formatDate(date);
-    return base.transaction([&] {
+    const bool done = base.transaction([&] {
         if (!travail.open(pairVisits(p)
                               .where("Jour", texte.mid(0, 2))
                               .where("Mois", texte.mid(3, 2))
@@ -460,12 +498,17 @@ bool markMissed(common::db::Database &base, DataControl &travail, DataControl &p
         return passage.edit() && passage.setValue("Abs", true) &&
                passage.setValue("DateAbs", texte) && passage.update();
     });
+    if (done)
+        return std::nullopt;
+    return DbFailure::of(base);
 }
 
-bool clearMissed(DataControl &passage, const Pair &p) {
+std::optional<DbFailure> clearMissed(DataControl &passage, const Pair &p) {
     if (!holdsPair(passage, p))
-        return false;
-    return passage.edit() && passage.setValue("Abs", false) && passage.update();
+        return noRights(p);
+    if (passage.edit() && passage.setValue("Abs", false) && passage.update())
+        return std::nullopt;
+    return DbFailure::of(passage);
 }
 
 } // namespace labo::appointments

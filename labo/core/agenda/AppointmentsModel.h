@@ -4,8 +4,10 @@
 // allowance, the checks and the writing of a booking, the cancellation and
 // the missed appointment. Each reads through the main window's working query
 // on Visite (a data control) and leaves it on its own query, as the window's
-// other procedures expect.
+// other procedures expect. A read that fails gives its failure, never an
+// empty answer: the command it feeds stops and says so.
 #include "common/db/DataControl.h"
+#include "labo/core/DbFailure.h"
 
 #include <QDate>
 #include <QString>
@@ -21,12 +23,16 @@ struct Pair {
     QString laboratory;
 };
 
+// "Les rendez-vous de <laboratory> avec <doctor> n'ont pas pu être lus",
+// without a stop: what a failed read of the pair's appointments says.
+QString pairUnread(const Pair &p);
+
 // "  (14h30)" for a stored hour; "" without one.
 QString hourPart(const QString &heure);
 
 // The laboratory's appointments with the doctor, newest date first: "dd/mm/yyyy"
-// and the hour part.
-QStringList appointmentDates(common::db::DataControl &travail, const Pair &p);
+// and the hour part. None before the database opens.
+Read<QStringList> appointmentDates(common::db::DataControl &travail, const Pair &p);
 
 struct TodayAndHistory {
     QStringList today;   // today's laboratories with their hour part
@@ -35,12 +41,11 @@ struct TodayAndHistory {
 // The doctor's appointments of today and before today, read from the index
 // that holds them (the working query is left alone: nothing reads it after).
 // Rows whose day, month and year do not form a date are in neither list.
-// Nothing when they could not be read (base.lastError()).
-std::optional<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QString &medecin,
-                                               const QDate &aujourdhui);
+// None before the database opens.
+Read<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QString &medecin,
+                                      const QDate &aujourdhui);
 // Today's lines alone, in the same order.
-std::optional<QStringList> todayList(const common::db::Database &base, const QString &medecin,
-                                     const QDate &aujourdhui);
+Read<QStringList> todayList(const common::db::Database &base, const QString &medecin, const QDate &aujourdhui);
 // The history's line of an appointment, and where it goes among `count`
 // lines read by `lineAt`: where a new reading of the history would put it.
 QString historyLine(const QString &date, const QString &labo);
@@ -48,16 +53,19 @@ int historyPlace(int count, const std::function<QString(int)> &lineAt, const QSt
 
 // A day's appointments of the doctor as the agenda and the hour dialog tell
 // them: the date, the number of laboratories and one laboratory a line, with
-// its hour part; "" when there is none, nullopt when they could not be read.
-std::optional<QString> dayList(common::db::DataControl &travail, const QString &medecin,
-                                    const QString &jour, const QString &mois, const QString &an);
-// The same, or "Aucun rendez-vous n'est pris pour cette journée.".
+// its hour part; "" when there is none.
+Read<QString> dayList(common::db::DataControl &travail, const QString &medecin, const QString &jour,
+                      const QString &mois, const QString &an);
+// The same, or "Aucun rendez-vous n'est pris pour cette journée.", or why
+// the day could not be read.
 QString dayText(common::db::DataControl &travail, const QString &medecin,
                      const QString &jour, const QString &mois, const QString &an);
 
 // The products presented at the pair's visit of that day ("dd/mm/yyyy"),
 // one name a line; "" when none were recorded or there is no such visit.
-QString presentedProducts(common::db::DataControl &travail, const Pair &p, const QString &date);
+Read<QString> presentedProducts(common::db::DataControl &travail, const Pair &p, const QString &date);
+// What a failed read of them says.
+QString presentedProductsUnread(const QString &date, const QString &laboratory);
 
 // The booking date box's mask: the day to type, the month and the year
 // fixed ("##/0\9/201\9").
@@ -66,7 +74,7 @@ QString yearMask(const QString &an);   // the year list's text
 QString dateMask(const QString &monthMask, const QString &yearMask);
 
 // The appointments of the pair in the year, past and future.
-int yearlyCount(common::db::DataControl &travail, const Pair &p, const QString &an);
+Read<int> yearlyCount(common::db::DataControl &travail, const Pair &p, const QString &an);
 // The message the count gives against the allowance as stored: at it and
 // over it; nothing under it, and nothing when the allowance is not a whole
 // number (an empty one included).
@@ -90,9 +98,12 @@ Listing listingOf(const Booking &r, const QDate &aujourdhui);
 QString historyLineOf(const Booking &r);
 // Why the booking is refused (a second appointment of the pair that day, a
 // public holiday), in the message to show; nothing when it may go on.
-std::optional<QString> refusal(common::db::DataControl &travail, const Booking &r,
-                             const QStringList &joursFeries);
-// Adds the Visite row; false on a database failure (travail.lastError()).
+Read<std::optional<QString>> refusal(common::db::DataControl &travail, const Booking &r,
+                                     const QStringList &joursFeries);
+// The refusal of a second appointment of the pair that day.
+QString sameDayRefusal(const Booking &r);
+// Adds the Visite row; false on a database failure (travail.lastError(); a
+// key refusal when the pair was booked that day meanwhile).
 bool record(common::db::DataControl &travail, const Booking &r, const QString &heure);
 
 // Cancels the pair's appointment of the day: the Visite row copied into
@@ -107,14 +118,16 @@ struct LastAppointment {
     bool none = true;          // the pair has no appointment at all
     std::optional<QDate> date; // none when every appointment is after today
 };
-LastAppointment lastAppointment(common::db::DataControl &travail, const Pair &p, const QDate &aujourdhui);
+Read<LastAppointment> lastAppointment(common::db::DataControl &travail, const Pair &p,
+                                      const QDate &aujourdhui);
 // Records the missed appointment in one transaction: the Visite row of that
 // day deleted, and the pair's Passage row (held by `passage`) marked absent
-// with that date. False, with nothing changed, on a failure or when
-// `passage` does not hold the pair's row.
-bool markMissed(common::db::Database &base, common::db::DataControl &travail,
-                  common::db::DataControl &passage, const Pair &p, const QDate &date);
-// Stores that the representative came after all (the box unticked by hand).
-bool clearMissed(common::db::DataControl &passage, const Pair &p);
+// with that date. The failure, with nothing changed, when it could not be
+// done or `passage` does not hold the pair's row; nothing when recorded.
+std::optional<DbFailure> markMissed(common::db::Database &base, common::db::DataControl &travail,
+                                    common::db::DataControl &passage, const Pair &p, const QDate &date);
+// Stores that the representative came after all (the box unticked by hand);
+// the failure, or nothing when stored.
+std::optional<DbFailure> clearMissed(common::db::DataControl &passage, const Pair &p);
 
 } // namespace labo::appointments

@@ -48,7 +48,7 @@ namespace {
 // they are counted from the index that holds the day, without reading the
 // appointments themselves.
 std::optional<QHash<QString, int>> countByDay(const Selection &choix, common::db::DataControl &data2,
-                                                 QString &erreur) {
+                                                 std::optional<DbFailure> &failure) {
     QHash<QString, int> compte;
     const common::db::Database &base = data2.database();
     if (!base.isOpen())
@@ -61,7 +61,7 @@ std::optional<QHash<QString, int>> countByDay(const Selection &choix, common::db
                                   .where("An", choix.year)
                                   .where("Medecin", choix.doctor + u' ');
     if (!data2.openDeferred(mois)) {
-        erreur = data2.lastError();
+        failure = DbFailure::of(data2);
         return std::nullopt;
     }
     QHash<QByteArray, int> parJour; // the day texts as stored, few and repeated
@@ -69,7 +69,7 @@ std::optional<QHash<QString, int>> countByDay(const Selection &choix, common::db
             const QUtf8StringView jour = r.text(0);
             ++parJour[QByteArray(jour.data(), jour.size())];
         })) {
-        erreur = base.lastError();
+        failure = DbFailure::of(base);
         return std::nullopt;
     }
     for (auto it = parJour.cbegin(); it != parJour.cend(); ++it)
@@ -88,7 +88,7 @@ Agenda computeAgenda(const Selection &choix, common::db::DataControl &data2,
     a.maxima = common::readWeekdayMaxima(settings, choix.doctor);
     a.holidays = common::joursFeries(choix.year);
 
-    const auto compte = countByDay(choix, data2, a.error);
+    const auto compte = countByDay(choix, data2, a.failure);
     if (!compte)
         return a;
 

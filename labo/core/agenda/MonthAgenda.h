@@ -3,6 +3,7 @@
 // one entry per day with its French names, its count of appointments, and
 // whether it is full (the weekday's maximum reached) or an absence day.
 #include "common/WeekdayMaxima.h"
+#include "labo/core/DbFailure.h"
 
 #include <QSet>
 #include <QString>
@@ -42,7 +43,7 @@ struct Agenda {
     common::WeekdayMaxima maxima{}; // Monday first
     QStringList holidays;          // the year's holidays, "ddmm" + name
     std::vector<AgendaDay> days;   // day d at d - 1; none without a month
-    QString error; // the database's message when the month could not be read (no day then)
+    std::optional<DbFailure> failure; // the month could not be read (no day then)
 };
 
 // Whether a day of weekday `jour` ("lundi"...) is full with `nb` appointments:

@@ -1,6 +1,7 @@
 #include "labo/core/doctors/Doctors.h"
 
 #include "common/TextFile.h"
+#include "labo/core/NameRules.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ namespace {
 // commit fail after the file changed, the file is put back as it was.
 bool withFile(common::db::Database &db, const QString &fichier, const QStringList *avant,
                  const std::function<bool()> &travail, const std::function<bool()> &changeFichier,
-                 QString *erreur) {
+                 DbFailure *failure) {
     bool fichierChange = false;
     bool echecFichier = false;
     const bool ok = db.transaction([&] {
@@ -37,63 +38,78 @@ bool withFile(common::db::Database &db, const QString &fichier, const QStringLis
         else
             QFile::remove(fichier);
     }
-    if (!ok && erreur)
-        *erreur = echecFichier ? QStringLiteral("Le fichier \"%1\" n'a pas pu être écrit.")
-                                     .arg(QFileInfo(fichier).fileName())
-                               : db.lastError();
+    if (!ok && failure)
+        *failure = echecFichier ? DbFailure{QStringLiteral("Le fichier \"%1\" n'a pas pu être écrit.")
+                                                .arg(QFileInfo(fichier).fileName())}
+                                : DbFailure::of(db);
     return ok;
 }
 
 // The doctors file as it is now: no lines when it is missing, nullopt when
 // it cannot be read.
-std::optional<QStringList> currentLines(const QString &fichier, bool *existe, QString *erreur) {
+std::optional<QStringList> currentLines(const QString &fichier, bool *existe, DbFailure *failure) {
     *existe = QFile::exists(fichier);
     if (!*existe)
         return QStringList();
     auto lignes = common::readLines(fichier);
-    if (!lignes && erreur)
-        *erreur = QStringLiteral("Le fichier \"%1\" n'a pas pu être lu.").arg(QFileInfo(fichier).fileName());
+    if (!lignes && failure)
+        *failure = {QStringLiteral("Le fichier \"%1\" n'a pas pu être lu.").arg(QFileInfo(fichier).fileName())};
     return lignes;
 }
 
 } // namespace
 
 QString nameRefusal(const QString &nom, const QStringList &medecinsListes) {
-    for (const QChar c : nom)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ||
-            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return QStringLiteral("Le nom d'un médecin ne peut contenir ni \"/\", ni \"\\\", "
-                                  "ni retour à la ligne, ni caractère de contrôle.");
-    const QString cle = nom.trimmed().toUpper();
-    for (const QString &m : medecinsListes)
-        if (m.trimmed().toUpper() == cle)
-            return QStringLiteral("Nom déjà présent dans la liste !");
+    if (nom.contains(u'/') || nom.contains(u'\\') || names::breaksTheLine(nom))
+        return QStringLiteral("Le nom d'un médecin ne peut contenir ni \"/\", ni \"\\\", "
+                              "ni retour à la ligne, ni caractère de contrôle.");
+    if (names::alreadyListed(nom, medecinsListes))
+        return QStringLiteral("Nom déjà présent dans la liste !");
     return {};
 }
 
-bool add(common::db::Database &db, const QString &fichierMedecins, const QString &nom,
-             const QStringList &laboratories, QString *erreur) {
+Registration add(common::db::Database &db, const QString &fichierMedecins, const QString &nom,
+                 const QStringList &laboratories) {
+    using Outcome = Registration::Outcome;
+    Registration r;
     bool existe = false;
-    const auto avant = currentLines(fichierMedecins, &existe, erreur);
+    const auto avant = currentLines(fichierMedecins, &existe, &r.failure);
     if (!avant)
-        return false;
+        return r;
     const QString medecin = nom.toUpper();
-    return withFile(
+    const bool ok = withFile(
         db, fichierMedecins, existe ? &*avant : nullptr,
         [&] {
+            // Read again under the database's write lock: another workstation
+            // registering a doctor holds it until his line is in the file.
+            bool encore = false;
+            for (const QString &l : currentLines(fichierMedecins, &encore, nullptr).value_or(*avant))
+                if (l.trimmed().toUpper() == medecin.trimmed()) {
+                    r.outcome = Outcome::NameTaken;
+                    r.name = l.toUpper();
+                    return false;
+                }
             for (const QString &labo : laboratories)
                 if (!db.insert(Table::Passage, {{QStringLiteral("Labo"), labo},
-                                                {QStringLiteral("Medecin"), medecin}}))
+                                                {QStringLiteral("Medecin"), medecin}})) {
+                    if (db.lastFailure() == common::db::FailureKind::KeyRefused) {
+                        r.outcome = Outcome::RightsLeft;
+                        r.other = labo;
+                    }
                     return false;
+                }
             return true;
         },
-        [&] { return common::appendLine(fichierMedecins, nom); }, erreur);
+        [&] { return common::appendLine(fichierMedecins, nom); }, &r.failure);
+    if (ok)
+        r.outcome = Outcome::Registered;
+    return r;
 }
 
 bool remove(common::db::Database &db, const QString &fichierMedecins, const QString &medecin,
-              QStringList *restants, QString *erreur) {
+              QStringList *restants, DbFailure *failure) {
     bool existe = false;
-    const auto avant = currentLines(fichierMedecins, &existe, erreur);
+    const auto avant = currentLines(fichierMedecins, &existe, failure);
     if (!avant)
         return false;
     QStringList gardees;
@@ -111,7 +127,7 @@ bool remove(common::db::Database &db, const QString &fichierMedecins, const QStr
                 return !QFile::exists(fichierMedecins) || QFile::remove(fichierMedecins);
             return common::writeLines(fichierMedecins, gardees);
         },
-        erreur);
+        failure);
     if (ok && restants)
         *restants = gardees;
     return ok;

@@ -5,6 +5,7 @@
 // last, inside the transaction, so a failure on either side leaves both as
 // they were.
 #include "common/db/Database.h"
+#include "labo/core/Registration.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,14 +18,16 @@ namespace labo::doctors {
 QString nameRefusal(const QString &nom, const QStringList &medecinsListes);
 
 // Adds a `Passage` row for the doctor (in upper case) with every laboratory,
-// and the name as typed at the end of the doctors file.
-bool add(common::db::Database &db, const QString &fichierMedecins, const QString &nom,
-             const QStringList &laboratories, QString *erreur = nullptr);
+// and the name as typed at the end of the doctors file. A doctor the file
+// names by then (registered from another workstation) is NameTaken; rights
+// of that name still stored are RightsLeft.
+Registration add(common::db::Database &db, const QString &fichierMedecins, const QString &nom,
+                 const QStringList &laboratories);
 
 // Deletes the doctor's appointments and visiting rights and the lines of the
 // doctors file that name him (letter case ignored), the file itself when no
 // doctor is left. `restants`: the lines kept.
 bool remove(common::db::Database &db, const QString &fichierMedecins, const QString &medecin,
-              QStringList *restants, QString *erreur = nullptr);
+              QStringList *restants, DbFailure *failure = nullptr);
 
 } // namespace labo::doctors

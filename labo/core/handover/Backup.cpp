@@ -39,6 +39,7 @@ FileResult makeBackup(const common::Paths &paths) {
     if (!dossier.mkpath(QStringLiteral(".")))
         return failure(QStringLiteral("Le dossier '%1' ne peut pas être créé.")
                          .arg(QDir::toNativeSeparators(dossier.path())));
+    common::db::removeScratchLeftovers(dossier.path(), {CopieBase}); // of a backup killed before its end
     if (FileResult r = common::db::copyDatabase(paths.databaseFile(Base), dossier.filePath(CopieBase)); !r)
         return r;
     for (const QString &nom : {Medoc, Medecin})

@@ -18,11 +18,13 @@ using namespace common::files;
 using common::db::FileResult;
 
 FolderState folderState(const common::Paths &p) {
+    // The three names alone are also a restored folder: the user's own
+    // database beside the shipped empty copy. Only the mark says update.
+    if (nivor::updatePending(nivor::Folder(p.programDir)))
+        return FolderState::UpdatePending;
     const bool base = QFile::exists(p.programFile(Base));
     const bool copie = QFile::exists(p.programFile(CopieBase));
     const bool nivor = QFile::exists(p.programFile(ProgNivor));
-    if (base && copie && nivor)
-        return FolderState::UpdatePending;
     if (!base && copie)
         return FolderState::Installation;
     if (nivor)
@@ -30,9 +32,16 @@ FolderState folderState(const common::Paths &p) {
     return FolderState::Normal;
 }
 
+QString pendingUpdateProblem(const common::Paths &p) {
+    for (const QString &name : {Base, CopieBase})
+        if (const QString why = common::db::notADatabaseFile(p.programFile(name)); !why.isEmpty())
+            return why;
+    return {};
+}
+
 bool updateRunning(const common::Paths &p) {
     platform::InstanceLock probe(p.programDir, nivor::InstanceName);
-    return !probe.tryLock(); // released at once by the destructor
+    return probe.acquire() == platform::InstanceLock::Attempt::Held; // released at once by the destructor
 }
 
 bool installDatabase(const common::Paths &p) {
@@ -49,9 +58,12 @@ FileResult refused(const nivor::Gate &gate, const QString &operation) {
     return {true, {}};
 }
 
+QString renameOperation(const QString &de, const QString &vers) {
+    return QStringLiteral("renommage de %1 en %2").arg(QFileInfo(de).fileName(), QFileInfo(vers).fileName());
+}
+
 FileResult renameFile(const nivor::Gate &gate, const QString &de, const QString &vers) {
-    const FileResult r = refused(gate, QStringLiteral("renommage de %1 en %2")
-                                           .arg(QFileInfo(de).fileName(), QFileInfo(vers).fileName()));
+    const FileResult r = refused(gate, renameOperation(de, vers));
     return r ? common::db::renameDatabase(de, vers) : r;
 }
 
@@ -88,7 +100,13 @@ std::optional<nivor::Recovery> resumeExchange(const common::Paths &p, const nivo
 
 Exchange exchangeNames(const common::Paths &p, const nivor::Gate &gate) {
     const nivor::Folder f(p.programDir);
-    FileResult r = renameFile(gate, f.target(), f.exchangeName());
+    // The mark before any name changes: from the first rename on, the start
+    // and the update program read the folder as an update under way.
+    FileResult r = refused(gate, renameOperation(f.target(), f.exchangeName()));
+    if (r)
+        r = nivor::markUpdate(f);
+    if (r)
+        r = common::db::renameDatabase(f.target(), f.exchangeName());
     if (r)
         r = takeOutUpdateProgram(gate, f);
     if (r)
@@ -103,6 +121,8 @@ Exchange exchangeNames(const common::Paths &p, const nivor::Gate &gate) {
         e.doctorsDatabase = retour->startMain;
         e.error += QLatin1Char('\n') + report(*retour);
     }
+    if (e.doctorsDatabase)
+        nivor::unmarkUpdate(f);
     return e;
 }
 

@@ -14,13 +14,17 @@
 namespace labo::handover {
 
 enum class FolderState {
-    UpdatePending,       // "Labo.mdb", "Copie de Labo.mdb" and "Nivor" in the program folder
+    UpdatePending,       // "Labo.mdb", "Copie de Labo.mdb", "Nivor" and the update command's mark
     Installation,        // no "Labo.mdb" yet, the shipped "Copie de Labo.mdb" is there
     UpdateProgramToPark, // "Nivor" left in the program folder after an update
     Normal,
 };
 
 FolderState folderState(const common::Paths &paths);
+
+// Why a pending update cannot be merged: "Labo.mdb" or "Copie de Labo.mdb"
+// is not a file (a folder, a named pipe); empty when it can.
+QString pendingUpdateProblem(const common::Paths &paths);
 
 // Whether an update program runs on this program folder now.
 bool updateRunning(const common::Paths &paths);
@@ -42,8 +46,9 @@ bool parkUpdateProgram(const common::Paths &paths);
 std::optional<nivor::Recovery> resumeExchange(const common::Paths &paths, const nivor::Gate &gate = {});
 
 // The update command's exchange, from "Labo.mdb" (the doctor's) and "Copie
-// de Labo.mdb" (the secretary's) with the update program parked: the copy
-// steps aside as "Tmp_Labo.mdb", the update program leaves "Sauvegarde",
+// de Labo.mdb" (the secretary's) with the update program parked: the folder
+// is marked as under update, the copy steps aside as "Tmp_Labo.mdb" (both in
+// the first step), the update program leaves "Sauvegarde",
 // the doctor's database becomes "Copie de Labo.mdb" and the copy "Labo.mdb".
 // The update program is out before the last rename: three files without it
 // would read as a copy received, the wrong way round.

@@ -1,5 +1,7 @@
 #include "labo/core/laboratories/Laboratories.h"
 
+#include "labo/core/NameRules.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -9,30 +11,65 @@ namespace labo::laboratories {
 using common::db::RecordSource;
 using common::db::Table;
 
-bool add(common::db::Database &db, const QString &labo, const QStringList &doctors,
-             QString *erreur) {
-    const bool ok = db.transaction([&] {
-        if (!db.insert(Table::Labo, {{QStringLiteral("Labo"), labo}}))
-            return false;
-        for (const QString &m : doctors)
-            if (!db.insert(Table::Passage, {{QStringLiteral("Labo"), labo}, {QStringLiteral("Medecin"), m}}))
-                return false;
-        return true;
-    });
-    if (!ok && erreur)
-        *erreur = db.lastError();
-    return ok;
+QString nameRefusal(const QString &nom, const QStringList &listed) {
+    if (names::breaksTheLine(nom))
+        return QStringLiteral("Le nom d'un laboratoire ne peut contenir ni retour à la ligne, ni tabulation, "
+                              "ni caractère de contrôle.");
+    if (names::alreadyListed(nom, listed))
+        return QStringLiteral("Nom déjà présent dans la liste !");
+    return {};
 }
 
-bool remove(common::db::Database &db, const QString &labo, QString *erreur) {
+std::optional<QStringList> orderedNames(const common::db::Database &db) {
+    const auto labos = db.select(RecordSource(Table::Labo).orderBy("Labo"));
+    if (!labos)
+        return std::nullopt;
+    QStringList out;
+    out.reserve(labos->size());
+    for (int r = 0; r < labos->size(); ++r)
+        out << labos->text(r, 0);
+    return out;
+}
+
+Registration add(common::db::Database &db, const QString &labo, const QStringList &doctors) {
+    Registration r;
+    const bool ok = db.transaction([&] {
+        if (!db.insert(Table::Labo, {{QStringLiteral("Labo"), labo}})) {
+            if (db.lastFailure() == common::db::FailureKind::KeyRefused)
+                r.outcome = Registration::Outcome::NameTaken;
+            return false;
+        }
+        for (const QString &m : doctors)
+            if (!db.insert(Table::Passage, {{QStringLiteral("Labo"), labo}, {QStringLiteral("Medecin"), m}})) {
+                if (db.lastFailure() == common::db::FailureKind::KeyRefused) {
+                    r.outcome = Registration::Outcome::RightsLeft;
+                    r.other = m;
+                }
+                return false;
+            }
+        return true;
+    });
+    if (ok) {
+        r.outcome = Registration::Outcome::Registered;
+        return r;
+    }
+    r.failure = DbFailure::of(db);
+    if (r.outcome == Registration::Outcome::NameTaken) {
+        const auto stored = db.select(RecordSource(Table::Labo).where("Labo", labo));
+        r.name = stored && !stored->empty() ? stored->text(0, 0) : labo;
+    }
+    return r;
+}
+
+bool remove(common::db::Database &db, const QString &labo, DbFailure *failure) {
     const bool ok = db.transaction([&] {
         for (Table t : {Table::Labo, Table::Visite, Table::Passage, Table::Produit})
             if (!db.remove(RecordSource(t).where("Labo", labo)))
                 return false;
         return true;
     });
-    if (!ok && erreur)
-        *erreur = db.lastError();
+    if (!ok && failure)
+        *failure = DbFailure::of(db);
     return ok;
 }
 
@@ -51,17 +88,24 @@ Photo readPhoto(const QString &chemin, QImage *image) {
     if (chemin.isEmpty())
         return Photo::NoPath;
     const QFileInfo f(chemin);
-    // Only a regular file is read: a device or a pipe would never end.
-    if (f.isFile()) {
-        QImageReader lecteur(chemin);
-        *image = lecteur.read();
-        return image->isNull() ? Photo::Unreadable : Photo::Shown;
-    }
     // A path relative or from another system, or a folder not mounted, says
-    // nothing about the file: it is kept.
-    if (f.isAbsolute() && !f.exists() && !f.isSymLink() && f.absoluteDir().exists())
-        return Photo::Gone;
-    return Photo::Unreadable;
+    // nothing about the file.
+    if (!f.isAbsolute() || !f.absoluteDir().exists())
+        return Photo::Unavailable;
+    if (!f.exists()) // a link leads elsewhere, maybe where nothing is mounted now
+        return f.isSymLink() ? Photo::Unavailable : Photo::Wrong;
+    // Only a regular file is read: a device or a pipe would never end.
+    if (!f.isFile())
+        return Photo::Wrong;
+    QImageReader lecteur(chemin);
+    lecteur.setAutoTransform(true);
+    *image = lecteur.read();
+    if (!image->isNull())
+        return Photo::Shown;
+    const auto erreur = lecteur.error();
+    return erreur == QImageReader::UnsupportedFormatError || erreur == QImageReader::InvalidDataError
+               ? Photo::Wrong
+               : Photo::Unavailable;
 }
 
 } // namespace labo::laboratories

@@ -3,20 +3,31 @@
 // laboratories list: registering and deleting a laboratory, the quick search
 // by first letters, today's line of a laboratory, the representative's photo.
 #include "common/db/Database.h"
+#include "labo/core/Registration.h"
 
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace labo::laboratories {
 
-// Adds the `Labo` row and its `Passage` row with every doctor, all or nothing.
-bool add(common::db::Database &db, const QString &labo, const QStringList &doctors,
-             QString *erreur = nullptr);
+// Why a name cannot be given to a new laboratory, in the program's words;
+// empty when it can. A name is a line of the lists and the key of the rows.
+QString nameRefusal(const QString &nom, const QStringList &listed);
+
+// Every laboratory of the `Labo` table, in the table's order of names;
+// nullopt when the table cannot be read.
+std::optional<QStringList> orderedNames(const common::db::Database &db);
+
+// Adds the `Labo` row and its `Passage` row with every doctor, all or
+// nothing. The keys refuse a laboratory registered meanwhile (NameTaken,
+// with its stored name) and rights of the name still stored (RightsLeft).
+Registration add(common::db::Database &db, const QString &labo, const QStringList &doctors);
 
 // Deletes the laboratory's `Labo`, `Visite`, `Passage` and `Produit` rows,
 // all or nothing. Its studies and its cancelled appointments stay.
-bool remove(common::db::Database &db, const QString &labo, QString *erreur = nullptr);
+bool remove(common::db::Database &db, const QString &labo, DbFailure *failure = nullptr);
 
 // The first item (in list order) that begins with `debut`, letter case
 // ignored; -1 when none does.
@@ -26,12 +37,15 @@ int quickSearch(const QStringList &items, const QString &debut);
 // hour in brackets, without its blanks.
 QString laboratoryOfTodayLine(const QString &ligne);
 
-// What the stored photo path gives.
+// What the stored photo path gives: the one rule of the selection and of
+// the photo chooser.
 enum class Photo {
-    NoPath,     // no path: no picture, nothing to say
-    Shown,      // loaded
-    Gone,       // the file is gone from a folder that is there: the path is to be forgotten
-    Unreadable, // anything else (folder not there, not a regular file, not a picture): the path stays
+    NoPath,      // no path: no picture, nothing to say
+    Shown,       // loaded
+    Wrong,       // leads to no picture for good (gone from its folder, not a picture, not a
+                 // regular file): the path is to be forgotten
+    Unavailable, // cannot be read now (its folder not there, a path of another system, no
+                 // permission): the path stays for when it can
 };
 Photo readPhoto(const QString &chemin, QImage *image);
 

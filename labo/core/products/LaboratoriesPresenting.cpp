@@ -18,12 +18,12 @@ constexpr int AheadDays = 400;
 
 QString dateField(const std::optional<QDate> &d) { return d ? common::formatDate(*d) : QString(10, u' '); }
 
-void readDates(DataControl &travail, PresentingLaboratory &l, const QString &doctor, const QDate &today) {
+bool readDates(DataControl &travail, PresentingLaboratory &l, const QString &doctor, const QDate &today) {
     if (doctor.isEmpty())
-        return;
+        return true;
     const QDate limit = today.addDays(AheadDays);
     if (!travail.open(RecordSource(Table::Visite).where("Labo", l.laboratory.trimmed()).where("Medecin", doctor)))
-        return;
+        return false;
     for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext()) {
         const std::optional<QDate> d = common::parseDate(travail.text("Jour") + QLatin1Char('/') +
                                                          travail.text("Mois") + QLatin1Char('/') +
@@ -37,21 +37,26 @@ void readDates(DataControl &travail, PresentingLaboratory &l, const QString &doc
             l.next = d;
         }
     }
+    return true;
 }
 
 } // namespace
 
-std::vector<PresentingLaboratory> laboratoriesPresenting(DataControl &produits, DataControl &travail,
-                                                         const QString &product, const QString &doctor,
-                                                         const QDate &today) {
-    std::vector<PresentingLaboratory> out;
-    if (!produits.open(RecordSource(Table::Produit).where("Produit", product)))
+Read<std::vector<PresentingLaboratory>> laboratoriesPresenting(DataControl &produits, DataControl &travail,
+                                                               const QString &product, const QString &doctor,
+                                                               const QDate &today) {
+    Read<std::vector<PresentingLaboratory>> out;
+    if (!produits.database().isOpen())
         return out;
+    // A comment that could not be written back fails the move, not the read.
+    if (!produits.open(RecordSource(Table::Produit).where("Produit", product)) && !produits.hasCurrent())
+        return {{}, DbFailure::of(produits)};
     for (bool ok = produits.moveFirst(); ok; ok = produits.moveNext())
-        out.push_back({produits.text("Labo"), std::nullopt, std::nullopt});
-    for (PresentingLaboratory &l : out)
-        readDates(travail, l, doctor, today);
-    sortForList(out);
+        out.value.push_back({produits.text("Labo"), std::nullopt, std::nullopt});
+    for (PresentingLaboratory &l : out.value)
+        if (!readDates(travail, l, doctor, today))
+            return {{}, DbFailure::of(travail)};
+    sortForList(out.value);
     return out;
 }
 

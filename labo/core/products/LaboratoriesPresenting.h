@@ -8,6 +8,7 @@
 //              31-33  blanks
 //              34-43  the next appointment, or blanks
 #include "common/db/DataControl.h"
+#include "labo/core/DbFailure.h"
 
 #include <QDate>
 #include <QString>
@@ -26,8 +27,9 @@ struct PresentingLaboratory {
 // visit first, then (same day, or never seen) by name in reverse order.
 // Reads the product's rows through `produits` and each laboratory's
 // appointments with the doctor through `travail`, which stays on the last
-// laboratory's. Without a doctor, no dates.
-std::vector<PresentingLaboratory> laboratoriesPresenting(common::db::DataControl &produits,
+// laboratory's. Without a doctor, no dates. A read that fails gives its
+// failure: a laboratory's dates are then unknown, not absent.
+Read<std::vector<PresentingLaboratory>> laboratoriesPresenting(common::db::DataControl &produits,
                                                          common::db::DataControl &travail,
                                                          const QString &product, const QString &doctor,
                                                          const QDate &today);

@@ -29,7 +29,9 @@ QString toStored(const QStringList &names) {
 PairVisits pairVisits(DataControl &travail, const appointments::Pair &p, const QDate &today) {
     PairVisits out;
     std::vector<std::pair<QDate, Visit>> earlier;
-    if (travail.open(RecordSource(Table::Visite).where("Labo", p.laboratory).where("Medecin", p.doctor)))
+    if (!travail.open(RecordSource(Table::Visite).where("Labo", p.laboratory).where("Medecin", p.doctor)))
+        out.failure = DbFailure::of(travail);
+    else
         for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext()) {
             out.any = true;
             Visit v{travail.rowid(), travail.text("Medecin"), travail.text("Labo"),

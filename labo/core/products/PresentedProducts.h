@@ -32,6 +32,7 @@ struct PairVisits {
     bool any = false;            // the pair has appointments at all
     std::optional<Visit> today;  // the first of today's, in the rows' order
     std::vector<Visit> earlier;  // before today, latest first
+    std::optional<DbFailure> failure; // they could not be read (nothing else is then known)
 };
 // The pair's appointments as the products-presented button looks at them,
 // read through the working query on Visite (left on the pair's rows). Rows

@@ -14,31 +14,47 @@ RecordSource productRow(const QString &labo, const QString &product) {
     return rowsOf(labo).where("Produit", product);
 }
 
-bool exists(const DataControl &produits, const QString &labo, const QString &product) {
-    return produits.database().count(productRow(labo, product)).value_or(0) > 0;
+// Whether the laboratory has the product; nullopt when that could not be read.
+std::optional<bool> exists(const DataControl &produits, const QString &labo, const QString &product) {
+    const auto n = produits.database().count(productRow(labo, product));
+    return n ? std::optional<bool>(*n > 0) : std::nullopt;
 }
 
 } // namespace
 
-QStringList productsOf(DataControl &produits, const QString &labo) {
-    QStringList out;
-    if (produits.open(rowsOf(labo)))
-        for (bool ok = produits.moveFirst(); ok; ok = produits.moveNext())
-            out << produits.text("Produit");
+Read<QStringList> productsOf(DataControl &produits, const QString &labo) {
+    Read<QStringList> out;
+    // Before the database opens, there is nothing to list.
+    if (!produits.database().isOpen())
+        return out;
+    // A comment that could not be written back fails the move, not the read.
+    if (!produits.open(rowsOf(labo)) && !produits.hasCurrent())
+        return {{}, DbFailure::of(produits)};
+    for (bool ok = produits.moveFirst(); ok; ok = produits.moveNext())
+        out.value << produits.text("Produit");
     return out;
 }
 
-Addition addProduct(DataControl &produits, const QString &labo, const QString &product) {
-    if (!produits.open(RecordSource(Table::Produit)))
+Addition addProduct(DataControl &produits, const QString &labo, const QString &product, DbFailure *failure) {
+    const auto failed = [&](const DbFailure &why) {
+        if (failure)
+            *failure = why;
         return Addition::Failed;
-    if (exists(produits, labo, product))
+    };
+    if (!produits.open(RecordSource(Table::Produit)))
+        return failed(DbFailure::of(produits));
+    const std::optional<bool> there = exists(produits, labo, product);
+    if (!there)
+        return failed(DbFailure::of(produits.database()));
+    if (*there)
         return Addition::AlreadyThere;
     if (produits.addNew() && produits.setValue("Labo", labo) && produits.setValue("Produit", product) &&
         produits.update())
         return Addition::Added;
+    const DbFailure refused = DbFailure::of(produits);
     produits.cancelUpdate();
     // The key refuses a product another workstation added since the look above.
-    return exists(produits, labo, product) ? Addition::AlreadyThere : Addition::Failed;
+    return exists(produits, labo, product).value_or(false) ? Addition::AlreadyThere : failed(refused);
 }
 
 bool removeProduct(DataControl &produits, const QString &labo, const QString &product) {

@@ -3,6 +3,7 @@
 // window's products data control (Data4), which each function points at the
 // rows it needs and leaves there: the comment box follows that control.
 #include "common/db/DataControl.h"
+#include "labo/core/DbFailure.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,15 +12,17 @@ namespace labo::products {
 
 // The laboratory's products, in the order the rows come; the control stays
 // on them.
-QStringList productsOf(common::db::DataControl &produits, const QString &labo);
+Read<QStringList> productsOf(common::db::DataControl &produits, const QString &labo);
 
 enum class Addition {
     Added,
     AlreadyThere, // the laboratory has it already (maybe added meanwhile by another workstation)
-    Failed,       // produits.lastError() says why
+    Failed,       // `failure` says why; nothing was added
 };
-// Adds the laboratory's product, its comment empty.
-Addition addProduct(common::db::DataControl &produits, const QString &labo, const QString &product);
+// Adds the laboratory's product, its comment empty; never past a look for it
+// that failed.
+Addition addProduct(common::db::DataControl &produits, const QString &labo, const QString &product,
+                    DbFailure *failure = nullptr);
 
 // Deletes the laboratory's product; true when it is gone (also when another
 // workstation deleted it first).

@@ -1,5 +1,6 @@
 #include "tests/common/db/DbFixture.h"
 #include "common/db/DataControl.h"
+#include "tests/support/PageMap.h"
 
 #include <QStringList>
 #include <functional>
@@ -253,6 +254,44 @@ TEST(DataControl, StudiesAreFoundByTheirNumber) {
               QVariant(QStringLiteral("Premier patient inclus.\nSuite en mars.")));
 }
 
+// The kind of a failure travels with its message: a row its table's key
+// refuses, and a damaged page met by a read (said in French, not SQLite's
+// English), through the connection and through a data control alike.
+TEST(DataControl, AKeyRefusalAndADamagedPageAreToldApart) {
+    TestDb t;
+    t.addLabo(QStringLiteral("ALPHA"));
+    EXPECT_FALSE(t.db.insert(Table::Labo, {{QStringLiteral("Labo"), QStringLiteral("alpha ")}}));
+    EXPECT_EQ(t.db.lastFailure(), FailureKind::KeyRefused);
+    DataControl d(t.db, RecordSource(Table::Labo));
+    ASSERT_TRUE(d.refresh() && d.addNew() && d.setValue(u"Labo", QStringLiteral("Alpha")));
+    EXPECT_FALSE(d.update());
+    EXPECT_EQ(d.lastFailure(), FailureKind::KeyRefused);
+    EXPECT_TRUE(t.db.transaction([&] {
+        for (int i = 0; i < 300; ++i)
+            t.addVisite(QStringLiteral("DUPONT"), QStringLiteral("ALPHA"), QString::number(i), QStringLiteral("01"),
+                        QStringLiteral("2025"), QStringLiteral("PRODUIT\n").repeated(4));
+        return true;
+    }));
+    t.db.close();
+    const PageMap map(t.path);
+    const TreeLayout &visite = map.table(Table::Visite);
+    ASSERT_GT(visite.leaves.size(), 2u);
+    zeroPage(t.path, map.pageSize, visite.leaves[1]);
+
+    Database db = Database::open(t.path).db;
+    ASSERT_TRUE(db.isOpen());
+    const QString damaged = QStringLiteral("La base de données '%1' est endommagée.").arg(t.path);
+    EXPECT_FALSE(db.select(RecordSource(Table::Visite).where(u"Medecin", QStringLiteral("DUPONT"))));
+    EXPECT_EQ(db.lastFailure(), FailureKind::Damaged);
+    EXPECT_EQ(db.lastError(), damaged);
+    DataControl data2(db);
+    EXPECT_FALSE(data2.open(RecordSource(Table::Visite).where(u"Labo", QStringLiteral("ALPHA"))));
+    EXPECT_EQ(data2.lastFailure(), FailureKind::Damaged);
+    EXPECT_EQ(data2.lastError(), damaged);
+    EXPECT_EQ(data2.recordCount(), 0);
+    db.close();
+}
+
 TEST(DataControl, ValidateSeesEachRowBeforeItIsLeftAndItsChangesAreWritten) {
     TwoLabos t;
     DataControl data1(t.db);
@@ -304,4 +343,83 @@ TEST(Database, ChangeStampMovesWithEveryWriteOfThisOrAnotherConnection) {
     EXPECT_EQ(t.db.changeStamp(), own);
     other.db.insert(Table::Labo, {{QStringLiteral("Labo"), QStringLiteral("BETA")}});
     EXPECT_NE(t.db.changeStamp(), own);
+}
+
+// A row's changes that cannot be written: none of them is, the handler hears
+// which row and columns, and the move goes on.
+TEST(DataControl, AFailedWriteBackWritesNothingOfTheRowAndIsHandedOver) {
+    struct Case {
+        const char *name;
+        FailureKind kind;
+        std::function<void(TwoLabos &)> spoil;
+    };
+    const Case cases[] = {
+        {"key refused", FailureKind::KeyRefused, [](TwoLabos &) {}},
+        {"damaged index", FailureKind::Damaged,
+         [](TwoLabos &t) {
+             t.db.close();
+             const PageMap map(t.path);
+             for (const QString &index : map.indexesOf(Table::Labo))
+                 zeroPage(t.path, map.pageSize, map.trees.at(index).root);
+             t.db = Database::open(t.path).db;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoLabos t;
+        c.spoil(t);
+        ASSERT_TRUE(t.db.isOpen());
+        DataControl data1(t.db, RecordSource(Table::Labo)); // a walk of the table reads no index
+        BoundField labo(data1, u"Labo"), nom(data1, u"Nom");
+        std::vector<WriteBackFailure> told;
+        data1.setWriteBackFailed([&](const WriteBackFailure &f) { told.push_back(f); });
+        ASSERT_TRUE(data1.refresh() && data1.moveFirst());
+        labo.setText(QStringLiteral("beta")); // BETA's key, in other letters
+        nom.setText(QStringLiteral("Annie"));
+
+        EXPECT_TRUE(data1.moveNext());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].kind, c.kind);
+        EXPECT_EQ(told[0].rowid, t.a);
+        EXPECT_EQ(told[0].text(u"Labo"), QStringLiteral("ALPHA")) << "the row as read";
+        EXPECT_EQ(told[0].columns, (QStringList{QStringLiteral("Labo"), QStringLiteral("Nom")}));
+        EXPECT_EQ(data1.lastFailure(), c.kind);
+        EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Anne")));
+        EXPECT_EQ(t.column(t.a, "Labo"), QVariant(QStringLiteral("ALPHA")));
+        EXPECT_EQ(nom.text(), QStringLiteral("Bruno")) << "the next row shows";
+        data1.close();
+        EXPECT_EQ(told.size(), 1u) << "nothing left to write";
+    }
+}
+
+// Written in place, a failed change stays to be written again or discarded.
+TEST(DataControl, WriteBackInPlaceKeepsAFailedChange) {
+    TwoLabos t;
+    DataControl data1(t.db);
+    BoundField labo(data1, u"Labo"), nom(data1, u"Nom");
+    bool told = false;
+    data1.setWriteBackFailed([&](const WriteBackFailure &) { told = true; });
+    ASSERT_TRUE(data1.open(laboNamed(QStringLiteral("ALPHA"))));
+    EXPECT_FALSE(data1.writeBack()) << "nothing to write";
+    labo.setText(QStringLiteral("BETA"));
+    nom.setText(QStringLiteral("Annie"));
+
+    const auto failure = data1.writeBack();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, FailureKind::KeyRefused);
+    EXPECT_FALSE(told) << "the caller says it";
+    EXPECT_TRUE(nom.isChanged() && labo.isChanged());
+    EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Anne")));
+
+    labo.setText(QStringLiteral("ALPHA"));
+    EXPECT_FALSE(data1.writeBack());
+    EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Annie")));
+    EXPECT_FALSE(nom.isChanged());
+
+    nom.setText(QStringLiteral("Anouk"));
+    data1.discardChanges();
+    EXPECT_EQ(nom.text(), QStringLiteral("Annie"));
+    data1.close();
+    EXPECT_FALSE(told);
+    EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Annie")));
 }

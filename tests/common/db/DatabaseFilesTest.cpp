@@ -1,6 +1,9 @@
 #include "tests/common/db/DbFixture.h"
 #include "common/db/DatabaseFiles.h"
+#include "tests/support/KilledWrite.h"
+#include "tests/support/TestDirs.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -182,4 +185,77 @@ TEST(DatabaseFiles, RefusesAFileInTheMiddleOfAWrite) {
     EXPECT_TRUE(QFileInfo::exists(t.path));
     EXPECT_FALSE(QFileInfo::exists(t.dirs.database(QStringLiteral("x.mdb"))));
     EXPECT_TRUE(settleDatabase(t.path));
+}
+
+// A folder or a named pipe where a database file is expected: every step
+// says what it is, and none opens it (a pipe would wait for a writer).
+TEST(DatabaseFiles, AFolderOrAPipeIsSaidAsWhatItIsAndNeverOpened) {
+    TestDb t;
+    const QString folder = t.dirs.database(QStringLiteral("dossier.mdb"));
+    const QString pipe = t.dirs.database(QStringLiteral("tube.mdb"));
+    const QString missing = t.dirs.database(QStringLiteral("absent.mdb"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        QString path, says;
+    } cases[] = {
+        {t.path, {}},
+        {missing, QStringLiteral("Le fichier '%1' est introuvable.").arg(missing)},
+        {folder, QStringLiteral("'%1' est un dossier, et non un fichier de base de données.").arg(folder)},
+        {pipe, QStringLiteral("'%1' est un tube nommé (FIFO), et non un fichier de base de données.").arg(pipe)},
+    };
+    const QString elsewhere = t.dirs.database(QStringLiteral("copie.mdb"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(notADatabaseFile(c.path), c.says);
+        if (c.says.isEmpty())
+            continue;
+        EXPECT_EQ(copyDatabase(c.path, elsewhere).error, c.says);
+        EXPECT_EQ(compactDatabase(c.path, elsewhere).error, c.says);
+        EXPECT_EQ(renameDatabase(c.path, elsewhere).error, c.says);
+        EXPECT_EQ(replaceDatabase(c.path, elsewhere).error, c.says);
+        OpenOptions readOnly;
+        readOnly.readOnly = true;
+        EXPECT_EQ(Database::open(c.path).message, c.says);
+        EXPECT_EQ(Database::open(c.path, readOnly).message, c.says);
+        EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    }
+    // Nothing to settle in a pipe: it is refused, unopened, and stays.
+    EXPECT_FALSE(settleDatabase(pipe));
+    EXPECT_FALSE(removeDatabase(folder));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// A run killed while making a file leaves its scratch file and a hot
+// journal; the one naming rule finds both, and nothing else.
+TEST(DatabaseFiles, LeftoversOfAKilledRunAreFoundByTheirName) {
+    TestDirs d;
+    const QString folder = d.paths.programDir;
+    const QStringList killed = killWhileMaking(d.program(QStringLiteral("Ancien1_Labo.mdb")));
+    const QStringList others{QStringLiteral("Labo.mdb"), QStringLiteral("Ancien1_Labo.mdb"),
+                             QStringLiteral(".Nivor.lock"), QStringLiteral(".Labo.mdb.AbC123"),
+                             QStringLiteral(".Ancien1_Labo.mdb.AbC12"), QStringLiteral("Ancien1_Labo.mdb.AbC123")};
+    for (const QString &n : others)
+        writeBytes(d.program(n), "x");
+    EXPECT_EQ(removeScratchLeftovers(folder, {QStringLiteral("Copie de Labo.mdb")}), 0);
+    EXPECT_EQ(removeScratchLeftovers(folder, {QStringLiteral("Ancien1_*.mdb")}), 2);
+    for (const QString &n : killed)
+        EXPECT_FALSE(QFileInfo::exists(d.program(n))) << n.toStdString();
+    for (const QString &n : others)
+        EXPECT_TRUE(QFileInfo::exists(d.program(n))) << n.toStdString();
+}
+
+// A program left open while a repair puts another file in its database's
+// place is told, in its own words, to start again.
+TEST(DatabaseFiles, AConnectionOnAFileSinceReplacedSaysSo) {
+    TestDb t;
+    t.addLabo(QStringLiteral("ALPHA"));
+    const QString repaired = t.makeDatabase(QStringLiteral("New.mdb"));
+    ASSERT_TRUE(QFile::link(t.path, t.dirs.database(QStringLiteral("ancien_Labo.mdb"))));
+    ASSERT_TRUE(replaceDatabase(repaired, t.path));
+    EXPECT_FALSE(t.db.insert(Table::Labo, {{QStringLiteral("Labo"), QStringLiteral("BETA")}}));
+    EXPECT_EQ(t.db.lastError(), QStringLiteral("La base de données '%1' a été remplacée pendant que le programme "
+                                               "était ouvert (réparation ou mise à jour).\n"
+                                               "Fermez le programme, puis relancez-le.")
+                                    .arg(t.path));
 }

@@ -9,6 +9,7 @@
 #include "labo/window/FrmLabo.h"
 #include "labo/core/laboratories/Laboratories.h"
 #include "nivor/core/UpdateRun.h"
+#include "common/update/FolderSteps.h"
 #include "platform/fake/FakeServices.h"
 #include "tests/support/KeylessDatabase.h"
 #include "tests/support/TestDirs.h"
@@ -72,7 +73,7 @@ const OpenPath paths[] = {
          EXPECT_TRUE(w.openData(path));
          EXPECT_TRUE(labo::laboratories::add(w.base, QStringLiteral("NOUVEAU LABO"), {QStringLiteral("DUPONT")}));
          EXPECT_TRUE(w.base.update(RecordSource(Table::Etude), {{QStringLiteral("Commentaire"), QStringLiteral("x")}}));
-         // The start-up shows this report (the call waits for its wiring).
+         // The start-up shows this report (tests/labo/startup).
          EXPECT_EQ(w.base.report().foreignObjects, Named);
          const QStringList shown{w.base.report().message};
          w.closeData();
@@ -106,6 +107,7 @@ const OpenPath paths[] = {
          EXPECT_TRUE(QFile::rename(path, folder.target()));
          EXPECT_TRUE(createEmptyDatabase(folder.source()));
          execRaw(folder.source(), {"INSERT INTO Labo (Labo) VALUES ('BETA')"});
+         EXPECT_TRUE(nivor::markUpdate(folder)); // as the update command leaves the folder
          platform::FakeServices fake(QStringLiteral("Mise à jour"));
          {
              nivor::UpdateRun run(folder, fake.prompts, fake.launcher);

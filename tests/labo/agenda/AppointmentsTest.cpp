@@ -10,6 +10,10 @@
 #include "platform/PictureButton.h"
 #include "tests/support/WhenModal.h"
 #include "common/db/Schema.h"
+#include "labo/agenda/AppointmentsController.h"
+#include "labo/core/agenda/AppointmentsModel.h"
+#include "tests/support/PageMap.h"
+#include "platform/Grid.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -230,6 +234,26 @@ TEST_F(Appointments, DatabaseFailureWhileBookingHasItsOwnMessage) {
     EXPECT_EQ(visites(), 0);
 }
 
+// Booked meanwhile from another workstation, while the hour was asked: the
+// table's key refuses the second row, with the booking's own refusal.
+TEST_F(Appointments, BookingRefusedByTheKeyWhenBookedMeanwhileElsewhere) {
+    state.EnregistreHeureRV = 1;
+    whenModal([&](QWidget *m) {
+        auto *f = qobject_cast<FrmHeure *>(m);
+        ASSERT_NE(f, nullptr);
+        rv(LaboA, QStringLiteral("16/03/2004"), QStringLiteral("11h00")); // the other workstation
+        f->CmdOK->click();
+    });
+    fake.prompts.yes();
+    book(QStringLiteral("16"));
+    EXPECT_EQ(fake.prompts.texts().last(), QStringLiteral("LABO A a déjà un RV avec DUPONT le 16/03/2004"));
+    EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
+    EXPECT_FALSE(fake.prompts.saw(QStringLiteral("A noter sur votre agenda papier.")));
+    const auto rows = db.select(RecordSource(Table::Visite).where("Labo", LaboA));
+    ASSERT_EQ(rows->size(), 1);
+    EXPECT_EQ(rows->text(0, 6), QStringLiteral("11h00"));
+}
+
 TEST_F(Appointments, HourDialogListsTheDayAndGivesTheHour) {
     state.EnregistreHeureRV = 1;
     state.SansConfirmation = 1;
@@ -446,3 +470,155 @@ TEST_F(Absence, RowLoadAndKeyboardOnlyRecolour) {
 }
 
 } // namespace
+
+namespace {
+
+// One page of Visite zeroed, under several years of appointments of the
+// pair: the page holding 04/02/2004 is lost, March 2004 holds none.
+struct DamagedVisite : Appointments {
+    void SetUp() override {
+        Appointments::SetUp();
+        ASSERT_TRUE(db.transaction([&] {
+            for (int an = 2001; an <= 2004; ++an)
+                for (int mois = 1; mois <= 12; ++mois)
+                    for (int jour = 1; jour <= 28 && !(an == 2004 && mois == 3); jour += 3)
+                        rv(LaboA, QStringLiteral("%1/%2/%3").arg(jour, 2, 10, QLatin1Char('0')).arg(mois, 2, 10,
+                                      QLatin1Char('0')).arg(an),
+                           QStringLiteral("10h00"), QStringLiteral("PRODUIT %1\n").arg(jour));
+            return true;
+        }));
+        const qint64 lost =
+            db.select(RecordSource(Table::Visite).where("Jour", "04").where("Mois", "02").where("An", "2004"))
+                ->rowid(0);
+        path = w->base.path();
+        w->closeData();
+        db.close();
+        const PageMap map(path);
+        const TreeLayout &visite = map.table(Table::Visite);
+        for (size_t i = 0; i < visite.leaves.size(); ++i)
+            if (std::count(visite.rowsOf[i].begin(), visite.rowsOf[i].end(), lost))
+                zeroPage(path, map.pageSize, visite.leaves[i]);
+        ASSERT_TRUE(w->openData(path));
+        db = common::db::Database::open(path).db;
+        pick(LaboA, QStringLiteral("Mars"), QStringLiteral("2004"));
+        w->Ts->show();
+        w->Ts->select(2);
+        w->frame[1]->show();
+        w->ChkAbs->show();
+        w->ChkAbs->setChecked(false);
+        fake.prompts.clear();
+    }
+    QString path;
+};
+
+} // namespace
+
+// Every read that meets the damage says so in French, points to the repair
+// tool, shows no made-up empty answer and stops the command it feeds.
+TEST_F(DamagedVisite, EveryReadThatMeetsItSaysSoAndStopsItsCommand) {
+    // What lies elsewhere still reads: March 2004 holds none of the lost rows,
+    // and the month's days, today's list and the history come from the index
+    // on the doctor and the date, which holds them whole.
+    w->Affiche_Agenda();
+    w->CboMois->setListIndex(1);
+    w->Affiche_RV_Jour_et_Historique();
+    EXPECT_TRUE(fake.prompts.shown.empty()) << fake.prompts.texts().join(" | ").toStdString();
+    EXPECT_TRUE(lignes(w->LstH).contains(QStringLiteral("04/02/2004  LABO A")));
+    EXPECT_EQ(w->FG->item(3, 4)->text(), QStringLiteral("1    labo(s)")) << "the 4th of February";
+    w->CboMois->setListIndex(2);
+
+    const struct {
+        const char *what;
+        std::function<void()> act;
+        QString says; // how the message begins
+        std::function<void()> after;
+    } cases[] = {
+        {"the laboratory's appointments", [&] { w->Affiche_Dates_RV(); },
+         "Les rendez-vous de LABO A avec DUPONT n'ont pas pu être lus.", [&] { EXPECT_EQ(w->LstRV->count(), 0); }},
+        {"the yearly count opening the booking", [&] { w->CmdRV->click(); },
+         "Les visites de LABO A pour l'année 2004 n'ont pas pu être comptées.",
+         [&] { EXPECT_FALSE(w->PctRV->isVisible()); }},
+        {"the same-day check of a booking",
+         [&] {
+             w->CboMois->setListIndex(2);
+             w->MEB->setMask(appointments::dateMask(appointments::monthMask(2), appointments::yearMask("2004")));
+             w->MEB->setText(QStringLiteral("16"));
+             w->PctRV->show();
+             controllers->appointments().CmdE_Click();
+         },
+         "Les rendez-vous de LABO A avec DUPONT n'ont pas pu être lus ; le rendez-vous n'est pas enregistré.",
+         [&] {
+             EXPECT_FALSE(w->PctRV->isVisible());
+             EXPECT_EQ(*w->base.count(RecordSource(Table::Visite).where("Labo", LaboA).where("An", "2004").where(
+                           "Mois", "03")),
+                       0);
+         }},
+        {"the last appointment of a missed one",
+         [&] { QTest::mouseClick(w->ChkAbs, Qt::LeftButton, {}, w->ChkAbs->rect().center()); },
+         "Les rendez-vous de LABO A avec DUPONT n'ont pas pu être lus ; le rendez-vous manqué n'est pas enregistré.",
+         [&] {
+             EXPECT_FALSE(w->ChkAbs->isChecked());
+             EXPECT_FALSE(w->base.select(RecordSource(Table::Passage).where("Labo", LaboA))->value(0, 3).toBool());
+         }},
+        {"the visit the products-presented panel opens on", [&] { w->CmdPp->click(); },
+         "Les rendez-vous de LABO A avec DUPONT n'ont pas pu être lus.", [&] { EXPECT_TRUE(w->FramePP->isHidden()); }},
+        {"the products of a visit in the history",
+         [&] {
+             // The click runs.
+             w->LstH->setListIndex(int(lignes(w->LstH).indexOf(QStringLiteral("04/02/2004  LABO A"))));
+         },
+         "Les produits présentés le 04/02/2004 par LABO A n'ont pas pu être lus.", [] {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.prompts.clear();
+        c.act();
+        ASSERT_EQ(fake.prompts.shown.size(), 1u) << fake.prompts.texts().join(" | ").toStdString();
+        const QString &text = fake.prompts.shown[0].text;
+        EXPECT_TRUE(text.startsWith(c.says)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("est endommagée."))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("choisissez « Réparer et compacter la base » dans le menu "
+                                                 "Maintenance de Quorvel.")))
+            << text.toStdString();
+        EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Critical);
+        c.after();
+    }
+
+    // The hour dialog lists the day: it says the day could not be read.
+    FrmHeure f(w->Data2, Medecin, QStringLiteral("04"), QStringLiteral("02"), QStringLiteral("2004"), w.get());
+    EXPECT_TRUE(f.LblHeure->text().startsWith(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus.")));
+}
+
+// The month's days, today's list and the history read the index on the
+// doctor and the date alone: its damage is said, and nothing made up shown.
+TEST_F(Appointments, ADamagedDateIndexIsSaidByTheListsAndTheMonth) {
+    rv(LaboA, QStringLiteral("14/03/2004"));
+    rv(LaboB, QStringLiteral("02/01/2004"));
+    const QString path = w->base.path();
+    w->closeData();
+    db.close();
+    const PageMap map(path);
+    zeroPage(path, map.pageSize, map.trees.at(QStringLiteral("Visite_Medecin_Date")).root);
+    ASSERT_TRUE(w->openData(path));
+    const struct {
+        const char *what;
+        std::function<void()> act;
+        QString says;
+        std::function<void()> after;
+    } cases[] = {
+        {"today's list and the history", [&] { w->Affiche_RV_Jour_et_Historique(); },
+         "Les rendez-vous du jour et l'historique de DUPONT n'ont pas pu être lus.",
+         [&] { EXPECT_EQ(w->LstH->count(), 0); }},
+        {"the month", [&] { w->CboMois->setListIndex(1); }, "Les rendez-vous du mois n'ont pas pu être lus.",
+         [&] { EXPECT_EQ(w->FG->item(0, 1), nullptr); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.prompts.clear();
+        c.act();
+        ASSERT_EQ(fake.prompts.shown.size(), 1u) << fake.prompts.texts().join(" | ").toStdString();
+        EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(c.says)) << fake.prompts.shown[0].text.toStdString();
+        EXPECT_TRUE(fake.prompts.shown[0].text.contains(QStringLiteral("est endommagée.")));
+        c.after();
+    }
+}

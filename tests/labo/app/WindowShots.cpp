@@ -1,9 +1,14 @@
 // Writes pictures of the main window for review: a doctor's workstation with
 // a few doctors and laboratories, coloured interface on and off, on two
-// screen sizes, and its three tab pages. PNG files go to the folder given as
-// argument (the build's "screenshots" folder by default).
+// screen sizes, and its three tab pages; the "Options" menu, the coloured
+// interface unticked from it, and the about box. PNG files go to the folder
+// given as argument (the build's "screenshots" folder by default). Then the
+// message boxes whose last sign must stay on the line of its word.
 #include "labo/app/Controllers.h"
 #include "labo/shell/ToolbarController.h"
+#include "labo/window/FrmAP.h"
+#include "labo/window/MenuTable.h"
+#include "platform/MenuBar.h"
 #include "platform/ComboList.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/ListBox.h"
@@ -17,10 +22,12 @@
 #include "common/WeekdayMaxima.h"
 #include "common/db/Database.h"
 #include "common/db/Schema.h"
+#include "tests/support/WhenModal.h"
 
 #include <QLineEdit>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -236,6 +243,51 @@ bool productsPage(QApplication &app, const QString &out, platform::RealServices 
     return ok;
 }
 
+// The "Options" menu as the start-up marks it, the main window once
+// "Interface colorée" is unticked from that menu, and the about box.
+bool options(QApplication &app, const QString &out, platform::RealServices &real) {
+    QTemporaryDir dir;
+    const common::Paths paths{dir.path(), dir.path(), dir.path()};
+    Script script({});
+    platform::Services services = real.services();
+    services.prompts = &script;
+    labo::ModuleState state;
+    labo::FrmLabo w(state, paths, services);
+    labo::Controllers controllers(w);
+    fill(w);
+    w.FaitMenu();
+    platform::MenuBar &bar = w.menu();
+    for (int item : {labo::menupos::keyInterface, labo::menupos::keyEnregistreHRV})
+        bar.setChecked(item, true);
+    bar.setEnabled(labo::menupos::keyGenerer, false);
+    w.scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));
+    w.placeTabPages();
+    w.resize(1280, 1024 - 60);
+    w.show();
+    app.processEvents();
+    const auto save = [&](QWidget &widget, const char *name) {
+        const QString file = QDir(out).filePath(QString::fromLatin1(name));
+        if (!widget.grab().save(file))
+            return false;
+        std::printf("%s\n", qPrintable(file));
+        return true;
+    };
+    QMenu *menu = bar.submenu(bar.position(QStringLiteral("KeyOptions")));
+    if (!menu)
+        return false;
+    menu->adjustSize();
+    if (!save(*menu, "menu-options.png"))
+        return false;
+    bar.click(labo::menupos::keyInterface);
+    app.processEvents();
+    if (!save(w, "accueil-1280x1024-option-uni.png"))
+        return false;
+    labo::FrmAP about(w);
+    about.show();
+    app.processEvents();
+    return save(about, "apropos.png");
+}
+
 // December 2024 of the selected doctor: a few appointments, a full Tuesday,
 // two absence days, no representative on weekends.
 const QString Medecin = QStringLiteral("DR LEFÈVRE");
@@ -271,6 +323,33 @@ void agenda(labo::FrmLabo &w, const common::Paths &paths) {
     w.LblMedRV->setText(Medecin);
     for (int d = 0; d < 7; ++d)
         common::saveWeekdayMaximum(*w.settings, Medecin, d, d < 5 ? QStringLiteral("3") : QStringLiteral("0"));
+}
+
+// The message boxes whose last sign once wrapped onto a line of its own.
+bool messageBoxes(const QString &out, platform::RealServices &real) {
+    platform::Prompts &prompts = *real.services().prompts;
+    const QString labo = QStringLiteral("LABORATOIRES PHARMACEUTIQUES REUNIS DU GRAND OUEST");
+    const std::pair<const char *, QString> boxes[] = {
+        {"message-rv-manque", labo + QStringLiteral(" ne s'est pas présenté à son dernier RV !")},
+        {"question-suppression",
+         QStringLiteral("Supprimer de la liste ") + labo + QStringLiteral(", et supprimer tous ses rendez vous ?")},
+        {"question-courrier",
+         QStringLiteral("Etes vous prêt à adresser un courrier à contact.visite@laboratoires-reunis.fr ?")},
+    };
+    bool ok = true;
+    for (const auto &[name, text] : boxes) {
+        const QString file = QDir(out).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+        whenModal([&](QWidget *box) {
+            ok = ok && box->grab().save(file);
+            static_cast<QDialog *>(box)->done(0);
+        });
+        if (QString::fromLatin1(name).startsWith(QStringLiteral("message")))
+            prompts.message(text, platform::MsgKind::Critical);
+        else
+            prompts.question(text, {}, false, platform::MsgKind::Plain);
+        std::printf("%s\n", qPrintable(file));
+    }
+    return ok;
 }
 
 } // namespace
@@ -327,8 +406,16 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "cannot make the products pictures\n");
         return 1;
     }
+    if (!options(app, out, services)) {
+        std::fprintf(stderr, "cannot make the options' pictures\n");
+        return 1;
+    }
     if (!inscription(app, out, services)) {
         std::fprintf(stderr, "cannot make the registration picture\n");
+        return 1;
+    }
+    if (!messageBoxes(out, services)) {
+        std::fprintf(stderr, "cannot make the message boxes' pictures\n");
         return 1;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "platform/fake/FakeServices.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/InstanceLock.h"
+#include "tests/support/KilledWrite.h"
 #include "platform/ListBox.h"
 #include "platform/MenuBar.h"
 #include "labo/window/MenuTable.h"
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace common::files;
 using common::db::Database;
@@ -180,6 +182,7 @@ struct Poste {
         EXPECT_FALSE(QFileInfo::exists(prog(TmpBase)));
         EXPECT_FALSE(QFileInfo::exists(prog(ProgNivor)));
         EXPECT_TRUE(QFileInfo::exists(prog(ParkedNivor)));
+        EXPECT_FALSE(QFileInfo::exists(prog(UpdateMark)));
         if (messageAuDemarrage) {
             ASSERT_EQ(fake.prompts.shown.size(), 1u);
             EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(
@@ -192,6 +195,7 @@ struct Poste {
         EXPECT_EQ(laboratoriesIn(prog(CopieBase)), QStringList{"DOCLAB"});
         EXPECT_FALSE(QFileInfo::exists(prog(TmpBase)));
         EXPECT_TRUE(QFileInfo::exists(prog(ProgNivor)));
+        EXPECT_TRUE(QFileInfo::exists(prog(UpdateMark))) << "read as an update only with the command's mark";
     }
 };
 
@@ -219,6 +223,7 @@ TEST(Handover, UpdateCommandExchangesTheFilesThenStartsTheUpdateProgram) {
     EXPECT_TRUE(p.fake.prompts.shown.empty()) << "a copy received is a normal start";
     p.w->LstL->setListIndex(0);
     p.w->Text1->setText(QStringLiteral("MARTIN")); // on the card, not written yet
+    const QStringList killedBackup = killWhileMaking(p.prog(Sauvegarde + QStringLiteral("/Copie de Labo.mdb")));
     bool ouverteAuLancement = true, verrouAuLancement = true;
     p.launcher.onStart = [&] {
         ouverteAuLancement = p.w->base.isOpen();
@@ -246,6 +251,8 @@ TEST(Handover, UpdateCommandExchangesTheFilesThenStartsTheUpdateProgram) {
         db.close();
     }
     EXPECT_EQ(readBytes(p.prog(Sauvegarde + QStringLiteral("/Medecin.ini"))), readBytes(p.prog(Medecin)));
+    for (const QString &n : killedBackup) // what a backup killed before its end left
+        EXPECT_FALSE(QFileInfo::exists(p.prog(Sauvegarde + QLatin1Char('/') + n))) << n.toStdString();
 }
 
 // Nothing moves, the connections stay open, and the command says why.
@@ -285,6 +292,27 @@ TEST(Handover, UpdateCommandRefusals) {
                               "supprimez-le, puis recommencez.\n") +
                pasFaite),
          MsgKind::Exclamation},
+        {"Labo.mdb a folder",
+         [](Poste &p) {
+             QFile::remove(p.prog(Base));
+             QDir().mkpath(p.prog(Base));
+         },
+         [&](const Poste &p) {
+             return QStringLiteral("'%1' est un dossier, et non un fichier de base de données.\n").arg(p.prog(Base)) +
+                    pasFaite;
+         },
+         MsgKind::Critical},
+        {"copy a named pipe",
+         [](Poste &p) {
+             QFile::remove(p.prog(CopieBase));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(p.prog(CopieBase)).constData(), 0600), 0);
+         },
+         [](const Poste &p) {
+             return QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n'%1' est un tube "
+                                   "nommé (FIFO), et non un fichier de base de données.")
+                 .arg(p.prog(CopieBase));
+         },
+         MsgKind::Critical},
         {"copy not a database",
          [](Poste &p) {
              QFile::remove(p.prog(CopieBase));
@@ -499,10 +527,14 @@ TEST(Handover, SecretarysCopy) {
     EXPECT_EQ(p.w->LstL->listIndex(), -1) << "the reopened card has no row";
     EXPECT_FALSE(QFileInfo::exists(p.prog(CopieBase)));
 
-    // Run again after a change: the former copy is announced, then replaced.
+    // Run again after a change: the former copy is announced, then replaced,
+    // and what a copy killed before its end left goes.
     ASSERT_TRUE(p.w->base.insert(Table::Labo, {{"Labo", QStringLiteral("NEWLAB")}}));
+    const QStringList killed = killWhileMaking(copie);
     p.fake.prompts.yes();
     p.clickItem(labo::menupos::keySource);
+    for (const QString &n : killed)
+        EXPECT_FALSE(QFileInfo::exists(p.dirs.database(n))) << n.toStdString();
     EXPECT_EQ(p.fake.prompts.texts(), (QStringList{info, purge, question, ecrasee, faite}));
     EXPECT_EQ(p.fake.prompts.shown[3].kind, MsgKind::Information);
     EXPECT_EQ(laboratoriesIn(copie), (QStringList{"NEWLAB", "SECLAB"}));
@@ -513,8 +545,9 @@ TEST(Handover, SecretarysCopy) {
     p.fake.prompts.yes();
     p.clickItem(labo::menupos::keySource);
     const QString failure = p.fake.prompts.texts().last();
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n")))
-        << failure.toStdString();
+    EXPECT_EQ(failure, QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n'%1' est un dossier, "
+                                      "et non un fichier de base de données.")
+                           .arg(copie));
     EXPECT_FALSE(p.fake.prompts.saw(faite));
     EXPECT_EQ(p.fake.prompts.last()->kind, MsgKind::Critical);
     EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen());

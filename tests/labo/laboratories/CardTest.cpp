@@ -229,6 +229,7 @@ TEST_F(LaboratoryCard, WebAndMailCommandsAskThenOpen) {
         QString shown;
         MsgKind kind;
         QByteArray opened;
+        bool answers = true; // a browser or mail program answers the opening
     };
     const QString invalid = "L'adresse électronique indiquée n'est pas valide !";
     const Case cases[] = {
@@ -237,18 +238,25 @@ TEST_F(LaboratoryCard, WebAndMailCommandsAskThenOpen) {
          MsgKind::Plain, {}},
         {true, "HTTP://www.labo.fr", Yes, "Etes vous prêt à vous connecter à HTTP://www.labo.fr ?",
          MsgKind::Plain, "http://www.labo.fr"},
+        {true, "http://www.labo.fr", Yes,
+         "L'adresse http://www.labo.fr n'a pas pu être ouverte : aucun navigateur n'a répondu.",
+         MsgKind::Exclamation, "http://www.labo.fr", false},
         {false, "", None, "Aucune adresse n'est inscrite !", MsgKind::Critical, {}},
         {false, "   ", None, "Aucune adresse n'est inscrite !", MsgKind::Critical, {}},
         {false, "vm@labo.fr?body=x", None, invalid, MsgKind::Critical, {}},
-        {false, "   vm@labo.fr", No, "Etes vous prêt à adresser un courrier à    vm@labo.fr ?",
-         MsgKind::Plain, {}},
-        {false, "   vm@labo.fr", Yes, "Etes vous prêt à adresser un courrier à    vm@labo.fr ?",
-         MsgKind::Plain, "mailto:vm@labo.fr"},
+        // The input aid's blanks are not quoted.
+        {false, "   vm@labo.fr", No, "Etes vous prêt à adresser un courrier à vm@labo.fr ?", MsgKind::Plain, {}},
+        {false, "   vm@labo.fr", Yes, "Etes vous prêt à adresser un courrier à vm@labo.fr ?", MsgKind::Plain,
+         "mailto:vm@labo.fr"},
+        {false, "vm@labo.fr", Yes,
+         "Le courrier à vm@labo.fr n'a pas pu être préparé : aucun programme de messagerie n'a répondu.",
+         MsgKind::Exclamation, "mailto:vm@labo.fr", false},
     };
     showLaboratory("ALPHA");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         launcher.opened.clear();
+        launcher.opensOk = c.answers;
         (c.web ? w->TxtUrl : w->TxtEm)->setText(c.text);
         if (c.answer != None)
             c.answer == Yes ? fake.prompts.yes() : fake.prompts.no();
@@ -258,6 +266,20 @@ TEST_F(LaboratoryCard, WebAndMailCommandsAskThenOpen) {
         EXPECT_EQ(fake.prompts.last()->kind, c.kind);
         EXPECT_EQ(launcher.opened.isEmpty() ? QByteArray() : launcher.opened[0].toEncoded(), c.opened);
         EXPECT_LE(launcher.opened.size(), 1);
+    }
+}
+
+// After a doctor's deletion no row stands behind the visits allowed: the
+// command says so instead of showing a number never stored.
+TEST_F(LaboratoryCard, VisitsAllowedWithoutARowBehindTheCardAreRefused) {
+    showLaboratory("ALPHA");
+    ASSERT_TRUE(w->Data3.open(RecordSource(Table::Passage).where("Medecin", "DR PARTI")));
+    for (QWidget *by : {static_cast<QWidget *>(w->CmdNb), static_cast<QWidget *>(w->Label5)}) {
+        fake.prompts.clear();
+        click(by);
+        EXPECT_EQ(fake.prompts.texts(), QStringList{"Sélectionnez d'abord un médecin : le nombre de visites "
+                                                    "autorisées est celui du laboratoire avec ce médecin."});
+        EXPECT_EQ(w->LblNb->text(), "");
     }
 }
 

@@ -151,6 +151,42 @@ TEST_F(Selections, MissedAppointmentWarnings) {
     EXPECT_EQ(w->Data3.text("Labo"), "BIOLAB"); // kept, as without a doctor
 }
 
+// The pair's rights or the card unreadable: the selection says so, and the
+// booking, whose refusal of a laboratory reads those rights, does not open
+// on rights it could not read.
+struct DamagedSelection : Practice {
+    void select(Table damaged, const QString &says, bool bookingOpens) {
+        w->CboMois->addItems({QStringLiteral("Mars")});
+        w->CboMois->setListIndex(0);
+        w->CboAn->addItems({QStringLiteral("2004")});
+        w->CboAn->setListIndex(0);
+        pickDoctor(QStringLiteral("MARTIN"));
+        damage(damaged);
+        fake.prompts.clear();
+        pickLaboratory(QStringLiteral("ALPHA"));
+        ASSERT_EQ(fake.prompts.shown.size(), 1u) << fake.prompts.texts().join(" | ").toStdString();
+        EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(says)) << fake.prompts.shown[0].text.toStdString();
+        EXPECT_TRUE(pointsToTheRepair(fake.prompts.shown[0].text));
+        EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Critical);
+
+        fake.prompts.clear();
+        w->CmdRV->click();
+        EXPECT_EQ(visible(w->PctRV), bookingOpens) << fake.prompts.texts().join(" | ").toStdString();
+        if (!bookingOpens) {
+            ASSERT_EQ(fake.prompts.shown.size(), 1u);
+            EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(says));
+        }
+    }
+};
+
+TEST_F(DamagedSelection, UnreadableRightsAreSaidAndNoBookingOpensOnThem) {
+    select(Table::Passage, QStringLiteral("Les droits de visite de ALPHA avec MARTIN n'ont pas pu être lus."), false);
+}
+
+TEST_F(DamagedSelection, UnreadableCardIsSaid) {
+    select(Table::Labo, QStringLiteral("La fiche de ALPHA n'a pas pu être lue."), true);
+}
+
 TEST_F(Selections, PhotoAtSelection) {
     const QString photos = dirs.database("Photos");
     QDir().mkpath(photos);
@@ -168,15 +204,16 @@ TEST_F(Selections, PhotoAtSelection) {
         {photos + "/vm.png", true, false, photos + "/vm.png"},
         {nul, false, false, QString()},
         {QString(), false, false, QString()},
-        // Gone from a folder that is there: forgotten.
+        // No picture for good, as the photo chooser finds it: forgotten. Gone
+        // from a folder that is there, a folder, a pipe, not a picture.
         {photos + "/parti.jpg", false, true, QString()},
-        // Anything else keeps its path: a folder not there (a server not
-        // mounted), a path of another system, a folder, a pipe, not a picture.
+        {photos, false, true, QString()},
+        {fifo, false, true, QString()},
+        {photos + "/pas-une-image.jpg", false, true, QString()},
+        // Cannot be read now, and kept: a folder not there (a server not
+        // mounted), a path of another system.
         {dirs.database("Absent/vm.jpg"), false, true, dirs.database("Absent/vm.jpg")},
         {QStringLiteral("C:\\Quorvel\\Photos\\vm.jpg"), false, true, QStringLiteral("C:\\Quorvel\\Photos\\vm.jpg")},
-        {photos, false, true, photos},
-        {fifo, false, true, fifo},
-        {photos + "/pas-une-image.jpg", false, true, photos + "/pas-une-image.jpg"},
     };
     pickDoctor("DUPONT");
     for (const Case &c : cases) {
@@ -193,6 +230,17 @@ TEST_F(Selections, PhotoAtSelection) {
         const auto rows = base().select(table(Table::Labo).where("Labo", "ALPHA"));
         EXPECT_EQ(rows->text(0, common::db::tableDef(Table::Labo).position("Photo")), c.apres) << nom;
         EXPECT_EQ(w->LblLaboratoire->text(), "Notes pour ALPHA") << nom;   // the selection went on
+    }
+
+    // Whatever the path, its message is said once over three selections.
+    for (const QString &chemin : {dirs.database("Ailleurs/vm.jpg"), photos + "/pas-une-image.jpg"}) {
+        change(table(Table::Labo).where("Labo", "ALPHA"), {{"Photo", chemin}});
+        fake.prompts.clear();
+        for (int fois = 0; fois < 3; ++fois) {
+            w->LstL->setListIndex(-1);
+            pickLaboratory("ALPHA");
+        }
+        EXPECT_EQ(fake.prompts.texts(), QStringList{incorrect}) << chemin.toStdString();
     }
 }
 

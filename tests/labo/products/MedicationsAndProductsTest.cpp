@@ -193,3 +193,30 @@ TEST_F(LaboratoryProducts, ACommentIsSharedByTheLaboratoriesPresentingTheProduct
     EXPECT_FALSE(w->TxtCom->isEnabled());
     EXPECT_EQ(w->TxtCom->toPlainText(), "");
 }
+
+// A damaged file on the products page: each read says so and points to the
+// repair, and no product is added past a look for it that failed.
+TEST_F(LaboratoryProducts, ADamagedFileIsSaidAndNothingIsAddedPastAFailedLook) {
+    const auto said = [&](const QString &begins) {
+        ASSERT_FALSE(fake.prompts.shown.empty());
+        const QString &text = fake.prompts.last()->text;
+        EXPECT_TRUE(text.startsWith(begins)) << text.toStdString();
+        EXPECT_TRUE(pointsToTheRepair(text)) << text.toStdString();
+        EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
+        fake.prompts.clear();
+    };
+    base().insert(common::db::Table::Visite,
+                  {{"Medecin", "MARTIN"}, {"Labo", "ALPHA"}, {"Jour", "02"}, {"Mois", "01"}, {"An", "2003"}});
+    damage(common::db::Table::Visite);
+    pick("DOLIPRANE");
+    said(QStringLiteral("Les laboratoires présentant DOLIPRANE n'ont pas pu être lus."));
+    EXPECT_EQ(w->LstLaPro->count(), 0) << "no laboratory shown as never seen";
+
+    damage(common::db::Table::Produit);
+    pickLaboratory("BIOLAB");
+    said(QStringLiteral("Les produits de BIOLAB n'ont pas pu être lus."));
+    EXPECT_EQ(w->LstP->count(), 0);
+    doubleClickMedication("ASPIRINE");
+    said(QStringLiteral("Le produit n'a pas pu être ajouté à BIOLAB ; rien n'a été modifié.\n"));
+    EXPECT_EQ(w->LstP->count(), 0);
+}

@@ -48,9 +48,11 @@ TEST_F(Menu, BuiltInPlaceWithTheCommandsBuiltSoFar) {
 }
 
 TEST_F(Menu, QuitClosesTheWindow) {
+    fake.prompts.yes();
     bar().click(5);
+    EXPECT_TRUE(fake.prompts.saw("Quitter Quorvel ?")) << "the closing asks its question";
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(w->SortieDirecte, 0) << "the closing asks its question";
+    EXPECT_EQ(w->SortieDirecte, 0);
 }
 
 TEST_F(Menu, RepairHandsTheDatabaseToTheRepairTool) {

@@ -8,6 +8,7 @@
 #include "platform/PictureButton.h"
 
 #include <QFile>
+#include <cstdio>
 
 using namespace labo;
 using common::db::Table;
@@ -154,6 +155,41 @@ TEST_F(Toolbar, NewLaboratoryIsRegisteredThenSelected) {
     }
 }
 
+// A laboratory's name is refused as a doctor's is when it would break a line.
+TEST_F(Toolbar, LaboratoryNamesThatCannotBeRegistered) {
+    const QString caracteres = QStringLiteral("Le nom d'un laboratoire ne peut contenir ni retour à la ligne, "
+                                              "ni tabulation, ni caractère de contrôle.");
+    const QString names[] = {QStringLiteral("Om\nega"), QStringLiteral("Om\rega"), QStringLiteral("Om\tega"),
+                             QStringLiteral("Om") + QChar(0) + QStringLiteral("ega"), QStringLiteral("Om\u2028ega")};
+    for (const QString &nom : names) {
+        fake.prompts.clear();
+        fake.prompts.answer(nom);
+        controllers->toolbar().Img_Click(1);
+        ASSERT_EQ(fake.prompts.shown.size(), 2u) << nom.toStdString();
+        EXPECT_EQ(fake.prompts.shown[1].text, caracteres);
+        EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Critical);
+        EXPECT_EQ(count(table(Table::Labo)), 3);
+        EXPECT_EQ(w->LstL->count(), 3);
+    }
+}
+
+// Left open while the repair tool put another file in its database's place:
+// the program says so in its own words, and that it must start again.
+TEST_F(Toolbar, ADatabaseReplacedWhileOpenIsSaid) {
+    const QString repaired = dirs.database(QStringLiteral("New.mdb"));
+    ASSERT_TRUE(common::db::createEmptyDatabase(repaired));
+    ASSERT_TRUE(QFile::link(cheminBase(), dirs.database(QStringLiteral("ancien_Labo.mdb"))));
+    ASSERT_EQ(std::rename(QFile::encodeName(repaired).constData(), QFile::encodeName(cheminBase()).constData()), 0);
+    fake.prompts.answer(QStringLiteral("Omega"));
+    controllers->toolbar().Img_Click(1);
+    ASSERT_EQ(fake.prompts.shown.size(), 2u);
+    EXPECT_EQ(fake.prompts.shown[1].text,
+              QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été modifié.\n"
+                             "La base de données '%1' a été remplacée pendant que le programme était ouvert "
+                             "(réparation ou mise à jour).\nFermez le programme, puis relancez-le.")
+                  .arg(cheminBase()));
+}
+
 TEST_F(Toolbar, NewLaboratoryIsAllOrNothing) {
     refuseWrites("INSERT", "Passage", "NEW.Medecin = 'MARTIN'");
     fake.prompts.answer(QStringLiteral("Omega"));
@@ -164,6 +200,64 @@ TEST_F(Toolbar, NewLaboratoryIsAllOrNothing) {
     EXPECT_EQ(count(table(Table::Labo).where("Labo", QStringLiteral("OMEGA"))), 0);
     EXPECT_EQ(count(table(Table::Passage).where("Labo", QStringLiteral("OMEGA"))), 0);
     EXPECT_EQ(indexOf(w->LstL, QStringLiteral("OMEGA")), -1);
+}
+
+// Two workstations on one database: what the other registered meanwhile is
+// refused by the tables' keys or the doctors file, with the list's own
+// message, and shows in this workstation's list; nothing is written twice.
+TEST_F(Toolbar, NamesRegisteredMeanwhileOnAnotherWorkstation) {
+    struct Case {
+        const char *what;
+        int image; // 0 a doctor, 1 a laboratory
+        QString typed;
+        std::function<void(common::db::Database &)> elsewhere; // what the other workstation wrote
+        QString message;                                      // how the message begins
+        QString listed;                                       // what the list shows after
+    };
+    const QString present = QStringLiteral("Nom déjà présent dans la liste !");
+    const Case cases[] = {
+        {"the same laboratory", 1, QStringLiteral("nouveau labo"),
+         [](common::db::Database &db) {
+             db.insert(Table::Labo, {{"Labo", QStringLiteral("NOUVEAU LABO")}});
+             for (const char *m : {"MARTIN", "DUPONT"})
+                 db.insert(Table::Passage, {{"Labo", QStringLiteral("NOUVEAU LABO")}, {"Medecin", QString::fromLatin1(m)}});
+         },
+         present, QStringLiteral("NOUVEAU LABO")},
+        {"the same doctor", 0, QStringLiteral("Leroy"),
+         [this](common::db::Database &db) {
+             common::appendLine(dirs.database(Medecin), QStringLiteral("LEROY"));
+             for (const char *l : {"ZENITH", "ALPHA", "BIOLAB"})
+                 db.insert(Table::Passage, {{"Labo", QString::fromLatin1(l)}, {"Medecin", QStringLiteral("LEROY")}});
+         },
+         present, QStringLiteral("LEROY")},
+        {"rights still stored for a laboratory", 1, QStringLiteral("Omega"),
+         [](common::db::Database &db) {
+             db.insert(Table::Passage, {{"Labo", QStringLiteral("OMEGA")}, {"Medecin", QStringLiteral("MARTIN")}});
+         },
+         QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été modifié.\nDes droits de visite de "
+                        "OMEGA avec MARTIN sont encore enregistrés dans la base de données."),
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto other = common::db::Database::open(cheminBase()).db;
+        c.elsewhere(other);
+        other.close();
+        const QString stored = c.typed.toUpper();
+        const qint64 labos = count(table(Table::Labo)), passages = count(table(Table::Passage));
+        const QStringList file = doctorsFile();
+        fake.prompts.clear();
+        fake.prompts.answer(c.typed);
+        controllers->toolbar().Img_Click(c.image);
+        ASSERT_EQ(fake.prompts.shown.size(), 2u);
+        EXPECT_EQ(fake.prompts.shown[1].text, c.message);
+        EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Critical);
+        EXPECT_EQ(count(table(Table::Labo)), labos);
+        EXPECT_EQ(count(table(Table::Passage)), passages);
+        EXPECT_EQ(doctorsFile(), file);
+        platform::ListBox *list = c.image == 0 ? w->LstM : w->LstL;
+        EXPECT_EQ(indexOf(list, stored) >= 0, !c.listed.isEmpty());
+    }
 }
 
 TEST_F(Toolbar, NewLaboratoryWithoutDoctors) {
@@ -211,7 +305,9 @@ TEST_F(Toolbar, AgendaCommand) {
 
 TEST_F(Toolbar, QuitClosesTheWindow) {
     w->SortieDirecte = 1;
+    fake.prompts.yes();
     controllers->toolbar().Img_Click(4);
+    EXPECT_TRUE(fake.prompts.saw("Quitter Quorvel ?"));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->SortieDirecte, 0);
 }

@@ -1,6 +1,7 @@
 #include "labo/app/Controllers.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
+#include "labo/startup/ActivationFilter.h"
 #include "labo/startup/Startup.h"
 #include "platform/fake/FakeServices.h"
 #include "labo/window/FrmLabo.h"
@@ -16,13 +17,22 @@
 #include "common/TextFile.h"
 #include "common/db/Database.h"
 #include "common/db/Schema.h"
+#include "common/update/FolderSteps.h"
+#include "tests/support/KeylessDatabase.h"
+#include "tests/support/PageMap.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace common::files;
 using labo::Startup;
@@ -36,6 +46,32 @@ void executable(const QString &path) {
     writeBytes(path, "#!/bin/sh\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+// The main program started in the folders `d`, with its own services.
+struct StartIn {
+    explicit StartIn(TestDirs &d) : d(d), win(st, d.paths, f.services()), controllers(win) {}
+    Issue run() { return labo::Startup(win, lock, TestScreen).Form_Load(); }
+    // The first start in a program folder without settings: "Labo.mdb" of
+    // the folder picked as the database, the doctor's role chosen.
+    Issue firstRun() {
+        f.prompts.pick(d.program(Base));
+        // The role chooser is modal: answer it as a user would once it shows.
+        whenModal([this](QWidget *m) {
+            auto *choix = qobject_cast<labo::FrmSecMed *>(m);
+            ASSERT_NE(choix, nullptr);
+            choix->OptM->setChecked(true);
+            f.prompts.yes();
+            choix->Command1_Click();
+        });
+        return run();
+    }
+    TestDirs &d;
+    platform::FakeServices f;
+    labo::ModuleState st;
+    labo::FrmLabo win;
+    labo::Controllers controllers;
+    platform::InstanceLock lock{d.paths.programDir, ProgLabo};
+};
 
 // A program folder and a database folder as a doctor's workstation leaves
 // them after its first start, with two doctors and two laboratories.
@@ -117,12 +153,27 @@ TEST_F(StartupTest, EmptyLaboTableKeepsTheDesignLabel) {
     EXPECT_EQ(w->LblLaboDepart->text(), QStringLiteral("Aucun  laboratoire n'est enregistré"));
 }
 
+// Another instance holding the lock is said; a lock file that cannot be
+// made is said as such, with the folder the program needs.
 TEST_F(StartupTest, SecondInstanceIsRefused) {
     platform::InstanceLock running(dirs.paths.programDir, ProgLabo);
     ASSERT_TRUE(running.tryLock());
     EXPECT_EQ(start(), Issue::End);
     EXPECT_EQ(fake.prompts.texts(), QStringList{QStringLiteral("Le programme est déjà lancé !")});
     EXPECT_EQ(fake.prompts.shown[0].kind, platform::MsgKind::Information);
+
+    running.release();
+    lock.reset();
+    fake.prompts.clear();
+    const QString lockFile = dirs.program(QStringLiteral(".Labo.lock"));
+    ASSERT_TRUE(QFile::remove(lockFile));
+    ASSERT_TRUE(QFile::link(dirs.program(QStringLiteral("absent/verrou")), lockFile));
+    EXPECT_EQ(start(), Issue::End);
+    ASSERT_EQ(fake.prompts.shown.size(), 1u);
+    EXPECT_EQ(fake.prompts.shown[0].kind, platform::MsgKind::Critical);
+    EXPECT_TRUE(fake.prompts.shown[0].text.endsWith(
+        QStringLiteral("Il a besoin de pouvoir écrire dans le dossier '%1'.").arg(dirs.paths.programDir)))
+        << fake.prompts.shown[0].text.toStdString();
 }
 
 TEST_F(StartupTest, ShortDateStyles) {
@@ -153,24 +204,66 @@ TEST_F(StartupTest, ShortDateStyles) {
 }
 
 TEST_F(StartupTest, FailuresEndTheStartUp) {
+    using Message = std::function<QString(const TestDirs &)>;
     struct Case {
         const char *name;
         std::function<void(TestDirs &)> setup;
-        QString message;
-        bool fileStays;
+        Message message;
+        std::function<void(const TestDirs &)> after = {};
     };
     const QString erreur = QStringLiteral("Erreur au lancement du programme");
+    const Message fixed = [erreur](const TestDirs &) { return erreur; };
+    // A settings file far larger than any: refused unread, and named.
+    const auto huge = [](const char *name, QString (TestDirs::*folder)(const QString &) const, QString file) {
+        return Case{name, [=](TestDirs &d) { writeBytes((d.*folder)(file), QByteArray(3 << 20, '1')); },
+                    [=](const TestDirs &d) { return common::tooLargeMessage((d.*folder)(file)).value_or("?"); }};
+    };
+    // A table the start-up reads whole, its pages zeroed: said, with the
+    // repair tool to start by hand.
+    const auto damaged = [erreur](const char *name, common::db::Table t, const common::db::Fields &row) {
+        return Case{name,
+                    [t, row](TestDirs &d) {
+                        auto db = common::db::Database::open(d.database(Base)).db;
+                        ASSERT_TRUE(db.insert(t, row));
+                        db.close();
+                        common::writeDocAlerte(d.program(DocAlerte), d.paths.databaseDir, QStringLiteral("A"));
+                        const PageMap map(d.database(Base));
+                        for (quint32 leaf : map.table(t).leaves)
+                            zeroPage(d.database(Base), map.pageSize, leaf);
+                    },
+                    [erreur](const TestDirs &d) {
+                        return erreur + QStringLiteral("\n\nLa base de données '%1' est endommagée.\n\nPour remettre la "
+                                                       "base en ordre, lancez le programme « Utile » du dossier de "
+                                                       "Quorvel : c'est la commande « Réparer et compacter la base ».")
+                                            .arg(d.database(Base));
+                    }};
+    };
+    const QString absent = QStringLiteral("/absent/dossier/Labo.mdb");
     const Case cases[] = {
-        {"empty CheminBase.cfg", [](TestDirs &d) { writeBytes(d.program(CheminBase), ""); }, erreur, true},
-        {"short path", [](TestDirs &d) { writeBytes(d.program(CheminBase), "/a.mdb\r\n"); }, erreur, true},
-        {"missing Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); }, erreur, true},
-        {"foreign Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); writeBytes(d.database(Base), "hello"); }, erreur, true},
-        {"unreadable Vs.ini", [](TestDirs &d) { writeBytes(d.program(Vs), "1,2,3\r\n"); }, erreur, true},
-        {"Doc_Alerte.ini with one line", [](TestDirs &d) { writeBytes(d.program(DocAlerte), "/x\r\n"); }, erreur, true},
+        damaged("damaged laboratories", common::db::Table::Labo, {{"Labo", "ALPHA"}}),
+        damaged("damaged studies", common::db::Table::Etude, {{"Labo", "ALPHA"}, {"Medecin", "A"}}),
+        {"empty CheminBase.cfg", [](TestDirs &d) { writeBytes(d.program(CheminBase), ""); }, fixed},
+        {"short path", [](TestDirs &d) { writeBytes(d.program(CheminBase), "/a.mdb\r\n"); }, fixed},
+        {"missing Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); }, fixed},
+        {"foreign Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); writeBytes(d.database(Base), "hello"); }, fixed},
+        // A share not mounted: nothing is made along the path.
+        {"database path leading nowhere",
+         [absent](TestDirs &d) { common::writeCheminBaseCfg(d.program(CheminBase), d.paths.databaseDir + absent); },
+         fixed, [](const TestDirs &d) { EXPECT_FALSE(QFileInfo::exists(d.database(QStringLiteral("absent")))); }},
+        {"unreadable Vs.ini", [](TestDirs &d) { writeBytes(d.program(Vs), "1,2,3\r\n"); }, fixed,
+         [](const TestDirs &d) { EXPECT_TRUE(QFile::exists(d.program(Vs))); }},
+        {"Doc_Alerte.ini with one line", [](TestDirs &d) { writeBytes(d.program(DocAlerte), "/x\r\n"); }, fixed},
         {"unreadable HeureRV.cfg", [](TestDirs &d) { writeBytes(d.program(HeureRV), "x\r\n"); },
-         QStringLiteral("Un fichier doit être modifié !\nRelancez le programme !"), false},
+         [](const TestDirs &) { return QStringLiteral("Un fichier doit être modifié !\nRelancez le programme !"); },
+         [](const TestDirs &d) { EXPECT_FALSE(QFile::exists(d.program(HeureRV))); }},
+        huge("huge CheminBase.cfg", &TestDirs::program, CheminBase),
+        huge("huge Vs.ini", &TestDirs::program, Vs),
+        huge("huge Doc_Alerte.ini", &TestDirs::program, DocAlerte),
+        huge("huge Medecin.ini", &TestDirs::database, Medecin),
+        huge("huge Medoc.txt", &TestDirs::database, Medoc),
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         TestDirs d;
         ASSERT_TRUE(common::db::createEmptyDatabase(d.database(Base)));
         common::writeCheminBaseCfg(d.program(CheminBase), d.database(Base));
@@ -182,16 +275,12 @@ TEST_F(StartupTest, FailuresEndTheStartUp) {
         labo::FrmLabo win(st, d.paths, f.services());
         labo::Controllers controllers(win);
         platform::InstanceLock l(d.paths.programDir, ProgLabo);
-        EXPECT_EQ(labo::Startup(win, l, TestScreen).Form_Load(), Issue::End) << c.name;
-        EXPECT_EQ(f.prompts.texts(), QStringList{c.message}) << c.name;
-        EXPECT_EQ(f.prompts.shown.back().kind, platform::MsgKind::Critical) << c.name;
-        if (QString::fromLatin1(c.name).contains(QStringLiteral("HeureRV"))) {
-            EXPECT_FALSE(QFile::exists(d.program(HeureRV)));
-        }
-        if (QString::fromLatin1(c.name).contains(QStringLiteral("Vs.ini"))) {
-            EXPECT_TRUE(QFile::exists(d.program(Vs)));
-        }
-        EXPECT_FALSE(win.base.isOpen()) << c.name;
+        EXPECT_EQ(labo::Startup(win, l, TestScreen).Form_Load(), Issue::End);
+        EXPECT_EQ(f.prompts.texts(), QStringList{c.message(d)});
+        EXPECT_EQ(f.prompts.shown.back().kind, platform::MsgKind::Critical);
+        if (c.after)
+            c.after(d);
+        EXPECT_FALSE(win.base.isOpen());
     }
 }
 
@@ -278,21 +367,10 @@ TEST_F(StartupTest, FirstStartAfterInstallation) {
     TestDirs d;
     ASSERT_TRUE(common::db::createEmptyDatabase(d.program(CopieBase)));
     executable(d.program(ProgNivor));
-    platform::FakeServices f;
-    f.prompts.pick(d.program(Base));
-    labo::ModuleState st;
-    labo::FrmLabo win(st, d.paths, f.services());
-    labo::Controllers controllers(win);
-    platform::InstanceLock l(d.paths.programDir, ProgLabo);
-    // The role chooser is modal: answer it as a user would once it shows.
-    whenModal([&](QWidget *m) {
-        auto *choix = qobject_cast<labo::FrmSecMed *>(m);
-        ASSERT_NE(choix, nullptr);
-        choix->OptM->setChecked(true);
-        f.prompts.yes();
-        choix->Command1_Click();
-    });
-    ASSERT_EQ(labo::Startup(win, l, TestScreen).Form_Load(), Issue::Run);
+    StartIn first(d);
+    platform::FakeServices &f = first.f;
+    labo::ModuleState &st = first.st;
+    ASSERT_EQ(first.firstRun(), Issue::Run);
 
     const QString chemin = QFileInfo(d.program(Base)).absoluteFilePath();
     EXPECT_EQ(f.prompts.texts(),
@@ -375,6 +453,7 @@ TEST_F(StartupTest, PendingUpdateStartsTheUpdateProgram) {
     ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(Base)));
     ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(CopieBase)));
     executable(dirs.program(ProgNivor));
+    ASSERT_TRUE(nivor::markUpdate(nivor::Folder(dirs.paths.programDir))); // as the update command leaves it
     EXPECT_EQ(start(), Issue::HandedOver);
     EXPECT_EQ(fake.prompts.texts(),
               QStringList{QStringLiteral("Quorvel [version 1.3.4]\n"
@@ -394,6 +473,201 @@ TEST_F(StartupTest, PendingUpdateStartsTheUpdateProgram) {
     EXPECT_EQ(start(), Issue::End);
     EXPECT_TRUE(fake.launcher.started.isEmpty());
     EXPECT_EQ(fake.prompts.shown.size(), 1u);
+}
+
+// What the open found in the file is said once, after the data controls
+// open, and the program goes on with the file.
+TEST_F(StartupTest, TheOpensReportIsShownOnceAndTheStartGoesOn) {
+    removeKeys(base(), {"INSERT INTO Labo (Labo) VALUES ('ZENITH')"}); // made before the keys, a name twice
+    ASSERT_EQ(start(), Issue::Run);
+    const QStringList texts = fake.prompts.texts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("contient des lignes en double"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral("« Réparer et compacter la base » dans le menu Maintenance de "
+                                                 "Quorvel.")));
+    EXPECT_EQ(fake.prompts.shown[0].kind, platform::MsgKind::Exclamation);
+    EXPECT_EQ(w->LblLaboDepart->text(), QStringLiteral("3 laboratoire(s) enregistré(s)"));
+    EXPECT_EQ(rawValue(base(), "SELECT count(*) FROM Labo").toInt(), 3); // nothing removed
+}
+
+// A reinstall, a restore or a move to a new computer: the user's own
+// "Labo.mdb" copied into a newly installed program folder before its first
+// start, beside the shipped empty copy and the update program, with no
+// doctors file yet. It is the user's database, not an update to merge.
+TEST_F(StartupTest, RestoredDatabaseBesideTheShippedCopyIsNeverMerged) {
+    TestDirs d;
+    ASSERT_TRUE(common::db::createEmptyDatabase(d.program(CopieBase))); // as scripts/install.sh lays it
+    executable(d.program(ProgNivor));
+    ASSERT_TRUE(common::db::createEmptyDatabase(d.program(Base)));
+    execRaw(d.program(Base), {"INSERT INTO Labo (Labo) VALUES ('ALPHA'), ('BETA')",
+                              "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '4', 0, '', 1), "
+                              "('BETA', 'DUPONT', '0', 1, '02/03/2025', 0)",
+                              "INSERT INTO Visite (Medecin, Labo, Jour, Mois, An) VALUES "
+                              "('DUPONT', 'ALPHA', '05', '03', '2025')"});
+    const QByteArray shipped = readBytes(d.program(CopieBase));
+    StartIn first(d);
+    ASSERT_EQ(first.firstRun(), Issue::Run);
+
+    EXPECT_TRUE(first.f.launcher.started.isEmpty());
+    EXPECT_FALSE(first.f.prompts.texts().join('|').contains(QStringLiteral("mise à jour")));
+    EXPECT_EQ(first.win.LblLaboDepart->text(), QStringLiteral("2 laboratoire(s) enregistré(s)"));
+    EXPECT_EQ(rawValue(d.program(Base), "SELECT count(*) FROM Passage").toInt(), 2);
+    EXPECT_EQ(rawValue(d.program(Base), "SELECT DateAbs FROM Passage WHERE Labo = 'BETA'").toString(),
+              QStringLiteral("02/03/2025"));
+    EXPECT_EQ(rawValue(d.program(Base), "SELECT count(*) FROM Visite").toInt(), 1);
+    EXPECT_EQ(readBytes(d.program(CopieBase)), shipped);
+    EXPECT_FALSE(QFile::exists(d.program(Ancien1Base)));
+    EXPECT_FALSE(QFile::exists(d.program(ProgNivor)));
+    EXPECT_TRUE(QFile::exists(d.program(Sauvegarde + QStringLiteral("/Nivor"))));
+}
+
+// An update pending whose files are not database files: said as what they
+// are, and neither started nor opened (a named pipe is never read).
+TEST_F(StartupTest, PendingUpdateOnAFolderOrAPipeIsReportedAsSuch) {
+    struct Case {
+        const char *name;
+        QString file;
+        bool pipe;
+        QString says;
+    };
+    const Case cases[] = {
+        {"Labo.mdb a folder", Base, false, QStringLiteral("est un dossier, et non un fichier de base de données.")},
+        {"Labo.mdb a named pipe", Base, true,
+         QStringLiteral("est un tube nommé (FIFO), et non un fichier de base de données.")},
+        {"Copie de Labo.mdb a folder", CopieBase, false,
+         QStringLiteral("est un dossier, et non un fichier de base de données.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDirs d;
+        SetUpIn(d);
+        for (const QString &name : {Base, CopieBase})
+            if (name != c.file)
+                ASSERT_TRUE(common::db::createEmptyDatabase(d.program(name)));
+        if (c.pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(d.program(c.file)).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkpath(d.program(c.file) + QStringLiteral("/dossier")));
+        executable(d.program(ProgNivor));
+        const nivor::Folder folder(d.paths.programDir);
+        ASSERT_TRUE(nivor::markUpdate(folder));
+        // What the update works on; the start-up's own folder and locks aside.
+        const auto entries = [&] {
+            QStringList e = QDir(d.paths.programDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                QDir::NoDotAndDotDot);
+            e.removeIf([](const QString &n) { return n.endsWith(QStringLiteral(".lock")) || n == Sauvegarde; });
+            return e.join(QLatin1Char('|')).toStdString();
+        };
+        const std::string before = entries();
+        StartIn start(d);
+        const platform::FakeServices &f = start.f;
+        EXPECT_EQ(start.run(), Issue::End);
+        ASSERT_EQ(f.prompts.shown.size(), 1u);
+        const QString &text = f.prompts.shown[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("La mise à jour de la base de données ne peut pas se faire :\n'") +
+                                    d.program(c.file) + QStringLiteral("' ") + c.says))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("introuvable")));
+        EXPECT_EQ(f.prompts.shown[0].kind, platform::MsgKind::Critical);
+        EXPECT_TRUE(f.launcher.started.isEmpty());
+        EXPECT_EQ(entries(), before);
+        EXPECT_TRUE(nivor::updateMarked(folder));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// While the pending update's balloon waits for the user, another instance
+// may start the update, or see it through to its end: the start-up decides
+// again once the balloon is closed.
+TEST_F(StartupTest, PendingUpdateIsReadAgainAfterTheBalloon) {
+    struct Case {
+        const char *name;
+        bool updateRunning, updateOver, otherLaboRunning;
+        QString said; // after the balloon; empty: the start-up goes on
+    };
+    const Case cases[] = {
+        {"update started meanwhile", true, false, false,
+         QStringLiteral("La mise à jour de la base de données est en cours.\nQuorvel redémarrera à la fin de celle-ci.")},
+        {"update over, its Labo running", false, true, true, QStringLiteral("Le programme est déjà lancé !")},
+        {"update over, its Labo closed", false, true, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDirs d;
+        SetUpIn(d);
+        ASSERT_TRUE(common::db::createEmptyDatabase(d.program(Base)));
+        ASSERT_TRUE(common::db::createEmptyDatabase(d.program(CopieBase)));
+        executable(d.program(ProgNivor));
+        ASSERT_TRUE(nivor::markUpdate(nivor::Folder(d.paths.programDir))); // as the update command leaves it
+        platform::InstanceLock nivor(d.paths.programDir, ProgNivor);
+        platform::InstanceLock otherLabo(d.paths.programDir, ProgLabo);
+        platform::FakeServices f;
+        f.prompts.whileShown = [&](const platform::FakePrompts::Shown &s) {
+            if (s.what != platform::FakePrompts::What::Balloon)
+                return;
+            if (c.updateRunning)
+                ASSERT_TRUE(nivor.tryLock());
+            if (c.updateOver) {
+                ASSERT_TRUE(QFile::remove(d.program(CopieBase)));
+                QDir(d.paths.programDir).mkpath(Sauvegarde);
+                ASSERT_TRUE(QFile::rename(d.program(ProgNivor), d.program(Sauvegarde + QStringLiteral("/Nivor"))));
+            }
+            if (c.otherLaboRunning)
+                ASSERT_TRUE(otherLabo.tryLock());
+        };
+        labo::ModuleState st;
+        labo::FrmLabo win(st, common::Paths{d.paths.programDir, {}, d.paths.configHome}, f.services());
+        labo::Controllers controllers(win);
+        platform::InstanceLock l(d.paths.programDir, ProgLabo);
+        const Issue issue = labo::Startup(win, l, TestScreen).Form_Load();
+        EXPECT_TRUE(f.launcher.started.isEmpty());
+        ASSERT_GE(f.prompts.shown.size(), 1u);
+        EXPECT_EQ(f.prompts.shown[0].what, platform::FakePrompts::What::Balloon);
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(issue, Issue::Run);
+            EXPECT_EQ(f.prompts.shown.size(), 1u) << f.prompts.texts().join('|').toStdString();
+        } else {
+            EXPECT_EQ(issue, Issue::End);
+            EXPECT_EQ(f.prompts.texts().mid(1), QStringList{c.said});
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The activation steps run when the window first becomes active and when a
+// window of the program gives the activation back; coming back from another
+// application finds the focus where the user left it.
+TEST_F(StartupTest, ActivationStepsOnlyFromTheProgramsOwnWindows) {
+    ASSERT_EQ(start(), Issue::Run);
+    labo::Startup d(*w, *lock, TestScreen);
+    labo::ActivationFilter activation(d);
+    w->installEventFilter(&activation);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::setActiveWindow(w.get());
+    EXPECT_TRUE(w->CmdFoc->hasFocus()) << "the first activation";
+
+    w->Text5->setEnabled(true);
+    w->Text5->show();
+    w->frame[0]->show();
+    w->Text5->setFocus();
+    ASSERT_TRUE(w->Text5->hasFocus());
+    QApplication::setActiveWindow(nullptr); // to another application
+    QApplication::setActiveWindow(w.get()); // and back
+    EXPECT_TRUE(w->Text5->hasFocus()) << "back from another application";
+
+    QDialog dialog(w.get());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.hide();
+    QApplication::setActiveWindow(w.get());
+    EXPECT_TRUE(w->CmdFoc->hasFocus()) << "back from one of the program's windows";
 }
 
 } // namespace

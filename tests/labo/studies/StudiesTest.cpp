@@ -145,6 +145,18 @@ TEST_F(Studies, TheThreeUsesListTheirStudies) {
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Information);
 }
 
+// Unreadable studies are said, with the way to the repair for a damaged file.
+TEST_F(Studies, UnreadableStudiesAreSaid) {
+    study("ALPHA", "Bientôt", in(13));
+    pickDoctor("MARTIN");
+    damage(Table::Etude);
+    fake.prompts.clear();
+    whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) { EXPECT_TRUE(names(f).isEmpty()); });
+    ASSERT_EQ(fake.prompts.shown.size(), 1u);
+    EXPECT_TRUE(fake.prompts.shown[0].text.startsWith("Les études n'ont pas pu être lues.\n"));
+    EXPECT_TRUE(pointsToTheRepair(fake.prompts.shown[0].text)) << fake.prompts.shown[0].text.toStdString();
+}
+
 TEST_F(Studies, NewStudyWithItsDateForms) {
     pickDoctor("MARTIN");
     pickLaboratory("ALPHA");

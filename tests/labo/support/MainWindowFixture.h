@@ -40,6 +40,7 @@ struct MainWindow : ::testing::Test {
         fake.prompts.clear();
         launcher.started.clear();
         launcher.startsOk = true;
+        launcher.opensOk = true;
         launcher.onStart = nullptr;
         platform::Services sv = fake.services();
         sv.launcher = &launcher;

@@ -9,6 +9,7 @@
 #include "common/TextFile.h"
 #include "common/db/Database.h"
 #include "common/db/Schema.h"
+#include "tests/support/PageMap.h"
 
 #include <QStringList>
 #include <ostream>
@@ -74,6 +75,22 @@ struct Practice : MainWindow {
                                " BEGIN SELECT RAISE(ABORT, 'refus'); END";
         char *err = nullptr;
         ASSERT_EQ(sqlite3_exec(base().handle(), sql.constData(), nullptr, nullptr, &err), SQLITE_OK) << err;
+    }
+
+    // Every page of the table's rows zeroed, as a disk fault leaves them; the
+    // window's connections opened again on the damaged file.
+    void damage(common::db::Table t) {
+        w->closeData();
+        const PageMap map(cheminBase());
+        for (quint32 leaf : map.table(t).leaves)
+            zeroPage(cheminBase(), map.pageSize, leaf);
+        ASSERT_TRUE(w->openData(cheminBase()));
+    }
+    // What every message on a damaged file ends with.
+    static bool pointsToTheRepair(const QString &text) {
+        return text.contains(QStringLiteral("est endommagée.")) &&
+               text.endsWith(QStringLiteral("choisissez « Réparer et compacter la base » dans le menu "
+                                            "Maintenance de Quorvel."));
     }
 
     static QStringList items(const platform::ListBox *l) {

@@ -39,12 +39,10 @@ TEST_F(Dispatch, ClickRunsTheCommandOfItsKeyAndNothingElse) {
     EXPECT_EQ(ran, (QStringList{"keyNM", "keyInterface", "keyExit"}));
     EXPECT_TRUE(markSeen); // the option reads the new state
 
-    // Titles, submenu heads and separators are no commands; a command whose
-    // owner comes later ("Purger") only writes its line.
+    // Titles, submenu heads and separators are no commands.
     ran.clear();
-    for (int pos : {1, 4, 18, 45, 21, 14})
+    for (int pos : {1, 4, 18, 45, 21})
         EXPECT_FALSE(dispatcher.dispatch(bar, pos)) << pos;
-    bar.click(14);
     EXPECT_TRUE(ran.isEmpty());
 }
 

@@ -42,7 +42,7 @@ struct MonthAgenda : ::testing::Test {
 
 TEST_F(MonthAgenda, CountsFullAndAbsentDaysOfTheDoctorsMonth) {
     const Agenda a = mois(QStringLiteral("Mars"), QStringLiteral("2004"));
-    ASSERT_TRUE(a.error.isEmpty());
+    ASSERT_FALSE(a.failure);
     ASSERT_EQ(a.days.size(), 31u);
     EXPECT_EQ(a.maxima, (common::WeekdayMaxima{3, 32767, 3, 1, 1, 1, 0}));
     EXPECT_EQ(a.holidays.size(), 13);
@@ -117,7 +117,7 @@ TEST_F(MonthAgenda, BeforeTheDatabaseOpensTheMonthShowsWithoutAppointments) {
     common::db::DataControl jamaisOuvert;
     const Agenda a = computeAgenda({Martin, QStringLiteral("Mars"), 2, QStringLiteral("2004")},
                                    jamaisOuvert, store, dirs.paths.databaseDir);
-    EXPECT_TRUE(a.error.isEmpty());
+    EXPECT_FALSE(a.failure);
     ASSERT_EQ(a.days.size(), 31u);
     EXPECT_EQ(a.days[0].appointments, 0);
     EXPECT_TRUE(a.days[1].absent);

@@ -40,7 +40,7 @@ struct Products : ::testing::Test {
     }
     QStringList lines(const QString &medecin) {
         QStringList out;
-        for (const PresentingLaboratory &l : laboratoriesPresenting(data4, data2, Doliprane, medecin, Today))
+        for (const PresentingLaboratory &l : laboratoriesPresenting(data4, data2, Doliprane, medecin, Today).value)
             out << lineOf(l);
         return out;
     }
@@ -87,8 +87,8 @@ TEST_F(Products, LaboratoriesPresentingAProductInTheListsOrder) {
                                     "ALPHA                                      ",
                                 }))
         << "no doctor: no dates, names in reverse order";
-    EXPECT_EQ(laboratoriesPresenting(data4, data2, Doliprane, Martin, Today).front().laboratory, Oust);
-    EXPECT_TRUE(laboratoriesPresenting(data4, data2, QStringLiteral("INCONNU"), Martin, Today).empty());
+    EXPECT_EQ(laboratoriesPresenting(data4, data2, Doliprane, Martin, Today).value.front().laboratory, Oust);
+    EXPECT_TRUE(laboratoriesPresenting(data4, data2, QStringLiteral("INCONNU"), Martin, Today).value.empty());
 }
 
 TEST_F(Products, CommentShownIsTheFirstOneWrittenWhateverTheLaboratory) {
@@ -112,14 +112,14 @@ TEST_F(Products, AddedOnceDeletedAlone) {
     EXPECT_EQ(addProduct(data4, "BIOLAB", Doliprane), Addition::Added);
     EXPECT_EQ(addProduct(data4, "alpha ", QStringLiteral("doliprane")), Addition::AlreadyThere)
         << "the key compares as the database does";
-    EXPECT_EQ(productsOf(data4, "ALPHA"), QStringList{Doliprane});
+    EXPECT_EQ(productsOf(data4, "ALPHA").value, QStringList{Doliprane});
     const auto row = db.select(RecordSource(Table::Produit).where("Labo", "ALPHA"));
     ASSERT_TRUE(row && row->size() == 1);
     EXPECT_TRUE(row->isNull(0, 2)) << "no comment yet";
 
     EXPECT_TRUE(removeProduct(data4, "ALPHA", Doliprane));
-    EXPECT_TRUE(productsOf(data4, "ALPHA").isEmpty());
-    EXPECT_EQ(productsOf(data4, "BIOLAB"), QStringList{Doliprane}) << "the other laboratory keeps it";
+    EXPECT_TRUE(productsOf(data4, "ALPHA").value.isEmpty());
+    EXPECT_EQ(productsOf(data4, "BIOLAB").value, QStringList{Doliprane}) << "the other laboratory keeps it";
     EXPECT_TRUE(removeProduct(data4, "ALPHA", Doliprane)) << "already gone";
 
     db.close();

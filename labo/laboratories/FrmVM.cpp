@@ -1,0 +1,113 @@
+#include "labo/laboratories/FrmVM.h"
+
+#include "labo/core/laboratories/RepresentativeSearch.h"
+#include "labo/core/DbFailure.h"
+#include "labo/window/FrmLabo.h"
+#include "platform/Controls.h"
+#include "platform/ListBox.h"
+#include "platform/PictureButton.h"
+#include "platform/ProgramWindow.h"
+#include "platform/VbLook.h"
+
+#include <QScreen>
+
+namespace labo {
+
+using platform::MsgKind;
+using platform::twips;
+
+FrmVM::FrmVM(FrmLabo &w, std::function<void(int)> choose)
+    : QWidget(&w, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      w_(w), choose_(std::move(choose)) {
+    setObjectName(QStringLiteral("FrmVM"));
+    setWindowTitle(QStringLiteral("  Nom des visiteurs médicaux"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_ShowWithoutActivating); // the main window keeps the focus
+    setFixedSize(twips(0, 0, 3735, 3165).size());
+    setFont(platform::vbFont(QStringLiteral("MS Sans Serif"), 8.25));
+    platform::setBackColour(this, QColor(0, 64, 0)); // under the light grey of the laboratory found
+
+    LstVM = new platform::ListBox(this);
+    LstVM->setObjectName(QStringLiteral("LstVM"));
+    LstVM->setSorted(true);
+    LstVM->setUniformItemSizes(true);
+    LstVM->setGeometry(twips(0, 0, 3735, 2400));
+    connect(LstVM, &platform::ListBox::click, this, &FrmVM::LstVM_Click);
+
+    CmdGO = new platform::PictureButton(this);
+    CmdGO->setObjectName(QStringLiteral("CmdGO"));
+    CmdGO->setGeometry(twips(480, 2520, 2775, 300));
+    connect(CmdGO, &QAbstractButton::clicked, this, &FrmVM::CmdGO_Click);
+
+    LblLab = new platform::Label(this);
+    LblLab->setObjectName(QStringLiteral("LblLab"));
+    LblLab->setGeometry(twips(0, 2820, 3735, 300));
+    LblLab->setAlignment(Qt::AlignCenter);
+    LblLab->setFont(platform::vbFont(QStringLiteral("Times New Roman"), 12, true));
+    platform::setForeColour(LblLab, QColor(224, 224, 224));
+
+    if (QScreen *s = w.screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+bool FrmVM::Form_Load() {
+    // The card's edits are written before the names are read.
+    w_.Data1.refresh();
+    const auto vm = laboratories::representatives(w_.base);
+    if (!vm) {
+        w_.services.prompts->message(failureMessage(QStringLiteral("Les noms des visiteurs médicaux n'ont pas pu être lus."),
+                                                    DbFailure::of(w_.base)),
+                                     MsgKind::Critical);
+        return false;
+    }
+    for (const QString &nom : vm->names)
+        LstVM->addItem(nom);
+    setWindowTitle(QStringLiteral(" %1 visiteurs médicaux enregistrés").arg(vm->laboratories));
+    return true;
+}
+
+std::optional<QString> FrmVM::laboratory() {
+    const auto labo = laboratories::laboratoryOfRepresentative(w_.base, LstVM->text());
+    if (!labo)
+        w_.services.prompts->message(failureMessage(QStringLiteral("Le laboratoire de ce visiteur médical n'a pas pu être lu."),
+                                                    DbFailure::of(w_.base)),
+                                     MsgKind::Critical);
+    return labo;
+}
+
+void FrmVM::LstVM_Click() {
+    const auto labo = laboratory();
+    if (!labo)
+        return;
+    LblLab->setText(*labo);
+    if (labo->isEmpty()) {
+        // Changed since the list was read, from another workstation.
+        CmdGO->setText({});
+        w_.services.prompts->message(QStringLiteral("Ce visiteur médical n'est plus enregistré."),
+                                     MsgKind::Information);
+        return;
+    }
+    CmdGO->setText(QStringLiteral("Quitter et ouvrir la page de "));
+    CmdGO->setEnabled(true);
+}
+
+void FrmVM::CmdGO_Click() {
+    if (!CmdGO->text().isEmpty()) {
+        const auto labo = laboratory();
+        if (labo && !labo->isEmpty()) {
+            int ligne = -1;
+            for (int i = 0; i < w_.LstL->count() && ligne < 0; ++i)
+                if (w_.LstL->itemText(i) == *labo)
+                    ligne = i;
+            if (ligne >= 0)
+                choose_(ligne);
+            else
+                w_.services.prompts->message(*labo + QStringLiteral(" n'est pas dans la liste des laboratoires."),
+                                             MsgKind::Information);
+        }
+    }
+    close();
+}
+
+} // namespace labo

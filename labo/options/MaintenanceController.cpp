@@ -1,0 +1,133 @@
+#include "labo/options/MaintenanceController.h"
+
+#include "labo/core/options/MaintenanceRules.h"
+#include "labo/window/FrmLabo.h"
+#include "labo/window/MenuTable.h"
+#include "platform/ListBox.h"
+#include "platform/MenuBar.h"
+
+namespace labo {
+
+using common::db::RecordSource;
+using common::db::Table;
+using platform::MsgKind;
+
+MaintenanceController::MaintenanceController(FrmLabo &w) : QObject(&w), w_(w) {
+    w.menuCommands.on(u"keyPurger", [this] { Purger_Annee(); });
+    w.menuCommands.on(u"keyPurgerRV", [this] { Purger_RV_Annules(); });
+    w.menuCommands.on(u"keyRenomme", [this] { Renomme_Labo(); });
+}
+
+void MaintenanceController::Purger_Annee() {
+    platform::Prompts &prompts = *w_.services.prompts;
+    if (w_.LstM->listIndex() < 0) {
+        prompts.message(QStringLiteral("Purger les rendez vous avec quel médecin ?"), MsgKind::Plain);
+        return;
+    }
+    const QString medecin = w_.LstM->text();
+    const auto annee = prompts.input(
+        QStringLiteral("Effacer tous les rendez-vous avec ") + medecin + QStringLiteral(" pour l'année choisie ?"),
+        QStringLiteral("Purger la base données"), QString::number(w_.services.clock->today().year() - 1));
+    if (!annee || annee->isEmpty())
+        return;
+    if (!prompts.question(QStringLiteral("Purger l'année ") + *annee + QStringLiteral(" ?"), {}, false,
+                          MsgKind::Plain))
+        return;
+
+    // The working query on the rows, so that it holds none of them after.
+    w_.Data2.open(RecordSource(Table::Visite).where("An", *annee).where("Medecin", medecin));
+    const maintenance::Purge p = maintenance::purgeYear(w_.base, medecin, *annee);
+    w_.Data2.refresh();
+    if (!p.ok) {
+        prompts.message(QStringLiteral("Les rendez-vous n'ont pas pu être effacés ; rien n'a été modifié.\n") +
+                            p.failure.explained(),
+                        MsgKind::Critical);
+        return;
+    }
+    if (p.count == 0) {
+        prompts.message(QStringLiteral("Pas de rendez vous pour cette année."), MsgKind::Information);
+        return;
+    }
+    w_.Affiche_RV_Jour_et_Historique();
+    w_.Affiche_Agenda();
+    w_.Affiche_Dates_RV();
+}
+
+void MaintenanceController::Purger_RV_Annules() {
+    platform::Prompts &prompts = *w_.services.prompts;
+    if (!prompts.question(QStringLiteral("Effacer la liste des rendez-vous annulés ?")))
+        return;
+    const maintenance::Purge p = maintenance::purgeCancelled(w_.base);
+    w_.Data5.refresh();
+    if (!p.ok) {
+        prompts.message(QStringLiteral("Les rendez-vous annulés n'ont pas pu être effacés ; rien n'a été "
+                                       "modifié.\n") +
+                            p.failure.explained(),
+                        MsgKind::Critical);
+        return;
+    }
+    if (p.count == 0) {
+        prompts.message(QStringLiteral("Aucun rendez-vous annulé n'est a effacer."), MsgKind::Information);
+        return;
+    }
+    prompts.message(QStringLiteral("Les rendez-vous annulés ont été effacés."), MsgKind::Information);
+    if (platform::MenuBar *bar = w_.builtMenu())
+        bar->setEnabled(menupos::keyPurgerRV, false);
+}
+
+namespace {
+
+// Rows of a name whose laboratory is gone, which a rename onto it would repeat.
+QString rowsLeft(Table t, const QString &nom) {
+    const QString quoi = t == Table::Passage ? QStringLiteral("Des droits de visite")
+                         : t == Table::Visite ? QStringLiteral("Des rendez-vous")
+                                              : QStringLiteral("Des produits");
+    return quoi + QStringLiteral(" de ") + nom + QStringLiteral(" sont encore enregistrés dans la base de données.");
+}
+
+} // namespace
+
+void MaintenanceController::Renomme_Labo() {
+    platform::Prompts &prompts = *w_.services.prompts;
+    if (w_.LstL->listIndex() < 0) {
+        prompts.message(QStringLiteral("Quel est le laboratoire à renommer ?"), MsgKind::QuestionOk);
+        return;
+    }
+    const QString ancien = w_.LstL->text();
+    const auto reponse =
+        prompts.input(QStringLiteral("Inscrire le nouveau nom"), QStringLiteral("Renommer"), ancien);
+    const QString nouveau = maintenance::newLaboratoryName(reponse.value_or(QString()));
+    if (nouveau.isEmpty())
+        return;
+
+    // The controls leave their rows first, so that what the card holds is
+    // written under the former name and renamed with it. They hold no row
+    // until read again after: a row kept from before would still carry the
+    // former name, and the flag check on leaving it would act on that name.
+    common::db::DataControl *const controls[] = {&w_.Data1, &w_.Data2, &w_.Data3, &w_.Data4};
+    for (common::db::DataControl *d : controls)
+        d->close();
+    const maintenance::Renaming r = maintenance::renameLaboratory(w_.base, ancien, nouveau);
+    for (common::db::DataControl *d : controls)
+        d->refresh();
+    if (r.outcome == maintenance::Rename::Duplicate) {
+        prompts.message(QStringLiteral("Nom déjà présent dans la liste !"), MsgKind::Critical);
+        return;
+    }
+    if (r.outcome != maintenance::Rename::Done) {
+        prompts.message(QStringLiteral("Le laboratoire n'a pas pu être renommé ; rien n'a été modifié.\n") +
+                            (r.outcome == maintenance::Rename::RowsLeft ? rowsLeft(r.rowsLeftIn, nouveau)
+                                                                       : r.failure.explained()),
+                        MsgKind::Critical);
+        return;
+    }
+
+    w_.LstL->removeItemAt(w_.LstL->listIndex());
+    w_.LstL->addItem(nouveau);
+    w_.LstL->setListIndex(-1);
+    // No flag check may act on the former name, and no card shows a laboratory no longer selected.
+    w_.LaboCourant.clear();
+    w_.showWelcomePanel();
+}
+
+} // namespace labo

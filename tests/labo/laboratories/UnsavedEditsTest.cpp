@@ -1,0 +1,128 @@
+// Edits of the card and of a product's comment that the database refuses to
+// store: each way of leaving them says so, and nothing of them is written.
+#include "tests/labo/products/ProductsFixture.h"
+#include "labo/laboratories/CardController.h"
+
+#include <QPlainTextEdit>
+
+using common::db::Table;
+using platform::MsgKind;
+
+namespace {
+
+struct UnsavedEdits : ProductsPage {
+    // The connection refuses every write from now on, as a file made
+    // read-only would.
+    void readOnly(bool on) {
+        const QByteArray sql = on ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0";
+        ASSERT_EQ(sqlite3_exec(base().handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    QString readOnlyReason() const {
+        return QStringLiteral("La base de données '%1' est en lecture seule : rien n'a pu y être écrit.")
+            .arg(cheminBase());
+    }
+    QString notes(const QString &labo) { return valueOf(table(Table::Labo).where("Labo", labo), "Laboratoire"); }
+    // ALPHA's notes, read from the file once the window let it go.
+    QString notesOnDisk() {
+        w->base = common::db::Database::open(cheminBase()).db;
+        return notes("ALPHA");
+    }
+};
+
+TEST_F(UnsavedEdits, LeavingTheRowSaysWhatWasNotSaved) {
+    struct Case {
+        const char *name;
+        std::function<void()> edit, leave;
+        QString says;
+        std::function<QString()> stored;
+    };
+    const Case cases[] = {
+        {"the card's notes, another laboratory", [this] { w->Text5->setPlainText(QStringLiteral("Reçoit le mardi")); },
+         [this] { pickLaboratory("BIOLAB"); }, "La fiche de ALPHA n'a pas pu être enregistrée.",
+         [this] { return notes("ALPHA"); }},
+        {"the visits allowed, another doctor",
+         [this] {
+             fake.prompts.answer("3");
+             w->CmdNb->click();
+         },
+         [this] { pickDoctor("DUPONT"); }, "Les droits de visite de ALPHA avec MARTIN n'ont pas pu être enregistrés.",
+         [this] { return valueOf(passageRow("ALPHA", "MARTIN"), "Passage"); }},
+        {"a product's comment, another laboratory",
+         [this] {
+             click(w->LstP, "DOLIPRANE");
+             QTest::keyClicks(w->TxtCom, "Sirop");
+         },
+         [this] { pickLaboratory("BIOLAB"); },
+         "Le commentaire du produit DOLIPRANE de ALPHA n'a pas pu être enregistré.",
+         [this] { return valueOf(table(Table::Produit).where("Labo", "ALPHA").where("Produit", "DOLIPRANE"), "Infos"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pickDoctor("MARTIN");
+        pickLaboratory("ALPHA");
+        w->Ts->select(2);
+        c.edit();
+        readOnly(true);
+        fake.prompts.clear();
+        c.leave();
+        ASSERT_EQ(fake.prompts.shown.size(), 1u) << fake.prompts.texts().join(" | ").toStdString();
+        EXPECT_EQ(fake.prompts.shown[0].text, c.says + "\n\n" + readOnlyReason());
+        EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Critical);
+        readOnly(false);
+        EXPECT_EQ(c.stored(), "");
+    }
+    fake.prompts.clear();
+    w->closeData();
+    EXPECT_TRUE(fake.prompts.shown.empty()) << "each said once";
+    w->openData(cheminBase());
+    for (const Case &c : cases)
+        EXPECT_EQ(c.stored(), "") << c.name << ": never written later";
+}
+
+// At the exit the edits can still be kept: the user may stay and try again,
+// or quit without them.
+TEST_F(UnsavedEdits, TheExitAsksBeforeLeavingThemBehind) {
+    w->Text5->setPlainText(QStringLiteral("Reçoit le mardi"));
+    readOnly(true);
+    fake.prompts.clear();
+    fake.prompts.yes().no();
+    w->close();
+    ASSERT_EQ(fake.prompts.shown.size(), 3u) << fake.prompts.texts().join(" | ").toStdString();
+    EXPECT_EQ(fake.prompts.shown[1].text, "La fiche de ALPHA n'a pas pu être enregistrée.\n\n" + readOnlyReason());
+    EXPECT_EQ(fake.prompts.shown[2].text, "Quitter Quorvel sans enregistrer ces modifications ?");
+    EXPECT_TRUE(fake.prompts.shown[2].defaultNo);
+    EXPECT_TRUE(w->isVisible()) << "kept open";
+    EXPECT_EQ(w->Text5->toPlainText(), "Reçoit le mardi") << "the edit is still there";
+
+    readOnly(false);
+    fake.prompts.clear();
+    fake.prompts.yes();
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(fake.prompts.texts(), QStringList{"Quitter Quorvel ?"});
+    EXPECT_EQ(notesOnDisk(), "Reçoit le mardi");
+}
+
+TEST_F(UnsavedEdits, QuittingWithoutThemWritesNothingAndSaysNothingMore) {
+    w->Text5->setPlainText(QStringLiteral("Reçoit le mardi"));
+    readOnly(true);
+    fake.prompts.clear();
+    fake.prompts.yes().yes();
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(fake.prompts.shown.size(), 3u) << fake.prompts.texts().join(" | ").toStdString();
+    EXPECT_EQ(notesOnDisk(), "");
+}
+
+TEST_F(UnsavedEdits, APhotoNotSavedIsSaid) {
+    readOnly(true);
+    fake.prompts.clear();
+    fake.prompts.pick(dirs.database("photo.png"));
+    w->Ts->select(1);
+    labo::cardOf(*w).ImgVM_Click();
+    ASSERT_EQ(fake.prompts.shown.size(), 2u) << fake.prompts.texts().join(" | ").toStdString();
+    EXPECT_EQ(fake.prompts.shown[1].text, "La photo de ALPHA n'a pas pu être enregistrée.\n\n" + readOnlyReason());
+    readOnly(false);
+    EXPECT_EQ(valueOf(table(Table::Labo).where("Labo", "ALPHA"), "Photo"), "");
+}
+} // namespace

@@ -1,0 +1,242 @@
+// The exit of the main program: when it asks, what it stores, the backup in
+// "Sauvegarde", and the database path change.
+#include "tests/labo/support/PracticeFixture.h"
+#include "labo/options/ExitController.h"
+#include "labo/shell/MenuController.h"
+#include "labo/studies/StudiesController.h"
+#include "platform/Controls.h"
+#include "platform/SessionEnd.h"
+#include "tests/support/ReadOnlyFolder.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <csignal>
+
+using namespace labo;
+using namespace common::files;
+using common::db::Table;
+using Reason = FrmLabo::CloseReason;
+
+namespace {
+
+// A column of the first row of `rows` in the database file, read afresh.
+QString stored(const QString &file, const common::db::RecordSource &rows, const char *column) {
+    auto db = common::db::Database::open(file, {true, true}).db;
+    const auto r = db.select(rows);
+    db.close();
+    return r && !r->empty() ? r->text(0, rows.def().position(column)) : QStringLiteral("<none>");
+}
+
+enum class How { QuitYes, QuitNo, CloseBox, Signal };
+
+struct Case {
+    const char *name;
+    How how;
+    bool laboratories = true;  // the laboratories list holds some
+    bool medications = true;   // "Medoc.txt" in the database folder
+    bool readOnlyBackup = false;
+    bool aboutBox = false;     // the about box open
+    // What follows.
+    bool asked = false;
+    bool closed = true;
+    bool backedUp = true;
+    bool warned = false; // a message says the backup failed
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+const Case Cases[] = {
+    {.name = "QuitAnsweredNo", .how = How::QuitNo, .asked = true, .closed = false, .backedUp = false},
+    {.name = "QuitAnsweredYes", .how = How::QuitYes, .asked = true},
+    {.name = "CloseBoxAsksNothing", .how = How::CloseBox},
+    {.name = "SessionEndClosesTheAboutBoxToo", .how = How::Signal, .aboutBox = true},
+    {.name = "NoLaboratoryNoBackup", .how = How::QuitYes, .laboratories = false, .asked = true, .backedUp = false},
+    {.name = "NoMedocTxtRemovesItsFormerCopy", .how = How::QuitYes, .medications = false, .asked = true},
+    {.name = "ReadOnlySauvegardeIsReportedAndClosesAllTheSame", .how = How::QuitYes, .readOnlyBackup = true,
+     .asked = true, .backedUp = false, .warned = true},
+    {.name = "ReadOnlySauvegardeAtSessionEndAsksNothing", .how = How::Signal, .readOnlyBackup = true,
+     .backedUp = false},
+};
+
+struct Exit : Practice, ::testing::WithParamInterface<Case> {
+    QString kept(const QString &name) const { return QDir(dirs.program(Sauvegarde)).filePath(name); }
+
+    void SetUp() override {
+        Practice::SetUp();
+        // The backup of a former exit: a database without laboratories.
+        ASSERT_TRUE(QDir().mkpath(dirs.program(Sauvegarde)));
+        ASSERT_TRUE(common::db::createEmptyDatabase(kept(CopieBase)));
+        writeBytes(kept(Medoc), "ANCIEN\r\n");
+        writeBytes(kept(Medecin), "ANCIEN\r\n");
+        common::writeLines(dirs.database(Medoc), {QStringLiteral("DOLIPRANE")});
+        change(passageRow("ALPHA", "MARTIN"), {{"Etude_encours", true}});
+        // The study flag check, as it will clear a pair without studies.
+        w->procedures.on(Procedure::Existe_Etude, [this] {
+            calls << "Existe_Etude";
+            w->ChkEtude->setChecked(false);
+        });
+    }
+
+    static qint64 laboratoriesIn(const QString &file) {
+        auto db = common::db::Database::open(file, {true, true}).db;
+        const qint64 n = db.count(common::db::RecordSource(Table::Labo)).value_or(-1);
+        db.close();
+        return n;
+    }
+};
+
+TEST_P(Exit, Cases) {
+    const Case &c = GetParam();
+    pickDoctor("MARTIN");
+    pickLaboratory("ALPHA");
+    ASSERT_TRUE(w->ChkEtude->isChecked());
+    QTest::keyClicks(w->Text1, QStringLiteral(" tape"));
+    const QString tape = w->Text1->text();
+    if (!c.laboratories)
+        w->LstL->clearItems();
+    if (!c.medications)
+        QFile::remove(dirs.database(Medoc));
+    std::optional<ReadOnlyFolder> lectureSeule;
+    if (c.readOnlyBackup) {
+        lectureSeule.emplace(dirs.program(Sauvegarde));
+        if (lectureSeule->writable())
+            GTEST_SKIP() << "no folder can be made read-only here";
+    }
+    if (c.aboutBox)
+        bar().click(bar().position("keyAP"));
+    fake.prompts.clear();
+
+    switch (c.how) {
+    case How::QuitYes: fake.prompts.yes(); bar().click(bar().position("keyExit")); break;
+    case How::QuitNo: fake.prompts.no(); bar().click(bar().position("keyExit")); break;
+    case How::CloseBox:
+        // What the window's close event hands over for the close box.
+        ASSERT_TRUE(controllers->exit().Form_QueryUnload(Reason::CloseBox));
+        w->close();
+        break;
+    case How::Signal: {
+        platform::SessionEnd end;
+        QObject::connect(&end, &platform::SessionEnd::requested, w.get(), [this] { controllers->exit().endSession(); });
+        std::raise(SIGTERM);
+        QTRY_VERIFY(!w->isVisible());
+        break;
+    }
+    }
+    lectureSeule.reset();
+
+    EXPECT_EQ(fake.prompts.saw("Quitter Quorvel ?"), c.asked);
+    const bool warned = std::any_of(fake.prompts.shown.begin(), fake.prompts.shown.end(), [](const auto &s) {
+        return s.text.startsWith("La sauvegarde dans le dossier 'Sauvegarde' n'a pas pu être faite :\n");
+    });
+    EXPECT_EQ(warned, c.warned);
+    EXPECT_EQ(fake.prompts.shown.size(), size_t(c.asked) + size_t(c.warned));
+    EXPECT_EQ(w->isVisible(), !c.closed);
+    if (c.aboutBox) {
+        EXPECT_FALSE(controllers->menu().aboutBox() && controllers->menu().aboutBox()->isVisible());
+    }
+
+    if (!c.closed) {
+        // Nothing happened: the card and the connections go on.
+        EXPECT_TRUE(w->base.isOpen());
+        EXPECT_TRUE(calls.filter("Existe_Etude").isEmpty());
+        pickLaboratory("BIOLAB");
+        EXPECT_EQ(w->Data1.text("Labo"), "BIOLAB");
+        EXPECT_EQ(valueOf(table(Table::Labo).where("Labo", "ALPHA"), "Nom"), tape);
+        EXPECT_EQ(laboratoriesIn(kept(CopieBase)), 0);
+        return;
+    }
+    // The card's text and the flag were written before the connections closed.
+    EXPECT_FALSE(w->base.isOpen());
+    EXPECT_EQ(stored(cheminBase(), table(Table::Labo).where("Labo", "ALPHA"), "Nom"), tape);
+    EXPECT_EQ(stored(cheminBase(), passageRow("ALPHA", "MARTIN"), "Etude_encours"), "0");
+    if (c.backedUp) {
+        EXPECT_EQ(stored(kept(CopieBase), table(Table::Labo).where("Labo", "ALPHA"), "Nom"), tape);
+    }
+
+    EXPECT_EQ(laboratoriesIn(kept(CopieBase)), c.backedUp ? 3 : 0);
+    if (!c.backedUp) {
+        EXPECT_EQ(readBytes(kept(Medoc)), "ANCIEN\r\n");
+        EXPECT_EQ(readBytes(kept(Medecin)), "ANCIEN\r\n");
+        return;
+    }
+    EXPECT_EQ(QFile::exists(kept(Medoc)), c.medications);
+    if (c.medications) {
+        EXPECT_EQ(readBytes(kept(Medoc)), readBytes(dirs.database(Medoc)));
+    }
+    EXPECT_EQ(readBytes(kept(Medecin)), readBytes(dirs.database(Medecin)));
+    // Nothing half written was left beside the copies.
+    EXPECT_EQ(QDir(dirs.program(Sauvegarde)).entryList(QDir::Files | QDir::Hidden).size(),
+              c.medications ? 3 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Exit, ::testing::ValuesIn(Cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The study flag at exit, checked by the studies' own procedure: cleared
+// for a pair without a study, kept for a pair with one.
+struct StudyFlagAtExit : Practice, ::testing::WithParamInterface<bool> {};
+
+TEST_P(StudyFlagAtExit, FollowsTheStudies) {
+    const bool etude = GetParam();
+    w->procedures.on(Procedure::Existe_Etude, [this] { controllers->studies().Existe_Etude(); });
+    change(passageRow("ALPHA", "MARTIN"), {{"Etude_encours", true}});
+    if (etude)
+        base().insert(Table::Etude, {{"Labo", "ALPHA"}, {"Medecin", "MARTIN"}, {"NomEtude", "E"}});
+    pickDoctor("MARTIN");
+    pickLaboratory("ALPHA");
+    ASSERT_TRUE(w->ChkEtude->isChecked());
+    fake.prompts.yes();
+    bar().click(bar().position("keyExit"));
+    ASSERT_FALSE(w->isVisible());
+    EXPECT_EQ(stored(cheminBase(), passageRow("ALPHA", "MARTIN"), "Etude_encours"), etude ? "1" : "0");
+    EXPECT_EQ(stored(QDir(dirs.program(Sauvegarde)).filePath(CopieBase), passageRow("ALPHA", "MARTIN"),
+                     "Etude_encours"),
+              etude ? "1" : "0")
+        << "the backup holds the flag brought up to date";
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutStudy, StudyFlagAtExit, ::testing::Bool());
+
+using Closing = Practice;
+
+TEST_F(Closing, HandOverClosesSilentlyWithoutBackup) {
+    // The repair tool, the update program and the path change close this way.
+    w->SortieDirecte = 1;
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(fake.prompts.shown.empty());
+    EXPECT_FALSE(QFile::exists(QDir(dirs.program(Sauvegarde)).filePath(CopieBase)));
+    EXPECT_FALSE(calls.contains("Existe_Etude"));
+}
+
+TEST_F(Closing, PathChangeForgetsThePathAndEnds) {
+    const QString cfg = dirs.program(CheminBase);
+    writeBytes(cfg, "x\r\n");
+    pickDoctor("MARTIN");
+    pickLaboratory("ALPHA");
+    QTest::keyClicks(w->Text1, QStringLiteral("nom"));
+
+    fake.prompts.no();
+    bar().click(bar().position("keyChangerChemin"));
+    EXPECT_EQ(fake.prompts.shown.at(0).text,
+              "Le chemin actuel est : " + QDir::toNativeSeparators(dirs.database(Base)));
+    EXPECT_EQ(fake.prompts.shown.at(1).text, "Changer le chemin de la base de données ?");
+    EXPECT_TRUE(QFile::exists(cfg));
+    EXPECT_TRUE(w->isVisible());
+
+    fake.prompts.clear();
+    fake.prompts.yes();
+    bar().click(bar().position("keyChangerChemin"));
+    ASSERT_EQ(fake.prompts.shown.size(), 3u);
+    EXPECT_EQ(fake.prompts.shown[2].text, "Vous devrez relancer Quorvel");
+    EXPECT_EQ(fake.prompts.shown[2].title, "@ tout de suite ...");
+    EXPECT_EQ(fake.prompts.shown[2].kind, platform::MsgKind::Information);
+    EXPECT_FALSE(QFile::exists(cfg));
+    EXPECT_FALSE(w->isVisible()) << "closed without the exit question";
+    EXPECT_FALSE(QFile::exists(QDir(dirs.program(Sauvegarde)).filePath(CopieBase)));
+    EXPECT_EQ(stored(cheminBase(), table(Table::Labo).where("Labo", "ALPHA"), "Nom"), "nom")
+        << "the card's text kept";
+}
+
+} // namespace
