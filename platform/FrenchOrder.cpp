@@ -21,6 +21,13 @@ const QCollator &frenchCollator() {
 int compareNames(const QString &a, const QString &b) { return frenchCollator().compare(a, b); }
 
 QStringList sortedNames(const QStringList &names) {
+    // Names often come in order already (a list refilled from one sorted):
+    // a look along them is cheaper than sorting.
+    bool ordered = true;
+    for (qsizetype i = 1; i < names.size() && ordered; ++i)
+        ordered = compareNames(names[i - 1], names[i]) <= 0;
+    if (ordered)
+        return names;
     // One sort key a name: far quicker than comparing the names themselves.
     std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
     keys.reserve(size_t(names.size()));

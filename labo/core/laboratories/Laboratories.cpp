@@ -1,6 +1,7 @@
 #include "labo/core/laboratories/Laboratories.h"
 
 #include "labo/core/NameRules.h"
+#include "platform/FrenchOrder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,14 +22,13 @@ QString nameRefusal(const QString &nom, const QStringList &listed) {
 }
 
 std::optional<QStringList> orderedNames(const common::db::Database &db) {
-    const auto labos = db.select(RecordSource(Table::Labo).orderBy("Labo"));
-    if (!labos)
-        return std::nullopt;
+    // The table's rows read straight through (a column the key's index does
+    // not hold, so that a damaged table is met here), then put in order.
     QStringList out;
-    out.reserve(labos->size());
-    for (int r = 0; r < labos->size(); ++r)
-        out << labos->text(r, 0);
-    return out;
+    if (!db.scan(RecordSource(Table::Labo), {"Labo", "Nom"},
+                 [&](const common::db::ScannedRow &r) { out << r.string(0); }))
+        return std::nullopt;
+    return platform::sortedNames(out);
 }
 
 Registration add(common::db::Database &db, const QString &labo, const QStringList &doctors) {

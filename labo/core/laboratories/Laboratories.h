@@ -16,8 +16,8 @@ namespace labo::laboratories {
 // empty when it can. A name is a line of the lists and the key of the rows.
 QString nameRefusal(const QString &nom, const QStringList &listed);
 
-// Every laboratory of the `Labo` table, in the table's order of names;
-// nullopt when the table cannot be read.
+// Every laboratory of the `Labo` table, in the lists' order (French, letter
+// case ignored); nullopt when the table cannot be read.
 std::optional<QStringList> orderedNames(const common::db::Database &db);
 
 // Adds the `Labo` row and its `Passage` row with every doctor, all or
