@@ -38,12 +38,16 @@ Qt::Alignment alignment(Align a) {
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
+QFont designFont(const design::Font &f) { return platform::vbFont(f.family, f.size, f.bold, f.italic, f.underline); }
+
 QWidget *make(const design::Control &c, QWidget *parent) {
     using namespace platform;
     switch (c.kind) {
     case Kind::MenuBar: return new QMenuBar(parent);
     case Kind::Label: {
         auto *l = new Label(parent);
+        // Its own font before its text: an autosized label is measured once.
+        l->setFont(designFont(c.font));
         l->setAlignment(alignment(c.align));
         l->setWordWrap(!(c.flags & design::AutoSize));
         if (c.flags & design::Border)
@@ -184,8 +188,7 @@ void FrmLabo::build() {
         QWidget *w = make(c, parent);
         w->setObjectName(c.name);
         if (design::hasFont(c.kind))
-            w->setFont(platform::vbFont(c.font.family, c.font.size, c.font.bold, c.font.italic,
-                                        c.font.underline));
+            w->setFont(designFont(c.font));
         colour(c, w);
         if (!c.toolTip.isEmpty())
             w->setToolTip(c.toolTip);
