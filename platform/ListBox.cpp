@@ -32,17 +32,25 @@ private:
 
 } // namespace
 
-// The lines: their texts, and a value kept with a few of them.
+// The lines: their texts, or the source that makes them; and a value kept
+// with a few of them.
 class ListBox::Lines : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(texts.size()); }
+    int size() const { return source ? source->count() : int(texts.size()); }
+    QString text(int i) const {
+        if (i < 0 || i >= size())
+            return {};
+        return source ? source->line(i) : texts[i];
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : size(); }
     QVariant data(const QModelIndex &i, int role) const override {
-        if (!i.isValid() || i.row() >= texts.size())
+        if (!i.isValid() || i.row() >= size())
             return {};
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return texts[i.row()];
+            return text(i.row());
         if (role == Qt::UserRole)
             return values.value(i.row());
         return {};
@@ -55,7 +63,10 @@ public:
         if (added.isEmpty())
             return;
         beginInsertRows({}, at, at + int(added.size()) - 1);
-        if (at == texts.size())
+        if (source)
+            for (qsizetype i = 0; i < added.size(); ++i)
+                source->insert(at + int(i), added[i]);
+        else if (at == texts.size())
             texts.append(added);
         else
             for (qsizetype i = 0; i < added.size(); ++i)
@@ -66,14 +77,18 @@ public:
     }
     void remove(int at) {
         beginRemoveRows({}, at, at);
-        texts.removeAt(at);
+        if (source)
+            source->remove(at);
+        else
+            texts.removeAt(at);
         if (at < values.size())
             values.removeAt(at);
         endRemoveRows();
     }
-    void reset(const QStringList &all) {
+    void reset(const QStringList &all, std::shared_ptr<LineSource> from = nullptr) {
         beginResetModel();
         texts = all;
+        source = std::move(from);
         values.clear();
         endResetModel();
     }
@@ -84,6 +99,7 @@ public:
     }
 
     QStringList texts;
+    std::shared_ptr<LineSource> source; // when set, the lines are its own
     QList<QVariant> values; // as long as the last line that has one
 };
 
@@ -156,7 +172,7 @@ ListBox::ListBox(QWidget *parent) : QListView(parent), lines_(new Lines(this)) {
     connect(lines_, &QAbstractItemModel::modelReset, this, unknown);
 }
 
-int ListBox::count() const { return int(lines_->texts.size()); }
+int ListBox::count() const { return lines_->size(); }
 
 int ListBox::currentRow() const {
     const QModelIndex c = currentIndex();
@@ -204,7 +220,7 @@ void ListBox::focusInEvent(QFocusEvent *e) {
 int ListBox::addItem(const QString &text, int index) {
     int at = count();
     if (sorted_)
-        at = sortedPosition(count(), [this](int i) { return lines_->texts[i]; }, text);
+        at = sortedPosition(count(), [this](int i) { return lines_->text(i); }, text);
     else if (index >= 0 && index < count())
         at = index;
     silently([&] { lines_->insert(at, {text}); });
@@ -226,7 +242,7 @@ void ListBox::addItems(const QStringList &texts) {
     int chosenAt = -1;
     qsizetype a = 0;
     for (int i = 0; i < count(); ++i) {
-        const QString &line = lines_->texts[i];
+        const QString &line = lines_->text(i);
         for (; a < added.size() && compareNames(added[a], line) < 0; ++a)
             all << added[a];
         if (i == chosen)
@@ -245,6 +261,16 @@ void ListBox::setItems(const QStringList &texts) {
     const QStringList all = sorted_ ? sortedNames(texts) : texts;
     silently([&] { lines_->reset(all); });
     extent_ = widths().widest(int(all.size()), [&](int i) { return all[i]; });
+}
+
+void ListBox::setLines(std::shared_ptr<LineSource> source) {
+    if (!source) {
+        setItems({});
+        return;
+    }
+    const QStringList candidates = source->widestCandidates();
+    silently([&] { lines_->reset({}, std::move(source)); });
+    extent_ = widths().widest(int(candidates.size()), [&](int i) { return candidates[i]; });
 }
 
 // At the end, in the order given; the widest line measured from the texts.
@@ -273,7 +299,7 @@ void ListBox::clearItems() {
     silently([&] { lines_->reset({}); });
 }
 
-QString ListBox::itemText(int index) const { return lines_->texts.value(index); }
+QString ListBox::itemText(int index) const { return lines_->text(index); }
 
 QVariant ListBox::itemData(int index) const { return lines_->values.value(index); }
 
@@ -335,12 +361,16 @@ int ListBox::nearestItem(const QPoint &p) const {
 void ListBox::rowsAdded(int first, int last) {
     if (extent_ < 0 || bulk_)
         return; // measured whole when asked, or by the bulk fill
-    extent_ = std::max(extent_, widths().widest(last - first + 1, [&](int i) { return lines_->texts[first + i]; }));
+    extent_ = std::max(extent_, widths().widest(last - first + 1, [&](int i) { return lines_->text(first + i); }));
 }
 
 int ListBox::textExtent() const {
-    if (extent_ < 0)
-        extent_ = widths().widest(count(), [&](int i) { return lines_->texts[i]; });
+    if (extent_ < 0 && lines_->source) {
+        const QStringList candidates = lines_->source->widestCandidates();
+        extent_ = widths().widest(int(candidates.size()), [&](int i) { return candidates[i]; });
+    } else if (extent_ < 0) {
+        extent_ = widths().widest(count(), [&](int i) { return lines_->text(i); });
+    }
     return extent_;
 }
 

@@ -16,6 +16,8 @@
 // only the lines shown). The horizontal scroll bar follows the widest line.
 // The lines are held as texts alone (no item object a line): filling a long
 // list is a copy of its texts.
+#include "platform/LineSource.h"
+
 #include <QListView>
 #include <QVariant>
 #include <memory>
@@ -40,6 +42,9 @@ public:
     void addItems(const QStringList &texts);
     // Replaces every line with `texts` in one go, none selected; raises nothing.
     void setItems(const QStringList &texts);
+    // The same with lines made when shown (an unsorted list's long history);
+    // lines added or removed later go to the source.
+    void setLines(std::shared_ptr<LineSource> source);
     void removeItemAt(int index); // the selected item removed: no selection
     void clearItems();            // silent
 

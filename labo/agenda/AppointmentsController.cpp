@@ -201,7 +201,7 @@ void AppointmentsController::Affiche_RV_Jour_et_Historique() {
         return;
     const Read<appointments::TodayAndHistory> l = appointments::todayAndHistory(w_.base, medecin, today);
     fill(w_.LstJour, l.value.today);
-    fill(w_.LstH, l.value.history);
+    w_.LstH->setLines(l.value.history);
     listed_.reset();
     if (!l.ok()) {
         report(QStringLiteral("Les rendez-vous du jour et l'historique de ") + medecin +

@@ -20,7 +20,7 @@ const QString Root = QStringLiteral(QUORVEL_SOURCE_DIR);
 const QStringList PlatformServices{"platform/Prompts.h",     "platform/System.h",
                                    "platform/InstanceLock.h", "platform/Services.h",
                                    "platform/FrenchOrder.h",  "platform/MenuStyle.h",
-                                   "platform/HandlerRegistry.h"};
+                                   "platform/HandlerRegistry.h", "platform/LineSource.h"};
 
 struct Include {
     QString file;   // from the root

@@ -151,6 +151,42 @@ TEST(ListBox, AValueKeptWithALineFollowsIt) {
     EXPECT_FALSE(l.itemData(1).isValid()) << "new lines, no value";
 }
 
+// A long list's lines made when shown: the list asks its source for the
+// lines it paints and gives it the lines added or removed.
+TEST(ListBox, LinesMadeWhenShownComeFromTheirSource) {
+    struct Numbers : LineSource {
+        QStringList lines;
+        mutable int asked = 0;
+        int count() const override { return int(lines.size()); }
+        QString line(int i) const override {
+            ++asked;
+            return lines.value(i);
+        }
+        void insert(int at, const QString &text) override { lines.insert(at, text); }
+        void remove(int at) override { lines.removeAt(at); }
+        QStringList widestCandidates() const override { return {lines.value(7)}; }
+    };
+    auto source = std::make_shared<Numbers>();
+    for (int i = 0; i < 50000; ++i)
+        source->lines << QStringLiteral("%1 LABO").arg(i);
+    source->lines[7] = QStringLiteral("07/07/2007  LABORATOIRES DE LA GARÇONNIÈRE GÉNÉRIQUES");
+    ShownList s{"A"};
+    QSignalSpy clicks(&s.list, &ListBox::click);
+    s.list.setLines(source);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.list.count(), 50000);
+    EXPECT_LT(source->asked, 1000) << "only the lines shown are made";
+    EXPECT_EQ(s.list.itemText(49999), QStringLiteral("49999 LABO"));
+    EXPECT_GE(s.list.horizontalScrollBar()->maximum() + s.list.viewport()->width(),
+              s.list.fontMetrics().horizontalAdvance(source->lines[7]));
+    s.list.addItem(QStringLiteral("AJOUT"), 1);
+    s.list.removeItemAt(0);
+    EXPECT_EQ(source->lines.mid(0, 2), QStringList({"AJOUT", "1 LABO"}));
+    s.list.setListIndex(0);
+    EXPECT_EQ(s.list.text(), QStringLiteral("AJOUT"));
+    EXPECT_EQ(clicks.count(), 1);
+}
+
 TEST(ListBox, LinesShareOneHeightAndTheScrollBarReachesTheWidestLine) {
     ShownList s{"A"};
     QStringList lines;

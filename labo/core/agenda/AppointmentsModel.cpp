@@ -7,6 +7,10 @@
 #include <QHash>
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace labo::appointments {
 
@@ -172,16 +176,18 @@ QString dateText(int day) {
 // lists' order (equal names share it).
 class Names {
 public:
+    // Met once a row: a long history asks hundreds of thousands of times.
     int idOf(QUtf8StringView name) {
-        const QByteArray key = QByteArray::fromRawData(name.data(), name.size());
-        if (const auto it = ids_.constFind(key); it != ids_.cend())
-            return it.value();
+        const std::string_view key(name.data(), size_t(name.size()));
+        if (const auto it = ids_.find(key); it != ids_.end())
+            return it->second;
         const int id = int(texts_.size());
-        ids_.insert(QByteArray(name.data(), name.size()), id);
+        ids_.emplace(stored_.emplace_back(key), id);
         texts_ << name.toString();
         return id;
     }
     const QString &text(int id) const { return texts_[id]; }
+    const QStringList &texts() const { return texts_; }
     std::vector<int> ranks() const {
         const QStringList sorted = platform::sortedNames(texts_);
         QHash<QString, int> place;
@@ -199,7 +205,8 @@ public:
     }
 
 private:
-    QHash<QByteArray, int> ids_;
+    std::deque<std::string> stored_; // the keys' bytes, which never move
+    std::unordered_map<std::string_view, int> ids_;
     QStringList texts_;
 };
 
@@ -234,16 +241,12 @@ Read<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QS
         std::stable_sort(from, to, [&](const Past &a, const Past &b) { return rank[size_t(a.name)] > rank[size_t(b.name)]; });
         from = to;
     }
-    out.history.reserve(qsizetype(past.size()));
-    int day = 0;
-    QString date;
-    for (const Past &p : past) {
-        if (p.day != day) {
-            day = p.day;
-            date = dateText(day);
-        }
-        out.history << historyLine(date, names.text(p.name));
-    }
+    auto lines = std::make_shared<HistoryLines>();
+    lines->names = names.texts();
+    lines->reserve(past.size());
+    for (const Past &p : past)
+        lines->append(p.day, p.name);
+    out.history = std::move(lines);
     return {std::move(out), {}};
 }
 
@@ -265,6 +268,33 @@ QString historyLine(const QString &date, const QString &labo) {
     line.reserve(date.size() + 2 + labo.size());
     line.append(date).append(u"  ").append(labo);
     return line;
+}
+
+QString HistoryLines::line(int index) const {
+    if (index < 0 || index >= count())
+        return {};
+    const Entry &e = entries_[size_t(index)];
+    return e.name < 0 ? texts_.value(-1 - e.name) : historyLine(dateText(e.day), names.value(e.name));
+}
+
+void HistoryLines::insert(int index, const QString &text) {
+    texts_ << text;
+    entries_.insert(entries_.begin() + std::clamp(index, 0, count()), Entry{0, -int(texts_.size())});
+}
+
+void HistoryLines::remove(int index) {
+    if (index >= 0 && index < count())
+        entries_.erase(entries_.begin() + index);
+}
+
+QStringList HistoryLines::widestCandidates() const {
+    // Every line's date has the same digits' width: one line a laboratory.
+    QStringList out = texts_;
+    const auto dated = std::find_if(entries_.begin(), entries_.end(), [](const Entry &e) { return e.name >= 0; });
+    if (dated != entries_.end())
+        for (const QString &name : names)
+            out << historyLine(dateText(dated->day), name);
+    return out;
 }
 
 int historyPlace(int count, const std::function<QString(int)> &lineAt, const QString &line) {

@@ -8,12 +8,15 @@
 // empty answer: the command it feeds stops and says so.
 #include "common/db/DataControl.h"
 #include "labo/core/DbFailure.h"
+#include "platform/LineSource.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace labo::appointments {
 
@@ -34,9 +37,33 @@ QString hourPart(const QString &heure);
 // and the hour part. None before the database opens.
 Read<QStringList> appointmentDates(common::db::DataControl &travail, const Pair &p);
 
+// The history's lines: each appointment's day and laboratory, its line made
+// when shown; a line given as text (a booking's) is kept as such.
+class HistoryLines : public platform::LineSource {
+public:
+    void append(int day, int name) { entries_.push_back({day, name}); } // day: yyyymmdd
+    void reserve(size_t n) { entries_.reserve(n); }
+    QStringList names; // the laboratories, by the number the lines give them
+
+    int count() const override { return int(entries_.size()); }
+    QString line(int index) const override;
+    void insert(int index, const QString &text) override;
+    void remove(int index) override;
+    QStringList widestCandidates() const override;
+
+private:
+    struct Entry {
+        int day;
+        int name; // -1 - n: the n-th text kept
+    };
+    std::vector<Entry> entries_;
+    QStringList texts_;
+};
+
 struct TodayAndHistory {
-    QStringList today;   // today's laboratories with their hour part
-    QStringList history; // "dd/mm/yyyy  LABO", newest first
+    QStringList today; // today's laboratories with their hour part
+    // "dd/mm/yyyy  LABO", newest first, each line made when shown; never null.
+    std::shared_ptr<platform::LineSource> history = std::make_shared<HistoryLines>();
 };
 // The doctor's appointments of today and before today, read from the index
 // that holds them (the working query is left alone: nothing reads it after).

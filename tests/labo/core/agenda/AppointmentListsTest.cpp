@@ -26,6 +26,14 @@ struct AppointmentLists : ::testing::Test {
     common::db::Database db;
 };
 
+// Every line of a made-up list, as the list shows them.
+QStringList lines(const platform::LineSource &s) {
+    QStringList out;
+    for (int i = 0; i < s.count(); ++i)
+        out << s.line(i);
+    return out;
+}
+
 } // namespace
 
 TEST_F(AppointmentLists, TodayAndNewestFirstWithADaysLaboratoriesInDescendingListOrder) {
@@ -46,12 +54,12 @@ TEST_F(AppointmentLists, TodayAndNewestFirstWithADaysLaboratoriesInDescendingLis
     const auto l = todayAndHistory(db, Martin, QDate(2004, 3, 15));
     ASSERT_TRUE(l.ok());
     EXPECT_EQ(l.value.today, (QStringList{"GAMMA  (09h30)", "DELTA"}));
-    EXPECT_EQ(l.value.history, (QStringList{"14/03/2004  zèbre", "14/03/2004  FOX", "14/03/2004  ÉLAN",
+    EXPECT_EQ(lines(*l.value.history), (QStringList{"14/03/2004  zèbre", "14/03/2004  FOX", "14/03/2004  ÉLAN",
                                        "14/03/2004  ALPHA", "02/01/2004  BÊTA"}));
     EXPECT_EQ(todayList(db, Martin, QDate(2004, 3, 15)).value, l.value.today);
     // No doctor, or no database yet: nothing.
-    EXPECT_EQ(todayAndHistory(db, QString(), QDate(2004, 3, 15)).value.history, QStringList());
-    EXPECT_EQ(todayAndHistory(common::db::Database(), Martin, QDate(2004, 3, 15)).value.history, QStringList());
+    EXPECT_EQ(lines(*todayAndHistory(db, QString(), QDate(2004, 3, 15)).value.history), QStringList());
+    EXPECT_EQ(lines(*todayAndHistory(common::db::Database(), Martin, QDate(2004, 3, 15)).value.history), QStringList());
 }
 
 TEST_F(AppointmentLists, ABookedLineGoesWhereAReadingPutsIt) {
@@ -60,7 +68,7 @@ TEST_F(AppointmentLists, ABookedLineGoesWhereAReadingPutsIt) {
     add("BÊTA", "02", "01", "2004");
     add("OMEGA", "20", "03", "2004");
     const QDate today(2004, 3, 25);
-    const QStringList before = todayAndHistory(db, Martin, today).value.history;
+    const QStringList before = lines(*todayAndHistory(db, Martin, today).value.history);
     const struct {
         const char *labo, *date;
     } cases[] = {{"ÉLAN", "14/03/2004"}, {"ZOO", "14/03/2004"}, {"AAA", "14/03/2004"}, {"X", "15/03/2004"},
@@ -74,7 +82,7 @@ TEST_F(AppointmentLists, ABookedLineGoesWhereAReadingPutsIt) {
         const QString line = historyLineOf(b);
         shown.insert(historyPlace(int(shown.size()), [&](int i) { return shown[i]; }, line), line);
         add(c.labo, qPrintable(date.left(2)), qPrintable(date.mid(3, 2)), qPrintable(date.mid(6)));
-        EXPECT_EQ(shown, todayAndHistory(db, Martin, today).value.history);
+        EXPECT_EQ(shown, lines(*todayAndHistory(db, Martin, today).value.history));
         db.remove(common::db::RecordSource(common::db::Table::Visite).where("Labo", QString::fromUtf8(c.labo)));
     }
     const auto booked = [&](const char *date) {
