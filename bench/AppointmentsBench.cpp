@@ -3,9 +3,9 @@
 // booking ("Fixer rendez-vous", the day typed, "Enregistrer"), each with a
 // doctor of about 20,000 past appointments and with the busy doctor of
 // 200,000. Each measure gives the handlers alone, the handlers with the
-// window repainted after each event, and the yardstick: the whole window
-// painted once, in the same iteration. Works on a copy of
-// the practice database. Options:
+// window repainted after each event, and the yardsticks of the same
+// iteration: a bare window of the same size repainted, and the whole window
+// painted once. Works on a copy of the practice database. Options:
 //   --database=<path>  the practice database (made when missing)
 //   --scale=<factor>   size of a file made here (1 = the full practice)
 //   --fresh            make it again
@@ -43,7 +43,7 @@ void BM_DoctorChange(benchmark::State &state) {
     bench::road(state, *w, [&](int) { selectDoctor(target == ordinary ? other : ordinary); },
                 {[&](int) { selectDoctor(target); }});
     state.counters["history"] = w->LstH->count();
-    state.SetLabel("the doctors list's click; yardstick: the whole window painted");
+    state.SetLabel("the doctors list's click; yardsticks: a bare window repainted, the whole window painted");
 }
 
 // A past day of the year shown, so that the line joins the history.
@@ -73,8 +73,8 @@ void BM_Booking(benchmark::State &state) {
         state.SkipWithError("not booked");
     w->base.remove(booked);
     state.counters["history"] = w->LstH->count();
-    state.SetLabel("\"Fixer rendez-vous\", then the day typed and \"Enregistrer\"; yardstick: the whole window "
-                   "painted");
+    state.SetLabel("\"Fixer rendez-vous\", then the day typed and \"Enregistrer\"; yardsticks: a bare window "
+                   "repainted, the whole window painted");
 }
 
 // The first laboratory whose representative may visit all three doctors
