@@ -184,7 +184,7 @@ void PictureBox::setDrawing(const QImage &image, bool downToTheBottom) {
     // as plain copies: neither scaled nor filled pixel by pixel.
     below_ = QImage();
     if (downToTheBottom && !image.isNull()) {
-        below_ = QImage(image.width(), 32, image.format());
+        below_ = QImage(image.width(), 16, image.format());
         const uchar *last = image.constScanLine(image.height() - 1);
         for (int y = 0; y < below_.height(); ++y)
             std::memcpy(below_.scanLine(y), last, size_t(image.bytesPerLine()));

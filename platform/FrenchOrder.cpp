@@ -28,16 +28,17 @@ QStringList sortedNames(const QStringList &names) {
         ordered = compareNames(names[i - 1], names[i]) <= 0;
     if (ordered)
         return names;
-    // One sort key a name: far quicker than comparing the names themselves.
-    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
-    keys.reserve(size_t(names.size()));
+    // The names compared in place: building a sort key a name costs more
+    // than the comparisons for a list of a few thousand.
+    std::vector<qsizetype> order(size_t(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i)
-        keys.emplace_back(frenchCollator().sortKey(names[i]), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+        order[size_t(i)] = i;
+    const QCollator &collator = frenchCollator();
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return collator.compare(names[a], names[b]) < 0; });
     QStringList out;
     out.reserve(names.size());
-    for (const auto &[key, i] : keys)
+    for (const qsizetype i : order)
         out << names[i];
     return out;
 }
