@@ -45,7 +45,7 @@ int MenuBar::add(const QString &parentKey, const QString &key, MenuStyle style,
             it.action = menu->addSeparator();
         } else {
             it.action = menu->addAction(caption);
-            if (style == MenuStyle::Picture && !icon.isNull())
+            if (style == MenuStyle::Picture) // a null icon leaves the item without (asking reads a file read late)
                 it.action->setIcon(icon);
             it.action->setCheckable(style == MenuStyle::Check);
         }

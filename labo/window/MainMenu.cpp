@@ -3,6 +3,7 @@
 #include "common/Paths.h"
 
 #include <QDir>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +29,35 @@ QIcon loadIcon(const QString &programDir, QStringView name) {
 }
 
 namespace {
+
+// A menu picture read from its file only when first shown or asked about:
+// the menus' pictures are not needed before a menu opens.
+class PictureFile : public QIconEngine {
+public:
+    PictureFile(QString programDir, QString name) : dir_(std::move(programDir)), name_(std::move(name)) {}
+    QIconEngine *clone() const override { return new PictureFile(*this); }
+    void paint(QPainter *p, const QRect &r, QIcon::Mode m, QIcon::State s) override {
+        icon().paint(p, r, Qt::AlignCenter, m, s);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode m, QIcon::State s) override { return icon().pixmap(size, m, s); }
+    QSize actualSize(const QSize &size, QIcon::Mode m, QIcon::State s) override {
+        return icon().actualSize(size, m, s);
+    }
+    QList<QSize> availableSizes(QIcon::Mode m, QIcon::State s) override { return icon().availableSizes(m, s); }
+    bool isNull() override { return icon().isNull(); }
+
+private:
+    const QIcon &icon() {
+        if (!read_) {
+            icon_ = loadIcon(dir_, name_);
+            read_ = true;
+        }
+        return icon_;
+    }
+    QString dir_, name_;
+    QIcon icon_;
+    bool read_ = false;
+};
 
 void applyLook(platform::MenuBar &bar) {
     QPalette pal = bar.widget()->palette();
@@ -55,7 +85,7 @@ void FaitMenu(platform::MenuBar &bar, const QString &programDir) {
     for (const MenuEntry &e : kMenu) {
         QIcon icon;
         if (e.style == MenuStyle::Picture)
-            icon = loadIcon(programDir, e.icon);
+            icon = QIcon(new PictureFile(programDir, e.icon.toString()));
         bar.add(e.parent.toString(), e.key.toString(), e.style, e.caption.toString(), icon);
     }
     bar.setEnabled(mp::keyRVmois, false);
