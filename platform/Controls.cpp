@@ -18,6 +18,12 @@ Label::Label(QWidget *parent) : QLabel(parent) {
     setIndent(1); // a bordered QLabel would otherwise indent by half an "x"
 }
 
+Label::Label(QWidget *parent, const char *name, const QString &text, const QRect &place) : Label(parent) {
+    setObjectName(QLatin1String(name));
+    setText(text);
+    setGeometry(place);
+}
+
 void Label::setAutoSize(bool on) {
     autoSize_ = on;
     fit();

@@ -17,6 +17,8 @@ class Label : public QLabel {
     Q_OBJECT
 public:
     explicit Label(QWidget *parent = nullptr);
+    // A label named, written and placed, as the dialogs lay theirs out.
+    Label(QWidget *parent, const char *name, const QString &text, const QRect &place);
     void setAutoSize(bool on);
     bool autoSize() const { return autoSize_; }
     void setText(const QString &text); // hides QLabel's, to follow the size

@@ -46,13 +46,6 @@ FrmDate::FrmDate(const QString &medecin, const absences::AbsenceFile &file, cons
     setFixedSize(7200 / 15, 4200 / 15);
     platform::setBackColour(this, QColor(238, 233, 213));
 
-    const auto label = [](QWidget *parent, const char *name, const QString &text, QRect place) {
-        auto *l = new platform::Label(parent);
-        l->setObjectName(QLatin1String(name));
-        l->setText(text);
-        l->setGeometry(place);
-        return l;
-    };
     const auto button = [](QWidget *parent, const char *name, const QString &text, QRect place) {
         auto *b = new platform::PictureButton(parent);
         b->setObjectName(QLatin1String(name));
@@ -70,11 +63,11 @@ FrmDate::FrmDate(const QString &medecin, const absences::AbsenceFile &file, cons
     MV->setFirstDayOfWeek(Qt::Monday);
     MV->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     MV->setGeometry(tw(240, 240, 4080, 3000));
-    Label1 = label(entry_, "Label1", QStringLiteral("Date de début"), tw(4680, 360, 2160, 255));
+    Label1 = new platform::Label(entry_, "Label1", QStringLiteral("Date de début"), tw(4680, 360, 2160, 255));
     MEB3 = new platform::MaskedBox(entry_);
     MEB3->setObjectName(QStringLiteral("MEB3"));
     MEB3->setGeometry(tw(4680, 660, 1500, 330));
-    Label2 = label(entry_, "Label2", QStringLiteral("Date de fin"), tw(4680, 1260, 2160, 255));
+    Label2 = new platform::Label(entry_, "Label2", QStringLiteral("Date de fin"), tw(4680, 1260, 2160, 255));
     MEB4 = new platform::MaskedBox(entry_);
     MEB4->setObjectName(QStringLiteral("MEB4"));
     MEB4->setGeometry(tw(4680, 1560, 1500, 330));
@@ -91,13 +84,13 @@ FrmDate::FrmDate(const QString &medecin, const absences::AbsenceFile &file, cons
     LstDateAbs->setObjectName(QStringLiteral("LstDateAbs"));
     LstDateAbs->setUniformItemSizes(true);
     LstDateAbs->setGeometry(tw(240, 240, 2400, 3720));
-    LblAbsMed = label(Frame0, "LblAbsMed", {}, tw(2880, 360, 4080, 285));
+    LblAbsMed = new platform::Label(Frame0, "LblAbsMed", {}, tw(2880, 360, 4080, 285));
     LblAbsMed->setAlignment(Qt::AlignCenter);
     platform::setForeColour(LblAbsMed, QColor(0, 0, 128));
     QFont gras = LblAbsMed->font();
     gras.setBold(true);
     LblAbsMed->setFont(gras);
-    Label3 = label(Frame0, "Label3", QStringLiteral("Double click sur une date pour la supprimer"),
+    Label3 = new platform::Label(Frame0, "Label3", QStringLiteral("Double click sur une date pour la supprimer"),
                    tw(2880, 840, 4080, 285));
     Label3->setAlignment(Qt::AlignCenter);
     CmdAjout = button(Frame0, "CmdAjout", QStringLiteral("&Ajouter une date"), tw(3720, 1560, 2400, 480));

@@ -24,20 +24,13 @@ FrmHeure::FrmHeure(common::db::DataControl &travail, const QString &medecin, con
     setFixedSize(4200 / 15, 4320 / 15);
     platform::setBackColour(this, QColor(238, 233, 213));
 
-    const auto label = [this](const char *name, const QString &text, QRect place) {
-        auto *l = new platform::Label(this);
-        l->setObjectName(QLatin1String(name));
-        l->setText(text);
-        l->setGeometry(place);
-        return l;
-    };
-    Label2 = label("Label2", QStringLiteral("Heure du RV"), tw(240, 240, 1500, 285));
+    Label2 = new platform::Label(this, "Label2", QStringLiteral("Heure du RV"), tw(240, 240, 1500, 285));
     MEB = new platform::MaskedBox(this);
     MEB->setObjectName(QStringLiteral("MEB"));
     MEB->setGeometry(tw(1800, 200, 900, 315));
-    Label1 = label("Label1", QStringLiteral("L'indication de l'heure est facultative"),
+    Label1 = new platform::Label(this, "Label1", QStringLiteral("L'indication de l'heure est facultative"),
                    tw(240, 640, 3720, 285));
-    LblHeure = label("LblHeure", {}, tw(240, 1040, 3720, 2160));
+    LblHeure = new platform::Label(this, "LblHeure", {}, tw(240, 1040, 3720, 2160));
     LblHeure->setWordWrap(true);
     LblHeure->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LblHeure->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -74,13 +74,6 @@ frmCouleurs::frmCouleurs(FrmLabo &w)
         platform::setBackColour(p, c);
         return p;
     };
-    const auto label = [](QWidget *parent, const char *name, const QString &text, QRect place) {
-        auto *l = new platform::Label(parent);
-        l->setObjectName(QLatin1String(name));
-        l->setText(text);
-        l->setGeometry(place);
-        return l;
-    };
     const QFont captionFont = platform::vbFont(QStringLiteral("Times New Roman"), 9.75, true, true);
     const auto group = [&](const char *name, const QString &caption, QRect place) {
         auto *g = new QGroupBox(caption, this);
@@ -102,8 +95,8 @@ frmCouleurs::frmCouleurs(FrmLabo &w)
     const QFont swatchFont = platform::vbFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     PctAncCoul = swatch(this, "PctAncCoul", twips(120, 120, 2355, 735), Qt::white);
     PctCouleurs = swatch(this, "PctCouleurs", twips(2520, 120, 2355, 735), Qt::white);
-    LblAC = label(PctAncCoul, "LblAC", QStringLiteral("Couleur présente"), twips(0, 240, 2295, 255));
-    LblNC = label(PctCouleurs, "LblNC", QStringLiteral("Nouvelle couleur"), twips(0, 240, 2295, 255));
+    LblAC = new platform::Label(PctAncCoul, "LblAC", QStringLiteral("Couleur présente"), twips(0, 240, 2295, 255));
+    LblNC = new platform::Label(PctCouleurs, "LblNC", QStringLiteral("Nouvelle couleur"), twips(0, 240, 2295, 255));
     for (platform::Label *l : {LblAC, LblNC}) {
         l->setAlignment(Qt::AlignCenter);
         l->setFont(swatchFont);
@@ -147,9 +140,9 @@ frmCouleurs::frmCouleurs(FrmLabo &w)
     }
 
     frame = group("frame", QStringLiteral("Mélange des couleurs"), twips(120, 3120, 4785, 1840));
-    LblR = label(frame, "LblR", QStringLiteral("Rouge"), twips(240, 600, 615, 255));
-    LblV = label(frame, "LblV", QStringLiteral("Vert"), twips(240, 1080, 615, 255));
-    LblB = label(frame, "LblB", QStringLiteral("Bleu"), twips(240, 1560, 615, 255));
+    LblR = new platform::Label(frame, "LblR", QStringLiteral("Rouge"), twips(240, 600, 615, 255));
+    LblV = new platform::Label(frame, "LblV", QStringLiteral("Vert"), twips(240, 1080, 615, 255));
+    LblB = new platform::Label(frame, "LblB", QStringLiteral("Bleu"), twips(240, 1560, 615, 255));
     platform::setForeColour(LblR, QColor(255, 0, 0));
     platform::setForeColour(LblV, QColor(192, 255, 192));
     platform::setForeColour(LblB, QColor(0, 255, 255));
