@@ -79,7 +79,7 @@ void BM_AgendaModel(benchmark::State &state) {
 void BM_MonthChange(benchmark::State &state) {
     const QString doctor = doctorOf(state.range(0));
     bench::road(state, *w, [&](int) { selectDoctor(doctor); },
-                {[&](int i) { w->CboMois->setListIndex((Today.month() + i) % 12); }});
+                {[&](int i) { w->CboMois()->setListIndex((Today.month() + i) % 12); }});
     state.SetLabel("the month list's click; yardsticks: a bare window repainted, the whole window painted");
 }
 
@@ -90,7 +90,7 @@ void BM_AfficheAgenda(benchmark::State &state) {
         state, *w,
         [&](int) {
             selectDoctor(doctor);
-            w->CboMois->setListIndex(Today.month() - 1);
+            w->CboMois()->setListIndex(Today.month() - 1);
         },
         {[&](int) { w->Affiche_Agenda(); }});
     state.SetLabel("Affiche_Agenda; yardsticks: a bare window repainted, the whole window painted");

@@ -51,7 +51,7 @@ void BM_Booking(benchmark::State &state) {
     const QString doctor = doctorOf(state.range(0));
     labo::AppointmentsController &c = practice->controllers().appointments();
     const RecordSource booked =
-        RecordSource(Table::Visite).where("Labo", laboName).where("Medecin", doctor).where("An", w->CboAn->text()).where(
+        RecordSource(Table::Visite).where("Labo", laboName).where("Medecin", doctor).where("An", w->CboAn()->text()).where(
             "Mois", QStringLiteral("03")).where("Jour", QStringLiteral("16"));
     bool failed = false;
     bench::road(
@@ -66,7 +66,7 @@ void BM_Booking(benchmark::State &state) {
         },
         {[&](int) { c.CmdRV_Click(); },
          [&](int) {
-             w->MEB->setText(QStringLiteral("16"));
+             w->MEB()->setText(QStringLiteral("16"));
              c.CmdE_Click();
          }});
     if (failed)
@@ -120,7 +120,7 @@ int main(int argc, char **argv) {
     }
     w->LstL->setListIndex(window.laboratoryRow(laboName));
     window.controllers().toolbar().Img_Click(3); // the agenda page, where the booking is
-    w->CboMois->setListIndex(2);               // Mars
+    w->CboMois()->setListIndex(2);               // Mars
     bench::repainted();
 
     for (int history : {20000, 200000}) {

@@ -82,7 +82,7 @@ void BM_LaboratorySelectionOnProductsPage(benchmark::State &state) {
             readAll("SELECT * FROM \"Produit\" WHERE \"Labo\" = ?1", {labo});
         });
     state.SetLabel(QStringLiteral("%1 products; yardstick: its Passage, Labo, Visite and Produit rows read bare")
-                       .arg(w->LstP->count())
+                       .arg(w->LstP()->count())
                        .toStdString());
 }
 
@@ -101,7 +101,7 @@ void BM_LaboratoriesPresentingAProduct(benchmark::State &state) {
             readAll("SELECT * FROM \"Produit\" WHERE \"Produit\" = ?1", {product});
         });
     state.SetLabel(QStringLiteral("%1 laboratories; yardstick: the product's rows and their appointments read bare")
-                       .arg(w->LstLaPro->count())
+                       .arg(w->LstLaPro()->count())
                        .toStdString());
 }
 

@@ -7,9 +7,11 @@
 // ("peak_kb=<n>").
 #include "labo/app/Controllers.h"
 #include "labo/startup/Startup.h"
+#include "labo/core/startup/EarlyRead.h"
 #include "alerte/FrmAlerte.h"
 #include "platform/RealServices.h"
 #include "platform/Controls.h"
+#include "platform/WarmUp.h"
 #include "labo/window/FrmLabo.h"
 
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include <QApplication>
 
@@ -34,7 +37,19 @@ long peakKb() {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // The programs warm up as their own main does; the bare window has
+    // nothing to warm.
+    const bool bare = argc < 2 || QByteArray(argv[1]) == "maximised";
+    std::optional<platform::WarmUp> warmUp;
+    if (!bare)
+        warmUp.emplace();
     QApplication app(argc, argv);
+    const bool laboStart = !bare && QByteArray(argv[1]) == "labo" && argc > 2;
+    std::optional<labo::EarlyRead> early;
+    if (laboStart)
+        early.emplace(QString::fromLocal8Bit(argv[2]));
+    if (warmUp)
+        warmUp->applicationMade();
     auto shown = [](QWidget *) {
         const auto painted = std::chrono::steady_clock::now().time_since_epoch();
         std::printf("painted_ns=%lld\npeak_kb=%ld\n",
@@ -43,7 +58,7 @@ int main(int argc, char *argv[]) {
         std::fflush(stdout);
         std::_Exit(7);
     };
-    if (argc < 2 || QString::fromLocal8Bit(argv[1]) == QStringLiteral("maximised")) {
+    if (bare) {
         // The yardstick, shown as the program it stands beside is: the alert
         // window's size, or maximised as the main window.
         QWidget bare;
@@ -58,7 +73,7 @@ int main(int argc, char *argv[]) {
         return QApplication::exec();
     }
     platform::installFrenchTranslations(app);
-    if (QString::fromLocal8Bit(argv[1]) == QStringLiteral("labo") && argc > 2) {
+    if (laboStart) {
         // As labo/main.cpp starts it.
         platform::RealServices real(QStringLiteral("Gestion de la visite médicale"));
         labo::ModuleState state;
@@ -68,6 +83,7 @@ int main(int argc, char *argv[]) {
         labo::Controllers controllers(w);
         platform::InstanceLock lock(paths.programDir, QStringLiteral("Labo"));
         labo::Startup d(w, lock);
+        d.earlyRead = &*early;
         if (d.Form_Load() != labo::Startup::Issue::Run)
             return 1;
         alerte::whenPainted(w.surface(), shown);

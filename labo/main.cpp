@@ -4,22 +4,27 @@
 #include "labo/studies/StudiesController.h"
 #include "labo/startup/ActivationFilter.h"
 #include "labo/startup/Startup.h"
+#include "labo/core/startup/EarlyRead.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/RealServices.h"
 #include "platform/SessionEnd.h"
+#include "platform/WarmUp.h"
 #include "common/SettingsStore.h"
 
 #include <QApplication>
 #include <QScreen>
 
 int main(int argc, char **argv) {
+    platform::WarmUp warmUp;
     QApplication app(argc, argv);
+    const common::Paths paths = common::Paths::forRunningProgram();
+    labo::EarlyRead early(paths.programDir); // while the window is made
+    warmUp.applicationMade();
     QApplication::setApplicationName(QStringLiteral("Labo"));
     platform::installFrenchTranslations(app);
 
     platform::RealServices real(QStringLiteral("Gestion de la visite médicale"));
     labo::ModuleState state;
-    const common::Paths paths = common::Paths::forRunningProgram();
     common::FileSettingsStore settings(paths.configHome);
     labo::FrmLabo w(state, paths, real.services());
     w.settings = &settings;
@@ -29,6 +34,7 @@ int main(int argc, char **argv) {
 
     labo::Startup demarrage(w, lock);
     demarrage.showStudies = [&controllers] { controllers.studies().showAlert(); };
+    demarrage.earlyRead = &early;
     if (demarrage.Form_Load() != labo::Startup::Issue::Run)
         return 0;
     labo::ActivationFilter activation(demarrage);

@@ -14,6 +14,10 @@ int compareNames(const QString &a, const QString &b);
 // the items that sort before it or equal it.
 int sortedPosition(int count, const std::function<QString(int)> &itemAt, const QString &text);
 
+// Loads the collation data on the calling thread, with a collator of its
+// own: the comparisons that come after, on any thread, start at once.
+void warmFrenchOrder();
+
 // The names in that order; equal names keep their order.
 QStringList sortedNames(const QStringList &names);
 

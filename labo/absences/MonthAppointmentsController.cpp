@@ -24,8 +24,8 @@ MonthAppointmentsController::MonthAppointmentsController(FrmLabo &w) : QObject(&
 void MonthAppointmentsController::Affiche_RV_Mois() {
     platform::Prompts &prompts = *w_.services.prompts;
     doctor_ = w_.LstM->text();
-    month_ = w_.CboMois->text();
-    year_ = w_.CboAn->text();
+    month_ = w_.CboMois()->text();
+    year_ = w_.CboAn()->text();
     if (!prompts.question(QStringLiteral("Voir la liste des rendez-vous pour ") + month_ + u' ' + year_ +
                           QStringLiteral(" ?")))
         return;

@@ -19,14 +19,14 @@ using platform::MsgKind;
 
 AgendaController::AgendaController(FrmLabo &w) : QObject(&w), w_(w) {
     w.procedures.on(Procedure::Affiche_Agenda, [this] { Affiche_Agenda(); });
-    connect(w.CboMois, &platform::ComboList::click, this, [this] { CboMois_Click(); });
-    connect(w.CboAn, &platform::ComboList::click, this, [this] { CboAn_Click(); });
-    connect(w.FG, &QTableWidget::cellClicked, this, [this] { FG_Click(); });
+    connect(w.CboMois(), &platform::ComboList::click, this, [this] { CboMois_Click(); });
+    connect(w.CboAn(), &platform::ComboList::click, this, [this] { CboAn_Click(); });
+    connect(w.FG(), &QTableWidget::cellClicked, this, [this] { FG_Click(); });
     w.menuCommands.on(u"keyMax", [this] { Max_VM_Jour(); });
 }
 
 agenda::Selection AgendaController::choix() const {
-    return {w_.LstM->text(), w_.CboMois->text(), w_.CboMois->listIndex(), w_.CboAn->text()};
+    return {w_.LstM->text(), w_.CboMois()->text(), w_.CboMois()->listIndex(), w_.CboAn()->text()};
 }
 
 void AgendaController::Affiche_Agenda() {
@@ -49,7 +49,7 @@ void AgendaController::Affiche_Agenda() {
 }
 
 void AgendaController::draw() {
-    platform::Grid &g = *w_.FG;
+    platform::Grid &g = *w_.FG();
     // The month appears at once; painting comes back whatever happens.
     g.setUpdatesEnabled(false);
     const auto repeint = qScopeGuard([&g] { g.setUpdatesEnabled(true); });
@@ -86,35 +86,35 @@ void AgendaController::draw() {
 }
 
 void AgendaController::applyDateMask() {
-    w_.MEB->setMask(appointments::dateMask(w_.MoisMasque, w_.AnMasque));
+    w_.MEB()->setMask(appointments::dateMask(w_.MoisMasque, w_.AnMasque));
 }
 
 void AgendaController::endListClick() {
-    if (!w_.PctRV->isHidden()) {
-        w_.MEB->setFocus();
-        w_.MEB->setCursorPosition(0);
+    if (!w_.PctRV()->isHidden()) {
+        w_.MEB()->setFocus();
+        w_.MEB()->setCursorPosition(0);
     }
-    w_.CmdRV->setFocus();
+    w_.CmdRV()->setFocus();
 }
 
 void AgendaController::CboMois_Click() {
     Affiche_Agenda();
-    w_.MoisMasque = appointments::monthMask(w_.CboMois->listIndex());
+    w_.MoisMasque = appointments::monthMask(w_.CboMois()->listIndex());
     applyDateMask();
     endListClick();
 }
 
 void AgendaController::CboAn_Click() {
     Affiche_Agenda();
-    if (!w_.PctRV->isHidden())
+    if (!w_.PctRV()->isHidden())
         w_.CompteRV_annuel();
-    w_.AnMasque = appointments::yearMask(w_.CboAn->text());
+    w_.AnMasque = appointments::yearMask(w_.CboAn()->text());
     applyDateMask();
     endListClick();
 }
 
 void AgendaController::FG_Click() {
-    platform::Grid &g = *w_.FG;
+    platform::Grid &g = *w_.FG();
     const int r = g.currentRow();
     if (r < 0)
         return;
@@ -125,8 +125,8 @@ void AgendaController::FG_Click() {
         return; // a row past the month's end holds no day
 
     platform::Prompts &prompts = *w_.services.prompts;
-    const QString mois = common::Numero_Mois(w_.CboMois->text());
-    const QString annee = w_.CboAn->text();
+    const QString mois = common::Numero_Mois(w_.CboMois()->text());
+    const QString annee = w_.CboAn()->text();
     Read<QString> liste; // before the database opens: no appointment
     if (w_.Data2.database().isOpen())
         liste = appointments::dayList(w_.Data2, w_.LstM->text() + u' ', jour, mois, annee);
@@ -136,7 +136,7 @@ void AgendaController::FG_Click() {
         return;
     }
 
-    const bool reservation = !w_.PctRV->isHidden();
+    const bool reservation = !w_.PctRV()->isHidden();
     if (!liste.value.isEmpty())
         prompts.message(liste.value, MsgKind::Information);
     else if (!reservation)
@@ -152,10 +152,10 @@ void AgendaController::FG_Click() {
             prompts.message(
                 QStringLiteral("Le nombre maximum de visiteurs est atteint pour cette journée !"),
                 MsgKind::Information);
-        QString texte = w_.MEB->text();
-        w_.MEB->setText(texte.replace(0, 2, jour));
+        QString texte = w_.MEB()->text();
+        w_.MEB()->setText(texte.replace(0, 2, jour));
     }
-    w_.CmdE->setFocus();
+    w_.CmdE()->setFocus();
 }
 
 void AgendaController::Max_VM_Jour() {

@@ -27,18 +27,20 @@ AppointmentsController::AppointmentsController(FrmLabo &w) : QObject(&w), w_(w) 
     w.procedures.on(Procedure::Affiche_RV_Jour_et_Historique, [this] { Affiche_RV_Jour_et_Historique(); });
     w.procedures.on(Procedure::CompteRV_annuel, [this] { CompteRV_annuel(); });
 
-    connect(w.CmdRV, &QAbstractButton::clicked, this, [this] { CmdRV_Click(); });
-    connect(w.CmdE, &QAbstractButton::clicked, this, [this] { CmdE_Click(); });
-    connect(w.CmdExitRV, &QAbstractButton::clicked, this, [this] { CmdExitRV_Click(); });
-    connect(w.CmdRVJour, &QAbstractButton::clicked, this, [this] { CmdRVJour_Click(); });
+    connect(w.CmdRV(), &QAbstractButton::clicked, this, [this] { CmdRV_Click(); });
+    connect(w.CmdE(), &QAbstractButton::clicked, this, [this] { CmdE_Click(); });
+    connect(w.CmdExitRV(), &QAbstractButton::clicked, this, [this] { CmdExitRV_Click(); });
+    connect(w.CmdRVJour(), &QAbstractButton::clicked, this, [this] { CmdRVJour_Click(); });
     connect(w.LstH, &platform::ListBox::click, this, [this] { LstH_Click(); });
     connect(w.LstJour, &platform::ListBox::click, this, [this] { LstJour_Click(); });
-    connect(w.LstRV, &platform::ListBox::dblClick, this, [this] { LstRV_DblClick(); });
-    connect(w.ChkAbs, &QCheckBox::toggled, this, [this] { ChkAbs_Click(); });
-    // Only the mouse may start the missed-appointment command: the keyboard
-    // would toggle the box without its question.
-    w.ChkAbs->setFocusPolicy(Qt::NoFocus);
-    w.ChkAbs->installEventFilter(this);
+    w.whenPagesBuilt([this] {
+        connect(w_.LstRV(), &platform::ListBox::dblClick, this, [this] { LstRV_DblClick(); });
+        connect(w_.ChkAbs(), &QCheckBox::toggled, this, [this] { ChkAbs_Click(); });
+        // Only the mouse may start the missed-appointment command: the
+        // keyboard would toggle the box without its question.
+        w_.ChkAbs()->setFocusPolicy(Qt::NoFocus);
+        w_.ChkAbs()->installEventFilter(this);
+    });
 }
 
 appointments::Pair AppointmentsController::paire() const { return {w_.LstM->text(), w_.LstL->text()}; }
@@ -56,11 +58,11 @@ void AppointmentsController::refresh() {
 // ---- The booking panel ----------------------------------------------------
 
 void AppointmentsController::setDateMask() {
-    w_.MEB->setMask(QStringLiteral("##/##/#####"));
-    w_.MoisMasque = appointments::monthMask(w_.CboMois->listIndex());
-    w_.AnMasque = appointments::yearMask(w_.CboAn->text());
-    w_.MEB->setMask(appointments::dateMask(w_.MoisMasque, w_.AnMasque));
-    w_.MEB->update();
+    w_.MEB()->setMask(QStringLiteral("##/##/#####"));
+    w_.MoisMasque = appointments::monthMask(w_.CboMois()->listIndex());
+    w_.AnMasque = appointments::yearMask(w_.CboAn()->text());
+    w_.MEB()->setMask(appointments::dateMask(w_.MoisMasque, w_.AnMasque));
+    w_.MEB()->update();
 }
 
 void AppointmentsController::CmdRV_Click() {
@@ -72,7 +74,7 @@ void AppointmentsController::CmdRV_Click() {
         w_.CmdFoc->setFocus();
         return;
     }
-    if (w_.LblNb->text() == QLatin1String("0")) {
+    if (w_.LblNb()->text() == QLatin1String("0")) {
         prompts.message(w_.LstL->text() + QStringLiteral(" est interdit de passage avec ") +
                             w_.LstM->text(),
                         MsgKind::Critical, QStringLiteral("Laboratoire refusé"));
@@ -84,7 +86,7 @@ void AppointmentsController::CmdRV_Click() {
         w_.CmdFoc->setFocus();
         return;
     }
-    if (w_.CboMois->text().isEmpty()) {
+    if (w_.CboMois()->text().isEmpty()) {
         prompts.message(QStringLiteral("Quel mois ?"), MsgKind::QuestionOk);
         w_.CmdFoc->setFocus();
         return;
@@ -94,15 +96,15 @@ void AppointmentsController::CmdRV_Click() {
         return;
     }
     setDateMask();
-    w_.PctRV->show();
-    w_.MEB->setFocus();
-    w_.MEB->setCursorPosition(0);
-    w_.CmdRV->setFocusHighlight(false);
+    w_.PctRV()->show();
+    w_.MEB()->setFocus();
+    w_.MEB()->setCursorPosition(0);
+    w_.CmdRV()->setFocusHighlight(false);
 }
 
 void AppointmentsController::endBooking() {
-    w_.CmdE->setFocusHighlight(false);
-    w_.CmdExitRV->setFocusHighlight(false);
+    w_.CmdE()->setFocusHighlight(false);
+    w_.CmdExitRV()->setFocusHighlight(false);
 }
 
 bool AppointmentsController::ecrit(const appointments::Booking &r) {
@@ -128,9 +130,9 @@ void AppointmentsController::CmdE_Click() {
     auto &prompts = *w_.services.prompts;
     w_.state.HeureRVChoisie.clear();
     // Read once: what the window shows may change while a question is open.
-    const appointments::Booking r{paire(), w_.MEB->text(), w_.CboMois->text(), w_.CboAn->text()};
+    const appointments::Booking r{paire(), w_.MEB()->text(), w_.CboMois()->text(), w_.CboAn()->text()};
     const auto refuse = [&](const QString &text, MsgKind kind) {
-        w_.PctRV->hide();
+        w_.PctRV()->hide();
         prompts.message(text, kind);
         endBooking();
     };
@@ -141,7 +143,7 @@ void AppointmentsController::CmdE_Click() {
     if (!appointments::validDate(r))
         return refuse(QStringLiteral("La date a été mal inscrite, ou n'est pas valide !\n\n") + r.date,
                       MsgKind::Critical);
-    w_.PctRV->hide();
+    w_.PctRV()->hide();
     // The holidays of the booked year, whatever year the agenda last drew.
     const auto motif = appointments::refusal(w_.Data2, r, common::joursFeries(r.year));
     if (!motif.ok()) {
@@ -168,7 +170,7 @@ void AppointmentsController::CmdE_Click() {
 
 void AppointmentsController::CmdExitRV_Click() {
     setDateMask();
-    w_.PctRV->hide();
+    w_.PctRV()->hide();
     endBooking();
 }
 
@@ -188,7 +190,7 @@ void fill(platform::ListBox *liste, const QStringList &lignes) { liste->setItems
 void AppointmentsController::Affiche_Dates_RV() {
     const appointments::Pair p = paire();
     const Read<QStringList> dates = appointments::appointmentDates(w_.Data2, p);
-    fill(w_.LstRV, dates.value);
+    fill(w_.LstRV(), dates.value);
     if (!dates.ok())
         report(appointments::pairUnread(p) + u'.', *dates.failure);
 }
@@ -243,7 +245,7 @@ bool AppointmentsController::addToLists(const appointments::Booking &r, const QD
 
 bool AppointmentsController::CompteRV_annuel() {
     const appointments::Pair p = paire();
-    const QString an = w_.CboAn->text();
+    const QString an = w_.CboAn()->text();
     const Read<int> n = appointments::yearlyCount(w_.Data2, p, an);
     if (!n.ok()) {
         report(QStringLiteral("Les visites de ") + p.laboratory + QStringLiteral(" pour l'année ") + an +
@@ -287,7 +289,7 @@ void AppointmentsController::LstJour_Click() {
 
 void AppointmentsController::LstRV_DblClick() {
     auto &prompts = *w_.services.prompts;
-    const QString ligne = w_.LstRV->text();
+    const QString ligne = w_.LstRV()->text();
     if (ligne.isEmpty())
         return;
     if (!prompts.question(QStringLiteral("Supprimer le rendez vous du ") + ligne + QStringLiteral(" ?")))
@@ -300,7 +302,7 @@ void AppointmentsController::LstRV_DblClick() {
 // ---- The missed appointment -------------------------------------------------
 
 bool AppointmentsController::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == w_.ChkAbs) {
+    if (watched == w_.ChkAbs()) {
         if (event->type() == QEvent::MouseButtonPress)
             ChkAbs_MouseDown();
         else if (event->type() == QEvent::MouseButtonRelease)
@@ -315,13 +317,13 @@ void AppointmentsController::ChkAbs_MouseDown() { w_.ClicAbs = true; }
 
 void AppointmentsController::untickMissed() {
     w_.ClicAbs = false;
-    w_.ChkAbs->setChecked(false);
+    w_.ChkAbs()->setChecked(false);
     passage::captionWithoutDate(w_);
 }
 
 void AppointmentsController::ChkAbs_Click() {
-    const bool coche = w_.ChkAbs->isChecked();
-    platform::setForeColour(w_.ChkAbs, coche ? QColor(255, 0, 0) : QColor(Qt::black));
+    const bool coche = w_.ChkAbs()->isChecked();
+    platform::setForeColour(w_.ChkAbs(), coche ? QColor(255, 0, 0) : QColor(Qt::black));
     if (!w_.ClicAbs)
         return;
     auto &prompts = *w_.services.prompts;
@@ -356,7 +358,7 @@ void AppointmentsController::ChkAbs_Click() {
                                                  "enregistrements.\n\nConfirmez ?"),
                               {}, true, MsgKind::Information)) {
             untickMissed();
-            w_.ChkAbs->repaint();
+            w_.ChkAbs()->repaint();
             return;
         }
         if (const auto failure = appointments::markMissed(w_.base, w_.Data2, w_.Data3, p, *dernier.date)) {

@@ -12,7 +12,7 @@ using colours::Target;
 
 QWidget *colourTarget(const FrmLabo &w, Target t) {
     switch (t) {
-    case Target::Agenda: return w.FG;
+    case Target::Agenda: return w.FG();
     case Target::Laboratories: return w.LstL;
     case Target::Today: return w.LstJour;
     case Target::History: break;

@@ -84,7 +84,7 @@ void DoctorsController::selection(const QString &medecin) {
 
     if (w_.LstM->listIndex() >= 0) {
         w_.LblMed->setText(medecin);
-        w_.LblMedRV->setText(medecin);
+        w_.LblMedRV()->setText(medecin);
         // The warning reads the pair's own row: Data3 may still hold the row
         // of another pair (no laboratory selected), or none at all.
         bool passageLoaded = false;
@@ -111,11 +111,11 @@ void DoctorsController::selection(const QString &medecin) {
     }
     // The products-presented panel closes without storing anything, and
     // gives back the buttons it hid.
-    if (platform::visible(w_.FramePP)) {
+    if (platform::visible(w_.FramePP())) {
         tabPages_.hidePresentedProductsPanel();
     } else {
-        w_.CmdHelp->show();
-        w_.CboMed->show();
+        w_.CmdHelp()->show();
+        w_.CboMed()->show();
     }
 }
 
@@ -149,7 +149,7 @@ void DoctorsController::LstM_DblClick() {
         w_.LstM->addItem(l.toUpper());
     w_.MedecinCourant.clear();
     w_.LblMed->setText({});
-    w_.LblMedRV->setText({});
+    w_.LblMedRV()->setText({});
     w_.LstJour->clearItems();
     w_.LstH->clearItems();
     if (w_.LstM->count() == 0)

@@ -65,8 +65,10 @@ CardController::Fields::Fields(common::db::DataControl &Data1, common::db::DataC
 CardController::CardController(FrmLabo &w)
     : QObject(&w), w_(w), champs_(std::make_unique<Fields>(w.Data1, w.Data3)),
       row_(w.Data1, "Labo") {
-    bindFields();
-    connectCommands();
+    w.whenPagesBuilt([this] {
+        bindFields();
+        connectCommands();
+    });
     // What the card could not write is said, whatever left its row.
     reportWriteBacks(w.Data1, w.services.prompts);
     reportWriteBacks(w.Data3, w.services.prompts);
@@ -82,25 +84,25 @@ CardController &cardOf(FrmLabo &w) {
 
 void CardController::bindFields() {
     Fields &c = *champs_;
-    platform::bind(c.Labo, w_.LblLabo);
-    platform::bind(c.Nom, w_.Text1);
-    platform::bind(c.Tel, w_.MEB1);
-    platform::bind(c.TelP, w_.MEB2);
-    platform::bind(c.CommuneVM, w_.TxtCommune);
-    platform::bind(c.Adresse, w_.Text4);
-    platform::bind(c.Laboratoire, w_.Text5);
-    platform::bind(c.Url, w_.TxtUrl);
-    platform::bind(c.Email, w_.TxtEm);
-    platform::bind(c.Mdp, w_.Text7);
-    platform::bind(c.Budget, w_.LblBudget);
-    platform::bind(c.Enfant, w_.ChkE);
-    platform::bind(c.Marie, w_.ChkM);
-    platform::bind(c.Passage, w_.LblNb);
-    platform::bind(c.Abs, w_.ChkAbs);
-    platform::bind(c.Etude_encours, w_.ChkEtude);
+    platform::bind(c.Labo, w_.LblLabo());
+    platform::bind(c.Nom, w_.Text1());
+    platform::bind(c.Tel, w_.MEB1());
+    platform::bind(c.TelP, w_.MEB2());
+    platform::bind(c.CommuneVM, w_.TxtCommune());
+    platform::bind(c.Adresse, w_.Text4());
+    platform::bind(c.Laboratoire, w_.Text5());
+    platform::bind(c.Url, w_.TxtUrl());
+    platform::bind(c.Email, w_.TxtEm());
+    platform::bind(c.Mdp, w_.Text7());
+    platform::bind(c.Budget, w_.LblBudget());
+    platform::bind(c.Enfant, w_.ChkE());
+    platform::bind(c.Marie, w_.ChkM());
+    platform::bind(c.Passage, w_.LblNb());
+    platform::bind(c.Abs, w_.ChkAbs());
+    platform::bind(c.Etude_encours, w_.ChkEtude());
 
     // The password shows only on demand, and hides again with the next laboratory.
-    showPassword_ = w_.Text7->addAction(eye(false), QLineEdit::TrailingPosition);
+    showPassword_ = w_.Text7()->addAction(eye(false), QLineEdit::TrailingPosition);
     showPassword_->setObjectName(QStringLiteral("montreMotDePasse"));
     showPassword_->setCheckable(true);
     connect(showPassword_, &QAction::toggled, this, [this](bool montre) { maskPassword(!montre); });
@@ -109,22 +111,22 @@ void CardController::bindFields() {
 }
 
 void CardController::maskPassword(bool masque) {
-    w_.Text7->setEchoMode(masque ? QLineEdit::Password : QLineEdit::Normal);
+    w_.Text7()->setEchoMode(masque ? QLineEdit::Password : QLineEdit::Normal);
     showPassword_->setIcon(eye(!masque));
     showPassword_->setToolTip(masque ? QStringLiteral("Afficher le mot de passe")
                                   : QStringLiteral("Masquer le mot de passe"));
 }
 
 void CardController::connectCommands() {
-    connect(w_.CmdNb, &QAbstractButton::clicked, this, [this] { CmdNb_Click(); });
-    connect(w_.Label5, &platform::Label::click, this, [this] { CmdNb_Click(); });
-    connect(w_.LblBudget, &platform::Label::click, this, [this] { LblBudget_Click(); });
-    connect(w_.ImgVM, &platform::Image::click, this, [this] { ImgVM_Click(); });
-    connect(w_.Img1, &platform::Image::click, this, [this] { Img1_Click(); });
-    connect(w_.Img2, &platform::Image::click, this, [this] { Img2_Click(); });
-    for (QObject *box : {static_cast<QObject *>(w_.Text1), static_cast<QObject *>(w_.TxtUrl),
-                         static_cast<QObject *>(w_.TxtEm), static_cast<QObject *>(w_.MEB1),
-                         static_cast<QObject *>(w_.MEB2)})
+    connect(w_.CmdNb(), &QAbstractButton::clicked, this, [this] { CmdNb_Click(); });
+    connect(w_.Label5(), &platform::Label::click, this, [this] { CmdNb_Click(); });
+    connect(w_.LblBudget(), &platform::Label::click, this, [this] { LblBudget_Click(); });
+    connect(w_.ImgVM(), &platform::Image::click, this, [this] { ImgVM_Click(); });
+    connect(w_.Img1(), &platform::Image::click, this, [this] { Img1_Click(); });
+    connect(w_.Img2(), &platform::Image::click, this, [this] { Img2_Click(); });
+    for (QObject *box : {static_cast<QObject *>(w_.Text1()), static_cast<QObject *>(w_.TxtUrl()),
+                         static_cast<QObject *>(w_.TxtEm()), static_cast<QObject *>(w_.MEB1()),
+                         static_cast<QObject *>(w_.MEB2())})
         box->installEventFilter(this);
 }
 
@@ -133,9 +135,9 @@ QString CardController::laboratoire() const { return champs_->Labo.text(); }
 void CardController::colourVisits() { labo::colourVisits(w_); }
 
 void colourVisits(FrmLabo &w) {
-    const QColor c = card::visitsColour(w.LblNb->text());
-    platform::setForeColour(w.Label5, c);
-    platform::setForeColour(w.LblNb, c);
+    const QColor c = card::visitsColour(w.LblNb()->text());
+    platform::setForeColour(w.Label5(), c);
+    platform::setForeColour(w.LblNb(), c);
 }
 
 void CardController::CmdNb_Click() {
@@ -148,7 +150,7 @@ void CardController::CmdNb_Click() {
         return;
     }
     const std::optional<QString> reponse = w_.services.prompts->input(
-        QStringLiteral("Nombre de passages annuels autorisés ?"), laboratoire(), w_.LblNb->text());
+        QStringLiteral("Nombre de passages annuels autorisés ?"), laboratoire(), w_.LblNb()->text());
     if (!reponse)
         return;
     champs_->Passage.setText(*reponse);
@@ -157,7 +159,7 @@ void CardController::CmdNb_Click() {
 
 void CardController::LblBudget_Click() {
     const std::optional<QString> reponse = w_.services.prompts->input(
-        QStringLiteral("Budget disponible"), {}, w_.LblBudget->text());
+        QStringLiteral("Budget disponible"), {}, w_.LblBudget()->text());
     if (reponse)
         champs_->Budget.setText(*reponse);
 }
@@ -192,7 +194,7 @@ void CardController::showPhoto() {
     QImage image;
     const QString chemin = w_.Data1.text("Photo");
     const laboratories::Photo etat = laboratories::readPhoto(chemin, &image);
-    w_.ImgVM->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+    w_.ImgVM()->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
     switch (etat) {
     case laboratories::Photo::NoPath:
     case laboratories::Photo::Shown:
@@ -214,7 +216,7 @@ void CardController::showPhoto() {
 
 void CardController::Img1_Click() {
     platform::Prompts &p = *w_.services.prompts;
-    const QString texte = w_.TxtUrl->text();
+    const QString texte = w_.TxtUrl()->text();
     const std::optional<QUrl> url = card::webAddress(texte);
     if (!url) {
         p.message(QStringLiteral("L'adresse indiquée n'est pas une URL !"), MsgKind::Critical);
@@ -229,7 +231,7 @@ void CardController::Img1_Click() {
 
 void CardController::Img2_Click() {
     platform::Prompts &p = *w_.services.prompts;
-    const QString texte = w_.TxtEm->text();
+    const QString texte = w_.TxtEm()->text();
     if (texte.trimmed().isEmpty()) {
         p.message(QStringLiteral("Aucune adresse n'est inscrite !"), MsgKind::Critical);
         return;
@@ -253,12 +255,12 @@ void CardController::Img2_Click() {
 
 bool CardController::eventFilter(QObject *watched, QEvent *e) {
     const QEvent::Type type = e->type();
-    if (watched == w_.Text1)
+    if (watched == w_.Text1())
         return isEnter(e); // a name on one line, and no beep
 
-    if (watched == w_.TxtUrl || watched == w_.TxtEm) {
+    if (watched == w_.TxtUrl() || watched == w_.TxtEm()) {
         auto *box = static_cast<QLineEdit *>(watched);
-        const QString aide = watched == w_.TxtUrl ? card::UrlPrefix : card::MailBlanks;
+        const QString aide = watched == w_.TxtUrl() ? card::UrlPrefix : card::MailBlanks;
         if (type == QEvent::MouseButtonPress && box->text().isEmpty()) {
             handleFirst(box, e);
             box->setText(aide);
@@ -267,12 +269,12 @@ bool CardController::eventFilter(QObject *watched, QEvent *e) {
         }
         // An aid left untouched is not stored.
         if (type == QEvent::FocusOut && !box->text().isEmpty() &&
-            (watched == w_.TxtUrl ? box->text() == aide : box->text().trimmed().isEmpty()))
+            (watched == w_.TxtUrl() ? box->text() == aide : box->text().trimmed().isEmpty()))
             box->clear();
         return false;
     }
 
-    if (watched == w_.MEB1 || watched == w_.MEB2) {
+    if (watched == w_.MEB1() || watched == w_.MEB2()) {
         auto *box = static_cast<QLineEdit *>(watched);
         // The caret cannot rest on a fixed blank of the mask: coming from the
         // left, it lands on the next place to type, where typing goes on.

@@ -57,20 +57,20 @@ void LaboratoriesController::LstL_Click() {
     cardOf(w_).showPhoto();
 
     const QString titre = w_.Data1.hasCurrent() ? w_.Data1.text("Labo") : labo;
-    w_.LblLaboratoire->setText(QStringLiteral("Notes pour ") + titre);
-    w_.LblPrLa->setText(QStringLiteral("Produits de ") + titre);
+    w_.LblLaboratoire()->setText(QStringLiteral("Notes pour ") + titre);
+    w_.LblPrLa()->setText(QStringLiteral("Produits de ") + titre);
     w_.Affiche_Dates_RV();
 
     if (!visible(w_.Ts))
         w_.showTabPage(1);
 
-    for (QWidget *c : std::initializer_list<QWidget *>{w_.CmdPp, w_.CmdHelp, w_.ChkAbs, w_.LstP, w_.Lblp,
-                                                       w_.LblCom, w_.TxtCom, w_.LblPrLa, w_.CboMed,
-                                                       w_.CmdEnregistreMedoc})
+    for (QWidget *c : std::initializer_list<QWidget *>{w_.CmdPp(), w_.CmdHelp(), w_.ChkAbs(), w_.LstP(), w_.Lblp(),
+                                                       w_.LblCom(), w_.TxtCom(), w_.LblPrLa(), w_.CboMed(),
+                                                       w_.CmdEnregistreMedoc()})
         c->show();
-    w_.FramePP->hide();
+    w_.FramePP()->hide();
 
-    if (visible(w_.PctRV))
+    if (visible(w_.PctRV()))
         w_.CompteRV_annuel();
 
     if (visible(w_.frame[1])) {
@@ -132,7 +132,7 @@ void LaboratoriesController::LstL_DblClick() {
     w_.Data1.open(RecordSource(Table::Labo));
     for (const QString &l : laboratories::orderedNames(w_.base).value_or(QStringList()))
         w_.LstL->addItem(l);
-    w_.LblLaboratoire->setText({});
+    w_.LblLaboratoire()->setText({});
     if (w_.LstL->count() > 0)
         w_.LstL->setListIndex(0);
     else

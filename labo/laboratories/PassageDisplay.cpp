@@ -37,10 +37,10 @@ void warnMissedAppointment(FrmLabo &w, const QString &labo) {
         captionWithDate(w, date);
 }
 
-void captionWithoutDate(FrmLabo &w) { w.ChkAbs->setText(missedCaption()); }
+void captionWithoutDate(FrmLabo &w) { w.ChkAbs()->setText(missedCaption()); }
 
 void captionWithDate(FrmLabo &w, const QString &date) {
-    w.ChkAbs->setText(missedCaption(date));
+    w.ChkAbs()->setText(missedCaption(date));
 }
 
 void refreshAfterDeletion(FrmLabo &w) {

@@ -14,37 +14,39 @@ using platform::MsgKind;
 
 MedicationsController::MedicationsController(FrmLabo &w, ProductsController &products)
     : QObject(&w), w_(w), products_(products) {
-    connect(w.CboMed, &platform::ComboList::click, this, [this] { CboMed_Click(); });
-    connect(w.CboMed, &platform::ComboList::change, this, [this](bool byUser) { CboMed_Change(byUser); });
-    connect(w.CboMed, &platform::ComboList::dblClick, this, [this] { products_.CboMed_DblClick(); });
-    connect(w.CmdEnregistreMedoc, &QAbstractButton::clicked, this, [this] { CmdEnregistreMedoc_Click(); });
+    w.whenPagesBuilt([this] {
+        connect(w_.CboMed(), &platform::ComboList::click, this, [this] { CboMed_Click(); });
+        connect(w_.CboMed(), &platform::ComboList::change, this, [this](bool byUser) { CboMed_Change(byUser); });
+        connect(w_.CboMed(), &platform::ComboList::dblClick, this, [this] { products_.CboMed_DblClick(); });
+        connect(w_.CmdEnregistreMedoc(), &QAbstractButton::clicked, this, [this] { CmdEnregistreMedoc_Click(); });
+    });
 }
 
 QString MedicationsController::file() const { return w_.paths.databaseFile(common::files::Medoc); }
 
 QStringList MedicationsController::entries() const {
     QStringList out;
-    for (int i = 0; i < w_.CboMed->count(); ++i)
-        out << w_.CboMed->itemText(i);
+    for (int i = 0; i < w_.CboMed()->count(); ++i)
+        out << w_.CboMed()->itemText(i);
     return out;
 }
 
-void MedicationsController::showCount() { w_.LblListeMed->setText(products::countCaption(w_.CboMed->count())); }
+void MedicationsController::showCount() { w_.LblListeMed()->setText(products::countCaption(w_.CboMed()->count())); }
 
 void MedicationsController::CboMed_Click() {
-    if (w_.CboMed->listIndex() < 0)
+    if (w_.CboMed()->listIndex() < 0)
         return; // the program cleared the pick
     w_.IgnorerCboMed = false;
-    w_.MedSelectionne = w_.CboMed->text();
-    w_.IndexMedSelectionne = int16_t(w_.CboMed->listIndex());
-    w_.LstP->setListIndex(-1);
+    w_.MedSelectionne = w_.CboMed()->text();
+    w_.IndexMedSelectionne = int16_t(w_.CboMed()->listIndex());
+    w_.LstP()->setListIndex(-1);
     w_.Labo_Par_Produit(w_.MedSelectionne);
 }
 
 void MedicationsController::CboMed_Change(bool byUser) {
     // Only the user emptying the text right after a pick asks; whatever the
     // program does to the text never does.
-    if (byUser && !w_.IgnorerCboMed && w_.CboMed->text().isEmpty() && !w_.MedSelectionne.isEmpty()) {
+    if (byUser && !w_.IgnorerCboMed && w_.CboMed()->text().isEmpty() && !w_.MedSelectionne.isEmpty()) {
         if (w_.services.prompts->question(QStringLiteral("Supprimer ") + w_.MedSelectionne +
                                               QStringLiteral(" de la liste ?"),
                                           {}, false, MsgKind::Plain))
@@ -63,26 +65,26 @@ void MedicationsController::deletePicked() {
     }
     // By its value: the list may have changed since the pick.
     const QString picked = products::upper(w_.MedSelectionne);
-    for (int i = w_.CboMed->count() - 1; i >= 0; --i)
-        if (products::upper(w_.CboMed->itemText(i)) == picked)
-            w_.CboMed->removeItemAt(i);
-    w_.LblLaPro->setText({});
-    w_.LstLaPro->clearItems();
+    for (int i = w_.CboMed()->count() - 1; i >= 0; --i)
+        if (products::upper(w_.CboMed()->itemText(i)) == picked)
+            w_.CboMed()->removeItemAt(i);
+    w_.LblLaPro()->setText({});
+    w_.LstLaPro()->clearItems();
     showCount();
 }
 
 void MedicationsController::CmdEnregistreMedoc_Click() {
-    const QString texte = w_.CboMed->text();
+    const QString texte = w_.CboMed()->text();
     if (texte.isEmpty()) {
-        w_.CboMed->setFocus();
+        w_.CboMed()->setFocus();
         return;
     }
     platform::Prompts &prompts = *w_.services.prompts;
     if (products::isListed(entries(), texte)) {
         prompts.message(QStringLiteral("Produit déjà enregistré !"), MsgKind::Information);
         w_.IgnorerCboMed = true;
-        w_.CboMed->setText({});
-        w_.CboMed->setFocus();
+        w_.CboMed()->setText({});
+        w_.CboMed()->setFocus();
         return;
     }
     // The file first: the list shows only what the file holds.
@@ -93,15 +95,15 @@ void MedicationsController::CmdEnregistreMedoc_Click() {
         return;
     }
     const QString entree = products::upper(texte);
-    w_.CboMed->addItem(entree);
+    w_.CboMed()->addItem(entree);
     w_.IgnorerCboMed = true;
     showCount();
     if (w_.LstL->listIndex() >= 0)
         products_.CboMed_DblClick();
-    w_.CboMed->setText({});
-    for (int i = 0; i < w_.CboMed->count(); ++i)
-        if (w_.CboMed->itemText(i) == entree) {
-            w_.CboMed->list()->setTopIndex(i);
+    w_.CboMed()->setText({});
+    for (int i = 0; i < w_.CboMed()->count(); ++i)
+        if (w_.CboMed()->itemText(i) == entree) {
+            w_.CboMed()->list()->setTopIndex(i);
             break;
         }
 }

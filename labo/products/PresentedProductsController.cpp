@@ -20,17 +20,19 @@ using platform::visible;
 
 PresentedProductsController::PresentedProductsController(FrmLabo &w, TabPagesController &onglets)
     : QObject(&w), w_(w), tabPages_(onglets) {
-    connect(w.CmdPp, &QAbstractButton::clicked, this, [this] { CmdPp_Click(); });
-    connect(w.CmdQuitEnr, &QAbstractButton::clicked, this, [this] { CmdQuitEnr_Click(); });
-    connect(w.LstPP, &platform::ListBox::dblClick, this, [this] { LstPP_DblClick(); });
-    connect(w.LstLaPro, &platform::ListBox::click, this, [this] { LstLaPro_Click(); });
     onglets.storePresentedProducts = [this] { CmdQuitEnr_Click(); };
-    // However the panel closes, the visit it was open on is forgotten.
-    w.FramePP->installEventFilter(this);
+    w.whenPagesBuilt([this] {
+        connect(w_.CmdPp(), &QAbstractButton::clicked, this, [this] { CmdPp_Click(); });
+        connect(w_.CmdQuitEnr(), &QAbstractButton::clicked, this, [this] { CmdQuitEnr_Click(); });
+        connect(w_.LstPP(), &platform::ListBox::dblClick, this, [this] { LstPP_DblClick(); });
+        connect(w_.LstLaPro(), &platform::ListBox::click, this, [this] { LstLaPro_Click(); });
+        // However the panel closes, the visit it was open on is forgotten.
+        w_.FramePP()->installEventFilter(this);
+    });
 }
 
 bool PresentedProductsController::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == w_.FramePP && event->type() == QEvent::HideToParent)
+    if (watched == w_.FramePP() && event->type() == QEvent::HideToParent)
         opened_.reset();
     return QObject::eventFilter(watched, event);
 }
@@ -79,16 +81,16 @@ void PresentedProductsController::CmdPp_Click() {
 }
 
 void PresentedProductsController::openOn(const products::Visit &visit, bool today) {
-    w_.FramePP->show();
+    w_.FramePP()->show();
     opened_ = visit;
-    w_.CmdPp->hide();
-    w_.LstPP->clearItems();
-    w_.LblPp->setText(QStringLiteral("Produits présentés le ") + visit.date);
-    for (QWidget *c : std::initializer_list<QWidget *>{w_.CmdHelp, w_.CboMed, w_.CmdEnregistreMedoc})
+    w_.CmdPp()->hide();
+    w_.LstPP()->clearItems();
+    w_.LblPp()->setText(QStringLiteral("Produits présentés le ") + visit.date);
+    for (QWidget *c : std::initializer_list<QWidget *>{w_.CmdHelp(), w_.CboMed(), w_.CmdEnregistreMedoc()})
         c->hide();
     const QStringList produits = products::readPresented(visit.products);
     for (const QString &p : produits)
-        w_.LstPP->addItem(p);
+        w_.LstPP()->addItem(p);
     if (produits.isEmpty() && !today)
         w_.services.prompts->message(QStringLiteral("Aucun produit présenté n'a été enregistré le ") + visit.date +
                                          QStringLiteral("."),
@@ -98,13 +100,13 @@ void PresentedProductsController::openOn(const products::Visit &visit, bool toda
 }
 
 void PresentedProductsController::addSelectedProduct() {
-    if (w_.LstP->listIndex() >= 0)
-        w_.LstPP->addItem(w_.LstP->text());
+    if (w_.LstP()->listIndex() >= 0)
+        w_.LstPP()->addItem(w_.LstP()->text());
 }
 
 void PresentedProductsController::LstPP_DblClick() {
-    if (w_.LstPP->listIndex() >= 0)
-        w_.LstPP->removeItemAt(w_.LstPP->listIndex());
+    if (w_.LstPP()->listIndex() >= 0)
+        w_.LstPP()->removeItemAt(w_.LstPP()->listIndex());
 }
 
 void PresentedProductsController::CmdQuitEnr_Click() {
@@ -118,8 +120,8 @@ bool PresentedProductsController::store() {
     if (!opened_)
         return true;
     QStringList noms;
-    for (int i = 0; i < w_.LstPP->count(); ++i)
-        noms << w_.LstPP->itemText(i);
+    for (int i = 0; i < w_.LstPP()->count(); ++i)
+        noms << w_.LstPP()->itemText(i);
     const products::Visit visite = *opened_;
     switch (products::store(w_.base, visite, products::toStored(noms))) {
     case products::Storing::Stored:
@@ -141,14 +143,14 @@ bool PresentedProductsController::store() {
 }
 
 void PresentedProductsController::LstLaPro_Click() {
-    const int i = w_.LstLaPro->listIndex();
+    const int i = w_.LstLaPro()->listIndex();
     if (i < 0)
         return;
-    const QString ligne = w_.LstLaPro->itemText(i);
+    const QString ligne = w_.LstLaPro()->itemText(i);
     const QString date = ligne.mid(20, 10);
     if (date.trimmed().isEmpty())
         return;
-    QString labo = w_.LstLaPro->itemData(i).toString().trimmed();
+    QString labo = w_.LstLaPro()->itemData(i).toString().trimmed();
     if (labo.isEmpty())
         labo = ligne.left(20).trimmed();
     const Read<QString> lus = appointments::presentedProducts(w_.Data2, {w_.LstM->text(), labo}, date);

@@ -22,33 +22,35 @@ using platform::visible;
 
 ProductsController::ProductsController(FrmLabo &w, PresentedProductsController &presented)
     : QObject(&w), w_(w), presented_(presented), infos_(w.Data4, "Infos") {
-    platform::bind(infos_, w.TxtCom);
     reportWriteBacks(w.Data4, w.services.prompts);
     w.procedures.on(Procedure::AfficheProduits, [this] { AfficheProduits(); });
     w.procedures.on(Procedure::Labo_Par_Produit, [this](const QString &p) { Labo_Par_Produit(p); });
-    connect(w.LstP, &platform::ListBox::click, this, [this] { LstP_Click(); });
-    connect(w.LstP, &platform::ListBox::dblClick, this, [this] { LstP_DblClick(); });
-    connect(w.LstP, &platform::ListBox::mouseDown, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { LstP_MouseDown(b); });
+    w.whenPagesBuilt([this] {
+        platform::bind(infos_, w_.TxtCom());
+        connect(w_.LstP(), &platform::ListBox::click, this, [this] { LstP_Click(); });
+        connect(w_.LstP(), &platform::ListBox::dblClick, this, [this] { LstP_DblClick(); });
+        connect(w_.LstP(), &platform::ListBox::mouseDown, this,
+                [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { LstP_MouseDown(b); });
+    });
 }
 
 void ProductsController::enableComment() {
     const bool row = w_.Data4.hasCurrent();
-    w_.LblCom->setEnabled(row);
-    w_.TxtCom->setEnabled(row);
+    w_.LblCom()->setEnabled(row);
+    w_.TxtCom()->setEnabled(row);
 }
 
 void ProductsController::AfficheProduits() {
     const QString labo = w_.LstL->text();
     const Read<QStringList> produits = products::productsOf(w_.Data4, labo);
-    w_.LstP->setUpdatesEnabled(false);
-    w_.LstP->clearItems();
+    w_.LstP()->setUpdatesEnabled(false);
+    w_.LstP()->clearItems();
     for (const QString &p : produits.value)
-        w_.LstP->addItem(p);
-    w_.LstP->setUpdatesEnabled(true);
-    w_.LblCom->setEnabled(false);
-    w_.TxtCom->setEnabled(false);
-    w_.Lblp->setText({});
+        w_.LstP()->addItem(p);
+    w_.LstP()->setUpdatesEnabled(true);
+    w_.LblCom()->setEnabled(false);
+    w_.TxtCom()->setEnabled(false);
+    w_.Lblp()->setText({});
     w_.CmdFoc->setFocus();
     if (!produits.ok())
         report(QStringLiteral("Les produits de ") + labo + QStringLiteral(" n'ont pas pu être lus."),
@@ -62,7 +64,7 @@ void ProductsController::report(const QString &what, const DbFailure &failure) {
 void ProductsController::Labo_Par_Produit(const QString &product) {
     const auto labs = products::laboratoriesPresenting(w_.Data4, w_.Data2, product, w_.LstM->text(),
                                                        w_.services.clock->today());
-    platform::ListBox &liste = *w_.LstLaPro;
+    platform::ListBox &liste = *w_.LstLaPro();
     liste.setUpdatesEnabled(false);
     liste.clearItems();
     for (const products::PresentingLaboratory &l : labs.value) {
@@ -71,10 +73,10 @@ void ProductsController::Labo_Par_Produit(const QString &product) {
         liste.setItemData(i, l.laboratory);
     }
     liste.setUpdatesEnabled(true);
-    w_.LblLaPro->setText(QStringLiteral("Laboratoire(s) présentant ") + product);
+    w_.LblLaPro()->setText(QStringLiteral("Laboratoire(s) présentant ") + product);
     products::standOnComment(w_.Data4, product);
-    w_.Lblp->setText(product);
-    w_.LblCom->setText(QStringLiteral("Commentaires sur ") + product);
+    w_.Lblp()->setText(product);
+    w_.LblCom()->setText(QStringLiteral("Commentaires sur ") + product);
     enableComment();
     if (!labs.ok())
         report(QStringLiteral("Les laboratoires présentant ") + product + QStringLiteral(" n'ont pas pu être lus."),
@@ -82,15 +84,15 @@ void ProductsController::Labo_Par_Produit(const QString &product) {
 }
 
 void ProductsController::CboMed_DblClick() {
-    const QString produit = products::upper(w_.CboMed->text());
+    const QString produit = products::upper(w_.CboMed()->text());
     platform::Prompts &prompts = *w_.services.prompts;
     auto dejaLa = [&] {
         prompts.message(QStringLiteral("Produit déjà sélectionné !"), MsgKind::Information);
         w_.IgnorerCboMed = true;
-        w_.CboMed->setText({});
+        w_.CboMed()->setText({});
     };
-    for (int i = 0; i < w_.LstP->count(); ++i)
-        if (products::upper(w_.LstP->itemText(i)) == produit) {
+    for (int i = 0; i < w_.LstP()->count(); ++i)
+        if (products::upper(w_.LstP()->itemText(i)) == produit) {
             dejaLa();
             return;
         }
@@ -103,7 +105,7 @@ void ProductsController::CboMed_DblClick() {
     case products::Addition::Added:
         break;
     case products::Addition::AlreadyThere: // added meanwhile by another workstation
-        w_.LstP->addItem(produit);
+        w_.LstP()->addItem(produit);
         dejaLa();
         return;
     case products::Addition::Failed:
@@ -112,23 +114,23 @@ void ProductsController::CboMed_DblClick() {
                         MsgKind::Critical);
         return;
     }
-    const int position = w_.LstP->addItem(produit);
-    w_.CboMed->setText({});
-    if (w_.LstP->listIndex() == position)
+    const int position = w_.LstP()->addItem(produit);
+    w_.CboMed()->setText({});
+    if (w_.LstP()->listIndex() == position)
         LstP_Click();
     else
-        w_.LstP->setListIndex(position); // its click shows the laboratories presenting it
-    w_.TxtCom->setFocus();
+        w_.LstP()->setListIndex(position); // its click shows the laboratories presenting it
+    w_.TxtCom()->setFocus();
 }
 
 void ProductsController::LstP_Click() {
-    if (visible(w_.FramePP) || w_.LstP->listIndex() < 0)
+    if (visible(w_.FramePP()) || w_.LstP()->listIndex() < 0)
         return;
-    w_.Labo_Par_Produit(w_.LstP->text());
+    w_.Labo_Par_Produit(w_.LstP()->text());
 }
 
 void ProductsController::LstP_DblClick() {
-    if (visible(w_.FramePP))
+    if (visible(w_.FramePP()))
         presented_.addSelectedProduct();
     else
         deleteProduct();
@@ -141,31 +143,31 @@ void ProductsController::LstP_MouseDown(Qt::MouseButton button) {
 
 void ProductsController::deleteProduct() {
     platform::Prompts &prompts = *w_.services.prompts;
-    if (w_.LstP->listIndex() < 0) {
+    if (w_.LstP()->listIndex() < 0) {
         prompts.message(QStringLiteral("Supprimer quel produit ?"), MsgKind::QuestionOk);
         return;
     }
-    const QString produit = w_.LstP->text();
+    const QString produit = w_.LstP()->text();
     const QString labo = w_.LstL->text();
     if (prompts.question(QStringLiteral("Supprimer ") + produit + QStringLiteral(" de chez ") + labo +
                          QStringLiteral(" ?"))) {
         if (products::removeProduct(w_.Data4, labo, produit)) {
-            w_.LstP->removeItemAt(w_.LstP->listIndex());
-            w_.Lblp->setText({});
-            w_.TxtCom->setPlainText({});
-            w_.LblCom->setEnabled(false);
-            w_.TxtCom->setEnabled(false);
-            w_.LblLaPro->setText({});
-            w_.LstLaPro->clearItems();
+            w_.LstP()->removeItemAt(w_.LstP()->listIndex());
+            w_.Lblp()->setText({});
+            w_.TxtCom()->setPlainText({});
+            w_.LblCom()->setEnabled(false);
+            w_.TxtCom()->setEnabled(false);
+            w_.LblLaPro()->setText({});
+            w_.LstLaPro()->clearItems();
         } else {
             prompts.message(produit + QStringLiteral(" n'a pas pu être supprimé de chez ") + labo +
                                 QStringLiteral(" ; rien n'a été modifié.\n") + DbFailure::of(w_.Data4).explained(),
                             MsgKind::Critical);
         }
     }
-    w_.CboMed->setFocus();
+    w_.CboMed()->setFocus();
     w_.IgnorerCboMed = true;
-    w_.CboMed->setText({});
+    w_.CboMed()->setText({});
 }
 
 } // namespace labo

@@ -14,12 +14,14 @@ MainWindowController::MainWindowController(FrmLabo &w) : QObject(&w), w_(w) {
             [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) { LstL_MouseMove(b, p); });
     connect(w.LstH, &platform::ListBox::mouseMove, this,
             [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) { LstH_MouseMove(b, p); });
-    connect(w.CmdRV, &platform::PictureButton::mouseMove, this, [this] { CmdRV_MouseMove(); });
-    connect(w.CmdPp, &platform::PictureButton::mouseMove, this, [this] { CmdPp_MouseMove(); });
     for (platform::Frame *f : w.frame)
         connect(f, &platform::Frame::mouseMove, this, [this] { frame_MouseMove(); });
     connect(w.surface(), &platform::Frame::mouseMove, this, [this] { Form_MouseMove(); });
-    connect(w.CmdHelp, &QAbstractButton::clicked, this, [this] { CmdHelp_Click(); });
+    w.whenPagesBuilt([this] {
+        connect(w_.CmdRV(), &platform::PictureButton::mouseMove, this, [this] { CmdRV_MouseMove(); });
+        connect(w_.CmdPp(), &platform::PictureButton::mouseMove, this, [this] { CmdPp_MouseMove(); });
+        connect(w_.CmdHelp(), &QAbstractButton::clicked, this, [this] { CmdHelp_Click(); });
+    });
 }
 
 void MainWindowController::listTip(platform::ListBox &list, Qt::MouseButtons buttons, QPoint pos) {
@@ -33,13 +35,13 @@ void MainWindowController::LstL_MouseMove(Qt::MouseButtons b, QPoint p) { listTi
 
 void MainWindowController::LstH_MouseMove(Qt::MouseButtons b, QPoint p) { listTip(*w_.LstH, b, p); }
 
-void MainWindowController::CmdRV_MouseMove() { w_.CmdRV->setFocusHighlight(true); }
+void MainWindowController::CmdRV_MouseMove() { w_.CmdRV()->setFocusHighlight(true); }
 
-void MainWindowController::CmdPp_MouseMove() { w_.CmdPp->setFocusHighlight(true); }
+void MainWindowController::CmdPp_MouseMove() { w_.CmdPp()->setFocusHighlight(true); }
 
 void MainWindowController::frame_MouseMove() {
-    w_.CmdRV->setFocusHighlight(false);
-    w_.CmdPp->setFocusHighlight(false);
+    w_.CmdRV()->setFocusHighlight(false);
+    w_.CmdPp()->setFocusHighlight(false);
 }
 
 void MainWindowController::Form_MouseMove() {

@@ -30,26 +30,26 @@ void TabPagesController::closePresentedProductsPanel() {
 }
 
 void TabPagesController::hidePresentedProductsPanel() {
-    w_.FramePP->hide();
+    w_.FramePP()->hide();
     // The panel hid its opening button too: without it the panel could not
     // be opened again.
-    for (QWidget *c : std::initializer_list<QWidget *>{w_.CmdPp, w_.CmdHelp, w_.CboMed,
-                                                       w_.CmdEnregistreMedoc})
+    for (QWidget *c : std::initializer_list<QWidget *>{w_.CmdPp(), w_.CmdHelp(), w_.CboMed(),
+                                                       w_.CmdEnregistreMedoc()})
         c->show();
 }
 
 void TabPagesController::clearMedicationChoice() {
     w_.IgnorerCboMed = false;
-    w_.CboMed->setListIndex(-1);
-    w_.LblCom->setEnabled(false);
-    w_.TxtCom->setEnabled(false);
-    w_.Lblp->setText({});
-    w_.LblLaPro->setText({});
-    w_.LstLaPro->clearItems();
+    w_.CboMed()->setListIndex(-1);
+    w_.LblCom()->setEnabled(false);
+    w_.TxtCom()->setEnabled(false);
+    w_.Lblp()->setText({});
+    w_.LblLaPro()->setText({});
+    w_.LstLaPro()->clearItems();
 }
 
 void TabPagesController::Ts_Click() {
-    if (visible(w_.FramePP))
+    if (visible(w_.FramePP()))
         closePresentedProductsPanel();
 
     const int selected = w_.Ts->selected();
@@ -65,7 +65,7 @@ void TabPagesController::Ts_Click() {
     w_.frame[size_t(selected - 1)]->show();
 
     if (w_.OngletCourant != 3) {
-        w_.PctRV->hide();
+        w_.PctRV()->hide();
         if (platform::MenuBar *bar = w_.builtMenu())
             bar->setEnabled(menupos::keyRVmois, false);
     }
@@ -76,7 +76,7 @@ void TabPagesController::Ts_Click() {
         clearMedicationChoice();
     if (visible(w_.frame[1])) {
         w_.AfficheProduits();
-        w_.CboMed->setFocus();
+        w_.CboMed()->setFocus();
     }
 
     if (w_.OngletCourant != 3)
@@ -108,8 +108,8 @@ void TabPagesController::showMedicationList() {
     w_.frame[1]->show();
     w_.Ts->hide();
     // What needs a laboratory; the next laboratory selection shows it again.
-    for (QWidget *c : std::initializer_list<QWidget *>{w_.CmdPp, w_.ChkAbs, w_.LstP, w_.Lblp,
-                                                       w_.LblCom, w_.TxtCom, w_.LblPrLa})
+    for (QWidget *c : std::initializer_list<QWidget *>{w_.CmdPp(), w_.ChkAbs(), w_.LstP(), w_.Lblp(),
+                                                       w_.LblCom(), w_.TxtCom(), w_.LblPrLa()})
         c->hide();
 }
 

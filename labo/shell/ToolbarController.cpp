@@ -62,13 +62,15 @@ ToolbarController::ToolbarController(FrmLabo &w, TabPagesController &onglets)
         connect(img, &platform::Image::mouseUp, this, [this, i] { Img_MouseUp(i); });
     }
     // The card's link pictures only show the pressed look.
-    for (platform::Image *img : {w.Img1, w.Img2}) {
-        connect(img, &platform::Image::mouseDown, this, [this, img] { relief(img, false); });
-        connect(img, &platform::Image::mouseUp, this, [this, img] {
-            relief(img, true);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    }
+    w.whenPagesBuilt([this] {
+        for (platform::Image *img : {w_.Img1(), w_.Img2()}) {
+            connect(img, &platform::Image::mouseDown, this, [this, img] { relief(img, false); });
+            connect(img, &platform::Image::mouseUp, this, [this, img] {
+                relief(img, true);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        }
+    });
     w.menuCommands.on(u"keyNM", [this] { Img_Click(0); });
     w.menuCommands.on(u"keyNL", [this] { Img_Click(1); });
 }
@@ -176,13 +178,13 @@ void ToolbarController::newLaboratory() {
         return;
     }
     const int position = w_.LstL->addItem(nom);
-    w_.Lblp->setText({});
+    w_.Lblp()->setText({});
     w_.LstL->setListIndex(position); // the selection loads the new laboratory's card
 }
 
 void ToolbarController::agenda() {
     // Asked here once: the panel is closed before the tab click below.
-    if (platform::visible(w_.FramePP))
+    if (platform::visible(w_.FramePP()))
         tabPages_.closePresentedProductsPanel();
     if (w_.LstM->listIndex() < 0) {
         w_.services.prompts->message(QStringLiteral("Le planning de quel médecin faut-il afficher ?"),
@@ -197,7 +199,7 @@ void ToolbarController::agenda() {
     w_.Ts->select(3);
     w_.frame[2]->show();
     w_.Ts->show();
-    w_.FramePP->hide();
+    w_.FramePP()->hide();
     if (platform::MenuBar *bar = w_.builtMenu())
         bar->setEnabled(menupos::keyRVmois, true);
 }

@@ -1,6 +1,7 @@
 #include "labo/startup/Startup.h"
 
 #include "labo/core/startup/DateStyleCheck.h"
+#include "labo/core/startup/EarlyRead.h"
 #include "labo/core/DbFailure.h"
 #include "labo/core/laboratories/Laboratories.h"
 
@@ -136,12 +137,12 @@ Startup::Issue Startup::sequence() {
     QStringList mois;
     for (const QString &n : common::NomsMois)
         mois << n;
-    w_.CboMois->addItems(mois);
+    w_.CboMois()->addItems(mois);
     QStringList ans;
     for (int a = 0; a < 4; ++a)
         ans << QString::number(today.year() + a);
-    w_.CboAn->addItems(ans);
-    w_.CboAn->setListIndex(0);
+    w_.CboAn()->addItems(ans);
+    w_.CboAn()->setListIndex(0);
 
     // 11. The tab pages, hidden, page 1 current.
     w_.OngletCourant = 1;
@@ -153,15 +154,21 @@ Startup::Issue Startup::sequence() {
 
     // 14, then 13: the photo folder is made only beside a database that
     // opens, never along a path that leads nowhere (a share not mounted).
-    require(w_.openData(w_.paths.databaseFile(Base)));
+    const QString fichier = w_.paths.databaseFile(Base);
+    std::optional<EarlyRead::Read> early = earlyRead ? earlyRead->take(fichier) : std::nullopt;
+    require(early ? w_.openData(std::move(early->db)) : w_.openData(fichier));
     require(QDir(m.CheminBase).exists(Photos) || QDir(m.CheminBase).mkdir(Photos));
     // What the open found in the file (keys its rows repeat, objects not
     // ours) is said once, and the program goes on.
     if (const QString &found = w_.base.report().message; !found.isEmpty())
         prompts.message(found, MsgKind::Exclamation);
 
+    // What the activation sets on the card, when the card is made after it.
+    w_.whenPagesBuilt([&w = w_] { placeVisitCount(w); });
     loadMedications();                                              // 16
-    platform::setBackColour(w_.LstP, QColor(245, 220, 170));        // 17
+    w_.whenPagesBuilt([&w = w_] {                                   // 17
+        platform::setBackColour(w.LstP(), QColor(245, 220, 170));
+    });
     static_cast<common::VsIni &>(m) = common::VsIni{};              // 18
     m.Poste = 0; // as the module starts: only "Vs.ini" or the role chooser set it
     doctorsFile_ = loadDoctors();                                   // 19
@@ -170,12 +177,12 @@ Startup::Issue Startup::sequence() {
     if (!readSettings())                                            // 22
         return Issue::End;
     applyStoredColours(w_);                                         // 23
-    fillLaboratories();                                             // 24
+    fillLaboratories(early ? &early->laboratories : nullptr);        // 24
     w_.LblJour->setText(QStringLiteral("Rendez-vous du jour : ") + aujourdhui); // 25
     w_.IgnorerCboMed = false;                                       // 26
     w_.SortieDirecte = 0;
     w_.LblDate->setText(aujourdhui);
-    w_.CboMois->setListIndex(today.month() - 1);                    // 27
+    w_.CboMois()->setListIndex(today.month() - 1);                  // 27
     w_.AgendaOuvert = false;                                        // 28
     w_.ClicAbs = false;
     w_.lblVersion->setText(QStringLiteral("Version ") + VersionProgramme); // 29
@@ -242,8 +249,12 @@ void Startup::loadMedications() {
     const QString f = w_.paths.databaseFile(Medoc);
     const auto lignes = products::readMedications(f);
     requireRead(lignes.has_value(), f);
-    w_.CboMed->addItems(*lignes);
-    w_.LblListeMed->setText(products::countCaption(w_.CboMed->count()));
+    // Read now, so that a file that cannot be read stops the start; shown
+    // when the products' page is made.
+    w_.whenPagesBuilt([&w = w_, lignes = *lignes] {
+        w.CboMed()->addItems(lignes);
+        w.LblListeMed()->setText(products::countCaption(w.CboMed()->count()));
+    });
 }
 
 bool Startup::loadDoctors() {
@@ -296,10 +307,10 @@ bool Startup::readSettings() {
     return true;
 }
 
-void Startup::fillLaboratories() {
+void Startup::fillLaboratories(const QStringList *read) {
     // Read through the connection, not by walking Data1: moving Data1 would
     // show every row in the card's bound fields.
-    const auto labos = laboratories::orderedNames(w_.base);
+    const auto labos = read ? std::optional<QStringList>(*read) : laboratories::orderedNames(w_.base);
     requireFromDatabase(labos.has_value(), w_.base);
     if (labos->isEmpty())
         return; // the label keeps its design text
@@ -312,7 +323,7 @@ void Startup::adaptToWorkstation() {
                           VersionProgramme + QStringLiteral("]");
     if (w_.state.Poste == 0) {
         w_.setWindowTitle(titre + QStringLiteral("       POSTE SECRETAIRE"));
-        w_.CmdEtude->setEnabled(false);
+        w_.whenPagesBuilt([&w = w_] { w.CmdEtude()->setEnabled(false); });
     } else if (w_.state.Poste == 1) {
         w_.setWindowTitle(titre + QStringLiteral("       POSTE MEDECIN"));
     }
@@ -339,11 +350,17 @@ void Startup::testStudies() {
     m.ModeEtudes = due->empty() ? 1 : 0;
 }
 
+void Startup::placeVisitCount(FrmLabo &w) {
+    w.Label5()->setText(QStringLiteral("Nombre de visites annuelles autorisées : "));
+    w.Label5()->adjustSize();
+    w.LblNb()->move(w.Label5()->x() + w.Label5()->width(), w.LblNb()->y());
+}
+
 void Startup::Form_Activate() {
     w_.CmdFoc->setFocus();
-    w_.Label5->setText(QStringLiteral("Nombre de visites annuelles autorisées : "));
-    w_.Label5->adjustSize();
-    w_.LblNb->move(w_.Label5->x() + w_.Label5->width(), w_.LblNb->y());
+    // The card, once made: made later, it is set as it is made.
+    if (w_.pagesBuilt())
+        placeVisitCount(w_);
     // Once the activation is over: a modal window shown from inside it would
     // activate this one again as it closes. The studies window sets
     // ModeEtudes to 2, so the alert shows once.

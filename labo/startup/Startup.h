@@ -10,6 +10,7 @@
 
 namespace labo {
 
+class EarlyRead;
 class FrmLabo;
 
 class Startup {
@@ -27,10 +28,15 @@ public:
 
     Issue Form_Load();
     void Form_Activate();
+    // The visits allowed and their caption, side by side on the card.
+    static void placeVisitCount(FrmLabo &w);
 
     // Shows the studies window as the start-up alert, modal; set once the
     // studies window exists.
     std::function<void()> showStudies;
+    // The database's first reads, begun as the program started; none: the
+    // start-up reads all itself.
+    EarlyRead *earlyRead = nullptr;
 
 private:
     Issue handoverSteps();
@@ -40,7 +46,7 @@ private:
     bool loadDoctors();
     bool readOptions();
     bool readSettings();
-    void fillLaboratories();
+    void fillLaboratories(const QStringList *read);
     void adaptToWorkstation();
     void readAlertDoctor();
     void testStudies();

@@ -21,19 +21,21 @@ StudiesController::StudiesController(FrmLabo &w) : QObject(&w), w_(w) {
     // The card's pair is checked just before its row is left, whatever
     // moves the selection: a click, the keyboard, today's list, a search.
     w.Data3.setValidate([this] { Existe_Etude(); });
-    connect(w.ChkEtude, &QCheckBox::clicked, this, [this] { ChkEtude_Click(); });
-    connect(w.CmdEtude, &QAbstractButton::clicked, this, [this] { CmdEtude_Click(); });
+    w.whenPagesBuilt([this] {
+        connect(w_.ChkEtude(), &QCheckBox::clicked, this, [this] { ChkEtude_Click(); });
+        connect(w_.CmdEtude(), &QAbstractButton::clicked, this, [this] { CmdEtude_Click(); });
+    });
 }
 
 StudiesController::~StudiesController() { w_.Data3.setValidate(nullptr); }
 
 void StudiesController::Existe_Etude() {
     const common::db::DataControl &d = w_.Data3;
-    if (!d.hasCurrent() || !w_.ChkEtude->isChecked())
+    if (!d.hasCurrent() || !w_.ChkEtude()->isChecked())
         return;
     // A table that cannot be read keeps the flag.
     if (studies::pairHasStudy(w_.base, d.text("Labo"), d.text("Medecin")) == false)
-        w_.ChkEtude->setChecked(false); // written with the row
+        w_.ChkEtude()->setChecked(false); // written with the row
 }
 
 // Only the user's own click: the flag shown for another row keeps the focus
@@ -45,12 +47,12 @@ void StudiesController::CmdEtude_Click() {
     const platform::BalloonStyle look{QColor(255, 255, 192), QColor(192, 0, 0), QColor(0, 0, 192)};
     const QString labo = w_.LstL->text();
     platform::Prompts &prompts = *w_.services.prompts;
-    if (!w_.ChkEtude->isChecked()) {
+    if (!w_.ChkEtude()->isChecked()) {
         prompts.balloon(w_.LstL, QStringLiteral("Aucune expérimentation n'est actuellement en cours avec \n") + labo,
                         platform::BalloonMode::Message, look);
         return;
     }
-    if (prompts.balloon(w_.ChkEtude, QStringLiteral("Voulez-vous voir ou ajouter une étude avec \n") + labo,
+    if (prompts.balloon(w_.ChkEtude(), QStringLiteral("Voulez-vous voir ou ajouter une étude avec \n") + labo,
                         platform::BalloonMode::Question, look) == 1)
         showStudies();
 }
@@ -86,7 +88,7 @@ void StudiesController::followStudies(const QString &labo, const QString &medeci
     if (!has)
         return;
     if (passage::holds(w_.Data3, labo, medecin))
-        w_.ChkEtude->setChecked(*has); // the card shows it; written with the row
+        w_.ChkEtude()->setChecked(*has); // the card shows it; written with the row
     else
         studies::setStudyFlag(w_.base, labo, medecin, *has);
 }

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <stdexcept>
+#include <utility>
 
 namespace labo {
 
@@ -169,6 +170,16 @@ FrmLabo::FrmLabo(ModuleState &st, const common::Paths &p, platform::Services sv,
     surface_->setObjectName(QStringLiteral("surface"));
     platform::setBackColour(surface_, Beige);
     setCentralWidget(surface_);
+    // Made when first reached: what the laboratory's two pages hold, down to
+    // the last level. The agenda's page is made with the window: its month
+    // and year, chosen at start, set what the bookings check.
+    pageRow_.assign(design_.size(), false);
+    for (size_t i = 0; i < design_.size(); ++i) {
+        const QString &parent = design_[i].parent;
+        const int at = design::indexOf(design_, parent);
+        pageRow_[i] = parent == QLatin1String("frame(0)") || parent == QLatin1String("frame(1)") ||
+                      (at >= 0 && pageRow_[size_t(at)]);
+    }
     build();
     bindMembers();
     // Before any scaling, the design's own sizes.
@@ -181,27 +192,44 @@ FrmLabo::FrmLabo(ModuleState &st, const common::Paths &p, platform::Services sv,
 FrmLabo::~FrmLabo() = default;
 
 void FrmLabo::build() {
-    for (const design::Control &c : design_) {
-        QWidget *parent = c.parent == design::Window ? surface_ : controls_.value(c.parent);
-        if (!parent)
-            throw std::logic_error("control before its container: " + c.name.toStdString());
-        QWidget *w = make(c, parent);
-        w->setObjectName(c.name);
-        if (design::hasFont(c.kind))
-            w->setFont(designFont(c.font));
-        colour(c, w);
-        if (!c.toolTip.isEmpty())
-            w->setToolTip(c.toolTip);
-        if (c.flags & design::Hand)
-            w->setCursor(Qt::PointingHandCursor);
-        if (c.flags & design::Disabled)
-            w->setEnabled(false);
-        if (c.flags & design::Hidden)
-            w->setHidden(true);
-        if (c.kind == Kind::MenuBar)
-            setMenuBar(static_cast<QMenuBar *>(w));
-        controls_.insert(c.name, w);
-    }
+    // The menu bar last: the first one made reads a picture through the
+    // image plugins, which a program's start lists meanwhile on another
+    // thread. Nothing is placed before the whole design is built.
+    std::vector<size_t> order;
+    order.reserve(design_.size());
+    for (size_t i = 0; i < design_.size(); ++i)
+        if (design_[i].kind != Kind::MenuBar && !isPageRow(i))
+            order.push_back(i);
+    for (size_t i = 0; i < design_.size(); ++i)
+        if (design_[i].kind == Kind::MenuBar)
+            order.push_back(i);
+    for (const size_t row : order)
+        buildRow(row);
+}
+
+void FrmLabo::buildRow(size_t row) {
+    const design::Control &c = design_[row];
+    QWidget *parent = c.parent == design::Window ? surface_ : controls_.value(c.parent);
+    if (!parent)
+        throw std::logic_error("control before its container: " + c.name.toStdString());
+    QWidget *w = make(c, parent);
+    w->setObjectName(c.name);
+    if (design::hasFont(c.kind))
+        w->setFont(designFont(c.font));
+    colour(c, w);
+    if (!c.toolTip.isEmpty())
+        w->setToolTip(c.toolTip);
+    if (c.flags & design::Hand)
+        w->setCursor(Qt::PointingHandCursor);
+    if (c.flags & design::Disabled)
+        w->setEnabled(false);
+    if (c.flags & design::Hidden)
+        w->setHidden(true);
+    else if (parent->isVisible())
+        w->show(); // made under a container already shown
+    if (c.kind == Kind::MenuBar)
+        setMenuBar(static_cast<QMenuBar *>(w));
+    controls_.insert(c.name, w);
 }
 
 namespace {
@@ -210,6 +238,21 @@ template <class T> void bindTo(const QMap<QString, QWidget *> &all, T *&member, 
     if (!member)
         throw std::logic_error("no control " + name.toStdString() + " of the expected kind");
 }
+
+// Makes the pages' controls when one of the pages is about to show.
+class PageShowing : public QObject {
+public:
+    PageShowing(QObject *parent, std::function<void()> build) : QObject(parent), build_(std::move(build)) {}
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Show && build_)
+            std::exchange(build_, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> build_;
+};
+
 } // namespace
 
 void FrmLabo::bindMembers() {
@@ -220,24 +263,61 @@ void FrmLabo::bindMembers() {
     BIND(Invisible);
     BIND(LblLaboDepart); BIND(Label16); BIND(lblVersion); BIND(Image1); BIND(Shape1);
     BIND(Ts);
-    BIND(LblLabo); BIND(LblVM); BIND(LblNom); BIND(LblTel); BIND(Label12); BIND(Label9);
-    BIND(Label4); BIND(Label8); BIND(LblBudget); BIND(Label20); BIND(Label5); BIND(LblNb);
-    BIND(LblRV); BIND(LblMedRV); BIND(LblNomLabo); BIND(Label3); BIND(LblUrl); BIND(Label11);
-    BIND(LblEm); BIND(LblLaboratoire); BIND(Text1); BIND(TxtUrl); BIND(Text7); BIND(TxtEm);
-    BIND(TxtCommune); BIND(Text4); BIND(Text5); BIND(MEB1); BIND(MEB2); BIND(ImgVM); BIND(Img1);
-    BIND(Img2); BIND(ChkM); BIND(ChkE); BIND(ChkEtude); BIND(CmdNb); BIND(CmdEtude); BIND(LstRV);
-    BIND(LstS);
-    BIND(Lblp); BIND(Label18); BIND(LblPrLa); BIND(LblCom); BIND(LblListeMed); BIND(LblLaPro);
-    BIND(Label10); BIND(Label19); BIND(LblPp); BIND(Label14); BIND(Label15); BIND(CboMed);
-    BIND(CmdEnregistreMedoc); BIND(CmdHelp); BIND(CmdPp); BIND(CmdQuitEnr); BIND(LstP);
-    BIND(LstLaPro); BIND(LstPP); BIND(ChkAbs); BIND(TxtCom); BIND(FramePP);
-    BIND(Label1); BIND(Label2); BIND(Label13); BIND(CboAn); BIND(CboMois); BIND(FG); BIND(CmdRV);
-    BIND(CmdRVJour); BIND(CmdE); BIND(CmdExitRV); BIND(PctRV); BIND(MEB);
 #undef BIND
+    // The agenda page's controls, made with the window.
+#define LABO_PAGE_CONTROL_FIND(Type, Name) pageControls_.Name = qobject_cast<Type *>(controls_.value(QStringLiteral(#Name)));
+    LABO_PAGE_CONTROLS(LABO_PAGE_CONTROL_FIND)
+#undef LABO_PAGE_CONTROL_FIND
     for (int i : {0, 1, 3, 4})
         bindTo(controls_, Img[size_t(i)], QStringLiteral("Img(%1)").arg(i));
     for (int i = 0; i < 3; ++i)
         bindTo(controls_, frame[size_t(i)], QStringLiteral("frame(%1)").arg(i));
+    auto *showing = new PageShowing(this, [this] { buildPages(); });
+    for (platform::Frame *f : frame)
+        f->installEventFilter(showing);
+}
+
+const FrmLabo::PageControls &FrmLabo::pages() const {
+    if (!pagesBuilt_)
+        const_cast<FrmLabo *>(this)->buildPages();
+    return pageControls_;
+}
+
+void FrmLabo::buildPages() {
+    if (pagesBuilt_)
+        return;
+    for (size_t i = 0; i < design_.size(); ++i)
+        if (isPageRow(i))
+            buildRow(i);
+    // Every page's control, the agenda's as well: each of the expected kind.
+#define LABO_PAGE_CONTROL_BIND(Type, Name) bindTo(controls_, pageControls_.Name, QStringLiteral(#Name));
+    LABO_PAGE_CONTROLS(LABO_PAGE_CONTROL_BIND)
+#undef LABO_PAGE_CONTROL_BIND
+    pagesBuilt_ = true;
+    // Where the window's scaling and resizes have put everything else.
+    for (size_t i = 0; i < design_.size(); ++i)
+        if (isPageRow(i))
+            place(i);
+    applyGrid();
+    Form_Resize();
+    for (const auto &f : std::exchange(whenPagesBuilt_, {}))
+        f();
+}
+
+void FrmLabo::whenPagesBuilt(std::function<void()> f) {
+    if (pagesBuilt_)
+        f();
+    else
+        whenPagesBuilt_.push_back(std::move(f));
+}
+
+QWidget *FrmLabo::control(const QString &name) const {
+    if (!pagesBuilt_) {
+        const int row = design::indexOf(design_, name);
+        if (row >= 0 && isPageRow(size_t(row)))
+            pages();
+    }
+    return controls_.value(name);
 }
 
 void FrmLabo::installMenuBar(QMenuBar *bar) {
@@ -291,9 +371,12 @@ bool FrmLabo::reopenData(const QString &file) {
 bool FrmLabo::openData(const QString &cheminFichier) {
     closeData();
     auto opened = common::db::Database::open(cheminFichier);
-    if (!opened)
-        return false;
-    base = opened.db;
+    return opened && openData(opened.db);
+}
+
+bool FrmLabo::openData(common::db::Database opened) {
+    closeData();
+    base = std::move(opened);
     using common::db::RecordSource;
     using common::db::Table;
     const std::pair<common::db::DataControl *, Table> controls[] = {

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <array>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -86,41 +87,47 @@ public:
     platform::TabStrip *Ts = nullptr;
     std::array<platform::Frame *, 3> frame{};
 
-    // Page 1, the laboratory card.
-    platform::Label *LblLabo = nullptr, *LblVM = nullptr, *LblNom = nullptr, *LblTel = nullptr,
-                    *Label12 = nullptr, *Label9 = nullptr, *Label4 = nullptr, *Label8 = nullptr,
-                    *LblBudget = nullptr, *Label20 = nullptr, *Label5 = nullptr, *LblNb = nullptr,
-                    *LblRV = nullptr, *LblMedRV = nullptr, *LblNomLabo = nullptr,
-                    *Label3 = nullptr, *LblUrl = nullptr, *Label11 = nullptr, *LblEm = nullptr,
-                    *LblLaboratoire = nullptr;
-    QLineEdit *Text1 = nullptr, *TxtUrl = nullptr, *Text7 = nullptr, *TxtEm = nullptr;
-    QPlainTextEdit *TxtCommune = nullptr, *Text4 = nullptr, *Text5 = nullptr;
-    platform::MaskedBox *MEB1 = nullptr, *MEB2 = nullptr;
-    platform::Image *ImgVM = nullptr, *Img1 = nullptr, *Img2 = nullptr;
-    platform::CheckBox *ChkM = nullptr, *ChkE = nullptr, *ChkEtude = nullptr;
-    platform::PictureButton *CmdNb = nullptr, *CmdEtude = nullptr;
-    platform::ListBox *LstRV = nullptr, *LstS = nullptr;
+    // What the laboratory's pages hold is made when first reached: a page
+    // shown, one of its controls asked for. Until then the window has only
+    // what a start needs. The pages' controls keep their design names, as
+    // functions.
+#define LABO_PAGE_CONTROLS(X)                                                                                  \
+    /* Page 1, the laboratory card. */                                                                         \
+    X(platform::Label, LblLabo) X(platform::Label, LblVM) X(platform::Label, LblNom) X(platform::Label, LblTel)  \
+    X(platform::Label, Label12) X(platform::Label, Label9) X(platform::Label, Label4) X(platform::Label, Label8) \
+    X(platform::Label, LblBudget) X(platform::Label, Label20) X(platform::Label, Label5) X(platform::Label, LblNb) \
+    X(platform::Label, LblRV) X(platform::Label, LblMedRV) X(platform::Label, LblNomLabo) X(platform::Label, Label3) \
+    X(platform::Label, LblUrl) X(platform::Label, Label11) X(platform::Label, LblEm)                            \
+    X(platform::Label, LblLaboratoire) X(QLineEdit, Text1) X(QLineEdit, TxtUrl) X(QLineEdit, Text7)              \
+    X(QLineEdit, TxtEm) X(QPlainTextEdit, TxtCommune) X(QPlainTextEdit, Text4) X(QPlainTextEdit, Text5)          \
+    X(platform::MaskedBox, MEB1) X(platform::MaskedBox, MEB2) X(platform::Image, ImgVM) X(platform::Image, Img1)  \
+    X(platform::Image, Img2) X(platform::CheckBox, ChkM) X(platform::CheckBox, ChkE)                            \
+    X(platform::CheckBox, ChkEtude) X(platform::PictureButton, CmdNb) X(platform::PictureButton, CmdEtude)       \
+    X(platform::ListBox, LstRV) X(platform::ListBox, LstS)                                                     \
+    /* Page 2, "Visite / Produits présentés", and the products-presented panel. */                             \
+    X(platform::Label, Lblp) X(platform::Label, Label18) X(platform::Label, LblPrLa) X(platform::Label, LblCom)  \
+    X(platform::Label, LblListeMed) X(platform::Label, LblLaPro) X(platform::Label, Label10)                    \
+    X(platform::Label, Label19) X(platform::Label, LblPp) X(platform::Label, Label14) X(platform::Label, Label15) \
+    X(platform::ComboList, CboMed) X(platform::PictureButton, CmdEnregistreMedoc)                              \
+    X(platform::PictureButton, CmdHelp) X(platform::PictureButton, CmdPp) X(platform::PictureButton, CmdQuitEnr) \
+    X(platform::ListBox, LstP) X(platform::ListBox, LstLaPro) X(platform::ListBox, LstPP)                        \
+    X(platform::CheckBox, ChkAbs) X(QPlainTextEdit, TxtCom) X(platform::Frame, FramePP)                         \
+    /* Page 3, "Agenda", and the booking panel. */                                                             \
+    X(platform::Label, Label1) X(platform::Label, Label2) X(platform::Label, Label13)                           \
+    X(platform::ComboList, CboAn) X(platform::ComboList, CboMois) X(platform::Grid, FG)                         \
+    X(platform::PictureButton, CmdRV) X(platform::PictureButton, CmdRVJour) X(platform::PictureButton, CmdE)     \
+    X(platform::PictureButton, CmdExitRV) X(platform::PictureBox, PctRV) X(platform::MaskedBox, MEB)
+#define LABO_PAGE_CONTROL_FUNCTION(Type, Name)                                                                 \
+    Type *Name() const { return pageControls_.Name ? pageControls_.Name : pages().Name; }
+    LABO_PAGE_CONTROLS(LABO_PAGE_CONTROL_FUNCTION)
+#undef LABO_PAGE_CONTROL_FUNCTION
 
-    // Page 2, "Visite / Produits présentés", and the products-presented panel.
-    platform::Label *Lblp = nullptr, *Label18 = nullptr, *LblPrLa = nullptr, *LblCom = nullptr,
-                    *LblListeMed = nullptr, *LblLaPro = nullptr, *Label10 = nullptr,
-                    *Label19 = nullptr, *LblPp = nullptr, *Label14 = nullptr, *Label15 = nullptr;
-    platform::ComboList *CboMed = nullptr;
-    platform::PictureButton *CmdEnregistreMedoc = nullptr, *CmdHelp = nullptr, *CmdPp = nullptr,
-                            *CmdQuitEnr = nullptr;
-    platform::ListBox *LstP = nullptr, *LstLaPro = nullptr, *LstPP = nullptr;
-    platform::CheckBox *ChkAbs = nullptr;
-    QPlainTextEdit *TxtCom = nullptr;
-    platform::Frame *FramePP = nullptr;
-
-    // Page 3, "Agenda", and the booking panel.
-    platform::Label *Label1 = nullptr, *Label2 = nullptr, *Label13 = nullptr;
-    platform::ComboList *CboAn = nullptr, *CboMois = nullptr;
-    platform::Grid *FG = nullptr;
-    platform::PictureButton *CmdRV = nullptr, *CmdRVJour = nullptr, *CmdE = nullptr,
-                            *CmdExitRV = nullptr;
-    platform::PictureBox *PctRV = nullptr;
-    platform::MaskedBox *MEB = nullptr;
+    // Whether the laboratory's pages' controls are made yet.
+    bool pagesBuilt() const { return pagesBuilt_; }
+    // Runs `f` once the pages' controls are made: at once when they are, or
+    // when they are made, after what was given before it. Wiring of those
+    // controls goes through here, so that a start does not make them.
+    void whenPagesBuilt(std::function<void()> f);
 
     // The five data controls, on "Labo.mdb" of the database folder. They share
     // one connection: one program, one thread, and results read whole.
@@ -133,6 +140,8 @@ public:
     // Opens the database and points the five controls at their tables, as at
     // start-up; false (and nothing open) when the file cannot be opened.
     bool openData(const QString &cheminFichier);
+    // The same on a database already open.
+    bool openData(common::db::Database opened);
     // Writes what the bound controls hold and closes the five controls.
     void closeData();
     // The balloon and the file dialog of the design are services.prompts.
@@ -189,8 +198,9 @@ public:
 
     // The client area under the menu bar: the window's background and drawing.
     platform::PictureBox *surface() const { return surface_; }
-    // A control by its design name ("LstM", "frame(2)"); null for none.
-    QWidget *control(const QString &name) const { return controls_.value(name); }
+    // A control by its design name ("LstM", "frame(2)"); null for none. A
+    // page's control is made first if need be.
+    QWidget *control(const QString &name) const;
 
     const platform::Twips &twips() const { return twips_; }
     const scaling::Layout &layout() const { return layout_; }
@@ -222,7 +232,18 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    struct PageControls {
+#define LABO_PAGE_CONTROL_MEMBER(Type, Name) Type *Name = nullptr;
+        LABO_PAGE_CONTROLS(LABO_PAGE_CONTROL_MEMBER)
+#undef LABO_PAGE_CONTROL_MEMBER
+    };
+    // The pages' controls, made first if need be.
+    const PageControls &pages() const;
+    void buildPages();
+    bool isPageRow(size_t row) const { return pageRow_[row]; }
+
     void build();
+    void buildRow(size_t row);
     void bindMembers();
     void place(size_t row);
     void applyLayout();
@@ -238,6 +259,10 @@ private:
     QMap<QString, QWidget *> controls_;
     Help help_;
     std::unique_ptr<platform::MenuBar> menu_;
+    std::vector<bool> pageRow_;
+    PageControls pageControls_;
+    bool pagesBuilt_ = false;
+    std::vector<std::function<void()>> whenPagesBuilt_;
 };
 
 // The screen a window is on, in twips, with its twips per pixel.

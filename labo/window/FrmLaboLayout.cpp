@@ -50,6 +50,9 @@ void FrmLabo::applyLayout() {
 }
 
 void FrmLabo::applyGrid() {
+    platform::Grid *FG = pageControls_.FG; // set again when the pages are made
+    if (!FG)
+        return;
     for (int r = 0; r < FG->rowCount(); ++r)
         FG->setRowHeight(r, twips_.px(grid_.rowHeight));
     for (int c = 0; c < FG->columnCount() && c < int(grid_.columnWidths.size()); ++c)
@@ -103,9 +106,11 @@ void FrmLabo::Form_Resize() {
     for (platform::Label *l : {Label6, Label7, LblHist, LblJour})
         platform::setForeColour(l, headings);
 
-    const double bookingInner = twips_.twips(PctRV->contentsRect().width());
+    // The pages' controls not made yet are set when they are.
+    const PageControls &made = pageControls_;
+    const double bookingInner = made.PctRV ? twips_.twips(made.PctRV->contentsRect().width()) : 0;
     for (const scaling::Fix &f : scaling::resizeFixes(state.RapportX, bookingInner)) {
-        QWidget *w = control(f.name);
+        QWidget *w = controls_.value(f.name);
         if (!w)
             continue;
         QRect g = w->geometry();
@@ -119,15 +124,18 @@ void FrmLabo::Form_Resize() {
     }
     // The card title's font follows the screen, its height does not: on a
     // tall screen the name would be cut, so the title grows to its font.
-    const int titleHeight = LblLabo->fontMetrics().height() + 2 * LblLabo->frameWidth();
-    if (LblLabo->height() < titleHeight)
-        LblLabo->resize(LblLabo->width(), titleHeight);
+    if (platform::Label *title = made.LblLabo) {
+        const int titleHeight = title->fontMetrics().height() + 2 * title->frameWidth();
+        if (title->height() < titleHeight)
+            title->resize(title->width(), titleHeight);
+    }
 
     const QColor beige(238, 233, 213);
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             surface_, Picture1, frame[0], frame[1], frame[2], FramePP, ChkE, ChkM, ChkEtude,
-             ChkAbs})
-        platform::setBackColour(w, beige);
+    for (QWidget *w : std::initializer_list<QWidget *>{surface_, Picture1, frame[0], frame[1], frame[2],
+                                                       made.FramePP, made.ChkE, made.ChkM, made.ChkEtude,
+                                                       made.ChkAbs})
+        if (w)
+            platform::setBackColour(w, beige);
 }
 
 void FrmLabo::resizeEvent(QResizeEvent *e) {

@@ -22,10 +22,12 @@ QString nameRefusal(const QString &nom, const QStringList &listed) {
 }
 
 std::optional<QStringList> orderedNames(const common::db::Database &db) {
-    // The table's rows read straight through (a column the key's index does
-    // not hold, so that a damaged table is met here), then put in order.
+    // Every card read (a column the key's index does not hold, so that a
+    // damaged table is met here), in the key's order: it differs from the
+    // French one only by accents and signs, which the sort then moves at
+    // little cost.
     QStringList out;
-    if (!db.scan(RecordSource(Table::Labo), {"Labo", "Nom"},
+    if (!db.scan(RecordSource(Table::Labo).orderBy("Labo"), {"Labo", "Nom"},
                  [&](const common::db::ScannedRow &r) { out << r.string(0); }))
         return std::nullopt;
     return platform::sortedNames(out);

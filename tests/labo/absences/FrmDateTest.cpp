@@ -212,8 +212,8 @@ struct Absences : MainWindow {
         state.CheminBase = dirs.paths.databaseDir;
         ASSERT_TRUE(w->openData(dirs.database(QStringLiteral("Labo.mdb"))));
         for (const QString &m : common::NomsMois)
-            w->CboMois->addItem(m);
-        w->CboAn->addItem(QStringLiteral("2004"));
+            w->CboMois()->addItem(m);
+        w->CboAn()->addItem(QStringLiteral("2004"));
         openAgenda();
     }
     void pickDoctor(const QString &nom) {
@@ -221,11 +221,11 @@ struct Absences : MainWindow {
         for (int i = 0; i < w->LstM->count(); ++i)
             if (w->LstM->itemText(i) == nom)
                 w->LstM->setListIndex(i);
-        w->CboAn->setListIndex(0);
-        w->CboMois->setListIndex(2);
+        w->CboAn()->setListIndex(0);
+        w->CboMois()->setListIndex(2);
     }
     QString cell(int r, int c) const {
-        const QTableWidgetItem *i = w->FG->item(r, c);
+        const QTableWidgetItem *i = w->FG()->item(r, c);
         return i ? i->text() : QString();
     }
 };
@@ -265,5 +265,5 @@ TEST_F(Absences, TheAgendaMarksTheDaysAtOnce) {
     bar().click(jourRV());
     EXPECT_TRUE(seen);
     EXPECT_EQ(cell(7, 0), QStringLiteral("Abs - lundi"));
-    EXPECT_EQ(w->FG->item(7, 0)->background().color(), QColor(1, 1, 1));
+    EXPECT_EQ(w->FG()->item(7, 0)->background().color(), QColor(1, 1, 1));
 }

@@ -27,12 +27,12 @@ struct MonthList : MainWindow {
         state.CheminBase = dirs.paths.databaseDir;
         ASSERT_TRUE(w->openData(dirs.database(QStringLiteral("Labo.mdb"))));
         for (const QString &m : common::NomsMois)
-            w->CboMois->addItem(m);
-        w->CboAn->addItem(QStringLiteral("2004"));
+            w->CboMois()->addItem(m);
+        w->CboAn()->addItem(QStringLiteral("2004"));
         w->LstM->addItem(Martin);
         w->LstM->setListIndex(0);
-        w->CboAn->setListIndex(0);
-        w->CboMois->setListIndex(2);
+        w->CboAn()->setListIndex(0);
+        w->CboMois()->setListIndex(2);
         openAgenda();
         fake.prompts.clear();
     }

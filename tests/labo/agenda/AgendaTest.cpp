@@ -24,9 +24,9 @@ struct Agenda : MainWindow {
         state.CheminBase = dirs.paths.databaseDir;
         ASSERT_TRUE(w->openData(dirs.database(QStringLiteral("Labo.mdb"))));
         for (const QString &m : common::NomsMois)
-            w->CboMois->addItem(m);
+            w->CboMois()->addItem(m);
         for (const char *a : {"2004", "2005", "2019", "2024"})
-            w->CboAn->addItem(QString::fromLatin1(a));
+            w->CboAn()->addItem(QString::fromLatin1(a));
         w->LstM->addItem(Martin);
         w->LstM->addItem(QStringLiteral("DR DUPONT"));
         openAgenda();
@@ -39,15 +39,15 @@ struct Agenda : MainWindow {
     }
     void march2004() {
         pickDoctor(Martin);
-        w->CboAn->setListIndex(0);
-        w->CboMois->setListIndex(2);
+        w->CboAn()->setListIndex(0);
+        w->CboMois()->setListIndex(2);
     }
     QString cell(int r, int c) const {
-        const QTableWidgetItem *i = w->FG->item(r, c);
+        const QTableWidgetItem *i = w->FG()->item(r, c);
         return i ? i->text() : QString();
     }
     void clickRow(int r) {
-        platform::Grid *g = w->FG;
+        platform::Grid *g = w->FG();
         const QModelIndex i = g->model()->index(r, 1);
         g->scrollTo(i);
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
@@ -60,8 +60,8 @@ struct Agenda : MainWindow {
 TEST_F(Agenda, ListsRedrawTheMonthAndRebuildTheDateMask) {
     march2004();
     EXPECT_TRUE(fake.prompts.shown.empty());
-    EXPECT_TRUE(w->FG->updatesEnabled());
-    EXPECT_EQ(w->MEB->mask(), QStringLiteral("##/03/2004"));
+    EXPECT_TRUE(w->FG()->updatesEnabled());
+    EXPECT_EQ(w->MEB()->mask(), QStringLiteral("##/03/2004"));
     EXPECT_EQ(state.MaxLundi, 3);
     EXPECT_EQ(state.MaxMardi, 32767);
     EXPECT_EQ(state.MaxDimanche, 0);
@@ -82,7 +82,7 @@ TEST_F(Agenda, ListsRedrawTheMonthAndRebuildTheDateMask) {
     };
     for (const Row &row : rows)
         for (int c = 0; c < 5; ++c) {
-            const QTableWidgetItem *i = w->FG->item(row.r, c);
+            const QTableWidgetItem *i = w->FG()->item(row.r, c);
             ASSERT_NE(i, nullptr);
             EXPECT_EQ(i->text(), QString::fromLatin1(row.texts[c])) << row.r << c;
             EXPECT_EQ(i->font().bold(), c == 0 || c == 1 || c == 4) << row.r << c;
@@ -95,15 +95,15 @@ TEST_F(Agenda, ListsRedrawTheMonthAndRebuildTheDateMask) {
                 EXPECT_EQ(i->foreground().color(), *row.fore4) << row.r;
             }
         }
-    EXPECT_EQ(w->FG->item(1, 0)->foreground().color(), blanc); // absence: white everywhere
+    EXPECT_EQ(w->FG()->item(1, 0)->foreground().color(), blanc); // absence: white everywhere
 
     // A shorter month after a longer one leaves the rows after its end empty.
-    w->CboMois->setListIndex(1);
+    w->CboMois()->setListIndex(1);
     EXPECT_EQ(cell(28, 1), QStringLiteral("29"));
     for (int r : {29, 30})
         for (int c = 0; c < 5; ++c) {
             EXPECT_EQ(cell(r, c), QString()) << r;
-            if (const QTableWidgetItem *i = w->FG->item(r, c)) {
+            if (const QTableWidgetItem *i = w->FG()->item(r, c)) {
                 EXPECT_EQ(i->background().style(), Qt::NoBrush);
             }
         }
@@ -111,16 +111,16 @@ TEST_F(Agenda, ListsRedrawTheMonthAndRebuildTheDateMask) {
     // The year's count follows the year only while booking.
     int comptes = 0;
     w->procedures.on(labo::Procedure::CompteRV_annuel, [&] { ++comptes; });
-    w->CboAn->setListIndex(2);
+    w->CboAn()->setListIndex(2);
     EXPECT_EQ(comptes, 0);
-    w->PctRV->show();
-    w->CboMois->setListIndex(8);
+    w->PctRV()->show();
+    w->CboMois()->setListIndex(8);
     EXPECT_EQ(comptes, 0);
-    w->CboAn->setListIndex(3);
-    w->CboAn->setListIndex(2);
+    w->CboAn()->setListIndex(3);
+    w->CboAn()->setListIndex(2);
     EXPECT_EQ(comptes, 2);
-    EXPECT_EQ(w->MEB->mask(), QStringLiteral("##/0\\9/201\\9"));
-    EXPECT_EQ(w->MEB->text(), QStringLiteral("__/09/2019"));
+    EXPECT_EQ(w->MEB()->mask(), QStringLiteral("##/0\\9/201\\9"));
+    EXPECT_EQ(w->MEB()->text(), QStringLiteral("__/09/2019"));
     EXPECT_EQ(cell(0, 0), QStringLiteral("dimanche")); // 1 September 2019
 }
 
@@ -136,7 +136,7 @@ TEST_F(Agenda, DayClickListsTheDayOrFillsTheDateBox) {
 
     // While booking: the day goes into the date box, a full day warns, an
     // absence day (even full) does not, an empty day says nothing.
-    w->PctRV->show();
+    w->PctRV()->show();
     struct Case {
         int row;
         QStringList shown;
@@ -151,17 +151,17 @@ TEST_F(Agenda, DayClickListsTheDayOrFillsTheDateBox) {
         fake.prompts.clear();
         clickRow(c.row);
         EXPECT_EQ(fake.prompts.texts(), c.shown) << c.row;
-        EXPECT_EQ(w->MEB->text(), QStringLiteral("%1/03/2004").arg(c.row + 1, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(w->MEB()->text(), QStringLiteral("%1/03/2004").arg(c.row + 1, 2, 10, QLatin1Char('0')));
     }
 
     // A row past the month's end does nothing.
-    w->CboMois->setListIndex(1);
+    w->CboMois()->setListIndex(1);
     fake.prompts.clear();
-    w->PctRV->hide();
-    const QString avant = w->MEB->text();
+    w->PctRV()->hide();
+    const QString avant = w->MEB()->text();
     clickRow(30);
     EXPECT_TRUE(fake.prompts.shown.empty());
-    EXPECT_EQ(w->MEB->text(), avant);
+    EXPECT_EQ(w->MEB()->text(), avant);
 }
 
 TEST_F(Agenda, MaximaAskedDayByDayStopAtCancelAndRedrawAfterSunday) {
@@ -170,8 +170,8 @@ TEST_F(Agenda, MaximaAskedDayByDayStopAtCancelAndRedrawAfterSunday) {
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Sélectionnez un médecin."});
 
     pickDoctor(QStringLiteral("DR DUPONT")); // nothing recorded: every day full
-    w->CboAn->setListIndex(0);
-    w->CboMois->setListIndex(2);
+    w->CboAn()->setListIndex(0);
+    w->CboMois()->setListIndex(2);
     fake.prompts.clear();
     fake.prompts.yes().answer("3").answer("2").cancel();
     bar().click(keyMax);
@@ -187,7 +187,7 @@ TEST_F(Agenda, MaximaAskedDayByDayStopAtCancelAndRedrawAfterSunday) {
     EXPECT_EQ(w->settings->GetSetting("zk", section, "mardi"), QStringLiteral("2"));
     EXPECT_EQ(w->settings->GetSetting("zk", section, "mercredi", "?"), QStringLiteral("?"));
     EXPECT_EQ(state.MaxLundi, 0); // not redrawn
-    EXPECT_EQ(w->FG->item(0, 4)->background().color(), QColor(255, 150, 150));
+    EXPECT_EQ(w->FG()->item(0, 4)->background().color(), QColor(255, 150, 150));
 
     // No at "Continuez ?": nothing asked.
     fake.prompts.clear();
@@ -210,7 +210,7 @@ TEST_F(Agenda, MaximaAskedDayByDayStopAtCancelAndRedrawAfterSunday) {
     EXPECT_EQ(w->settings->GetSetting("zk", section, "dimanche"), QStringLiteral("1"));
     EXPECT_EQ(state.MaxLundi, 4); // redrawn
     EXPECT_EQ(state.MaxDimanche, 1);
-    EXPECT_EQ(w->FG->item(3, 4)->background().style(), Qt::NoBrush); // 4 March, not full
+    EXPECT_EQ(w->FG()->item(3, 4)->background().style(), Qt::NoBrush); // 4 March, not full
 }
 
 TEST_F(Agenda, BeforeTheDatabaseOpensTheMonthIsEmpty) {
@@ -228,11 +228,11 @@ TEST_F(Agenda, AFailedReadIsReportedAndPaintingComesBack) {
     ASSERT_EQ(sqlite3_exec(w->base.handle(), "ALTER TABLE \"Visite\" RENAME TO \"Autre\"", nullptr,
                            nullptr, nullptr),
               SQLITE_OK);
-    w->CboMois->setListIndex(3);
+    w->CboMois()->setListIndex(3);
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(
         QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus.\n\n")));
     EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Critical);
-    EXPECT_TRUE(w->FG->updatesEnabled());
+    EXPECT_TRUE(w->FG()->updatesEnabled());
     EXPECT_EQ(cell(0, 0), QString()); // no made-up month
 }

@@ -67,8 +67,8 @@ struct Appointments : MainWindow {
         w->LstL->setEnabled(true);
         w->LstL->addItem(LaboA);
         w->LstL->addItem(LaboB);
-        w->CboMois->addItems(QStringList(common::NomsMois.begin(), common::NomsMois.end()));
-        w->CboAn->addItems({QStringLiteral("2004"), QStringLiteral("2008")});
+        w->CboMois()->addItems(QStringList(common::NomsMois.begin(), common::NomsMois.end()));
+        w->CboAn()->addItems({QStringLiteral("2004"), QStringLiteral("2008")});
         pick(LaboA, QStringLiteral("Mars"), QStringLiteral("2004"));
         openAgenda();
     }
@@ -79,10 +79,10 @@ struct Appointments : MainWindow {
         for (int i = 0; i < w->LstL->count(); ++i)
             if (w->LstL->itemText(i) == labo)
                 w->LstL->setListIndex(i);
-        w->CboMois->setListIndex(common::Numero_Mois(mois).toInt() - 1);
-        w->CboAn->setListIndex(an == QLatin1String("2004") ? 0 : 1);
+        w->CboMois()->setListIndex(common::Numero_Mois(mois).toInt() - 1);
+        w->CboAn()->setListIndex(an == QLatin1String("2004") ? 0 : 1);
         w->Data3.open(RecordSource(Table::Passage).where("Labo", labo).where("Medecin", Medecin));
-        w->LblNb->setText(w->Data3.text("Passage"));
+        w->LblNb()->setText(w->Data3.text("Passage"));
     }
     void rv(const QString &labo, const QString &date, const QString &heure = {},
             const QString &produits = {}) {
@@ -105,12 +105,12 @@ struct Appointments : MainWindow {
     void book(const QString &jour) {
         fake.prompts.shown.clear();
         ordre.clear();
-        w->CmdRV->click();
-        ASSERT_TRUE(w->PctRV->isVisible());
-        w->MEB->clear();
-        w->MEB->setCursorPosition(0);
-        QTest::keyClicks(w->MEB, jour);
-        w->CmdE->click();
+        w->CmdRV()->click();
+        ASSERT_TRUE(w->PctRV()->isVisible());
+        w->MEB()->clear();
+        w->MEB()->setCursorPosition(0);
+        QTest::keyClicks(w->MEB(), jour);
+        w->CmdE()->click();
     }
     static QStringList lignes(const platform::ListBox *l) {
         QStringList out;
@@ -122,8 +122,8 @@ struct Appointments : MainWindow {
 
 TEST_F(Appointments, BookingButtonRefusesForbiddenLaboratoryAndCountsTheYear) {
     allowance(QStringLiteral("0"));
-    w->CmdRV->click();
-    EXPECT_FALSE(w->PctRV->isVisible());
+    w->CmdRV()->click();
+    EXPECT_FALSE(w->PctRV()->isVisible());
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_EQ(fake.prompts.shown[0].text, QStringLiteral("LABO A est interdit de passage avec DUPONT"));
     EXPECT_EQ(fake.prompts.shown[0].title, QStringLiteral("Laboratoire refusé"));
@@ -147,9 +147,9 @@ TEST_F(Appointments, BookingButtonRefusesForbiddenLaboratoryAndCountsTheYear) {
         SCOPED_TRACE(c.permis);
         allowance(QString::fromUtf8(c.permis));
         fake.prompts.clear();
-        w->CmdExitRV->click();
-        w->CmdRV->click();
-        EXPECT_TRUE(w->PctRV->isVisible()); // information only
+        w->CmdExitRV()->click();
+        w->CmdRV()->click();
+        EXPECT_TRUE(w->PctRV()->isVisible()); // information only
         EXPECT_EQ(fake.prompts.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
 }
@@ -157,7 +157,7 @@ TEST_F(Appointments, BookingButtonRefusesForbiddenLaboratoryAndCountsTheYear) {
 TEST_F(Appointments, BookingWithConfirmationWritesTheRowAndRefreshes) {
     fake.prompts.yes();
     book(QStringLiteral("16"));
-    EXPECT_FALSE(w->PctRV->isVisible());
+    EXPECT_FALSE(w->PctRV()->isVisible());
     EXPECT_EQ(fake.prompts.texts(),
               (QStringList{QStringLiteral("Laboratoire LABO A\nRendez-vous le  16 Mars 2004 avec DUPONT\n\nConfirmez ?"),
                            QStringLiteral("A noter sur votre agenda papier.")}));
@@ -167,21 +167,21 @@ TEST_F(Appointments, BookingWithConfirmationWritesTheRowAndRefreshes) {
     EXPECT_EQ(rows->text(0, 0), Medecin);
     EXPECT_EQ(rows->text(0, 1), LaboA);
     EXPECT_EQ(rows->text(0, 2) + rows->text(0, 3) + rows->text(0, 4), QStringLiteral("16032004"));
-    EXPECT_EQ(lignes(w->LstRV), QStringList{QStringLiteral("16/03/2004")});
+    EXPECT_EQ(lignes(w->LstRV()), QStringList{QStringLiteral("16/03/2004")});
 
     // The no answer writes nothing.
     fake.prompts.no();
     book(QStringLiteral("17"));
     EXPECT_EQ(visites(), 1);
     EXPECT_TRUE(ordre.isEmpty());
-    EXPECT_FALSE(w->PctRV->isVisible());
+    EXPECT_FALSE(w->PctRV()->isVisible());
 
     // Without confirmation, no box at all.
     state.SansConfirmation = 1;
     book(QStringLiteral("18"));
     EXPECT_TRUE(fake.prompts.shown.empty());
     EXPECT_EQ(visites(), 2);
-    EXPECT_EQ(lignes(w->LstRV), (QStringList{QStringLiteral("18/03/2004"), QStringLiteral("16/03/2004")}));
+    EXPECT_EQ(lignes(w->LstRV()), (QStringList{QStringLiteral("18/03/2004"), QStringLiteral("16/03/2004")}));
 }
 
 TEST_F(Appointments, BookingRefusals) {
@@ -203,7 +203,7 @@ TEST_F(Appointments, BookingRefusals) {
         book(c.jour);
         EXPECT_EQ(fake.prompts.texts(), QStringList{c.message});
         EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
-        EXPECT_FALSE(w->PctRV->isVisible());
+        EXPECT_FALSE(w->PctRV()->isVisible());
     }
     EXPECT_EQ(visites(LaboA) + visites(LaboB), 2);
 
@@ -285,7 +285,7 @@ TEST_F(Appointments, HourDialogListsTheDayAndGivesTheHour) {
     }
     EXPECT_EQ(labels[0], QStringLiteral("16/03/2004\n1 laboratoire(s)\n\nLABO B  (09h30)\n"));
     // The hour shows in the laboratory's list.
-    EXPECT_EQ(lignes(w->LstRV), QStringList{QStringLiteral("16/03/2004  (14h30)")});
+    EXPECT_EQ(lignes(w->LstRV()), QStringList{QStringLiteral("16/03/2004  (14h30)")});
 
     for (const auto &[textColour, heure] : std::initializer_list<std::pair<const char *, const char *>>{
              {"09h30", "09h30"}, {"9_h30", ""}, {"14h3_", ""}, {"14h_5", "14h00"}, {"25h99", "25h99"},
@@ -301,7 +301,7 @@ TEST_F(Appointments, ListsAfterBookingAndCancelling) {
     rv(LaboA, QStringLiteral("16/03/2004"));
     fake.prompts.yes();
     book(QStringLiteral("15")); // today
-    EXPECT_EQ(lignes(w->LstRV), (QStringList{"16/03/2004", "15/03/2004", "14/03/2004", "02/01/2004"}));
+    EXPECT_EQ(lignes(w->LstRV()), (QStringList{"16/03/2004", "15/03/2004", "14/03/2004", "02/01/2004"}));
     EXPECT_EQ(lignes(w->LstJour).size(), 2);
     EXPECT_TRUE(lignes(w->LstJour).contains(QStringLiteral("LABO B  (10h00)")));
     EXPECT_TRUE(lignes(w->LstJour).contains(LaboA));
@@ -319,16 +319,16 @@ TEST_F(Appointments, ListsAfterBookingAndCancelling) {
     EXPECT_EQ(fake.prompts.shown.size(), 1u);
 
     // Cancelling: the No answer changes nothing, the Yes answer keeps the row in Visite_Tmp.
-    w->LstRV->setListIndex(2);
+    w->LstRV()->setListIndex(2);
     fake.prompts.clear();
     fake.prompts.no();
-    emit w->LstRV->dblClick();
+    emit w->LstRV()->dblClick();
     EXPECT_EQ(fake.prompts.texts(), QStringList{QStringLiteral("Supprimer le rendez vous du 14/03/2004 ?")});
     EXPECT_EQ(visites(), 4);
     EXPECT_EQ(*db.count(RecordSource(Table::Visite_Tmp)), 0);
     fake.prompts.yes();
     ordre.clear();
-    emit w->LstRV->dblClick();
+    emit w->LstRV()->dblClick();
     EXPECT_EQ(visites(), 3);
     EXPECT_EQ(ordre, (QStringList{"dates", "agenda", "jour"}));
     const auto tmp = db.select(RecordSource(Table::Visite_Tmp));
@@ -336,7 +336,7 @@ TEST_F(Appointments, ListsAfterBookingAndCancelling) {
     EXPECT_EQ(tmp->text(0, 1), LaboA);
     EXPECT_EQ(tmp->text(0, 2) + tmp->text(0, 3) + tmp->text(0, 4), QStringLiteral("14032004"));
     EXPECT_EQ(tmp->text(0, 5), QStringLiteral("ASPIRINE\nDOLIPRANE\n"));
-    EXPECT_EQ(lignes(w->LstRV), (QStringList{"16/03/2004", "15/03/2004", "02/01/2004"}));
+    EXPECT_EQ(lignes(w->LstRV()), (QStringList{"16/03/2004", "15/03/2004", "02/01/2004"}));
     EXPECT_EQ(lignes(w->LstH), (QStringList{"14/03/2004  LABO B", "02/01/2004  LABO A"}));
 
     // A line of today's list selects its laboratory.
@@ -375,13 +375,13 @@ TEST_F(Appointments, InterruptedCancelLeavesBothTablesUnchanged) {
                            "BEGIN SELECT RAISE(ABORT, 'panne'); END",
                            nullptr, nullptr, &err),
               SQLITE_OK);
-    w->LstRV->setListIndex(0);
+    w->LstRV()->setListIndex(0);
     fake.prompts.yes();
-    emit w->LstRV->dblClick();
+    emit w->LstRV()->dblClick();
     EXPECT_TRUE(fake.prompts.last()->text.startsWith(QStringLiteral("Le rendez-vous n'a pas pu être supprimé.")));
     EXPECT_EQ(visites(), 1);
     EXPECT_EQ(*db.count(RecordSource(Table::Visite_Tmp)), 0);
-    EXPECT_EQ(lignes(w->LstRV), QStringList{QStringLiteral("14/03/2004")});
+    EXPECT_EQ(lignes(w->LstRV()), QStringList{QStringLiteral("14/03/2004")});
 }
 
 struct Absence : Appointments {
@@ -390,9 +390,9 @@ struct Absence : Appointments {
         w->Ts->show();
         w->Ts->select(2);
         w->frame[1]->show();
-        w->ChkAbs->show();
+        w->ChkAbs()->show();
     }
-    void clickItem() { QTest::mouseClick(w->ChkAbs, Qt::LeftButton, {}, w->ChkAbs->rect().center()); }
+    void clickItem() { QTest::mouseClick(w->ChkAbs(), Qt::LeftButton, {}, w->ChkAbs()->rect().center()); }
     bool abs() { return w->base.select(RecordSource(Table::Passage).where("Labo", LaboA))->value(0, 3).toBool(); }
     QString dateAbs() { return w->base.select(RecordSource(Table::Passage).where("Labo", LaboA))->text(0, 4); }
 };
@@ -407,13 +407,13 @@ TEST_F(Absence, ConfirmedMissedAppointmentDeletesItAndRecordsItsDate) {
               QStringLiteral("LABO A ne s'est pas présenté à son RV du 03/03/2004 ?\n"
                              "Si vous confirmez, ce RV va être effacé des enregistrements.\n\nConfirmez ?"));
     EXPECT_TRUE(fake.prompts.shown[0].defaultNo);
-    EXPECT_TRUE(w->ChkAbs->isChecked());
-    EXPECT_EQ(w->ChkAbs->text(),
+    EXPECT_TRUE(w->ChkAbs()->isChecked());
+    EXPECT_EQ(w->ChkAbs()->text(),
               QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous du \n\n03/03/2004"));
-    EXPECT_EQ(w->ChkAbs->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(w->ChkAbs()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_TRUE(abs());
     EXPECT_EQ(dateAbs(), QStringLiteral("03/03/2004"));
-    EXPECT_EQ(lignes(w->LstRV), QStringList{QStringLiteral("20/03/2004")});
+    EXPECT_EQ(lignes(w->LstRV()), QStringList{QStringLiteral("20/03/2004")});
     EXPECT_EQ(*db.count(RecordSource(Table::Visite_Tmp)), 0);
     EXPECT_FALSE(w->ClicAbs);
 
@@ -421,7 +421,7 @@ TEST_F(Absence, ConfirmedMissedAppointmentDeletesItAndRecordsItsDate) {
     clickItem();
     EXPECT_FALSE(abs());
     EXPECT_EQ(dateAbs(), QStringLiteral("03/03/2004"));
-    EXPECT_EQ(w->ChkAbs->text(), QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous"));
+    EXPECT_EQ(w->ChkAbs()->text(), QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous"));
 }
 
 TEST_F(Absence, RefusalsAndNoLeaveTheBoxUnticked) {
@@ -445,9 +445,9 @@ TEST_F(Absence, RefusalsAndNoLeaveTheBoxUnticked) {
             fake.prompts.no();
         clickItem();
         EXPECT_EQ(fake.prompts.texts(), QStringList{c.message});
-        EXPECT_FALSE(w->ChkAbs->isChecked());
-        EXPECT_EQ(w->ChkAbs->palette().color(QPalette::WindowText), QColor(Qt::black));
-        EXPECT_EQ(w->ChkAbs->text(), QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous"));
+        EXPECT_FALSE(w->ChkAbs()->isChecked());
+        EXPECT_EQ(w->ChkAbs()->palette().color(QPalette::WindowText), QColor(Qt::black));
+        EXPECT_EQ(w->ChkAbs()->text(), QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous"));
         EXPECT_FALSE(abs());
         EXPECT_EQ(visites(), avant);
     }
@@ -456,15 +456,15 @@ TEST_F(Absence, RefusalsAndNoLeaveTheBoxUnticked) {
 TEST_F(Absence, RowLoadAndKeyboardOnlyRecolour) {
     rv(LaboA, QStringLiteral("03/03/2004"));
     // A Passage row loaded with Abs ticks the box without any question.
-    w->ChkAbs->setChecked(true);
-    EXPECT_EQ(w->ChkAbs->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    w->ChkAbs->setChecked(false);
+    w->ChkAbs()->setChecked(true);
+    EXPECT_EQ(w->ChkAbs()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    w->ChkAbs()->setChecked(false);
     // The keyboard cannot reach the box.
-    EXPECT_EQ(w->ChkAbs->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(w->ChkAbs()->focusPolicy(), Qt::NoFocus);
     // A right press toggles nothing and arms nothing for a later change.
-    QTest::mouseClick(w->ChkAbs, Qt::RightButton, {}, w->ChkAbs->rect().center());
+    QTest::mouseClick(w->ChkAbs(), Qt::RightButton, {}, w->ChkAbs()->rect().center());
     QTest::qWait(10);
-    w->ChkAbs->setChecked(true);
+    w->ChkAbs()->setChecked(true);
     EXPECT_TRUE(fake.prompts.shown.empty());
     EXPECT_EQ(visites(), 1);
 }
@@ -504,8 +504,8 @@ struct DamagedVisite : Appointments {
         w->Ts->show();
         w->Ts->select(2);
         w->frame[1]->show();
-        w->ChkAbs->show();
-        w->ChkAbs->setChecked(false);
+        w->ChkAbs()->show();
+        w->ChkAbs()->setChecked(false);
         fake.prompts.clear();
     }
     QString path;
@@ -520,12 +520,12 @@ TEST_F(DamagedVisite, EveryReadThatMeetsItSaysSoAndStopsItsCommand) {
     // and the month's days, today's list and the history come from the index
     // on the doctor and the date, which holds them whole.
     w->Affiche_Agenda();
-    w->CboMois->setListIndex(1);
+    w->CboMois()->setListIndex(1);
     w->Affiche_RV_Jour_et_Historique();
     EXPECT_TRUE(fake.prompts.shown.empty()) << fake.prompts.texts().join(" | ").toStdString();
     EXPECT_TRUE(lignes(w->LstH).contains(QStringLiteral("04/02/2004  LABO A")));
-    EXPECT_EQ(w->FG->item(3, 4)->text(), QStringLiteral("1    labo(s)")) << "the 4th of February";
-    w->CboMois->setListIndex(2);
+    EXPECT_EQ(w->FG()->item(3, 4)->text(), QStringLiteral("1    labo(s)")) << "the 4th of February";
+    w->CboMois()->setListIndex(2);
 
     const struct {
         const char *what;
@@ -534,34 +534,34 @@ TEST_F(DamagedVisite, EveryReadThatMeetsItSaysSoAndStopsItsCommand) {
         std::function<void()> after;
     } cases[] = {
         {"the laboratory's appointments", [&] { w->Affiche_Dates_RV(); },
-         "Les rendez-vous de LABO A avec DUPONT n'ont pas pu être lus.", [&] { EXPECT_EQ(w->LstRV->count(), 0); }},
-        {"the yearly count opening the booking", [&] { w->CmdRV->click(); },
+         "Les rendez-vous de LABO A avec DUPONT n'ont pas pu être lus.", [&] { EXPECT_EQ(w->LstRV()->count(), 0); }},
+        {"the yearly count opening the booking", [&] { w->CmdRV()->click(); },
          "Les visites de LABO A pour l'année 2004 n'ont pas pu être comptées.",
-         [&] { EXPECT_FALSE(w->PctRV->isVisible()); }},
+         [&] { EXPECT_FALSE(w->PctRV()->isVisible()); }},
         {"the same-day check of a booking",
          [&] {
-             w->CboMois->setListIndex(2);
-             w->MEB->setMask(appointments::dateMask(appointments::monthMask(2), appointments::yearMask("2004")));
-             w->MEB->setText(QStringLiteral("16"));
-             w->PctRV->show();
+             w->CboMois()->setListIndex(2);
+             w->MEB()->setMask(appointments::dateMask(appointments::monthMask(2), appointments::yearMask("2004")));
+             w->MEB()->setText(QStringLiteral("16"));
+             w->PctRV()->show();
              controllers->appointments().CmdE_Click();
          },
          "Les rendez-vous de LABO A avec DUPONT n'ont pas pu être lus ; le rendez-vous n'est pas enregistré.",
          [&] {
-             EXPECT_FALSE(w->PctRV->isVisible());
+             EXPECT_FALSE(w->PctRV()->isVisible());
              EXPECT_EQ(*w->base.count(RecordSource(Table::Visite).where("Labo", LaboA).where("An", "2004").where(
                            "Mois", "03")),
                        0);
          }},
         {"the last appointment of a missed one",
-         [&] { QTest::mouseClick(w->ChkAbs, Qt::LeftButton, {}, w->ChkAbs->rect().center()); },
+         [&] { QTest::mouseClick(w->ChkAbs(), Qt::LeftButton, {}, w->ChkAbs()->rect().center()); },
          "Les rendez-vous de LABO A avec DUPONT n'ont pas pu être lus ; le rendez-vous manqué n'est pas enregistré.",
          [&] {
-             EXPECT_FALSE(w->ChkAbs->isChecked());
+             EXPECT_FALSE(w->ChkAbs()->isChecked());
              EXPECT_FALSE(w->base.select(RecordSource(Table::Passage).where("Labo", LaboA))->value(0, 3).toBool());
          }},
-        {"the visit the products-presented panel opens on", [&] { w->CmdPp->click(); },
-         "Les rendez-vous de LABO A avec DUPONT n'ont pas pu être lus.", [&] { EXPECT_TRUE(w->FramePP->isHidden()); }},
+        {"the visit the products-presented panel opens on", [&] { w->CmdPp()->click(); },
+         "Les rendez-vous de LABO A avec DUPONT n'ont pas pu être lus.", [&] { EXPECT_TRUE(w->FramePP()->isHidden()); }},
         {"the products of a visit in the history",
          [&] {
              // The click runs.
@@ -609,8 +609,8 @@ TEST_F(Appointments, ADamagedDateIndexIsSaidByTheListsAndTheMonth) {
         {"today's list and the history", [&] { w->Affiche_RV_Jour_et_Historique(); },
          "Les rendez-vous du jour et l'historique de DUPONT n'ont pas pu être lus.",
          [&] { EXPECT_EQ(w->LstH->count(), 0); }},
-        {"the month", [&] { w->CboMois->setListIndex(1); }, "Les rendez-vous du mois n'ont pas pu être lus.",
-         [&] { EXPECT_EQ(w->FG->item(0, 1), nullptr); }},
+        {"the month", [&] { w->CboMois()->setListIndex(1); }, "Les rendez-vous du mois n'ont pas pu être lus.",
+         [&] { EXPECT_EQ(w->FG()->item(0, 1), nullptr); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

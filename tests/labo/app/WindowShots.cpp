@@ -52,9 +52,9 @@ void fill(labo::FrmLabo &w) {
         "     Gestion de la visite médicale ...  [Version 1.3.4]       POSTE MEDECIN"));
     for (const char *m : {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin", "Juillet", "Août",
                           "Septembre", "Octobre", "Novembre", "Décembre"})
-        w.CboMois->addItem(QString::fromUtf8(m));
+        w.CboMois()->addItem(QString::fromUtf8(m));
     for (const char *a : {"2024", "2025", "2026", "2027"})
-        w.CboAn->addItem(QString::fromLatin1(a));
+        w.CboAn()->addItem(QString::fromLatin1(a));
     for (const char *d : {"DR MARTIN", "DR LEFÈVRE", "DR DUPONT", "DR ÉTIENNE"})
         w.LstM->addItem(QString::fromUtf8(d));
     for (const char *l : {"ALPHA PHARMA", "BIOLAB", "LABORATOIRES DURAND", "MEDIPROX",
@@ -64,9 +64,9 @@ void fill(labo::FrmLabo &w) {
     w.LblJour->setText(QStringLiteral("Rendez-vous du jour : 16/12/2024"));
     w.LblDate->setText(QStringLiteral("16/12/2024"));
     w.lblVersion->setText(QStringLiteral("Version 1.3.4"));
-    w.LblListeMed->setText(QStringLiteral("3 médicaments listés"));
+    w.LblListeMed()->setText(QStringLiteral("3 médicaments listés"));
     for (const char *m : {"DOLIPRANE", "AMOXICILLINE", "SPASFON"})
-        w.CboMed->addItem(QString::fromLatin1(m));
+        w.CboMed()->addItem(QString::fromLatin1(m));
 
     // A doctor selected.
     w.LstM->setListIndex(1);
@@ -75,7 +75,7 @@ void fill(labo::FrmLabo &w) {
     w.LblJour->show();
     w.LblHist->show();
     w.LblMed->setText(w.LstM->text());
-    w.LblMedRV->setText(w.LstM->text());
+    w.LblMedRV()->setText(w.LstM->text());
     w.LstJour->addItem(QStringLiteral("BIOLAB (09h30)"));
     w.LstJour->addItem(QStringLiteral("NOVALIS"));
     for (const char *h : {"12/12/2024   MEDIPROX", "05/12/2024   BIOLAB",
@@ -87,19 +87,19 @@ void showPage(labo::FrmLabo &w, int page) {
     if (page == 3)
         w.Ts->addTab(QStringLiteral("Agenda"));
     w.LstL->setListIndex(1);
-    w.LblLabo->setText(QStringLiteral("BIOLAB"));
-    w.Lblp->setText(QStringLiteral("BIOLAB"));
-    w.LblPrLa->setText(QStringLiteral("Produits de BIOLAB"));
-    w.LblLaboratoire->setText(QStringLiteral("Notes pour BIOLAB"));
-    w.Label5->setText(QStringLiteral("Nombre de visites annuelles autorisées : "));
-    w.LblNb->setText(QStringLiteral("6"));
-    w.LblNb->move(w.Label5->x() + w.Label5->width(), w.LblNb->y());
-    w.Text1->setText(QStringLiteral("Jean Moreau"));
-    w.MEB1->setText(QStringLiteral("0123456789"));
-    w.LstRV->addItem(QStringLiteral("05/12/2024"));
-    w.LstP->addItem(QStringLiteral("BIOCALM"));
-    w.CboMois->setListIndex(11);
-    w.CboAn->setListIndex(0);
+    w.LblLabo()->setText(QStringLiteral("BIOLAB"));
+    w.Lblp()->setText(QStringLiteral("BIOLAB"));
+    w.LblPrLa()->setText(QStringLiteral("Produits de BIOLAB"));
+    w.LblLaboratoire()->setText(QStringLiteral("Notes pour BIOLAB"));
+    w.Label5()->setText(QStringLiteral("Nombre de visites annuelles autorisées : "));
+    w.LblNb()->setText(QStringLiteral("6"));
+    w.LblNb()->move(w.Label5()->x() + w.Label5()->width(), w.LblNb()->y());
+    w.Text1()->setText(QStringLiteral("Jean Moreau"));
+    w.MEB1()->setText(QStringLiteral("0123456789"));
+    w.LstRV()->addItem(QStringLiteral("05/12/2024"));
+    w.LstP()->addItem(QStringLiteral("BIOCALM"));
+    w.CboMois()->setListIndex(11);
+    w.CboAn()->setListIndex(0);
     w.Ts->select(page);
     w.frame[size_t(page - 1)]->show();
     w.Ts->show();
@@ -233,10 +233,10 @@ bool productsPage(QApplication &app, const QString &out, platform::RealServices 
             w.LstM->setListIndex(i);
     w.LstL->setListIndex(0);
     w.Ts->select(2);
-    w.CboMed->setListIndex(1); // DOLIPRANE
+    w.CboMed()->setListIndex(1); // DOLIPRANE
     app.processEvents();
     bool ok = save(w, out, QStringLiteral("produits-medicament-1280x1024"));
-    w.CmdPp->click();
+    w.CmdPp()->click();
     app.processEvents();
     ok = ok && save(w, out, QStringLiteral("produits-presentes-1280x1024"));
     w.closeData();
@@ -320,7 +320,7 @@ void agenda(labo::FrmLabo &w, const common::Paths &paths) {
         if (w.LstM->itemText(i) == Medecin)
             w.LstM->setListIndex(i);
     w.LblMed->setText(Medecin);
-    w.LblMedRV->setText(Medecin);
+    w.LblMedRV()->setText(Medecin);
     for (int d = 0; d < 7; ++d)
         common::saveWeekdayMaximum(*w.settings, Medecin, d, d < 5 ? QStringLiteral("3") : QStringLiteral("0"));
 }

@@ -28,7 +28,7 @@ struct Case {
     colours::Rgb stored; // what the mix 255, 0, 0 is kept as
 };
 const Case Cases[] = {
-    {Target::Agenda, [](const FrmLabo &w) -> QWidget * { return w.FG; }, {255, 1, 1}},
+    {Target::Agenda, [](const FrmLabo &w) -> QWidget * { return w.FG(); }, {255, 1, 1}},
     {Target::Laboratories, [](const FrmLabo &w) -> QWidget * { return w.LstL; }, {255, 0, 0}},
     {Target::Today, [](const FrmLabo &w) -> QWidget * { return w.LstJour; }, {255, 0, 0}},
     {Target::History, [](const FrmLabo &w) -> QWidget * { return w.LstH; }, {255, 0, 0}},
@@ -133,7 +133,7 @@ TEST_F(Colours, KeptColoursShowAtTheNextStart) {
     EXPECT_EQ(back(w2.LstJour), QColor(255, 255, 255));
     EXPECT_EQ(text(w2.LstJour), QColor(255, 0, 0));
     EXPECT_EQ(back(w2.LstH), QColor(255, 0, 0));
-    EXPECT_EQ(text(w2.FG), QColor(0, 0, 0));
+    EXPECT_EQ(text(w2.FG()), QColor(0, 0, 0));
     w2.closeData();
 }
 

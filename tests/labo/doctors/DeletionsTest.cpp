@@ -58,7 +58,7 @@ TEST_F(Deletions, LaboratoryGoesWithItsAppointmentsRightsAndProducts) {
     EXPECT_EQ(w->LstL->text(), "BIOLAB");
     EXPECT_EQ(w->Data1.text("Labo"), "BIOLAB");
     EXPECT_EQ(w->Data3.text("Labo"), "BIOLAB");
-    EXPECT_EQ(w->LblLaboratoire->text(), "Notes pour BIOLAB");
+    EXPECT_EQ(w->LblLaboratoire()->text(), "Notes pour BIOLAB");
     EXPECT_EQ(calls.mid(calls.size() - 3),
               (QStringList{"Affiche_RV_Jour_et_Historique", "Affiche_Dates_RV", "Affiche_Agenda"}));
     EXPECT_TRUE(calls.contains("Existe_Etude")); // the press, for the pair left
@@ -105,7 +105,7 @@ TEST_F(Deletions, LastLaboratoryLeavesTheWelcomePanel) {
     EXPECT_FALSE(visible(w->Ts));
     for (platform::Frame *f : w->frame)
         EXPECT_FALSE(visible(f));
-    EXPECT_EQ(w->LblLaboratoire->text(), "");
+    EXPECT_EQ(w->LblLaboratoire()->text(), "");
 }
 
 TEST_F(Deletions, DoctorGoesWithHisAppointmentsAndRights) {
@@ -134,7 +134,7 @@ TEST_F(Deletions, DoctorGoesWithHisAppointmentsAndRights) {
     EXPECT_EQ(w->LstM->listIndex(), -1);
     EXPECT_EQ(w->MedecinCourant, "");
     EXPECT_FALSE(w->Data3.hasCurrent());
-    EXPECT_EQ(w->LblMedRV->text(), "");
+    EXPECT_EQ(w->LblMedRV()->text(), "");
     EXPECT_EQ(calls, (QStringList{"Affiche_RV_Jour_et_Historique", "Affiche_Dates_RV", "Affiche_Agenda"}));
     EXPECT_TRUE(visible(w->Ts)); // doctors remain
 

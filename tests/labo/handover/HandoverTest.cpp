@@ -222,7 +222,7 @@ TEST(Handover, UpdateCommandExchangesTheFilesThenStartsTheUpdateProgram) {
     ASSERT_EQ(p.start(), Issue::Run);
     EXPECT_TRUE(p.fake.prompts.shown.empty()) << "a copy received is a normal start";
     p.w->LstL->setListIndex(0);
-    p.w->Text1->setText(QStringLiteral("MARTIN")); // on the card, not written yet
+    p.w->Text1()->setText(QStringLiteral("MARTIN")); // on the card, not written yet
     const QStringList killedBackup = killWhileMaking(p.prog(Sauvegarde + QStringLiteral("/Copie de Labo.mdb")));
     bool ouverteAuLancement = true, verrouAuLancement = true;
     p.launcher.onStart = [&] {

@@ -73,7 +73,7 @@ TEST_F(BudgetsAndSearch, BudgetsInTableOrderAsTypedTheCardsEditFirst) {
               (QStringList{"ZENITH | 1500", "ALPHA | 300", "BIOLAB | 2 000 par an, FMC comprise"}));
     EXPECT_EQ(current, "BIOLAB") << "the last line is selected";
     EXPECT_EQ(w->Data1.text("Labo"), "ALPHA") << "the card keeps its laboratory";
-    EXPECT_EQ(w->LblBudget->text(), "300");
+    EXPECT_EQ(w->LblBudget()->text(), "300");
 
     fake.prompts.answer("");
     controllers->card().LblBudget_Click(); // emptied on the card
@@ -85,8 +85,8 @@ TEST_F(BudgetsAndSearch, FromARepresentativesNameToTheSelectedLaboratory) {
     setLabo("BIOLAB", "Nom", "MARTIN "); // the same representative for two laboratories
     pickDoctor("MARTIN");
     pickLaboratory("ALPHA");
-    w->Text1->setFocus();
-    QTest::keyClicks(w->Text1, "D'Artagnan"); // typed on the card, not written yet
+    w->Text1()->setFocus();
+    QTest::keyClicks(w->Text1(), "D'Artagnan"); // typed on the card, not written yet
     calls.clear();
 
     FrmVM *f = openSearch();
@@ -117,7 +117,7 @@ TEST_F(BudgetsAndSearch, FromARepresentativesNameToTheSelectedLaboratory) {
     EXPECT_FALSE(search) << "closed";
     EXPECT_EQ(w->LstL->text(), "ALPHA");
     EXPECT_EQ(w->Data1.text("Labo"), "ALPHA");
-    EXPECT_EQ(w->Text1->text(), "D'Artagnan");
+    EXPECT_EQ(w->Text1()->text(), "D'Artagnan");
     EXPECT_EQ(calls, (QStringList{"Existe_Etude", "Affiche_Dates_RV"})) << "the flag of the laboratory left first";
     EXPECT_EQ(w->LaboCourant, "ALPHA");
 }

@@ -67,21 +67,21 @@ struct LaboratoryCard : MainWindow {
 
 TEST_F(LaboratoryCard, TypingIsStoredInTheLaboratoryLeftAndViewingStoresNothing) {
     showLaboratory("ALPHA");
-    EXPECT_EQ(w->LblLabo->text(), "ALPHA");
-    EXPECT_EQ(w->Text1->text(), "Jean Moreau");
-    EXPECT_EQ(w->MEB1->text(), "01 23 45 __ __");
-    EXPECT_TRUE(w->ChkM->isChecked());
-    EXPECT_EQ(w->LblNb->text(), "6");
+    EXPECT_EQ(w->LblLabo()->text(), "ALPHA");
+    EXPECT_EQ(w->Text1()->text(), "Jean Moreau");
+    EXPECT_EQ(w->MEB1()->text(), "01 23 45 __ __");
+    EXPECT_TRUE(w->ChkM()->isChecked());
+    EXPECT_EQ(w->LblNb()->text(), "6");
 
-    w->Text1->selectAll();
-    QTest::keyClicks(w->Text1, "Paul Durand");
-    w->MEB2->setFocus();
-    w->MEB2->setCursorPosition(0);
-    QTest::keyClicks(w->MEB2, "0612");
-    w->TxtCommune->setPlainText("3 rue des Lilas\nLyon");
-    w->Text5->setPlainText("Reçoit le mardi");
-    click(w->ChkE);
-    click(w->ChkM);
+    w->Text1()->selectAll();
+    QTest::keyClicks(w->Text1(), "Paul Durand");
+    w->MEB2()->setFocus();
+    w->MEB2()->setCursorPosition(0);
+    QTest::keyClicks(w->MEB2(), "0612");
+    w->TxtCommune()->setPlainText("3 rue des Lilas\nLyon");
+    w->Text5()->setPlainText("Reçoit le mardi");
+    click(w->ChkE());
+    click(w->ChkM());
 
     showLaboratory("BETA");
     EXPECT_EQ(columnOf("ALPHA", "Nom"), "Paul Durand");
@@ -91,9 +91,9 @@ TEST_F(LaboratoryCard, TypingIsStoredInTheLaboratoryLeftAndViewingStoresNothing)
     EXPECT_EQ(columnOf("ALPHA", "Enfant"), true);
     EXPECT_EQ(columnOf("ALPHA", "Marie"), false);
     EXPECT_EQ(columnOf("ALPHA", "Tel"), "01 23 45 __ __") << "untouched, kept";
-    EXPECT_EQ(w->Text1->text(), "") << "the card shows BETA";
-    EXPECT_EQ(w->MEB2->text(), "__ __ __ __ __");
-    EXPECT_FALSE(w->ChkE->isChecked());
+    EXPECT_EQ(w->Text1()->text(), "") << "the card shows BETA";
+    EXPECT_EQ(w->MEB2()->text(), "__ __ __ __ __");
+    EXPECT_FALSE(w->ChkE()->isChecked());
 
     // Viewing BETA, then ALPHA again, rewrites neither: another workstation's
     // change made meanwhile survives, and BETA's Null columns stay Null.
@@ -135,25 +135,25 @@ TEST_F(LaboratoryCard, VisitsAllowedAndBudgetWithTheirColoursAndCancel) {
         else
             fake.prompts.cancel();
         byLabel = !byLabel; // the button and its label do the same
-        click(byLabel ? static_cast<QWidget *>(w->Label5) : w->CmdNb);
+        click(byLabel ? static_cast<QWidget *>(w->Label5()) : w->CmdNb());
         ASSERT_NE(fake.prompts.last(), nullptr);
         EXPECT_EQ(fake.prompts.last()->text, "Nombre de passages annuels autorisés ?");
         EXPECT_EQ(fake.prompts.last()->title, "ALPHA");
         EXPECT_EQ(fake.prompts.last()->defaultText, before);
-        EXPECT_EQ(w->LblNb->text(), c.shown);
-        EXPECT_EQ(colour(w->LblNb), c.colour);
-        EXPECT_EQ(colour(w->Label5), c.colour);
+        EXPECT_EQ(w->LblNb()->text(), c.shown);
+        EXPECT_EQ(colour(w->LblNb()), c.colour);
+        EXPECT_EQ(colour(w->Label5()), c.colour);
         before = c.shown;
     }
     fake.prompts.answer("1500");
-    click(w->LblBudget);
+    click(w->LblBudget());
     EXPECT_EQ(fake.prompts.last()->text, "Budget disponible");
     EXPECT_EQ(fake.prompts.last()->title, "Gestion de la visite médicale");
     EXPECT_EQ(fake.prompts.last()->defaultText, "800");
-    EXPECT_EQ(w->LblBudget->text(), "1500");
+    EXPECT_EQ(w->LblBudget()->text(), "1500");
     fake.prompts.cancel();
-    click(w->LblBudget);
-    EXPECT_EQ(w->LblBudget->text(), "1500");
+    click(w->LblBudget());
+    EXPECT_EQ(w->LblBudget()->text(), "1500");
 
     EXPECT_EQ(passageRow("ALPHA"), "6") << "written when the row is left";
     showLaboratory("BETA");
@@ -164,24 +164,24 @@ TEST_F(LaboratoryCard, VisitsAllowedAndBudgetWithTheirColoursAndCancel) {
 
 TEST_F(LaboratoryCard, WebAndMailAidsLeaveNothingStoredWhenUntouched) {
     showLaboratory("BETA");
-    click(w->TxtUrl, {40, 5});
-    EXPECT_EQ(w->TxtUrl->text(), "http://www.");
-    EXPECT_EQ(w->TxtUrl->cursorPosition(), 11);
-    click(w->TxtEm, {40, 5}); // the web box loses the focus
-    EXPECT_EQ(w->TxtUrl->text(), "");
-    EXPECT_EQ(w->TxtEm->text(), "   ");
-    EXPECT_EQ(w->TxtEm->cursorPosition(), 3);
-    click(w->TxtEm, {1, 5}); // a box holding something keeps it
-    EXPECT_EQ(w->TxtEm->text(), "   ");
-    click(w->Text1);
-    EXPECT_EQ(w->TxtEm->text(), "");
+    click(w->TxtUrl(), {40, 5});
+    EXPECT_EQ(w->TxtUrl()->text(), "http://www.");
+    EXPECT_EQ(w->TxtUrl()->cursorPosition(), 11);
+    click(w->TxtEm(), {40, 5}); // the web box loses the focus
+    EXPECT_EQ(w->TxtUrl()->text(), "");
+    EXPECT_EQ(w->TxtEm()->text(), "   ");
+    EXPECT_EQ(w->TxtEm()->cursorPosition(), 3);
+    click(w->TxtEm(), {1, 5}); // a box holding something keeps it
+    EXPECT_EQ(w->TxtEm()->text(), "   ");
+    click(w->Text1());
+    EXPECT_EQ(w->TxtEm()->text(), "");
 
     // Typed after the aids: kept as typed.
-    click(w->TxtUrl);
-    QTest::keyClicks(w->TxtUrl, "labo.fr");
-    click(w->TxtEm);
-    QTest::keyClicks(w->TxtEm, "vm@labo.fr");
-    QTest::keyClick(w->Text1, Qt::Key_Return); // dropped: nothing happens
+    click(w->TxtUrl());
+    QTest::keyClicks(w->TxtUrl(), "labo.fr");
+    click(w->TxtEm());
+    QTest::keyClicks(w->TxtEm(), "vm@labo.fr");
+    QTest::keyClick(w->Text1(), Qt::Key_Return); // dropped: nothing happens
     showLaboratory("ALPHA");
     EXPECT_EQ(columnOf("BETA", "Url"), "http://www.labo.fr");
     EXPECT_EQ(columnOf("BETA", "Email"), "   vm@labo.fr");
@@ -190,9 +190,9 @@ TEST_F(LaboratoryCard, WebAndMailAidsLeaveNothingStoredWhenUntouched) {
     ASSERT_TRUE(w->base.update(RecordSource(Table::Labo).where("Labo", "BETA"),
                                {{"Url", QVariant()}, {"Email", QVariant()}}));
     showLaboratory("BETA");
-    click(w->TxtUrl);
-    click(w->TxtEm);
-    click(w->Text1);
+    click(w->TxtUrl());
+    click(w->TxtEm());
+    click(w->Text1());
     showLaboratory("ALPHA");
     EXPECT_FALSE(columnOf("BETA", "Url").isValid());
     EXPECT_FALSE(columnOf("BETA", "Email").isValid());
@@ -203,21 +203,21 @@ TEST_F(LaboratoryCard, TelephoneCaretGoesAfterTheDigitsTyped) {
     // The box keeps its caret off the fixed blanks: after "45" it stands
     // past the blank, on the place where the next digit goes (9, not 8).
     showLaboratory("ALPHA"); // MEB1 holds "01 23 45 __ __"
-    const int right = w->MEB1->width() - 3;
+    const int right = w->MEB1()->width() - 3;
     for (int x : {3, right}) {
-        click(w->Text1);
-        click(w->MEB1, {x, w->MEB1->height() / 2});
-        EXPECT_EQ(w->MEB1->cursorPosition(), 9) << "click at x " << x;
-        EXPECT_FALSE(w->MEB1->hasSelectedText());
+        click(w->Text1());
+        click(w->MEB1(), {x, w->MEB1()->height() / 2});
+        EXPECT_EQ(w->MEB1()->cursorPosition(), 9) << "click at x " << x;
+        EXPECT_FALSE(w->MEB1()->hasSelectedText());
     }
-    click(w->MEB1, {3, 5}); // inside a box that has the focus: the caret follows the click
-    EXPECT_EQ(w->MEB1->cursorPosition(), 0);
-    w->MEB2->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(w->MEB2->cursorPosition(), 0);
-    w->MEB1->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(w->MEB1->cursorPosition(), 9);
-    QTest::keyClicks(w->MEB1, "67");
-    EXPECT_EQ(w->MEB1->text(), "01 23 45 67 __");
+    click(w->MEB1(), {3, 5}); // inside a box that has the focus: the caret follows the click
+    EXPECT_EQ(w->MEB1()->cursorPosition(), 0);
+    w->MEB2()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->MEB2()->cursorPosition(), 0);
+    w->MEB1()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->MEB1()->cursorPosition(), 9);
+    QTest::keyClicks(w->MEB1(), "67");
+    EXPECT_EQ(w->MEB1()->text(), "01 23 45 67 __");
 }
 
 TEST_F(LaboratoryCard, WebAndMailCommandsAskThenOpen) {
@@ -257,10 +257,10 @@ TEST_F(LaboratoryCard, WebAndMailCommandsAskThenOpen) {
         SCOPED_TRACE(c.text);
         launcher.opened.clear();
         launcher.opensOk = c.answers;
-        (c.web ? w->TxtUrl : w->TxtEm)->setText(c.text);
+        (c.web ? w->TxtUrl() : w->TxtEm())->setText(c.text);
         if (c.answer != None)
             c.answer == Yes ? fake.prompts.yes() : fake.prompts.no();
-        click(c.web ? w->Img1 : w->Img2);
+        click(c.web ? w->Img1() : w->Img2());
         ASSERT_NE(fake.prompts.last(), nullptr);
         EXPECT_EQ(fake.prompts.last()->text, c.shown);
         EXPECT_EQ(fake.prompts.last()->kind, c.kind);
@@ -274,12 +274,12 @@ TEST_F(LaboratoryCard, WebAndMailCommandsAskThenOpen) {
 TEST_F(LaboratoryCard, VisitsAllowedWithoutARowBehindTheCardAreRefused) {
     showLaboratory("ALPHA");
     ASSERT_TRUE(w->Data3.open(RecordSource(Table::Passage).where("Medecin", "DR PARTI")));
-    for (QWidget *by : {static_cast<QWidget *>(w->CmdNb), static_cast<QWidget *>(w->Label5)}) {
+    for (QWidget *by : {static_cast<QWidget *>(w->CmdNb()), static_cast<QWidget *>(w->Label5())}) {
         fake.prompts.clear();
         click(by);
         EXPECT_EQ(fake.prompts.texts(), QStringList{"Sélectionnez d'abord un médecin : le nombre de visites "
                                                     "autorisées est celui du laboratoire avec ce médecin."});
-        EXPECT_EQ(w->LblNb->text(), "");
+        EXPECT_EQ(w->LblNb()->text(), "");
     }
 }
 
@@ -308,32 +308,32 @@ TEST_F(LaboratoryCard, PhotoChooserCancelledOrChosenIsSavedAtOnce) {
         EXPECT_FALSE(listed(name)) << name;
 
     showLaboratory("ALPHA");
-    QTest::keyClicks(w->Text1, " fils"); // typed before: still written with the row
+    QTest::keyClicks(w->Text1(), " fils"); // typed before: still written with the row
     fake.prompts.pick(portrait);
-    click(w->ImgVM);
+    click(w->ImgVM());
     const auto *dialog = &fake.prompts.shown.front();
     EXPECT_EQ(dialog->text, "Choisir le fichier image");
     EXPECT_EQ(dialog->filter, filter);
     EXPECT_EQ(columnOf("ALPHA", "Photo"), portrait) << "saved at once";
-    EXPECT_EQ(w->ImgVM->pixmap().size(), QSize(30, 40));
+    EXPECT_EQ(w->ImgVM()->pixmap().size(), QSize(30, 40));
     EXPECT_EQ(fake.prompts.shown.size(), 1u);
 
     fake.prompts.pick(textColour);
-    click(w->ImgVM);
+    click(w->ImgVM());
     EXPECT_EQ(fake.prompts.last()->text,
               "Le chemin du fichier 'Photo' est incorrect, pensez à le modifier.");
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Information);
     EXPECT_EQ(columnOf("ALPHA", "Photo"), "");
-    EXPECT_TRUE(w->ImgVM->pixmap().isNull());
+    EXPECT_TRUE(w->ImgVM()->pixmap().isNull());
 
     fake.prompts.pick(portrait);
-    click(w->ImgVM);
+    click(w->ImgVM());
     fake.prompts.cancelPick();
-    click(w->ImgVM);
+    click(w->ImgVM());
     EXPECT_EQ(fake.prompts.last()->text, "Pas de photo pour ALPHA");
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Plain);
     EXPECT_EQ(columnOf("ALPHA", "Photo"), "") << "cancelling removes the photo";
-    EXPECT_TRUE(w->ImgVM->pixmap().isNull());
+    EXPECT_TRUE(w->ImgVM()->pixmap().isNull());
 
     showLaboratory("BETA");
     EXPECT_EQ(columnOf("ALPHA", "Nom"), "Jean Moreau fils");
@@ -342,21 +342,21 @@ TEST_F(LaboratoryCard, PhotoChooserCancelledOrChosenIsSavedAtOnce) {
 TEST_F(LaboratoryCard, PasswordMaskedAndShownOnDemand) {
     showLaboratory("ALPHA");
     QAction *montrer = card().showPasswordAction();
-    ASSERT_TRUE(w->Text7->actions().contains(montrer));
-    EXPECT_EQ(w->Text7->echoMode(), QLineEdit::Password);
-    EXPECT_NE(w->Text7->displayText(), "s3cret");
+    ASSERT_TRUE(w->Text7()->actions().contains(montrer));
+    EXPECT_EQ(w->Text7()->echoMode(), QLineEdit::Password);
+    EXPECT_NE(w->Text7()->displayText(), "s3cret");
     montrer->trigger();
-    EXPECT_EQ(w->Text7->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(w->Text7->displayText(), "s3cret");
+    EXPECT_EQ(w->Text7()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(w->Text7()->displayText(), "s3cret");
     montrer->trigger();
-    EXPECT_EQ(w->Text7->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w->Text7()->echoMode(), QLineEdit::Password);
 
     montrer->trigger();
-    w->Text7->setFocus();
-    w->Text7->end(false);
-    QTest::keyClicks(w->Text7, "!");
+    w->Text7()->setFocus();
+    w->Text7()->end(false);
+    QTest::keyClicks(w->Text7(), "!");
     showLaboratory("BETA");
-    EXPECT_EQ(w->Text7->echoMode(), QLineEdit::Password) << "hidden again for the next laboratory";
+    EXPECT_EQ(w->Text7()->echoMode(), QLineEdit::Password) << "hidden again for the next laboratory";
     EXPECT_EQ(columnOf("ALPHA", "Mdp"), "s3cret!") << "stored as typed";
 }
 

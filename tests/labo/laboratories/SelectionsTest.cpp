@@ -34,20 +34,20 @@ TEST_F(Selections, DoctorThenLaboratoryByMouseKeyboardAndProgram) {
     change(passageRow("BIOLAB", "MARTIN"), {{"Passage", "0"}});
     w->LstJour->addItem(QStringLiteral("BIOLAB (09h30)"));
     w->LstJour->addItem(QStringLiteral("ZENITH"));
-    w->FramePP->show();
-    w->CmdPp->hide();
+    w->FramePP()->show();
+    w->CmdPp()->hide();
 
     click(w->LstM, "MARTIN");
     EXPECT_EQ(calls, QStringList{"Existe_Etude"} + DoctorRefreshes);
     EXPECT_EQ(w->MedecinCourant, "MARTIN");
     EXPECT_EQ(w->LblMed->text(), "MARTIN");
-    EXPECT_EQ(w->LblMedRV->text(), "MARTIN");
+    EXPECT_EQ(w->LblMedRV()->text(), "MARTIN");
     EXPECT_EQ(bar().caption(menupos::keyEtudes), "Etudes en cours  [MARTIN]");
     for (QWidget *c : std::initializer_list<QWidget *>{w->LstL, w->LstJour, w->LstH})
         EXPECT_TRUE(c->isEnabled());
     EXPECT_TRUE(visible(w->LblJour) && visible(w->LblHist));
-    EXPECT_FALSE(visible(w->FramePP));
-    EXPECT_TRUE(visible(w->CmdPp)); // the panel gave back the button it hid
+    EXPECT_FALSE(visible(w->FramePP()));
+    EXPECT_TRUE(visible(w->CmdPp())); // the panel gave back the button it hid
     EXPECT_TRUE(fake.prompts.shown.empty());
 
     calls.clear();
@@ -56,14 +56,14 @@ TEST_F(Selections, DoctorThenLaboratoryByMouseKeyboardAndProgram) {
     EXPECT_EQ(w->LaboCourant, "ALPHA");
     EXPECT_EQ(w->Data1.text("Labo"), "ALPHA");
     EXPECT_EQ(w->Data3.text("Passage"), "4");
-    EXPECT_EQ(w->LblLaboratoire->text(), "Notes pour ALPHA");
-    EXPECT_EQ(w->LblPrLa->text(), "Produits de ALPHA");
+    EXPECT_EQ(w->LblLaboratoire()->text(), "Notes pour ALPHA");
+    EXPECT_EQ(w->LblPrLa()->text(), "Produits de ALPHA");
     EXPECT_TRUE(visible(w->Ts));
     EXPECT_EQ(w->Ts->selected(), 1);
     EXPECT_TRUE(visible(w->frame[0]));
     EXPECT_EQ(w->LstJour->listIndex(), -1);
-    EXPECT_EQ(textColour(w->LblNb), DarkGreen);
-    EXPECT_EQ(w->ChkAbs->text(), "Ne s'est pas présenté à son dernier rendez-vous");
+    EXPECT_EQ(textColour(w->LblNb()), DarkGreen);
+    EXPECT_EQ(w->ChkAbs()->text(), "Ne s'est pas présenté à son dernier rendez-vous");
 
     // The keyboard moves to the next line: one selection; today's line follows.
     calls.clear();
@@ -72,8 +72,8 @@ TEST_F(Selections, DoctorThenLaboratoryByMouseKeyboardAndProgram) {
     EXPECT_EQ(w->LstL->text(), "BIOLAB");
     EXPECT_EQ(calls, QStringList{"Affiche_Dates_RV"});
     EXPECT_EQ(w->LstJour->text(), "BIOLAB (09h30)");
-    EXPECT_EQ(textColour(w->Label5), Red);
-    EXPECT_EQ(textColour(w->LblNb), Red);
+    EXPECT_EQ(textColour(w->Label5()), Red);
+    EXPECT_EQ(textColour(w->LblNb()), Red);
 
     // The program selecting the line already selected runs nothing.
     calls.clear();
@@ -82,15 +82,15 @@ TEST_F(Selections, DoctorThenLaboratoryByMouseKeyboardAndProgram) {
 
     // On the products page, with the booking panel open.
     w->Ts->select(2);
-    w->PctRV->show();
-    w->LblCom->setEnabled(true);
-    w->Lblp->setText("X");
+    w->PctRV()->show();
+    w->LblCom()->setEnabled(true);
+    w->Lblp()->setText("X");
     calls.clear();
     pickLaboratory("ZENITH");
     EXPECT_EQ(calls, (QStringList{"Affiche_Dates_RV", "CompteRV_annuel", "AfficheProduits"}));
     EXPECT_EQ(w->Ts->selected(), 2); // a later selection keeps the page chosen
-    EXPECT_FALSE(w->LblCom->isEnabled());
-    EXPECT_EQ(w->Lblp->text(), "");
+    EXPECT_FALSE(w->LblCom()->isEnabled());
+    EXPECT_EQ(w->Lblp()->text(), "");
     EXPECT_EQ(w->LstJour->text(), "ZENITH");
 }
 
@@ -105,7 +105,7 @@ TEST_F(Selections, MissedAppointmentWarnings) {
     EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Critical);
     EXPECT_EQ(w->Ts->selected(), 2);
     EXPECT_TRUE(visible(w->frame[1]));
-    EXPECT_EQ(w->ChkAbs->text(), "Ne s'est pas présenté à son dernier rendez-vous du \n\n12/11/2026");
+    EXPECT_EQ(w->ChkAbs()->text(), "Ne s'est pas présenté à son dernier rendez-vous du \n\n12/11/2026");
 
     // Another doctor, on the card page: no warning.
     w->Ts->select(1);
@@ -133,7 +133,7 @@ TEST_F(Selections, MissedAppointmentWarnings) {
     // Without a date the caption has none.
     fake.prompts.clear();
     pickLaboratory("BIOLAB");
-    EXPECT_EQ(w->ChkAbs->text(), "Ne s'est pas présenté à son dernier rendez-vous");
+    EXPECT_EQ(w->ChkAbs()->text(), "Ne s'est pas présenté à son dernier rendez-vous");
 
     // Data3 still holds MARTIN's missed row of BIOLAB, but it is not the
     // pair of the new selection: no laboratory, or no doctor, means no warning.
@@ -156,10 +156,10 @@ TEST_F(Selections, MissedAppointmentWarnings) {
 // on rights it could not read.
 struct DamagedSelection : Practice {
     void select(Table damaged, const QString &says, bool bookingOpens) {
-        w->CboMois->addItems({QStringLiteral("Mars")});
-        w->CboMois->setListIndex(0);
-        w->CboAn->addItems({QStringLiteral("2004")});
-        w->CboAn->setListIndex(0);
+        w->CboMois()->addItems({QStringLiteral("Mars")});
+        w->CboMois()->setListIndex(0);
+        w->CboAn()->addItems({QStringLiteral("2004")});
+        w->CboAn()->setListIndex(0);
         pickDoctor(QStringLiteral("MARTIN"));
         damage(damaged);
         fake.prompts.clear();
@@ -170,8 +170,8 @@ struct DamagedSelection : Practice {
         EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Critical);
 
         fake.prompts.clear();
-        w->CmdRV->click();
-        EXPECT_EQ(visible(w->PctRV), bookingOpens) << fake.prompts.texts().join(" | ").toStdString();
+        w->CmdRV()->click();
+        EXPECT_EQ(visible(w->PctRV()), bookingOpens) << fake.prompts.texts().join(" | ").toStdString();
         if (!bookingOpens) {
             ASSERT_EQ(fake.prompts.shown.size(), 1u);
             EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(says));
@@ -222,14 +222,14 @@ TEST_F(Selections, PhotoAtSelection) {
         w->LstL->setListIndex(-1);
         fake.prompts.clear();
         pickLaboratory("ALPHA");
-        EXPECT_EQ(!w->ImgVM->pixmap().isNull(), c.image) << nom;
+        EXPECT_EQ(!w->ImgVM()->pixmap().isNull(), c.image) << nom;
         EXPECT_EQ(fake.prompts.saw(incorrect), c.message) << nom;
         if (c.message) {
             EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Information) << nom;
         }
         const auto rows = base().select(table(Table::Labo).where("Labo", "ALPHA"));
         EXPECT_EQ(rows->text(0, common::db::tableDef(Table::Labo).position("Photo")), c.apres) << nom;
-        EXPECT_EQ(w->LblLaboratoire->text(), "Notes pour ALPHA") << nom;   // the selection went on
+        EXPECT_EQ(w->LblLaboratoire()->text(), "Notes pour ALPHA") << nom;   // the selection went on
     }
 
     // Whatever the path, its message is said once over three selections.
@@ -259,7 +259,7 @@ TEST_F(Selections, QuickSearchByFirstLetters) {
     EXPECT_EQ(w->LstL->text(), "M05");
     EXPECT_EQ(w->LstL->indexAt(QPoint(3, 3)).row(), indexOf(w->LstL, "M05")); // first line shown
     EXPECT_EQ(calls.first(), "Existe_Etude");
-    EXPECT_EQ(w->LblLaboratoire->text(), "Notes pour M05");
+    EXPECT_EQ(w->LblLaboratoire()->text(), "Notes pour M05");
 
     fake.prompts.clear();
     fake.prompts.answer("al");

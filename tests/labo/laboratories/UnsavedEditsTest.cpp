@@ -37,20 +37,20 @@ TEST_F(UnsavedEdits, LeavingTheRowSaysWhatWasNotSaved) {
         std::function<QString()> stored;
     };
     const Case cases[] = {
-        {"the card's notes, another laboratory", [this] { w->Text5->setPlainText(QStringLiteral("Reçoit le mardi")); },
+        {"the card's notes, another laboratory", [this] { w->Text5()->setPlainText(QStringLiteral("Reçoit le mardi")); },
          [this] { pickLaboratory("BIOLAB"); }, "La fiche de ALPHA n'a pas pu être enregistrée.",
          [this] { return notes("ALPHA"); }},
         {"the visits allowed, another doctor",
          [this] {
              fake.prompts.answer("3");
-             w->CmdNb->click();
+             w->CmdNb()->click();
          },
          [this] { pickDoctor("DUPONT"); }, "Les droits de visite de ALPHA avec MARTIN n'ont pas pu être enregistrés.",
          [this] { return valueOf(passageRow("ALPHA", "MARTIN"), "Passage"); }},
         {"a product's comment, another laboratory",
          [this] {
-             click(w->LstP, "DOLIPRANE");
-             QTest::keyClicks(w->TxtCom, "Sirop");
+             click(w->LstP(), "DOLIPRANE");
+             QTest::keyClicks(w->TxtCom(), "Sirop");
          },
          [this] { pickLaboratory("BIOLAB"); },
          "Le commentaire du produit DOLIPRANE de ALPHA n'a pas pu être enregistré.",
@@ -82,7 +82,7 @@ TEST_F(UnsavedEdits, LeavingTheRowSaysWhatWasNotSaved) {
 // At the exit the edits can still be kept: the user may stay and try again,
 // or quit without them.
 TEST_F(UnsavedEdits, TheExitAsksBeforeLeavingThemBehind) {
-    w->Text5->setPlainText(QStringLiteral("Reçoit le mardi"));
+    w->Text5()->setPlainText(QStringLiteral("Reçoit le mardi"));
     readOnly(true);
     fake.prompts.clear();
     fake.prompts.yes().no();
@@ -92,7 +92,7 @@ TEST_F(UnsavedEdits, TheExitAsksBeforeLeavingThemBehind) {
     EXPECT_EQ(fake.prompts.shown[2].text, "Quitter Quorvel sans enregistrer ces modifications ?");
     EXPECT_TRUE(fake.prompts.shown[2].defaultNo);
     EXPECT_TRUE(w->isVisible()) << "kept open";
-    EXPECT_EQ(w->Text5->toPlainText(), "Reçoit le mardi") << "the edit is still there";
+    EXPECT_EQ(w->Text5()->toPlainText(), "Reçoit le mardi") << "the edit is still there";
 
     readOnly(false);
     fake.prompts.clear();
@@ -104,7 +104,7 @@ TEST_F(UnsavedEdits, TheExitAsksBeforeLeavingThemBehind) {
 }
 
 TEST_F(UnsavedEdits, QuittingWithoutThemWritesNothingAndSaysNothingMore) {
-    w->Text5->setPlainText(QStringLiteral("Reçoit le mardi"));
+    w->Text5()->setPlainText(QStringLiteral("Reçoit le mardi"));
     readOnly(true);
     fake.prompts.clear();
     fake.prompts.yes().yes();

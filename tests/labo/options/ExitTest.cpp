@@ -74,7 +74,7 @@ struct Exit : Practice, ::testing::WithParamInterface<Case> {
         // The study flag check, as it will clear a pair without studies.
         w->procedures.on(Procedure::Existe_Etude, [this] {
             calls << "Existe_Etude";
-            w->ChkEtude->setChecked(false);
+            w->ChkEtude()->setChecked(false);
         });
     }
 
@@ -90,9 +90,9 @@ TEST_P(Exit, Cases) {
     const Case &c = GetParam();
     pickDoctor("MARTIN");
     pickLaboratory("ALPHA");
-    ASSERT_TRUE(w->ChkEtude->isChecked());
-    QTest::keyClicks(w->Text1, QStringLiteral(" tape"));
-    const QString tape = w->Text1->text();
+    ASSERT_TRUE(w->ChkEtude()->isChecked());
+    QTest::keyClicks(w->Text1(), QStringLiteral(" tape"));
+    const QString tape = w->Text1()->text();
     if (!c.laboratories)
         w->LstL->clearItems();
     if (!c.medications)
@@ -185,7 +185,7 @@ TEST_P(StudyFlagAtExit, FollowsTheStudies) {
         base().insert(Table::Etude, {{"Labo", "ALPHA"}, {"Medecin", "MARTIN"}, {"NomEtude", "E"}});
     pickDoctor("MARTIN");
     pickLaboratory("ALPHA");
-    ASSERT_TRUE(w->ChkEtude->isChecked());
+    ASSERT_TRUE(w->ChkEtude()->isChecked());
     fake.prompts.yes();
     bar().click(bar().position("keyExit"));
     ASSERT_FALSE(w->isVisible());
@@ -215,7 +215,7 @@ TEST_F(Closing, PathChangeForgetsThePathAndEnds) {
     writeBytes(cfg, "x\r\n");
     pickDoctor("MARTIN");
     pickLaboratory("ALPHA");
-    QTest::keyClicks(w->Text1, QStringLiteral("nom"));
+    QTest::keyClicks(w->Text1(), QStringLiteral("nom"));
 
     fake.prompts.no();
     bar().click(bar().position("keyChangerChemin"));

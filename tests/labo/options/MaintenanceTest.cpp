@@ -119,7 +119,7 @@ TEST_F(MaintenanceCommands, RenameFollowsTheLaboratoryEverywhereButTheCancellati
     pickDoctor("MARTIN");
     pickLaboratory("ALPHA");
     w->LaboCourant = "ALPHA";
-    QTest::keyClicks(w->Text1, QStringLiteral("Durand"));
+    QTest::keyClicks(w->Text1(), QStringLiteral("Durand"));
     for (const char *rien : {"", "   "}) {
         fake.prompts.answer(rien);
         bar().click(bar().position("keyRenomme"));

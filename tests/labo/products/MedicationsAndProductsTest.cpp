@@ -23,16 +23,16 @@ using LaboratoryProducts = ProductsPage;
 TEST_F(Medications, EmptyingTheTextRightAfterAPickAsksToDeleteIt) {
     pick("ASPIRINE");
     EXPECT_EQ(w->MedSelectionne, "ASPIRINE");
-    EXPECT_EQ(w->LblLaPro->text(), "Laboratoire(s) présentant ASPIRINE");
-    EXPECT_EQ(w->LstP->listIndex(), -1);
+    EXPECT_EQ(w->LblLaPro()->text(), "Laboratoire(s) présentant ASPIRINE");
+    EXPECT_EQ(w->LstP()->listIndex(), -1);
 
     fake.prompts.no();
     key(Qt::Key_Delete);
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_EQ(fake.prompts.last()->text, "Supprimer ASPIRINE de la liste ?");
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Plain);
-    EXPECT_EQ(w->CboMed->text(), "");
-    EXPECT_EQ(w->CboMed->count(), 3) << "No changes nothing";
+    EXPECT_EQ(w->CboMed()->text(), "");
+    EXPECT_EQ(w->CboMed()->count(), 3) << "No changes nothing";
     EXPECT_EQ(readBytes(medoc()), "Aspirine\r\nDoliprane\r\nspasfon\r\n");
 
     // Another workstation added a line meanwhile, and one in other letters.
@@ -42,10 +42,10 @@ TEST_F(Medications, EmptyingTheTextRightAfterAPickAsksToDeleteIt) {
     fake.prompts.yes();
     key(Qt::Key_Backspace);
     EXPECT_EQ(comboEntries(), (QStringList{"DOLIPRANE", "SPASFON"}));
-    EXPECT_EQ(w->LblListeMed->text(), "2 médicaments listés");
+    EXPECT_EQ(w->LblListeMed()->text(), "2 médicaments listés");
     EXPECT_EQ(readBytes(medoc()), "Doliprane\r\nspasfon\r\nZyrtec\r\n");
-    EXPECT_EQ(w->LblLaPro->text(), "");
-    EXPECT_EQ(w->LstLaPro->count(), 0);
+    EXPECT_EQ(w->LblLaPro()->text(), "");
+    EXPECT_EQ(w->LstLaPro()->count(), 0);
 }
 
 TEST_F(Medications, OnlyTheUsersEditRightAfterAPickAsks) {
@@ -53,55 +53,55 @@ TEST_F(Medications, OnlyTheUsersEditRightAfterAPickAsks) {
     pick("DOLIPRANE");
     key(Qt::Key_End);
     type("x");
-    w->CboMed->editor()->selectAll();
+    w->CboMed()->editor()->selectAll();
     key(Qt::Key_Delete);
     // The program emptying the text or clearing the pick never asks.
     pick("DOLIPRANE");
-    w->CboMed->setText({});
+    w->CboMed()->setText({});
     pick("SPASFON");
     controllers->tabPages().clearMedicationChoice();
-    EXPECT_EQ(w->CboMed->text(), "");
+    EXPECT_EQ(w->CboMed()->text(), "");
     pick("SPASFON");
     w->Ts->select(1);
     w->Ts->select(2);
     pickLaboratory("BIOLAB");
     EXPECT_TRUE(fake.prompts.shown.empty()) << fake.prompts.texts().join(" | ").toStdString();
-    EXPECT_EQ(w->CboMed->count(), 3);
+    EXPECT_EQ(w->CboMed()->count(), 3);
 }
 
 TEST_F(Medications, AddingANameWritesTheFileFirst) {
     // Listed already, in other letters: refused, nothing written.
-    w->CboMed->editor()->setFocus();
+    w->CboMed()->editor()->setFocus();
     type("doliprane");
-    w->CmdEnregistreMedoc->click();
+    w->CmdEnregistreMedoc()->click();
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_EQ(fake.prompts.last()->text, "Produit déjà enregistré !");
-    EXPECT_EQ(w->CboMed->text(), "");
+    EXPECT_EQ(w->CboMed()->text(), "");
     EXPECT_EQ(readBytes(medoc()), "Aspirine\r\nDoliprane\r\nspasfon\r\n");
 
     // A laboratory selected: the list, the file and the laboratory's products.
     type("Titané");
-    w->CmdEnregistreMedoc->click();
+    w->CmdEnregistreMedoc()->click();
     EXPECT_EQ(comboEntries(), (QStringList{"ASPIRINE", "DOLIPRANE", "SPASFON", "TITANÉ"}));
     EXPECT_EQ(readBytes(medoc()), "Aspirine\r\nDoliprane\r\nspasfon\r\nTitané\r\n");
-    EXPECT_EQ(w->LblListeMed->text(), "4 médicaments listés");
+    EXPECT_EQ(w->LblListeMed()->text(), "4 médicaments listés");
     EXPECT_EQ(productsIn("ALPHA"), (QStringList{"DOLIPRANE", "SPASFON", "TITANÉ"}));
-    EXPECT_EQ(w->LstP->text(), "TITANÉ");
-    EXPECT_EQ(w->LblLaPro->text(), "Laboratoire(s) présentant TITANÉ");
-    EXPECT_EQ(items(w->LstLaPro), QStringList{"ALPHA                                      "});
-    EXPECT_TRUE(w->TxtCom->isEnabled());
-    EXPECT_EQ(w->focusWidget(), static_cast<QWidget *>(w->TxtCom));
-    EXPECT_EQ(w->CboMed->text(), "");
+    EXPECT_EQ(w->LstP()->text(), "TITANÉ");
+    EXPECT_EQ(w->LblLaPro()->text(), "Laboratoire(s) présentant TITANÉ");
+    EXPECT_EQ(items(w->LstLaPro()), QStringList{"ALPHA                                      "});
+    EXPECT_TRUE(w->TxtCom()->isEnabled());
+    EXPECT_EQ(w->focusWidget(), static_cast<QWidget *>(w->TxtCom()));
+    EXPECT_EQ(w->CboMed()->text(), "");
 
     // The file cannot be written: neither the list nor the count change.
     ASSERT_TRUE(QFile::remove(medoc()));
     ASSERT_TRUE(QDir().mkdir(medoc()));
     type("Zyrtec");
-    w->CmdEnregistreMedoc->click();
+    w->CmdEnregistreMedoc()->click();
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
     EXPECT_TRUE(fake.prompts.last()->text.startsWith("Le fichier \"Medoc.txt\" n'a pas pu être écrit"));
-    EXPECT_EQ(w->CboMed->count(), 4);
-    EXPECT_EQ(w->LblListeMed->text(), "4 médicaments listés");
+    EXPECT_EQ(w->CboMed()->count(), 4);
+    EXPECT_EQ(w->LblListeMed()->text(), "4 médicaments listés");
     EXPECT_EQ(productsIn("ALPHA"), (QStringList{"DOLIPRANE", "SPASFON", "TITANÉ"}));
 
     // Nor can it be read for a deletion.
@@ -109,89 +109,89 @@ TEST_F(Medications, AddingANameWritesTheFileFirst) {
     fake.prompts.yes();
     key(Qt::Key_Delete);
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
-    EXPECT_EQ(w->CboMed->count(), 4);
+    EXPECT_EQ(w->CboMed()->count(), 4);
 }
 
 TEST_F(Medications, TheMedicationListViewChangesTheListAndTheFileOnly) {
     w->menuCommands.dispatch(QStringLiteral("keyListeMedicaments"));
     ASSERT_FALSE(visible(w->Ts));
-    w->CboMed->editor()->setFocus();
+    w->CboMed()->editor()->setFocus();
     type("Zyrtec");
-    w->CmdEnregistreMedoc->click();
+    w->CmdEnregistreMedoc()->click();
     EXPECT_TRUE(comboEntries().contains("ZYRTEC"));
     EXPECT_EQ(readBytes(medoc()), "Aspirine\r\nDoliprane\r\nspasfon\r\nZyrtec\r\n");
     EXPECT_EQ(count(table(common::db::Table::Produit).where("Produit", "ZYRTEC")), 0);
     doubleClickMedication("DOLIPRANE");
     EXPECT_EQ(count(table(common::db::Table::Produit)), 3) << "no laboratory in this view";
-    EXPECT_EQ(items(w->LstLaPro).size(), 2) << "the laboratories presenting the pick are listed";
+    EXPECT_EQ(items(w->LstLaPro()).size(), 2) << "the laboratories presenting the pick are listed";
     EXPECT_TRUE(fake.prompts.shown.empty());
 }
 
 TEST_F(LaboratoryProducts, ListedAddedOnceAndDeleted) {
-    EXPECT_EQ(items(w->LstP), (QStringList{"DOLIPRANE", "SPASFON"}));
-    EXPECT_FALSE(w->TxtCom->isEnabled());
-    EXPECT_EQ(w->Lblp->text(), "");
+    EXPECT_EQ(items(w->LstP()), (QStringList{"DOLIPRANE", "SPASFON"}));
+    EXPECT_FALSE(w->TxtCom()->isEnabled());
+    EXPECT_EQ(w->Lblp()->text(), "");
 
     // Already there: refused, and the combo's text goes without the deletion question.
     doubleClickMedication("DOLIPRANE");
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_EQ(fake.prompts.last()->text, "Produit déjà sélectionné !");
-    EXPECT_EQ(w->CboMed->text(), "");
-    EXPECT_EQ(w->CboMed->listIndex(), -1) << "the pick goes with its text";
-    w->LblLaPro->setText({});
+    EXPECT_EQ(w->CboMed()->text(), "");
+    EXPECT_EQ(w->CboMed()->listIndex(), -1) << "the pick goes with its text";
+    w->LblLaPro()->setText({});
     pick("DOLIPRANE"); // so picking it again is a pick
-    EXPECT_EQ(w->LblLaPro->text(), "Laboratoire(s) présentant DOLIPRANE");
+    EXPECT_EQ(w->LblLaPro()->text(), "Laboratoire(s) présentant DOLIPRANE");
     // Added meanwhile by another workstation: the same words, and the list shows it.
     base().insert(common::db::Table::Produit, {{"Labo", "ALPHA"}, {"Produit", "Aspirine"}});
     doubleClickMedication("ASPIRINE");
     EXPECT_EQ(fake.prompts.last()->text, "Produit déjà sélectionné !");
-    EXPECT_EQ(items(w->LstP), (QStringList{"ASPIRINE", "DOLIPRANE", "SPASFON"}));
+    EXPECT_EQ(items(w->LstP()), (QStringList{"ASPIRINE", "DOLIPRANE", "SPASFON"}));
     EXPECT_EQ(productsIn("ALPHA"), (QStringList{"Aspirine", "DOLIPRANE", "SPASFON"}));
 
     // Deletion by a right press: none selected, then No, then Yes.
     fake.prompts.clear();
-    w->LstP->setListIndex(-1);
-    click(w->LstP, "SPASFON", Qt::RightButton);
+    w->LstP()->setListIndex(-1);
+    click(w->LstP(), "SPASFON", Qt::RightButton);
     EXPECT_EQ(fake.prompts.last()->text, "Supprimer quel produit ?");
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::QuestionOk);
-    click(w->LstP, "SPASFON");
-    w->CboMed->setText(QStringLiteral("DOLI"));
+    click(w->LstP(), "SPASFON");
+    w->CboMed()->setText(QStringLiteral("DOLI"));
     fake.prompts.no();
-    click(w->LstP, "SPASFON", Qt::RightButton);
+    click(w->LstP(), "SPASFON", Qt::RightButton);
     EXPECT_EQ(fake.prompts.last()->text, "Supprimer SPASFON de chez ALPHA ?");
     EXPECT_EQ(productsIn("ALPHA").size(), 3);
-    EXPECT_EQ(w->CboMed->text(), "") << "emptied on No as on Yes";
+    EXPECT_EQ(w->CboMed()->text(), "") << "emptied on No as on Yes";
     fake.prompts.yes();
-    doubleClick(w->LstP, "SPASFON");
+    doubleClick(w->LstP(), "SPASFON");
     EXPECT_EQ(productsIn("ALPHA"), (QStringList{"Aspirine", "DOLIPRANE"}));
-    EXPECT_EQ(items(w->LstP), (QStringList{"ASPIRINE", "DOLIPRANE"}));
-    EXPECT_FALSE(w->TxtCom->isEnabled());
-    EXPECT_EQ(w->LstLaPro->count(), 0);
+    EXPECT_EQ(items(w->LstP()), (QStringList{"ASPIRINE", "DOLIPRANE"}));
+    EXPECT_FALSE(w->TxtCom()->isEnabled());
+    EXPECT_EQ(w->LstLaPro()->count(), 0);
     EXPECT_TRUE(comboEntries().contains("SPASFON")) << "the medication stays listed";
 }
 
 TEST_F(LaboratoryProducts, ACommentIsSharedByTheLaboratoriesPresentingTheProduct) {
     pickLaboratory("BIOLAB");
-    click(w->LstP, "DOLIPRANE");
-    EXPECT_EQ(w->Lblp->text(), "DOLIPRANE");
-    EXPECT_EQ(w->LblCom->text(), "Commentaires sur DOLIPRANE");
-    EXPECT_EQ(items(w->LstLaPro).size(), 2);
-    ASSERT_TRUE(w->TxtCom->isEnabled());
-    QTest::keyClicks(w->TxtCom, "Sirop pour enfants");
+    click(w->LstP(), "DOLIPRANE");
+    EXPECT_EQ(w->Lblp()->text(), "DOLIPRANE");
+    EXPECT_EQ(w->LblCom()->text(), "Commentaires sur DOLIPRANE");
+    EXPECT_EQ(items(w->LstLaPro()).size(), 2);
+    ASSERT_TRUE(w->TxtCom()->isEnabled());
+    QTest::keyClicks(w->TxtCom(), "Sirop pour enfants");
 
     pickLaboratory("ALPHA"); // leaving the row writes the comment
     EXPECT_EQ(valueOf(productRows("ALPHA").where("Produit", "DOLIPRANE"), "Infos"), "Sirop pour enfants")
         << "the first row of the product";
     EXPECT_EQ(valueOf(productRows("BIOLAB").where("Produit", "DOLIPRANE"), "Infos"), "");
-    click(w->LstP, "DOLIPRANE");
-    EXPECT_EQ(w->TxtCom->toPlainText(), "Sirop pour enfants");
+    click(w->LstP(), "DOLIPRANE");
+    EXPECT_EQ(w->TxtCom()->toPlainText(), "Sirop pour enfants");
 
     // A medication no laboratory has: no row behind the comment box.
     pick("ASPIRINE");
-    EXPECT_EQ(w->LstLaPro->count(), 0);
-    EXPECT_EQ(w->LblLaPro->text(), "Laboratoire(s) présentant ASPIRINE");
-    EXPECT_FALSE(w->TxtCom->isEnabled());
-    EXPECT_EQ(w->TxtCom->toPlainText(), "");
+    EXPECT_EQ(w->LstLaPro()->count(), 0);
+    EXPECT_EQ(w->LblLaPro()->text(), "Laboratoire(s) présentant ASPIRINE");
+    EXPECT_FALSE(w->TxtCom()->isEnabled());
+    EXPECT_EQ(w->TxtCom()->toPlainText(), "");
 }
 
 // A damaged file on the products page: each read says so and points to the
@@ -210,13 +210,13 @@ TEST_F(LaboratoryProducts, ADamagedFileIsSaidAndNothingIsAddedPastAFailedLook) {
     damage(common::db::Table::Visite);
     pick("DOLIPRANE");
     said(QStringLiteral("Les laboratoires présentant DOLIPRANE n'ont pas pu être lus."));
-    EXPECT_EQ(w->LstLaPro->count(), 0) << "no laboratory shown as never seen";
+    EXPECT_EQ(w->LstLaPro()->count(), 0) << "no laboratory shown as never seen";
 
     damage(common::db::Table::Produit);
     pickLaboratory("BIOLAB");
     said(QStringLiteral("Les produits de BIOLAB n'ont pas pu être lus."));
-    EXPECT_EQ(w->LstP->count(), 0);
+    EXPECT_EQ(w->LstP()->count(), 0);
     doubleClickMedication("ASPIRINE");
     said(QStringLiteral("Le produit n'a pas pu être ajouté à BIOLAB ; rien n'a été modifié.\n"));
-    EXPECT_EQ(w->LstP->count(), 0);
+    EXPECT_EQ(w->LstP()->count(), 0);
 }

@@ -36,15 +36,15 @@ struct PresentedProducts : ProductsPage {
         return !rows || rows->empty() || rows->isNull(0, 5);
     }
     void expectOpen(const QString &date) {
-        EXPECT_TRUE(visible(w->FramePP));
-        for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp, w->CmdHelp, w->CboMed, w->CmdEnregistreMedoc})
+        EXPECT_TRUE(visible(w->FramePP()));
+        for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp(), w->CmdHelp(), w->CboMed(), w->CmdEnregistreMedoc()})
             EXPECT_FALSE(visible(c)) << c->objectName().toStdString();
-        EXPECT_EQ(w->LblPp->text(), "Produits présentés le " + date);
+        EXPECT_EQ(w->LblPp()->text(), "Produits présentés le " + date);
     }
     void expectClosed() {
-        EXPECT_FALSE(visible(w->FramePP));
+        EXPECT_FALSE(visible(w->FramePP()));
         EXPECT_FALSE(controllers->presentedProducts().openedVisit());
-        for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp, w->CmdHelp, w->CboMed, w->CmdEnregistreMedoc})
+        for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp(), w->CmdHelp(), w->CboMed(), w->CmdEnregistreMedoc()})
             EXPECT_TRUE(visible(c)) << c->objectName().toStdString();
     }
 };
@@ -54,28 +54,28 @@ struct PresentedProducts : ProductsPage {
 TEST_F(PresentedProducts, TodaysVisitOpensAtOnceAndItsListIsStoredAndReadBack) {
     visit("02/12/2026", "SPASFON\n");
     visit("16/12/2026");
-    w->CmdPp->click();
+    w->CmdPp()->click();
     EXPECT_TRUE(fake.prompts.shown.empty()) << "no question for today's visit";
     expectOpen("16/12/2026");
-    EXPECT_EQ(w->LstPP->count(), 0);
+    EXPECT_EQ(w->LstPP()->count(), 0);
     EXPECT_EQ(w->focusWidget(), static_cast<QWidget *>(w->CmdFoc));
 
-    doubleClick(w->LstP, "SPASFON");
-    click(w->LstP, "DOLIPRANE"); // a click alone lists nothing while the panel is open
-    EXPECT_EQ(w->LstLaPro->count(), 0);
-    click(w->LstP, "DOLIPRANE", Qt::RightButton);
-    doubleClick(w->LstP, "SPASFON"); // twice: listed twice
-    EXPECT_EQ(items(w->LstPP), (QStringList{"DOLIPRANE", "SPASFON", "SPASFON"}));
-    doubleClick(w->LstPP, "SPASFON");
-    EXPECT_EQ(items(w->LstPP), (QStringList{"DOLIPRANE", "SPASFON"}));
+    doubleClick(w->LstP(), "SPASFON");
+    click(w->LstP(), "DOLIPRANE"); // a click alone lists nothing while the panel is open
+    EXPECT_EQ(w->LstLaPro()->count(), 0);
+    click(w->LstP(), "DOLIPRANE", Qt::RightButton);
+    doubleClick(w->LstP(), "SPASFON"); // twice: listed twice
+    EXPECT_EQ(items(w->LstPP()), (QStringList{"DOLIPRANE", "SPASFON", "SPASFON"}));
+    doubleClick(w->LstPP(), "SPASFON");
+    EXPECT_EQ(items(w->LstPP()), (QStringList{"DOLIPRANE", "SPASFON"}));
 
-    w->CmdQuitEnr->click();
+    w->CmdQuitEnr()->click();
     expectClosed();
     EXPECT_EQ(valueOf(visitRow("16/12/2026"), "ProduitsPresentes"), "DOLIPRANE\nSPASFON\n");
     EXPECT_EQ(valueOf(visitRow("02/12/2026"), "ProduitsPresentes"), "SPASFON\n");
 
-    w->CmdPp->click();
-    EXPECT_EQ(items(w->LstPP), (QStringList{"DOLIPRANE", "SPASFON"}));
+    w->CmdPp()->click();
+    EXPECT_EQ(items(w->LstPP()), (QStringList{"DOLIPRANE", "SPASFON"}));
 }
 
 TEST_F(PresentedProducts, EarlierVisitsAreOfferedLatestFirst) {
@@ -86,7 +86,7 @@ TEST_F(PresentedProducts, EarlierVisitsAreOfferedLatestFirst) {
     const QString rv = QStringLiteral("Rendez-vous de ALPHA"), par = QStringLiteral("Produits présentés par ALPHA");
 
     fake.prompts.no().yes();
-    w->CmdPp->click();
+    w->CmdPp()->click();
     ASSERT_EQ(fake.prompts.shown.size(), 3u);
     EXPECT_EQ(fake.prompts.shown[0].text, "Ce laboratoire n'a pas de rendez vous aujourd'hui !");
     EXPECT_EQ(fake.prompts.shown[0].title, rv);
@@ -94,14 +94,14 @@ TEST_F(PresentedProducts, EarlierVisitsAreOfferedLatestFirst) {
     EXPECT_EQ(fake.prompts.shown[1].title, par);
     EXPECT_EQ(fake.prompts.shown[2].text, "Produits présentés le 14/07/2026 ?");
     expectOpen("14/07/2026");
-    EXPECT_EQ(items(w->LstPP), (QStringList{"DOLIPRANE", "SPASFON"})) << "the last name kept, in order";
+    EXPECT_EQ(items(w->LstPP()), (QStringList{"DOLIPRANE", "SPASFON"})) << "the last name kept, in order";
 
-    w->CmdQuitEnr->click();
+    w->CmdQuitEnr()->click();
     EXPECT_EQ(valueOf(visitRow("14/07/2026"), "ProduitsPresentes"), "DOLIPRANE\nSPASFON\n");
 
     fake.prompts.clear();
     fake.prompts.no().no().no();
-    w->CmdPp->click();
+    w->CmdPp()->click();
     EXPECT_EQ(fake.prompts.texts(), (QStringList{"Ce laboratoire n'a pas de rendez vous aujourd'hui !",
                                                  "Produits présentés le 20/11/2026 ?",
                                                  "Produits présentés le 14/07/2026 ?",
@@ -112,13 +112,13 @@ TEST_F(PresentedProducts, EarlierVisitsAreOfferedLatestFirst) {
 }
 
 TEST_F(PresentedProducts, NoVisitToOpenOn) {
-    w->CmdPp->click();
+    w->CmdPp()->click();
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Aucun rendez-vous fixé pour ALPHA"});
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Plain);
 
     visit("04/01/2027");
     fake.prompts.clear();
-    w->CmdPp->click();
+    w->CmdPp()->click();
     EXPECT_EQ(fake.prompts.texts(), (QStringList{"Ce laboratoire n'a pas de rendez vous aujourd'hui !",
                                                  "Aucun RV n'est enregistré pour ALPHA\n avant la date "
                                                  "d'aujourd'hui  (16/12/2026) !"}));
@@ -128,25 +128,25 @@ TEST_F(PresentedProducts, NoVisitToOpenOn) {
 TEST_F(PresentedProducts, AnEmptyListIsStoredAsTheEmptyText) {
     visit("20/11/2026");
     fake.prompts.yes();
-    w->CmdPp->click();
+    w->CmdPp()->click();
     EXPECT_EQ(fake.prompts.last()->text, "Aucun produit présenté n'a été enregistré le 20/11/2026.");
     expectOpen("20/11/2026");
     ASSERT_TRUE(storedIsNull("20/11/2026"));
-    w->CmdQuitEnr->click();
+    w->CmdQuitEnr()->click();
     EXPECT_FALSE(storedIsNull("20/11/2026"));
     EXPECT_EQ(valueOf(visitRow("20/11/2026"), "ProduitsPresentes"), "");
 
     fake.prompts.clear();
     fake.prompts.yes();
-    w->CmdPp->click();
+    w->CmdPp()->click();
     EXPECT_EQ(fake.prompts.last()->text, "Aucun produit présenté n'a été enregistré le 20/11/2026.");
 }
 
 TEST_F(PresentedProducts, StoredIntoTheOpenedVisitsRowWhateverTheWorkingQueryHolds) {
     visit("16/12/2026");
     visit("16/12/2026", {}, "BIOLAB");
-    w->CmdPp->click();
-    doubleClick(w->LstP, "SPASFON");
+    w->CmdPp()->click();
+    doubleClick(w->LstP(), "SPASFON");
     w->Data2.open(visitRow("16/12/2026", "BIOLAB")); // another command re-pointed it
     fake.prompts.yes();
     clickTab(1);
@@ -159,22 +159,22 @@ TEST_F(PresentedProducts, StoredIntoTheOpenedVisitsRowWhateverTheWorkingQueryHol
 
     // The database refuses: said, and the panel stays open on its list.
     clickTab(2);
-    w->CmdPp->click();
-    doubleClick(w->LstP, "DOLIPRANE");
+    w->CmdPp()->click();
+    doubleClick(w->LstP(), "DOLIPRANE");
     refuseWrites("UPDATE", "Visite");
     fake.prompts.clear();
-    w->CmdQuitEnr->click();
+    w->CmdQuitEnr()->click();
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
     EXPECT_TRUE(fake.prompts.last()->text.startsWith("Les produits présentés n'ont pas pu être enregistrés."));
-    EXPECT_TRUE(visible(w->FramePP));
-    EXPECT_EQ(items(w->LstPP), (QStringList{"DOLIPRANE", "SPASFON"}));
+    EXPECT_TRUE(visible(w->FramePP()));
+    EXPECT_EQ(items(w->LstPP()), (QStringList{"DOLIPRANE", "SPASFON"}));
     ASSERT_EQ(sqlite3_exec(base().handle(), "DROP TRIGGER temp.refus_UPDATE_Visite", nullptr, nullptr, nullptr),
               SQLITE_OK);
 
     // Cancelled meanwhile: said, not silently lost.
     ASSERT_TRUE(base().remove(visitRow("16/12/2026")));
     fake.prompts.clear();
-    w->CmdQuitEnr->click();
+    w->CmdQuitEnr()->click();
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
     EXPECT_EQ(fake.prompts.last()->text, "Le rendez-vous du 16/12/2026 de ALPHA n'existe plus : les produits "
@@ -187,12 +187,12 @@ TEST_F(PresentedProducts, ALongNamedLaboratorysLastVisitShowsItsProducts) {
     base().insert(Table::Produit, {{"Labo", oust}, {"Produit", "DOLIPRANE"}});
     visit("10/12/2026", "DOLIPRANE\nSPASFON\n", oust);
     pick("DOLIPRANE");
-    EXPECT_EQ(items(w->LstLaPro), (QStringList{"LABORATOIRES PHARMA 10/12/2026             ",
+    EXPECT_EQ(items(w->LstLaPro()), (QStringList{"LABORATOIRES PHARMA 10/12/2026             ",
                                                "BIOLAB                                     ",
                                                "ALPHA                                      "}));
-    click(w->LstLaPro, "ALPHA                                      ");
+    click(w->LstLaPro(), "ALPHA                                      ");
     EXPECT_TRUE(fake.prompts.shown.empty()) << "no last visit: nothing to show";
-    click(w->LstLaPro, "LABORATOIRES PHARMA 10/12/2026             ");
+    click(w->LstLaPro(), "LABORATOIRES PHARMA 10/12/2026             ");
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_EQ(fake.prompts.last()->title, "   Produits présentés :");
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Plain);

@@ -20,8 +20,8 @@ struct ProductsPage : Practice {
         writeBytes(medoc(), "Aspirine\r\nDoliprane\r\nspasfon\r\n");
         const QStringList medicaments = labo::products::readMedications(medoc()).value();
         for (const QString &m : medicaments)
-            w->CboMed->addItem(m);
-        w->LblListeMed->setText(labo::products::countCaption(w->CboMed->count()));
+            w->CboMed()->addItem(m);
+        w->LblListeMed()->setText(labo::products::countCaption(w->CboMed()->count()));
         for (auto [labo, produit] : {std::pair{"ALPHA", "SPASFON"}, {"ALPHA", "DOLIPRANE"}, {"BIOLAB", "DOLIPRANE"}})
             base().insert(common::db::Table::Produit, {{"Labo", labo}, {"Produit", produit}});
         pickDoctor("MARTIN");
@@ -32,8 +32,8 @@ struct ProductsPage : Practice {
 
     QString medoc() const { return dirs.database(common::files::Medoc); }
     int comboIndex(const QString &entry) const {
-        for (int i = 0; i < w->CboMed->count(); ++i)
-            if (w->CboMed->itemText(i) == entry)
+        for (int i = 0; i < w->CboMed()->count(); ++i)
+            if (w->CboMed()->itemText(i) == entry)
                 return i;
         return -1;
     }
@@ -41,25 +41,25 @@ struct ProductsPage : Practice {
     void pick(const QString &entry) {
         const int i = comboIndex(entry);
         ASSERT_GE(i, 0) << entry.toStdString();
-        platform::ListBox *l = w->CboMed->list();
+        platform::ListBox *l = w->CboMed()->list();
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->lineRect(i).center());
     }
     void doubleClickMedication(const QString &entry) {
         const int i = comboIndex(entry);
         ASSERT_GE(i, 0) << entry.toStdString();
-        platform::ListBox *l = w->CboMed->list();
+        platform::ListBox *l = w->CboMed()->list();
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->lineRect(i).center());
     }
     // Typed key by key, accents included.
     void type(const QString &text) {
         for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, w->CboMed->editor(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, w->CboMed()->editor(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-    void key(Qt::Key k) { QTest::keyClick(w->CboMed->editor(), k); }
+    void key(Qt::Key k) { QTest::keyClick(w->CboMed()->editor(), k); }
     QStringList comboEntries() const {
         QStringList out;
-        for (int i = 0; i < w->CboMed->count(); ++i)
-            out << w->CboMed->itemText(i);
+        for (int i = 0; i < w->CboMed()->count(); ++i)
+            out << w->CboMed()->itemText(i);
         return out;
     }
     common::db::RecordSource productRows(const QString &labo) {

@@ -45,14 +45,14 @@ TEST_F(WindowHandlers, HoverHighlightOfTheTwoButtons) {
     w->Ts->show();
     w->frame[1]->show();
     w->frame[2]->show();
-    moveOver(w->CmdRV, QPoint(3, 3));
-    moveOver(w->CmdPp, QPoint(3, 3));
-    EXPECT_TRUE(w->CmdRV->focusHighlight());
-    EXPECT_TRUE(w->CmdPp->focusHighlight());
+    moveOver(w->CmdRV(), QPoint(3, 3));
+    moveOver(w->CmdPp(), QPoint(3, 3));
+    EXPECT_TRUE(w->CmdRV()->focusHighlight());
+    EXPECT_TRUE(w->CmdPp()->focusHighlight());
     moveOver(w->frame[2], QPoint(1, 1));
-    EXPECT_FALSE(w->CmdRV->focusHighlight());
-    EXPECT_FALSE(w->CmdPp->focusHighlight());
-    EXPECT_FALSE(w->CmdE->focusHighlight()) << "only those two follow the pointer";
+    EXPECT_FALSE(w->CmdRV()->focusHighlight());
+    EXPECT_FALSE(w->CmdPp()->focusHighlight());
+    EXPECT_FALSE(w->CmdE()->focusHighlight()) << "only those two follow the pointer";
 
     w->Shp->show();
     w->Line1->show();
@@ -62,7 +62,7 @@ TEST_F(WindowHandlers, HoverHighlightOfTheTwoButtons) {
 }
 
 TEST_F(WindowHandlers, HelpButtonWithoutAndWithTheHelpFile) {
-    w->CmdHelp->click();
+    w->CmdHelp()->click();
     EXPECT_EQ(w->focusWidget(), w->CmdFoc);
     ASSERT_NE(fake.prompts.last(), nullptr);
     EXPECT_EQ(fake.prompts.last()->text, "Le fichier d'aide est absent.");
@@ -72,7 +72,7 @@ TEST_F(WindowHandlers, HelpButtonWithoutAndWithTheHelpFile) {
     writeBytes(dirs.program("Quorvel.html"),
                "<html><body><h1>Aide</h1><a name=\"CmdHelp\"></a><p>Produits</p></body></html>");
     fake.prompts.clear();
-    w->CmdHelp->click();
+    w->CmdHelp()->click();
     EXPECT_TRUE(fake.prompts.shown.empty());
     ASSERT_NE(w->help().window(), nullptr);
     EXPECT_TRUE(w->help().window()->isVisible());

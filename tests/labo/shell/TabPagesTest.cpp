@@ -36,23 +36,23 @@ struct TabPages : MainWindow {
     }
     // What a medication pick and a product comment leave on page 2.
     void dirtyProductsPage() {
-        w->CboMed->addItems({QStringLiteral("ASPIRINE"), QStringLiteral("DOLIPRANE")});
-        w->CboMed->setListIndex(1);
+        w->CboMed()->addItems({QStringLiteral("ASPIRINE"), QStringLiteral("DOLIPRANE")});
+        w->CboMed()->setListIndex(1);
         w->IgnorerCboMed = true;
-        w->LblCom->setEnabled(true);
-        w->TxtCom->setEnabled(true);
-        w->Lblp->setText(QStringLiteral("Produits de LABO A"));
-        w->LblLaPro->setText(QStringLiteral("DOLIPRANE"));
-        w->LstLaPro->addItem(QStringLiteral("LABO B"));
+        w->LblCom()->setEnabled(true);
+        w->TxtCom()->setEnabled(true);
+        w->Lblp()->setText(QStringLiteral("Produits de LABO A"));
+        w->LblLaPro()->setText(QStringLiteral("DOLIPRANE"));
+        w->LstLaPro()->addItem(QStringLiteral("LABO B"));
     }
     void expectProductsPageReset() {
         EXPECT_FALSE(w->IgnorerCboMed);
-        EXPECT_EQ(w->CboMed->listIndex(), -1);
-        EXPECT_FALSE(w->LblCom->isEnabled());
-        EXPECT_FALSE(w->TxtCom->isEnabled());
-        EXPECT_EQ(w->Lblp->text(), "");
-        EXPECT_EQ(w->LblLaPro->text(), "");
-        EXPECT_EQ(w->LstLaPro->count(), 0);
+        EXPECT_EQ(w->CboMed()->listIndex(), -1);
+        EXPECT_FALSE(w->LblCom()->isEnabled());
+        EXPECT_FALSE(w->TxtCom()->isEnabled());
+        EXPECT_EQ(w->Lblp()->text(), "");
+        EXPECT_EQ(w->LblLaPro()->text(), "");
+        EXPECT_EQ(w->LstLaPro()->count(), 0);
     }
     // The one page shown; -1 for none, -2 for several.
     int pageShown() const {
@@ -70,16 +70,16 @@ TEST_F(TabPages, SwitchingBetweenCardAndProductsByUserAndByProgram) {
     selectLaboratory();
     ASSERT_EQ(pageShown(), 0);
     dirtyProductsPage();
-    w->PctRV->show();
+    w->PctRV()->show();
 
     clickTab(2);
     EXPECT_EQ(w->OngletCourant, 2);
     EXPECT_EQ(pageShown(), 1);
     expectProductsPageReset();
     EXPECT_EQ(affiche, 1);
-    EXPECT_FALSE(visible(w->PctRV));
+    EXPECT_FALSE(visible(w->PctRV()));
     EXPECT_FALSE(bar().isEnabled(menupos::keyRVmois));
-    EXPECT_EQ(w->focusWidget(), static_cast<QWidget *>(w->CboMed->editor()));
+    EXPECT_EQ(w->focusWidget(), static_cast<QWidget *>(w->CboMed()->editor()));
 
     dirtyProductsPage();
     w->Ts->select(1); // by program: the same handler
@@ -98,10 +98,10 @@ TEST_F(TabPages, OpenProductsPanelAsksWhetherToStoreBeforeTheTabChanges) {
         fresh();
         selectLaboratory();
         w->Ts->select(2);
-        w->FramePP->show(); // what the products-presented button leaves
-        for (QWidget *c : {static_cast<QWidget *>(w->CmdPp), static_cast<QWidget *>(w->CmdHelp),
-                           static_cast<QWidget *>(w->CboMed),
-                           static_cast<QWidget *>(w->CmdEnregistreMedoc)})
+        w->FramePP()->show(); // what the products-presented button leaves
+        for (QWidget *c : {static_cast<QWidget *>(w->CmdPp()), static_cast<QWidget *>(w->CmdHelp()),
+                           static_cast<QWidget *>(w->CboMed()),
+                           static_cast<QWidget *>(w->CmdEnregistreMedoc())})
             c->hide();
         yes ? fake.prompts.yes() : fake.prompts.no();
 
@@ -114,10 +114,10 @@ TEST_F(TabPages, OpenProductsPanelAsksWhetherToStoreBeforeTheTabChanges) {
         if (yes) {
             EXPECT_EQ(ongletAuStockage, 2) << "stored before the page changes";
         }
-        EXPECT_FALSE(visible(w->FramePP));
-        for (QWidget *c : {static_cast<QWidget *>(w->CmdPp), static_cast<QWidget *>(w->CmdHelp),
-                           static_cast<QWidget *>(w->CboMed),
-                           static_cast<QWidget *>(w->CmdEnregistreMedoc)})
+        EXPECT_FALSE(visible(w->FramePP()));
+        for (QWidget *c : {static_cast<QWidget *>(w->CmdPp()), static_cast<QWidget *>(w->CmdHelp()),
+                           static_cast<QWidget *>(w->CboMed()),
+                           static_cast<QWidget *>(w->CmdEnregistreMedoc())})
             EXPECT_TRUE(visible(c)) << c->objectName().toStdString();
         EXPECT_EQ(pageShown(), 0);
     }
@@ -147,18 +147,18 @@ TEST_F(TabPages, LeavingTheAgendaClosesIt) {
             w->Ts->select(c.from);
         }
         openAgenda();
-        w->PctRV->show();
+        w->PctRV()->show();
         ASSERT_EQ(pageShown(), 2);
 
         clickTab(3); // the agenda's own tab keeps it open
         EXPECT_EQ(w->Ts->count(), 3);
-        EXPECT_TRUE(visible(w->PctRV));
+        EXPECT_TRUE(visible(w->PctRV()));
         EXPECT_TRUE(bar().isEnabled(menupos::keyRVmois));
 
         clickTab(c.tab);
         EXPECT_EQ(w->Ts->count(), 2);
         EXPECT_FALSE(w->AgendaOuvert);
-        EXPECT_FALSE(visible(w->PctRV));
+        EXPECT_FALSE(visible(w->PctRV()));
         EXPECT_FALSE(bar().isEnabled(menupos::keyRVmois));
         EXPECT_EQ(w->OngletCourant, c.tab);
         EXPECT_EQ(w->Ts->selected(), c.tab);
@@ -178,7 +178,7 @@ TEST_F(TabPages, LeavingTheAgendaClosesIt) {
 TEST_F(TabPages, MedicationListShowsTheProductsPageAlone) {
     selectLaboratory();
     openAgenda();
-    w->PctRV->show();
+    w->PctRV()->show();
 
     bar().click(26); // "Liste des médicaments"
     EXPECT_FALSE(visible(w->Ts));
@@ -188,14 +188,14 @@ TEST_F(TabPages, MedicationListShowsTheProductsPageAlone) {
     EXPECT_EQ(w->OngletCourant, 2);
     EXPECT_EQ(w->LstL->listIndex(), -1);
     EXPECT_FALSE(w->AgendaOuvert);
-    EXPECT_FALSE(visible(w->PctRV));
+    EXPECT_FALSE(visible(w->PctRV()));
     EXPECT_EQ(affiche, 1);
-    for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp, w->ChkAbs, w->LstP, w->Lblp,
-                                                       w->LblCom, w->TxtCom, w->LblPrLa})
+    for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp(), w->ChkAbs(), w->LstP(), w->Lblp(),
+                                                       w->LblCom(), w->TxtCom(), w->LblPrLa()})
         EXPECT_FALSE(visible(c)) << c->objectName().toStdString();
-    for (QWidget *c : std::initializer_list<QWidget *>{w->CboMed, w->LblListeMed,
-                                                       w->CmdEnregistreMedoc, w->CmdHelp,
-                                                       w->LstLaPro, w->LblLaPro})
+    for (QWidget *c : std::initializer_list<QWidget *>{w->CboMed(), w->LblListeMed(),
+                                                       w->CmdEnregistreMedoc(), w->CmdHelp(),
+                                                       w->LstLaPro(), w->LblLaPro()})
         EXPECT_TRUE(visible(c)) << c->objectName().toStdString();
     EXPECT_TRUE(fake.prompts.shown.empty()) << "no laboratory is needed here";
 }

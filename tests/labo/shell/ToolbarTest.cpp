@@ -131,7 +131,7 @@ TEST_F(Toolbar, NewLaboratoryIsRegisteredThenSelected) {
     EXPECT_EQ(w->Data1.text("Labo"), QStringLiteral("NOUVEAU LABO"));
     EXPECT_EQ(w->Data3.text("Labo"), QStringLiteral("NOUVEAU LABO"));
     EXPECT_EQ(w->Data3.text("Medecin"), QStringLiteral("MARTIN"));
-    EXPECT_EQ(w->LblLaboratoire->text(), QStringLiteral("Notes pour NOUVEAU LABO"));
+    EXPECT_EQ(w->LblLaboratoire()->text(), QStringLiteral("Notes pour NOUVEAU LABO"));
     EXPECT_TRUE(visible(w->Ts));
     EXPECT_EQ(w->Ts->selected(), 1);
     EXPECT_EQ(calls, QStringList{"Affiche_Dates_RV"});
@@ -282,15 +282,15 @@ TEST_F(Toolbar, AgendaCommand) {
     pickLaboratory(QStringLiteral("ALPHA"));
     // The products-presented panel open: its question is asked once.
     w->Ts->select(2);
-    w->FramePP->show();
-    for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp, w->CmdHelp, w->CboMed, w->CmdEnregistreMedoc})
+    w->FramePP()->show();
+    for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp(), w->CmdHelp(), w->CboMed(), w->CmdEnregistreMedoc()})
         c->hide();
     fake.prompts.clear();
     fake.prompts.no();
     for (int fois = 0; fois < 2; ++fois)
         controllers->toolbar().Img_Click(3);
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Enregistrer les sélections ?"});
-    for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp, w->CmdHelp, w->CboMed, w->CmdEnregistreMedoc})
+    for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp(), w->CmdHelp(), w->CboMed(), w->CmdEnregistreMedoc()})
         EXPECT_TRUE(visible(c)) << c->objectName().toStdString();
     EXPECT_EQ(w->Ts->count(), 3);
     EXPECT_EQ(w->Ts->caption(3), QStringLiteral("Agenda"));
@@ -299,7 +299,7 @@ TEST_F(Toolbar, AgendaCommand) {
     EXPECT_TRUE(w->AgendaOuvert);
     EXPECT_TRUE(visible(w->frame[2]));
     EXPECT_TRUE(visible(w->Ts));
-    EXPECT_FALSE(visible(w->FramePP));
+    EXPECT_FALSE(visible(w->FramePP()));
     EXPECT_TRUE(bar().isEnabled(menupos::keyRVmois));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Controls.h"
 #include "labo/startup/ActivationFilter.h"
 #include "labo/startup/Startup.h"
+#include "labo/core/startup/EarlyRead.h"
 #include "platform/fake/FakeServices.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/startup/FrmSecMed.h"
@@ -100,13 +101,14 @@ struct StartupTest : ::testing::Test {
         common::writeVsIni(dirs.program(Vs), vs);
     }
 
-    Issue start() {
+    Issue start(labo::EarlyRead *early = nullptr) {
         controllers.reset();
         w = std::make_unique<labo::FrmLabo>(state, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome},
                                             fake.services());
         controllers = std::make_unique<labo::Controllers>(*w);
         lock = std::make_unique<platform::InstanceLock>(dirs.paths.programDir, ProgLabo);
         labo::Startup d(*w, *lock, TestScreen);
+        d.earlyRead = early;
         return d.Form_Load();
     }
 };
@@ -114,17 +116,20 @@ struct StartupTest : ::testing::Test {
 TEST_F(StartupTest, LaterStartAsksNothingAndFillsTheWindow) {
     writeBytes(dirs.database(Medoc), "aspirine\r\nDoliprane\r\n");
     ASSERT_EQ(start(), Issue::Run);
+    // The laboratory's pages are made when first reached, with what the
+    // start set on them (here the medications).
+    EXPECT_FALSE(w->pagesBuilt());
     EXPECT_TRUE(fake.prompts.shown.empty()) << fake.prompts.texts().join('|').toStdString();
     EXPECT_EQ(state.CheminBase, dirs.paths.databaseDir);
     EXPECT_EQ(w->paths.databaseDir, dirs.paths.databaseDir);
     EXPECT_TRUE(QDir(dirs.paths.databaseDir).exists(Photos));
     EXPECT_TRUE(QDir(dirs.paths.programDir).exists(Sauvegarde));
-    EXPECT_EQ(w->CboMois->count(), 12);
-    EXPECT_EQ(w->CboMois->listIndex(), 11); // December, from the injected clock
-    EXPECT_EQ(w->CboAn->count(), 4);
-    EXPECT_EQ(w->CboAn->text(), QStringLiteral("2026"));
-    EXPECT_EQ(w->CboMed->count(), 2);
-    EXPECT_EQ(w->LblListeMed->text(), QStringLiteral("2 médicaments listés"));
+    EXPECT_EQ(w->CboMois()->count(), 12);
+    EXPECT_EQ(w->CboMois()->listIndex(), 11); // December, from the injected clock
+    EXPECT_EQ(w->CboAn()->count(), 4);
+    EXPECT_EQ(w->CboAn()->text(), QStringLiteral("2026"));
+    EXPECT_EQ(w->CboMed()->count(), 2);
+    EXPECT_EQ(w->LblListeMed()->text(), QStringLiteral("2 médicaments listés"));
     ASSERT_EQ(w->LstM->count(), 2);
     EXPECT_EQ(w->LstM->itemText(0), QStringLiteral("DUPONT"));
     EXPECT_EQ(w->LstM->listIndex(), -1);
@@ -143,6 +148,51 @@ TEST_F(StartupTest, LaterStartAsksNothingAndFillsTheWindow) {
     EXPECT_TRUE(w->Data1.isOpen());
     EXPECT_TRUE(w->Data5.isOpen());
     EXPECT_EQ(state.ModeEtudes, 1);
+}
+
+// The database read as the program starts is what the start shows, unless
+// the file changed or was replaced meanwhile (another workstation, the
+// update steps of the start): then the start reads it again.
+TEST_F(StartupTest, TheEarlyReadIsTakenOnlyFromTheSameUnchangedFile) {
+    const auto laboratories = [this] {
+        QStringList out;
+        for (int i = 0; i < w->LstL->count(); ++i)
+            out << w->LstL->itemText(i);
+        return out;
+    };
+    {
+        labo::EarlyRead early(dirs.paths.programDir);
+        ASSERT_EQ(start(&early), Issue::Run);
+        EXPECT_EQ(laboratories(), QStringList({"biolab", "ZENITH"}));
+        EXPECT_FALSE(early.take(base())) << "given once";
+        EXPECT_TRUE(w->Data1.isOpen());
+    }
+    {
+        labo::EarlyRead early(dirs.paths.programDir);
+        EXPECT_FALSE(early.take(dirs.database(QStringLiteral("Autre.mdb"))));
+    }
+    {
+        labo::EarlyRead early(dirs.paths.programDir);
+        early.finish();
+        auto db = common::db::Database::open(base()).db;
+        ASSERT_TRUE(db.insert(common::db::Table::Labo, {{"Labo", QStringLiteral("Alpha")}}));
+        db.close();
+        ASSERT_EQ(start(&early), Issue::Run);
+        EXPECT_EQ(laboratories(), QStringList({"Alpha", "biolab", "ZENITH"}));
+    }
+    {
+        labo::EarlyRead early(dirs.paths.programDir);
+        early.finish();
+        const QString other = dirs.database(QStringLiteral("Autre.mdb"));
+        ASSERT_TRUE(common::db::createEmptyDatabase(other));
+        auto db = common::db::Database::open(other).db;
+        ASSERT_TRUE(db.insert(common::db::Table::Labo, {{"Labo", QStringLiteral("Omega")}}));
+        db.close();
+        ASSERT_TRUE(QFile::remove(base()));
+        ASSERT_TRUE(QFile::rename(other, base()));
+        ASSERT_EQ(start(&early), Issue::Run);
+        EXPECT_EQ(laboratories(), QStringList({"Omega"}));
+    }
 }
 
 TEST_F(StartupTest, EmptyLaboTableKeepsTheDesignLabel) {
@@ -328,7 +378,7 @@ TEST_F(StartupTest, SecretarysWorkstation) {
     EXPECT_FALSE(w->menu().isVisible(labo::menupos::keyNIVORBase));
     EXPECT_FALSE(w->menu().isEnabled(labo::menupos::keyBudgets));
     EXPECT_FALSE(w->menu().isEnabled(labo::menupos::keyEtudes));
-    EXPECT_FALSE(w->CmdEtude->isEnabled());
+    EXPECT_FALSE(w->CmdEtude()->isEnabled());
     EXPECT_EQ(state.EnregistreHeureRV, 1);
     EXPECT_EQ(state.InterfaceColoree, 0);
     EXPECT_FALSE(w->menu().isChecked(labo::menupos::keyInterface));
@@ -358,7 +408,7 @@ TEST_F(StartupTest, AlertDoctorAndDueStudy) {
     EXPECT_EQ(shown, 0); // once the activation is over
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, 1); // once: closing the studies window leaves the alert mode
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("Nombre de visites annuelles autorisées : "));
+    EXPECT_EQ(w->Label5()->text(), QStringLiteral("Nombre de visites annuelles autorisées : "));
 }
 
 // The first start of a new installation, in its order: welcome, database
@@ -653,14 +703,14 @@ TEST_F(StartupTest, ActivationStepsOnlyFromTheProgramsOwnWindows) {
     QApplication::setActiveWindow(w.get());
     EXPECT_TRUE(w->CmdFoc->hasFocus()) << "the first activation";
 
-    w->Text5->setEnabled(true);
-    w->Text5->show();
+    w->Text5()->setEnabled(true);
+    w->Text5()->show();
     w->frame[0]->show();
-    w->Text5->setFocus();
-    ASSERT_TRUE(w->Text5->hasFocus());
+    w->Text5()->setFocus();
+    ASSERT_TRUE(w->Text5()->hasFocus());
     QApplication::setActiveWindow(nullptr); // to another application
     QApplication::setActiveWindow(w.get()); // and back
-    EXPECT_TRUE(w->Text5->hasFocus()) << "back from another application";
+    EXPECT_TRUE(w->Text5()->hasFocus()) << "back from another application";
 
     QDialog dialog(w.get());
     dialog.show();

@@ -110,23 +110,23 @@ TEST_F(Studies, TheThreeUsesListTheirStudies) {
     EXPECT_EQ(state.ModeEtudes, 2);
 
     // The study button: only a message while the flag is off.
-    w->CmdEtude->click();
+    w->CmdEtude()->click();
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_EQ(fake.prompts.shown[0].text, "Aucune expérimentation n'est actuellement en cours avec \nALPHA");
     EXPECT_EQ(fake.prompts.shown[0].anchor, w->LstL);
     EXPECT_EQ(fake.prompts.shown[0].mode, platform::BalloonMode::Message);
     EXPECT_EQ(state.ModeEtudes, 1);
     // Ticked: the question, and the laboratory's studies with the doctor.
-    w->ChkEtude->setChecked(true);
+    w->ChkEtude()->setChecked(true);
     fake.prompts.clear();
     fake.prompts.button(1);
-    whileOpen([&] { w->CmdEtude->click(); }, [&](FrmEtudes &f) {
+    whileOpen([&] { w->CmdEtude()->click(); }, [&](FrmEtudes &f) {
         EXPECT_EQ(f.windowTitle(), "  Etudes en cours pour : MARTIN  [Labo : ALPHA]");
         EXPECT_FALSE(f.LblAlerte->isVisible());
         EXPECT_EQ(names(f), (QStringList{"Bientôt", "Dans quatorze jours"}));
     });
     EXPECT_EQ(fake.prompts.shown[0].text, "Voulez-vous voir ou ajouter une étude avec \nALPHA");
-    EXPECT_EQ(fake.prompts.shown[0].anchor, w->ChkEtude);
+    EXPECT_EQ(fake.prompts.shown[0].anchor, w->ChkEtude());
     EXPECT_EQ(fake.prompts.shown[0].mode, platform::BalloonMode::Question);
 
     // The menu: all of the doctor's.
@@ -211,7 +211,7 @@ TEST_F(Studies, NewStudyWithItsDateForms) {
     EXPECT_EQ(questions[2].text, "Date de fin d'étude :\n\n(date sous la forme dd/mm/yyyy ou mm/yyyy)");
 
     // The last case ticked the card's flag: written when the card leaves the row.
-    EXPECT_TRUE(w->ChkEtude->isChecked());
+    EXPECT_TRUE(w->ChkEtude()->isChecked());
     pickLaboratory("BIOLAB");
     EXPECT_EQ(flag("ALPHA"), "1");
 
@@ -228,7 +228,7 @@ TEST_F(Studies, DeletingTheLastStudyOfAPairClearsItsFlag) {
         change(passageRow(l, "MARTIN"), {{"Etude_encours", true}});
     pickDoctor("MARTIN");
     pickLaboratory("ALPHA");
-    ASSERT_TRUE(w->ChkEtude->isChecked());
+    ASSERT_TRUE(w->ChkEtude()->isChecked());
 
     whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) {
         f.CmdSupprime->click();
@@ -249,7 +249,7 @@ TEST_F(Studies, DeletingTheLastStudyOfAPairClearsItsFlag) {
         EXPECT_EQ(names(f), (QStringList{"Deux", "Trois"}));
         EXPECT_EQ(fake.prompts.shown.size(), 1u);
         EXPECT_EQ(f.LblCom->text(), "Commentaires");
-        EXPECT_TRUE(w->ChkEtude->isChecked());
+        EXPECT_TRUE(w->ChkEtude()->isChecked());
 
         // The last of a pair the card does not show: its own row is cleared.
         fake.prompts.clear();
@@ -264,7 +264,7 @@ TEST_F(Studies, DeletingTheLastStudyOfAPairClearsItsFlag) {
         fake.prompts.yes();
         f.CmdSupprime->click();
         EXPECT_EQ(fake.prompts.last()->text, "Etude supprimée !");
-        EXPECT_FALSE(w->ChkEtude->isChecked());
+        EXPECT_FALSE(w->ChkEtude()->isChecked());
     });
     EXPECT_EQ(count(table(Table::Etude)), 0);
     pickLaboratory("ZENITH");
@@ -324,7 +324,7 @@ TEST_F(Studies, TheFlagFollowsTheStudiesWhateverMovesTheSelection) {
         change(passageRow(l, "MARTIN"), {{"Etude_encours", true}});
     pickDoctor("MARTIN");
     pickLaboratory("BIOLAB");
-    EXPECT_TRUE(w->ChkEtude->isChecked());
+    EXPECT_TRUE(w->ChkEtude()->isChecked());
 
     // The keyboard leaves BIOLAB, which has no study, then ZENITH, then ALPHA, which has one.
     w->LstL->setFocus();
@@ -333,7 +333,7 @@ TEST_F(Studies, TheFlagFollowsTheStudiesWhateverMovesTheSelection) {
     EXPECT_EQ(flag("BIOLAB"), "0");
     QTest::keyClick(w->LstL, Qt::Key_Home);
     EXPECT_EQ(flag("ZENITH"), "0");
-    EXPECT_TRUE(w->ChkEtude->isChecked()); // ALPHA's own flag shows
+    EXPECT_TRUE(w->ChkEtude()->isChecked()); // ALPHA's own flag shows
     QTest::keyClick(w->LstL, Qt::Key_Down);
     EXPECT_EQ(flag("ALPHA"), "1");
     EXPECT_TRUE(w->LstL->hasFocus()); // the flag shown for a new row takes no focus
@@ -346,7 +346,7 @@ TEST_F(Studies, TheFlagFollowsTheStudiesWhateverMovesTheSelection) {
     EXPECT_EQ(flag("BIOLAB"), "0");
 
     // Ticked by hand without a study: cleared when the program closes its data.
-    w->ChkEtude->click();
+    w->ChkEtude()->click();
     EXPECT_TRUE(w->CmdFoc->hasFocus());
     EXPECT_EQ(flag("BIOLAB", "DUPONT"), "0");
     w->closeData();

@@ -76,7 +76,7 @@ struct MainWindow : ::testing::Test {
         w->Ts->select(3);
         w->frame[2]->show();
         w->Ts->show();
-        w->FramePP->hide();
+        w->FramePP()->hide();
         bar().setEnabled(labo::menupos::keyRVmois, true);
     }
     void clickTab(int number) {

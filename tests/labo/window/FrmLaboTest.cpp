@@ -58,13 +58,13 @@ TEST_F(Window, EveryControlOfTheDesignIsBuiltUnderItsName) {
     EXPECT_EQ(w->Img[2], nullptr);
     EXPECT_EQ(w->menuBar(), w->SMXP);
     EXPECT_EQ(w->LblLaboDepart->text(), "Aucun  laboratoire n'est enregistré");
-    EXPECT_EQ(w->CmdPp->text(), "Produits présentés le jour\ndu rendez vous");
+    EXPECT_EQ(w->CmdPp()->text(), "Produits présentés le jour\ndu rendez vous");
     ASSERT_EQ(w->Ts->count(), 2);
     EXPECT_EQ(w->Ts->caption(1), "Laboratoire");
     EXPECT_EQ(w->Ts->caption(2), "Visite / Produits présentés");
-    EXPECT_EQ(w->FG->rowCount(), 31);
-    EXPECT_EQ(w->FG->columnCount(), 5);
-    EXPECT_EQ(w->Img1->toolTip(), "Lancer la connexion");
+    EXPECT_EQ(w->FG()->rowCount(), 31);
+    EXPECT_EQ(w->FG()->columnCount(), 5);
+    EXPECT_EQ(w->Img1()->toolTip(), "Lancer la connexion");
     EXPECT_EQ(w->OngletCourant, 1);
     EXPECT_EQ(w->SortieDirecte, 0);
     EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -77,11 +77,11 @@ TEST_F(Window, OpeningState) {
              w->LstH, w->Picture1, w->Img[0], w->Img[4], w->CmdFoc})
         EXPECT_TRUE(visible(c)) << c->objectName().toStdString();
     for (QWidget *c : std::initializer_list<QWidget *>{
-             w->Ts, w->frame[0], w->frame[1], w->frame[2], w->PctRV, w->FramePP, w->LblJour,
-             w->LblHist, w->LstS, w->Invisible, w->Shp})
+             w->Ts, w->frame[0], w->frame[1], w->frame[2], w->PctRV(), w->FramePP(), w->LblJour,
+             w->LblHist, w->LstS(), w->Invisible, w->Shp})
         EXPECT_FALSE(visible(c)) << c->objectName().toStdString();
-    for (QWidget *c : std::initializer_list<QWidget *>{w->LstL, w->LstJour, w->LstH, w->LblCom,
-                                                       w->TxtCom})
+    for (QWidget *c : std::initializer_list<QWidget *>{w->LstL, w->LstJour, w->LstH, w->LblCom(),
+                                                       w->TxtCom()})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_TRUE(w->LstM->isEnabled());
     EXPECT_TRUE(w->LstM->sorted());
@@ -95,6 +95,38 @@ TEST_F(Window, OpeningState) {
     EXPECT_LT(order.indexOf(w->frame[1]), order.indexOf(w->frame[2]));
 }
 
+// The laboratory's pages are made when first reached, after the window was
+// scaled: each of their controls where, and as, it would have been made
+// with the window, and shown with its page.
+TEST_F(Window, PagesMadeLateMatchPagesMadeWithTheWindow) {
+    FrmLabo early(state, dirs.paths, fake.services());
+    ASSERT_NE(early.Text1(), nullptr); // made at once
+    const auto scale = [this](FrmLabo &f) {
+        f.scaleToScreen(scaling::Screen::fromPixels(1920, 1080));
+        f.placeTabPages();
+    };
+    scale(early);
+    scale(*w);
+    EXPECT_FALSE(w->pagesBuilt());
+    for (FrmLabo *f : {&early, w.get()}) {
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    }
+    w->frame[0]->show();
+    ASSERT_TRUE(w->pagesBuilt());
+    EXPECT_TRUE(w->Text1()->isVisible());
+    EXPECT_FALSE(w->FramePP()->isVisible()) << "page 2 stays hidden";
+    for (const design::Control &c : design::mainWindow()) {
+        const QWidget *made = w->control(c.name), *expected = early.control(c.name);
+        ASSERT_NE(made, nullptr) << c.name.toStdString();
+        EXPECT_EQ(made->geometry(), expected->geometry()) << c.name.toStdString();
+        EXPECT_EQ(made->font(), expected->font()) << c.name.toStdString();
+        EXPECT_EQ(made->palette(), expected->palette()) << c.name.toStdString();
+        if (c.name != QLatin1String("frame(0)"))
+            EXPECT_EQ(made->isHidden(), expected->isHidden()) << c.name.toStdString();
+    }
+}
+
 TEST_F(Window, ScaledToAScreen) {
     scaleTo(1920, 1080); // RapportX 3, RapportY 2.25
     EXPECT_EQ(state.RapportX, 3.0f);
@@ -104,10 +136,10 @@ TEST_F(Window, ScaledToAScreen) {
     // 750 twips x 2.25 is 112.5 pixels: to the even one.
     EXPECT_EQ(w->LstM->geometry(), QRect(24, 273 - menu, 483, 112));
     EXPECT_EQ(w->LstM->font().pointSizeF(), 11);
-    EXPECT_EQ(w->CboMois->font().pointSizeF(), 8);
-    EXPECT_EQ(w->FG->rowHeight(30), 19);    // 292 twips
-    EXPECT_EQ(w->FG->columnWidth(0), 278); // 4170 twips
-    EXPECT_EQ(w->FG->colAlignment(2), Qt::AlignCenter);
+    EXPECT_EQ(w->CboMois()->font().pointSizeF(), 8);
+    EXPECT_EQ(w->FG()->rowHeight(30), 19);    // 292 twips
+    EXPECT_EQ(w->FG()->columnWidth(0), 278); // 4170 twips
+    EXPECT_EQ(w->FG()->colAlignment(2), Qt::AlignCenter);
     EXPECT_EQ(w->size(), QSize(1719, 1026));
 
     // The pages over the strip's client area, hidden; the panel inside page 2.
@@ -118,8 +150,8 @@ TEST_F(Window, ScaledToAScreen) {
         EXPECT_EQ(f->y(), client.y());
         EXPECT_NEAR(f->width(), client.width() + 3, 1);
     }
-    EXPECT_EQ(w->FramePP->parentWidget(), w->frame[1]);
-    EXPECT_EQ(w->FramePP->geometry(), QRect(-36, 75, 651, 726));
+    EXPECT_EQ(w->FramePP()->parentWidget(), w->frame[1]);
+    EXPECT_EQ(w->FramePP()->geometry(), QRect(-36, 75, 651, 726));
     EXPECT_EQ(w->OngletCourant, 1);
 }
 
@@ -179,8 +211,8 @@ TEST_F(Window, ResizeSetsFixedSizesAndTheBackground) {
     }
     EXPECT_EQ(w->Label6->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(w->Img[3]->size(), QSize(40, 40)); // 599.5 twips
-    EXPECT_EQ(w->Text1->height(), 19);          // 285 twips, whatever the screen
-    EXPECT_GE(w->LblLabo->height(), w->LblLabo->fontMetrics().height())
+    EXPECT_EQ(w->Text1()->height(), 19);          // 285 twips, whatever the screen
+    EXPECT_GE(w->LblLabo()->height(), w->LblLabo()->fontMetrics().height())
         << "the card title shows its whole name";
 
     state.InterfaceColoree = 0;

@@ -1,0 +1,65 @@
+#include "labo/core/startup/EarlyRead.h"
+
+#include "common/Paths.h"
+#include "common/SettingsFiles.h"
+#include "labo/core/laboratories/Laboratories.h"
+
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+
+namespace labo {
+
+EarlyRead::EarlyRead(const QString &programDir) : worker_([this, programDir] { read(programDir); }) {}
+
+EarlyRead::~EarlyRead() {
+    finish();
+    if (read_)
+        read_->db.close();
+}
+
+std::optional<EarlyRead::Identity> EarlyRead::identityOf(const QString &file) {
+    struct stat s {};
+    if (::stat(QFile::encodeName(file).constData(), &s) != 0)
+        return std::nullopt;
+    return Identity{s.st_dev, s.st_ino, s.st_size, s.st_mtim.tv_sec * 1000000000LL + s.st_mtim.tv_nsec};
+}
+
+void EarlyRead::read(const QString &programDir) {
+    // Only what the start-up itself would open: a path it accepts.
+    const auto chemin = common::readCheminBaseCfg(QDir(programDir).filePath(common::files::CheminBase));
+    if (!chemin || chemin->size() < 9)
+        return;
+    common::Paths paths;
+    paths.databaseDir = common::cheminBaseFromPath(*chemin);
+    const QString file = paths.databaseFile(common::files::Base);
+    auto opened = common::db::Database::open(file);
+    if (!opened)
+        return;
+    auto names = laboratories::orderedNames(opened.db);
+    const auto identity = identityOf(file);
+    if (!names || !identity) {
+        opened.db.close();
+        return;
+    }
+    file_ = file;
+    identity_ = *identity;
+    read_ = Read{opened.db, std::move(*names)};
+}
+
+void EarlyRead::finish() {
+    if (worker_.joinable())
+        worker_.join();
+}
+
+std::optional<EarlyRead::Read> EarlyRead::take(const QString &file) {
+    finish();
+    std::optional<Read> out = std::exchange(read_, std::nullopt);
+    if (out && (file != file_ || identityOf(file) != std::optional<Identity>(identity_))) {
+        out->db.close();
+        return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace labo

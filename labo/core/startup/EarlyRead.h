@@ -1,0 +1,53 @@
+#pragma once
+// The start's first reads of the database, begun on another thread as soon
+// as the program starts, while the window is made: the database named by
+// "CheminBase.cfg" opened, its laboratories' names read in order. The
+// start-up takes them when it opens that same file, unchanged since;
+// otherwise it reads as it always does.
+#include "common/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <sys/types.h>
+#include <thread>
+
+namespace labo {
+
+class EarlyRead {
+public:
+    struct Read {
+        common::db::Database db;
+        QStringList laboratories; // in French order
+    };
+
+    explicit EarlyRead(const QString &programDir);
+    ~EarlyRead();
+    EarlyRead(const EarlyRead &) = delete;
+    EarlyRead &operator=(const EarlyRead &) = delete;
+
+    // What was read, when it was read from `file` and the file is still the
+    // one read (the update steps of the start may have put another in its
+    // place). Waits for the reads; given once.
+    std::optional<Read> take(const QString &file);
+    // Waits for the reads to end.
+    void finish();
+
+private:
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = -1;
+        long long modifiedNs = -1;
+        bool operator==(const Identity &) const = default;
+    };
+    static std::optional<Identity> identityOf(const QString &file);
+    void read(const QString &programDir);
+
+    QString file_;
+    std::optional<Read> read_;
+    Identity identity_;
+    std::thread worker_;
+};
+
+} // namespace labo

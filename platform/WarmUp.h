@@ -1,0 +1,25 @@
+#pragma once
+// Work a program start would otherwise wait for on its own thread, done
+// beforehand on another: reading the desktop's font configuration, loading
+// the French collation, listing the image plugins. It changes nothing the
+// program reads, it only fills the libraries' own caches. Constructed first
+// thing in main, it works while the application object loads its plugins.
+#include <thread>
+
+namespace platform {
+
+class WarmUp {
+public:
+    WarmUp();
+    // Once the application object exists: the image plugins are listed
+    // from the folders it gives, and the font configuration is awaited.
+    void applicationMade();
+    ~WarmUp();
+    WarmUp(const WarmUp &) = delete;
+    WarmUp &operator=(const WarmUp &) = delete;
+
+private:
+    std::thread fonts_, collation_, images_;
+};
+
+} // namespace platform
