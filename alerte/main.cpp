@@ -4,10 +4,12 @@
 #include "platform/WarmUp.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 int main(int argc, char *argv[]) {
     platform::WarmUp warmUp;
     QApplication app(argc, argv);
+    const auto warmedUp = qScopeGuard([&warmUp] { warmUp.finish(); }); // before the application goes
     warmUp.applicationMade();
     platform::installFrenchTranslations(app);
     platform::RealServices real(QStringLiteral("Alerte"));

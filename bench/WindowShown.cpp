@@ -22,6 +22,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QScopeGuard>
 
 namespace {
 // The resident set's high-water mark, as the kernel counts it.
@@ -44,6 +45,10 @@ int main(int argc, char *argv[]) {
     if (!bare)
         warmUp.emplace();
     QApplication app(argc, argv);
+    const auto warmedUp = qScopeGuard([&warmUp] {
+        if (warmUp)
+            warmUp->finish();
+    });
     const bool laboStart = !bare && QByteArray(argv[1]) == "labo" && argc > 2;
     std::optional<labo::EarlyRead> early;
     if (laboStart)

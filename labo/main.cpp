@@ -12,11 +12,13 @@
 #include "common/SettingsStore.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QScreen>
 
 int main(int argc, char **argv) {
     platform::WarmUp warmUp;
     QApplication app(argc, argv);
+    const auto warmedUp = qScopeGuard([&warmUp] { warmUp.finish(); }); // before the application goes
     const common::Paths paths = common::Paths::forRunningProgram();
     labo::EarlyRead early(paths.programDir); // while the window is made
     warmUp.applicationMade();

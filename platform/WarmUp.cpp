@@ -32,10 +32,12 @@ void WarmUp::applicationMade() {
     fonts_.join();
 }
 
-WarmUp::~WarmUp() {
+void WarmUp::finish() {
     for (std::thread *t : {&fonts_, &collation_, &images_})
         if (t->joinable())
             t->join();
 }
+
+WarmUp::~WarmUp() { finish(); }
 
 } // namespace platform

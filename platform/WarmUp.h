@@ -14,6 +14,9 @@ public:
     // Once the application object exists: the image plugins are listed
     // from the folders it gives, and the font configuration is awaited.
     void applicationMade();
+    // Waits for the work to end: before the application object goes, which
+    // the plugins' listing uses.
+    void finish();
     ~WarmUp();
     WarmUp(const WarmUp &) = delete;
     WarmUp &operator=(const WarmUp &) = delete;

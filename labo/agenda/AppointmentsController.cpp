@@ -33,7 +33,7 @@ AppointmentsController::AppointmentsController(FrmLabo &w) : QObject(&w), w_(w) 
     connect(w.CmdRVJour(), &QAbstractButton::clicked, this, [this] { CmdRVJour_Click(); });
     connect(w.LstH, &platform::ListBox::click, this, [this] { LstH_Click(); });
     connect(w.LstJour, &platform::ListBox::click, this, [this] { LstJour_Click(); });
-    w.whenPagesBuilt([this] {
+    w.whenPagesBuilt(this, [this] {
         connect(w_.LstRV(), &platform::ListBox::dblClick, this, [this] { LstRV_DblClick(); });
         connect(w_.ChkAbs(), &QCheckBox::toggled, this, [this] { ChkAbs_Click(); });
         // Only the mouse may start the missed-appointment command: the

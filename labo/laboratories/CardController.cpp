@@ -65,7 +65,7 @@ CardController::Fields::Fields(common::db::DataControl &Data1, common::db::DataC
 CardController::CardController(FrmLabo &w)
     : QObject(&w), w_(w), champs_(std::make_unique<Fields>(w.Data1, w.Data3)),
       row_(w.Data1, "Labo") {
-    w.whenPagesBuilt([this] {
+    w.whenPagesBuilt(this, [this] {
         bindFields();
         connectCommands();
     });

@@ -14,7 +14,7 @@ using platform::MsgKind;
 
 MedicationsController::MedicationsController(FrmLabo &w, ProductsController &products)
     : QObject(&w), w_(w), products_(products) {
-    w.whenPagesBuilt([this] {
+    w.whenPagesBuilt(this, [this] {
         connect(w_.CboMed(), &platform::ComboList::click, this, [this] { CboMed_Click(); });
         connect(w_.CboMed(), &platform::ComboList::change, this, [this](bool byUser) { CboMed_Change(byUser); });
         connect(w_.CboMed(), &platform::ComboList::dblClick, this, [this] { products_.CboMed_DblClick(); });

@@ -21,7 +21,7 @@ using platform::visible;
 PresentedProductsController::PresentedProductsController(FrmLabo &w, TabPagesController &onglets)
     : QObject(&w), w_(w), tabPages_(onglets) {
     onglets.storePresentedProducts = [this] { CmdQuitEnr_Click(); };
-    w.whenPagesBuilt([this] {
+    w.whenPagesBuilt(this, [this] {
         connect(w_.CmdPp(), &QAbstractButton::clicked, this, [this] { CmdPp_Click(); });
         connect(w_.CmdQuitEnr(), &QAbstractButton::clicked, this, [this] { CmdQuitEnr_Click(); });
         connect(w_.LstPP(), &platform::ListBox::dblClick, this, [this] { LstPP_DblClick(); });

@@ -25,7 +25,7 @@ ProductsController::ProductsController(FrmLabo &w, PresentedProductsController &
     reportWriteBacks(w.Data4, w.services.prompts);
     w.procedures.on(Procedure::AfficheProduits, [this] { AfficheProduits(); });
     w.procedures.on(Procedure::Labo_Par_Produit, [this](const QString &p) { Labo_Par_Produit(p); });
-    w.whenPagesBuilt([this] {
+    w.whenPagesBuilt(this, [this] {
         platform::bind(infos_, w_.TxtCom());
         connect(w_.LstP(), &platform::ListBox::click, this, [this] { LstP_Click(); });
         connect(w_.LstP(), &platform::ListBox::dblClick, this, [this] { LstP_DblClick(); });

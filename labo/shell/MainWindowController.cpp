@@ -17,7 +17,7 @@ MainWindowController::MainWindowController(FrmLabo &w) : QObject(&w), w_(w) {
     for (platform::Frame *f : w.frame)
         connect(f, &platform::Frame::mouseMove, this, [this] { frame_MouseMove(); });
     connect(w.surface(), &platform::Frame::mouseMove, this, [this] { Form_MouseMove(); });
-    w.whenPagesBuilt([this] {
+    w.whenPagesBuilt(this, [this] {
         connect(w_.CmdRV(), &platform::PictureButton::mouseMove, this, [this] { CmdRV_MouseMove(); });
         connect(w_.CmdPp(), &platform::PictureButton::mouseMove, this, [this] { CmdPp_MouseMove(); });
         connect(w_.CmdHelp(), &QAbstractButton::clicked, this, [this] { CmdHelp_Click(); });

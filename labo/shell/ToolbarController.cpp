@@ -62,7 +62,7 @@ ToolbarController::ToolbarController(FrmLabo &w, TabPagesController &onglets)
         connect(img, &platform::Image::mouseUp, this, [this, i] { Img_MouseUp(i); });
     }
     // The card's link pictures only show the pressed look.
-    w.whenPagesBuilt([this] {
+    w.whenPagesBuilt(this, [this] {
         for (platform::Image *img : {w_.Img1(), w_.Img2()}) {
             connect(img, &platform::Image::mouseDown, this, [this, img] { relief(img, false); });
             connect(img, &platform::Image::mouseUp, this, [this, img] {

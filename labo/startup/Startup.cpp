@@ -164,9 +164,9 @@ Startup::Issue Startup::sequence() {
         prompts.message(found, MsgKind::Exclamation);
 
     // What the activation sets on the card, when the card is made after it.
-    w_.whenPagesBuilt([&w = w_] { placeVisitCount(w); });
+    w_.whenPagesBuilt(&w_, [&w = w_] { placeVisitCount(w); });
     loadMedications();                                              // 16
-    w_.whenPagesBuilt([&w = w_] {                                   // 17
+    w_.whenPagesBuilt(&w_, [&w = w_] {                                   // 17
         platform::setBackColour(w.LstP(), QColor(245, 220, 170));
     });
     static_cast<common::VsIni &>(m) = common::VsIni{};              // 18
@@ -251,7 +251,7 @@ void Startup::loadMedications() {
     requireRead(lignes.has_value(), f);
     // Read now, so that a file that cannot be read stops the start; shown
     // when the products' page is made.
-    w_.whenPagesBuilt([&w = w_, lignes = *lignes] {
+    w_.whenPagesBuilt(&w_, [&w = w_, lignes = *lignes] {
         w.CboMed()->addItems(lignes);
         w.LblListeMed()->setText(products::countCaption(w.CboMed()->count()));
     });
@@ -323,7 +323,7 @@ void Startup::adaptToWorkstation() {
                           VersionProgramme + QStringLiteral("]");
     if (w_.state.Poste == 0) {
         w_.setWindowTitle(titre + QStringLiteral("       POSTE SECRETAIRE"));
-        w_.whenPagesBuilt([&w = w_] { w.CmdEtude()->setEnabled(false); });
+        w_.whenPagesBuilt(&w_, [&w = w_] { w.CmdEtude()->setEnabled(false); });
     } else if (w_.state.Poste == 1) {
         w_.setWindowTitle(titre + QStringLiteral("       POSTE MEDECIN"));
     }

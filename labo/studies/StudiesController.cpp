@@ -21,7 +21,7 @@ StudiesController::StudiesController(FrmLabo &w) : QObject(&w), w_(w) {
     // The card's pair is checked just before its row is left, whatever
     // moves the selection: a click, the keyboard, today's list, a search.
     w.Data3.setValidate([this] { Existe_Etude(); });
-    w.whenPagesBuilt([this] {
+    w.whenPagesBuilt(this, [this] {
         connect(w_.ChkEtude(), &QCheckBox::clicked, this, [this] { ChkEtude_Click(); });
         connect(w_.CmdEtude(), &QAbstractButton::clicked, this, [this] { CmdEtude_Click(); });
     });

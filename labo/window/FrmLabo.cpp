@@ -300,15 +300,16 @@ void FrmLabo::buildPages() {
             place(i);
     applyGrid();
     Form_Resize();
-    for (const auto &f : std::exchange(whenPagesBuilt_, {}))
-        f();
+    for (const auto &[context, f] : std::exchange(whenPagesBuilt_, {}))
+        if (context)
+            f();
 }
 
-void FrmLabo::whenPagesBuilt(std::function<void()> f) {
+void FrmLabo::whenPagesBuilt(const QObject *context, std::function<void()> f) {
     if (pagesBuilt_)
         f();
     else
-        whenPagesBuilt_.push_back(std::move(f));
+        whenPagesBuilt_.emplace_back(context, std::move(f));
 }
 
 QWidget *FrmLabo::control(const QString &name) const {

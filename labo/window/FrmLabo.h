@@ -18,6 +18,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <array>
 #include <vector>
 #include <functional>
@@ -125,9 +126,10 @@ public:
     // Whether the laboratory's pages' controls are made yet.
     bool pagesBuilt() const { return pagesBuilt_; }
     // Runs `f` once the pages' controls are made: at once when they are, or
-    // when they are made, after what was given before it. Wiring of those
-    // controls goes through here, so that a start does not make them.
-    void whenPagesBuilt(std::function<void()> f);
+    // when they are made, after what was given before it, unless `context`
+    // is gone by then. Wiring of those controls goes through here, so that a
+    // start does not make them.
+    void whenPagesBuilt(const QObject *context, std::function<void()> f);
 
     // The five data controls, on "Labo.mdb" of the database folder. They share
     // one connection: one program, one thread, and results read whole.
@@ -262,7 +264,7 @@ private:
     std::vector<bool> pageRow_;
     PageControls pageControls_;
     bool pagesBuilt_ = false;
-    std::vector<std::function<void()>> whenPagesBuilt_;
+    std::vector<std::pair<QPointer<const QObject>, std::function<void()>>> whenPagesBuilt_;
 };
 
 // The screen a window is on, in twips, with its twips per pixel.

@@ -2,10 +2,12 @@
 
 #include "common/Paths.h"
 #include "common/SettingsFiles.h"
+#include "labo/core/handover/HandoverFolder.h"
 #include "labo/core/laboratories/Laboratories.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 
 namespace labo {
@@ -26,24 +28,33 @@ std::optional<EarlyRead::Identity> EarlyRead::identityOf(const QString &file) {
 }
 
 void EarlyRead::read(const QString &programDir) {
+    common::Paths paths;
+    paths.programDir = programDir;
+    // Only a folder at rest: an update running, pending or interrupted is
+    // the start-up's to settle, before anything opens the database.
+    if (handover::updateRunning(paths) || handover::folderState(paths) != handover::FolderState::Normal ||
+        QFileInfo::exists(paths.programFile(common::files::TmpBase)))
+        return;
     // Only what the start-up itself would open: a path it accepts.
-    const auto chemin = common::readCheminBaseCfg(QDir(programDir).filePath(common::files::CheminBase));
+    const auto chemin = common::readCheminBaseCfg(paths.programFile(common::files::CheminBase));
     if (!chemin || chemin->size() < 9)
         return;
-    common::Paths paths;
     paths.databaseDir = common::cheminBaseFromPath(*chemin);
     const QString file = paths.databaseFile(common::files::Base);
     auto opened = common::db::Database::open(file);
     if (!opened)
         return;
-    auto names = laboratories::orderedNames(opened.db);
+    // The file as it is once open (the open may give it its keys): a change
+    // from then on, during the reads or after, and the reads are not taken.
     const auto identity = identityOf(file);
-    if (!names || !identity) {
+    auto names = laboratories::orderedNames(opened.db);
+    if (!names || !identity || identityOf(file) != identity) {
         opened.db.close();
         return;
     }
     file_ = file;
     identity_ = *identity;
+    stamp_ = opened.db.changeStamp();
     read_ = Read{opened.db, std::move(*names)};
 }
 
@@ -55,7 +66,10 @@ void EarlyRead::finish() {
 std::optional<EarlyRead::Read> EarlyRead::take(const QString &file) {
     finish();
     std::optional<Read> out = std::exchange(read_, std::nullopt);
-    if (out && (file != file_ || identityOf(file) != std::optional<Identity>(identity_))) {
+    // Another file put in its place, or a change another connection wrote
+    // (which a file's times on a share may not show).
+    if (out && (file != file_ || identityOf(file) != std::optional<Identity>(identity_) ||
+                out->db.changeStamp() != stamp_)) {
         out->db.close();
         return std::nullopt;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The start's first reads of the database, begun on another thread as soon
 // as the program starts, while the window is made: the database named by
-// "CheminBase.cfg" opened, its laboratories' names read in order. The
+// "CheminBase.cfg" opened, its laboratories' names read in order; only in a
+// program folder at rest (no update running, pending or interrupted). The
 // start-up takes them when it opens that same file, unchanged since;
 // otherwise it reads as it always does.
 #include "common/db/Database.h"
@@ -47,6 +48,7 @@ private:
     QString file_;
     std::optional<Read> read_;
     Identity identity_;
+    common::db::ChangeStamp stamp_;
     std::thread worker_;
 };
 

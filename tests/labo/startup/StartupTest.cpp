@@ -172,6 +172,14 @@ TEST_F(StartupTest, TheEarlyReadIsTakenOnlyFromTheSameUnchangedFile) {
         EXPECT_FALSE(early.take(dirs.database(QStringLiteral("Autre.mdb"))));
     }
     {
+        // An update interrupted: the start-up settles it before anything
+        // opens the database.
+        writeBytes(dirs.program(TmpBase), "x");
+        labo::EarlyRead early(dirs.paths.programDir);
+        EXPECT_FALSE(early.take(base()));
+        QFile::remove(dirs.program(TmpBase));
+    }
+    {
         labo::EarlyRead early(dirs.paths.programDir);
         early.finish();
         auto db = common::db::Database::open(base()).db;

@@ -127,6 +127,23 @@ TEST_F(Window, PagesMadeLateMatchPagesMadeWithTheWindow) {
     }
 }
 
+// What waits for the pages runs when they are made, in the order given,
+// unless what it belongs to is gone by then.
+TEST_F(Window, WhatWaitsForThePagesRunsInOrderUnlessItsOwnerIsGone) {
+    QStringList ran;
+    QObject kept;
+    auto gone = std::make_unique<QObject>();
+    w->whenPagesBuilt(&kept, [&] { ran << "first"; });
+    w->whenPagesBuilt(gone.get(), [&] { ran << "gone"; });
+    w->whenPagesBuilt(&kept, [&] { ran << "second"; });
+    gone.reset();
+    EXPECT_TRUE(ran.isEmpty());
+    w->LstP(); // reached: made
+    EXPECT_EQ(ran, QStringList({"first", "second"}));
+    w->whenPagesBuilt(&kept, [&] { ran << "at once"; });
+    EXPECT_EQ(ran.last(), "at once");
+}
+
 TEST_F(Window, ScaledToAScreen) {
     scaleTo(1920, 1080); // RapportX 3, RapportY 2.25
     EXPECT_EQ(state.RapportX, 3.0f);
