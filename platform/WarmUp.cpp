@@ -3,28 +3,36 @@
 #include "platform/FrenchOrder.h"
 
 #include <QImageReader>
-#include <QLibrary>
+#include <dlfcn.h>
 
 namespace platform {
 
 namespace {
 
 // The font configuration is read once per process, at the first text
-// measured; its files are parsed in a few milliseconds. Where the desktop
-// has no fontconfig there is nothing to read beforehand.
+// measured; its files are parsed in a few milliseconds. Only when the
+// toolkit already loaded the library: nothing is loaded for it. The C
+// loader, not QLibrary: that one registers logging categories, which the
+// application object does at the same time, and the registry is not for
+// two threads at once.
 void readFontConfiguration() {
-    QLibrary fontconfig(QStringLiteral("fontconfig"), 1);
+    void *fontconfig = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!fontconfig)
+        return;
     using Init = int (*)();
-    if (auto init = reinterpret_cast<Init>(fontconfig.resolve("FcInit")))
+    if (auto init = reinterpret_cast<Init>(dlsym(fontconfig, "FcInit")))
         init();
-    // The library stays loaded: the toolkit uses it for the rest of the run.
+    dlclose(fontconfig);
 }
 
 } // namespace
 
-WarmUp::WarmUp() : fonts_(readFontConfiguration), collation_(warmFrenchOrder) {}
+WarmUp::WarmUp() : fonts_(readFontConfiguration) {}
 
 void WarmUp::applicationMade() {
+    // What uses the toolkit waits for the application object: it sets up
+    // what these share with the window's thread (logging, plugin paths).
+    collation_ = std::thread(warmFrenchOrder);
     // The first picture read, whatever its format, waits for the list.
     images_ = std::thread([] { QImageReader::supportedImageFormats(); });
     // A window's first text would read the font configuration again, in

@@ -10,9 +10,11 @@ namespace platform {
 
 class WarmUp {
 public:
+    // Starts reading the font configuration (the C library alone: no
+    // toolkit call is safe before the application object).
     WarmUp();
-    // Once the application object exists: the image plugins are listed
-    // from the folders it gives, and the font configuration is awaited.
+    // Once the application object exists: the collation and the image
+    // plugins' list on other threads, and the font configuration awaited.
     void applicationMade();
     // Waits for the work to end: before the application object goes, which
     // the plugins' listing uses.
