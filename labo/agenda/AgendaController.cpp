@@ -13,6 +13,8 @@
 
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace labo {
 
 using platform::MsgKind;
@@ -21,7 +23,13 @@ AgendaController::AgendaController(FrmLabo &w) : QObject(&w), w_(w) {
     w.procedures.on(Procedure::Affiche_Agenda, [this] { Affiche_Agenda(); });
     connect(w.CboMois(), &platform::ComboList::click, this, [this] { CboMois_Click(); });
     connect(w.CboAn(), &platform::ComboList::click, this, [this] { CboAn_Click(); });
-    connect(w.FG(), &QTableWidget::cellClicked, this, [this] { FG_Click(); });
+    w.whenPagesBuilt(this, [this] {
+        connect(w_.FG(), &QTableWidget::cellClicked, this, [this] { FG_Click(); });
+        if (std::exchange(drawPending_, false))
+            draw();
+        if (std::exchange(maskPending_, false))
+            applyDateMask();
+    });
     w.menuCommands.on(u"keyMax", [this] { Max_VM_Jour(); });
 }
 
@@ -49,6 +57,11 @@ void AgendaController::Affiche_Agenda() {
 }
 
 void AgendaController::draw() {
+    // A start does not make the grid: the month is drawn when it is shown.
+    if (!w_.pagesBuilt()) {
+        drawPending_ = true;
+        return;
+    }
     platform::Grid &g = *w_.FG();
     // The month appears at once; painting comes back whatever happens.
     g.setUpdatesEnabled(false);
@@ -86,10 +99,16 @@ void AgendaController::draw() {
 }
 
 void AgendaController::applyDateMask() {
+    if (!w_.pagesBuilt()) {
+        maskPending_ = true;
+        return;
+    }
     w_.MEB()->setMask(appointments::dateMask(w_.MoisMasque, w_.AnMasque));
 }
 
 void AgendaController::endListClick() {
+    if (!w_.pagesBuilt())
+        return; // nothing of the page to give the focus to
     if (!w_.PctRV()->isHidden()) {
         w_.MEB()->setFocus();
         w_.MEB()->setCursorPosition(0);
@@ -106,7 +125,7 @@ void AgendaController::CboMois_Click() {
 
 void AgendaController::CboAn_Click() {
     Affiche_Agenda();
-    if (!w_.PctRV()->isHidden())
+    if (w_.pagesBuilt() && !w_.PctRV()->isHidden())
         w_.CompteRV_annuel();
     w_.AnMasque = appointments::yearMask(w_.CboAn()->text());
     applyDateMask();

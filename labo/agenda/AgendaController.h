@@ -34,6 +34,8 @@ private:
 
     FrmLabo &w_;
     agenda::Agenda agenda_;
+    // Asked for before the agenda's page was made: done when it is.
+    bool drawPending_ = false, maskPending_ = false;
 };
 
 } // namespace labo

@@ -27,13 +27,13 @@ AppointmentsController::AppointmentsController(FrmLabo &w) : QObject(&w), w_(w) 
     w.procedures.on(Procedure::Affiche_RV_Jour_et_Historique, [this] { Affiche_RV_Jour_et_Historique(); });
     w.procedures.on(Procedure::CompteRV_annuel, [this] { CompteRV_annuel(); });
 
-    connect(w.CmdRV(), &QAbstractButton::clicked, this, [this] { CmdRV_Click(); });
-    connect(w.CmdE(), &QAbstractButton::clicked, this, [this] { CmdE_Click(); });
-    connect(w.CmdExitRV(), &QAbstractButton::clicked, this, [this] { CmdExitRV_Click(); });
-    connect(w.CmdRVJour(), &QAbstractButton::clicked, this, [this] { CmdRVJour_Click(); });
     connect(w.LstH, &platform::ListBox::click, this, [this] { LstH_Click(); });
     connect(w.LstJour, &platform::ListBox::click, this, [this] { LstJour_Click(); });
     w.whenPagesBuilt(this, [this] {
+        connect(w_.CmdRV(), &QAbstractButton::clicked, this, [this] { CmdRV_Click(); });
+        connect(w_.CmdE(), &QAbstractButton::clicked, this, [this] { CmdE_Click(); });
+        connect(w_.CmdExitRV(), &QAbstractButton::clicked, this, [this] { CmdExitRV_Click(); });
+        connect(w_.CmdRVJour(), &QAbstractButton::clicked, this, [this] { CmdRVJour_Click(); });
         connect(w_.LstRV(), &platform::ListBox::dblClick, this, [this] { LstRV_DblClick(); });
         connect(w_.ChkAbs(), &QCheckBox::toggled, this, [this] { ChkAbs_Click(); });
         // Only the mouse may start the missed-appointment command: the

@@ -28,9 +28,17 @@ void showColours(const FrmLabo &w, Target t, const QColor &back, const QColor &t
 }
 
 void applyStoredColours(const FrmLabo &w) {
-    for (Target t : colours::Targets)
-        showColours(w, t, toColour(colours::background(w.state, t)),
-                    platform::vbColor(colours::textColour(w.state, t)));
+    for (Target t : colours::Targets) {
+        const auto apply = [&w, t] {
+            showColours(w, t, toColour(colours::background(w.state, t)),
+                        platform::vbColor(colours::textColour(w.state, t)));
+        };
+        // The agenda's grid is made when its page first shows.
+        if (t == Target::Agenda && !w.pagesBuilt())
+            w.whenPagesBuilt(&w, apply);
+        else
+            apply();
+    }
 }
 
 QColor toColour(colours::Rgb c) { return QColor(c.r, c.g, c.b); }

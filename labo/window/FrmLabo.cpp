@@ -170,14 +170,16 @@ FrmLabo::FrmLabo(ModuleState &st, const common::Paths &p, platform::Services sv,
     surface_->setObjectName(QStringLiteral("surface"));
     platform::setBackColour(surface_, Beige);
     setCentralWidget(surface_);
-    // Made when first reached: what the laboratory's two pages hold, down to
-    // the last level. The agenda's page is made with the window: its month
-    // and year, chosen at start, set what the bookings check.
+    // Made when first reached: what the three pages hold, down to the last
+    // level, but the agenda's month and year: chosen at start, they set what
+    // the bookings check.
     pageRow_.assign(design_.size(), false);
     for (size_t i = 0; i < design_.size(); ++i) {
-        const QString &parent = design_[i].parent;
+        const QString &name = design_[i].name, &parent = design_[i].parent;
         const int at = design::indexOf(design_, parent);
-        pageRow_[i] = parent == QLatin1String("frame(0)") || parent == QLatin1String("frame(1)") ||
+        const bool agendaPage = parent == QLatin1String("frame(2)") && name != QLatin1String("CboAn") &&
+                                name != QLatin1String("CboMois");
+        pageRow_[i] = agendaPage || parent == QLatin1String("frame(0)") || parent == QLatin1String("frame(1)") ||
                       (at >= 0 && pageRow_[size_t(at)]);
     }
     build();
@@ -264,7 +266,7 @@ void FrmLabo::bindMembers() {
     BIND(LblLaboDepart); BIND(Label16); BIND(lblVersion); BIND(Image1); BIND(Shape1);
     BIND(Ts);
 #undef BIND
-    // The agenda page's controls, made with the window.
+    // The agenda's month and year, made with the window.
 #define LABO_PAGE_CONTROL_FIND(Type, Name) pageControls_.Name = qobject_cast<Type *>(controls_.value(QStringLiteral(#Name)));
     LABO_PAGE_CONTROLS(LABO_PAGE_CONTROL_FIND)
 #undef LABO_PAGE_CONTROL_FIND
@@ -289,6 +291,17 @@ void FrmLabo::buildPages() {
     for (size_t i = 0; i < design_.size(); ++i)
         if (isPageRow(i))
             buildRow(i);
+    // Made after the controls made with the window, a control would lie over
+    // those that follow it in the design: back under the next one.
+    for (size_t i = 0; i < design_.size(); ++i) {
+        if (!isPageRow(i))
+            continue;
+        for (size_t j = i + 1; j < design_.size(); ++j)
+            if (!isPageRow(j) && design_[j].parent == design_[i].parent) {
+                controls_.value(design_[i].name)->stackUnder(controls_.value(design_[j].name));
+                break;
+            }
+    }
     // Every page's control, the agenda's as well: each of the expected kind.
 #define LABO_PAGE_CONTROL_BIND(Type, Name) bindTo(controls_, pageControls_.Name, QStringLiteral(#Name));
     LABO_PAGE_CONTROLS(LABO_PAGE_CONTROL_BIND)
@@ -305,7 +318,7 @@ void FrmLabo::buildPages() {
             f();
 }
 
-void FrmLabo::whenPagesBuilt(const QObject *context, std::function<void()> f) {
+void FrmLabo::whenPagesBuilt(const QObject *context, std::function<void()> f) const {
     if (pagesBuilt_)
         f();
     else

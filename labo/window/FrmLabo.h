@@ -88,10 +88,10 @@ public:
     platform::TabStrip *Ts = nullptr;
     std::array<platform::Frame *, 3> frame{};
 
-    // What the laboratory's pages hold is made when first reached: a page
-    // shown, one of its controls asked for. Until then the window has only
-    // what a start needs. The pages' controls keep their design names, as
-    // functions.
+    // What the pages hold is made when first reached: a page shown, one of
+    // its controls asked for. Until then the window has only what a start
+    // needs (of the agenda, its month and year). The pages' controls keep
+    // their design names, as functions.
 #define LABO_PAGE_CONTROLS(X)                                                                                  \
     /* Page 1, the laboratory card. */                                                                         \
     X(platform::Label, LblLabo) X(platform::Label, LblVM) X(platform::Label, LblNom) X(platform::Label, LblTel)  \
@@ -129,7 +129,7 @@ public:
     // when they are made, after what was given before it, unless `context`
     // is gone by then. Wiring of those controls goes through here, so that a
     // start does not make them.
-    void whenPagesBuilt(const QObject *context, std::function<void()> f);
+    void whenPagesBuilt(const QObject *context, std::function<void()> f) const;
 
     // The five data controls, on "Labo.mdb" of the database folder. They share
     // one connection: one program, one thread, and results read whole.
@@ -264,7 +264,7 @@ private:
     std::vector<bool> pageRow_;
     PageControls pageControls_;
     bool pagesBuilt_ = false;
-    std::vector<std::pair<QPointer<const QObject>, std::function<void()>>> whenPagesBuilt_;
+    mutable std::vector<std::pair<QPointer<const QObject>, std::function<void()>>> whenPagesBuilt_;
 };
 
 // The screen a window is on, in twips, with its twips per pixel.

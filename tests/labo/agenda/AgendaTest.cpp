@@ -19,6 +19,10 @@ namespace {
 struct Agenda : MainWindow {
     void SetUp() override {
         MainWindow::SetUp();
+        fill();
+        openAgenda();
+    }
+    void fill() {
         db = doctorsMarch(dirs.paths.databaseDir, *w->settings);
         db.close();
         state.CheminBase = dirs.paths.databaseDir;
@@ -29,7 +33,6 @@ struct Agenda : MainWindow {
             w->CboAn()->addItem(QString::fromLatin1(a));
         w->LstM->addItem(Martin);
         w->LstM->addItem(QStringLiteral("DR DUPONT"));
-        openAgenda();
     }
     // The doctor selection redraws the agenda.
     void pickDoctor(const QString &nom) {
@@ -55,7 +58,33 @@ struct Agenda : MainWindow {
     common::db::Database db;
 };
 
+// As at start: the agenda's page not made yet.
+struct AgendaNotShown : Agenda {
+    void SetUp() override {
+        MainWindow::SetUp();
+        fill();
+    }
+};
+
 } // namespace
+
+// A month chosen before the grid is made is drawn, its date mask set and its
+// days clickable once the page first shows.
+TEST_F(AgendaNotShown, TheMonthChosenBeforeThePageIsMadeShowsWithIt) {
+    // As at a start without a start-up doctor.
+    w->CboAn()->setListIndex(0);
+    w->CboMois()->setListIndex(2);
+    EXPECT_EQ(state.JoursFeries.size(), 13) << "what the bookings check is read at once";
+    ASSERT_FALSE(w->pagesBuilt());
+    openAgenda();
+    ASSERT_TRUE(w->pagesBuilt());
+    EXPECT_EQ(cell(0, 0), QStringLiteral("lundi"));
+    EXPECT_EQ(cell(30, 1), QStringLiteral("31"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("0    labo(s)"));
+    EXPECT_EQ(w->MEB()->mask(), QStringLiteral("##/03/2004"));
+    clickRow(4);
+    EXPECT_EQ(fake.prompts.texts(), QStringList{"Pas de visiteur médical attendu le 05/03/2004"});
+}
 
 TEST_F(Agenda, ListsRedrawTheMonthAndRebuildTheDateMask) {
     march2004();

@@ -125,6 +125,19 @@ TEST_F(Window, PagesMadeLateMatchPagesMadeWithTheWindow) {
         if (c.name != QLatin1String("frame(0)"))
             EXPECT_EQ(made->isHidden(), expected->isHidden()) << c.name.toStdString();
     }
+    // Inside a container, one over another in the design's order, the last
+    // on top, though some were made with the window and some later.
+    QMap<QString, QStringList> designed;
+    for (const design::Control &c : design::mainWindow())
+        if (c.parent != design::Window)
+            designed[c.parent] << c.name;
+    for (auto it = designed.cbegin(); it != designed.cend(); ++it) {
+        QStringList stacked;
+        for (const QObject *o : w->control(it.key())->children())
+            if (it.value().contains(o->objectName()))
+                stacked << o->objectName();
+        EXPECT_EQ(stacked.join(u' ').toStdString(), it.value().join(u' ').toStdString()) << it.key().toStdString();
+    }
 }
 
 // What waits for the pages runs when they are made, in the order given,
