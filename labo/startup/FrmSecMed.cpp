@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include "platform/PictureButton.h"
+#include "platform/VbLook.h"
 #include <QRadioButton>
 #include <QScreen>
 
@@ -34,9 +35,7 @@ FrmSecMed::FrmSecMed(ModuleState &state, const common::Paths &paths, platform::P
     pal.setColor(QPalette::Window, QColor(255, 255, 128));
     Label1->setPalette(pal);
 
-    QFont bold(QStringLiteral("MS Sans Serif"));
-    bold.setPointSizeF(9.75);
-    bold.setBold(true);
+    const QFont bold = platform::vbFont(QStringLiteral("MS Sans Serif"), 9.75, true);
     OptS = new QRadioButton(QStringLiteral("Secrétaire"), this);
     OptS->setObjectName(QStringLiteral("OptS"));
     OptS->setGeometry(tw(1440, 720, 1455, 255));

@@ -1,6 +1,7 @@
 #include "labo/window/MainMenu.h"
 
 #include "common/Paths.h"
+#include "platform/VbLook.h"
 
 #include <QDir>
 #include <QIconEngine>
@@ -65,8 +66,9 @@ void applyLook(platform::MenuBar &bar) {
         pal.setColor(role, Qt::white);
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         pal.setColor(QPalette::Disabled, role, QColor(192, 192, 192));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
+    // The family the window's own controls are given for it: no font of
+    // its own to look up and load.
+    const QFont font = platform::vbFont(QStringLiteral("MS Sans Serif"), 8.25);
     // Menus are windows of their own: palette and font do not reach them from the bar.
     bar.widget()->setPalette(pal);
     bar.widget()->setFont(font);

@@ -1,4 +1,5 @@
 #include "labo/window/MainMenu.h"
+#include "platform/VbLook.h"
 #include "tests/support/TestDirs.h"
 
 #include <QAction>
@@ -100,6 +101,12 @@ TEST(FaitMenu, BuildsTheBarOfTheTableWithItsIcons) {
     EXPECT_EQ(bar.submenu(34)->actions(),
               itemsOf(bar, {35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49}));
     EXPECT_EQ(bar.submenu(54)->actions(), itemsOf(bar, {55, 56, 57, 58, 59}));
+    // The menus in the font the window's own controls have for the design's.
+    for (int pos = 1; pos <= bar.count(); ++pos)
+        if (const QMenu *m = bar.submenu(pos)) {
+            EXPECT_EQ(m->font().family(), platform::fontFamily(QStringLiteral("MS Sans Serif"))) << pos;
+            EXPECT_EQ(m->font().pointSizeF(), 8.25) << pos;
+        }
 }
 
 TEST(FaitMenu, MissingOrBrokenIconsLeaveTheItemWithoutPicture) {
