@@ -6,6 +6,7 @@
 // the monotonic clock ("painted_ns=<n>") and its peak memory so far
 // ("peak_kb=<n>").
 #include "labo/app/Controllers.h"
+#include "labo/agenda/AppointmentsController.h"
 #include "labo/startup/Startup.h"
 #include "labo/core/startup/EarlyRead.h"
 #include "alerte/FrmAlerte.h"
@@ -89,6 +90,9 @@ int main(int argc, char *argv[]) {
         platform::InstanceLock lock(paths.programDir, QStringLiteral("Labo"));
         labo::Startup d(w, lock);
         d.earlyRead = &*early;
+        d.takeReadLists = [&controllers](labo::appointments::DoctorLists l) {
+            controllers.appointments().takeReadLists(std::move(l));
+        };
         if (d.Form_Load() != labo::Startup::Issue::Run)
             return 1;
         alerte::whenPainted(w.surface(), shown);

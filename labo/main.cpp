@@ -1,5 +1,6 @@
 // Labo: the main program.
 #include "labo/app/Controllers.h"
+#include "labo/agenda/AppointmentsController.h"
 #include "labo/options/ExitController.h"
 #include "labo/studies/StudiesController.h"
 #include "labo/startup/ActivationFilter.h"
@@ -37,6 +38,9 @@ int main(int argc, char **argv) {
     labo::Startup demarrage(w, lock);
     demarrage.showStudies = [&controllers] { controllers.studies().showAlert(); };
     demarrage.earlyRead = &early;
+    demarrage.takeReadLists = [&controllers](labo::appointments::DoctorLists l) {
+        controllers.appointments().takeReadLists(std::move(l));
+    };
     if (demarrage.Form_Load() != labo::Startup::Issue::Run)
         return 0;
     labo::ActivationFilter activation(demarrage);

@@ -201,7 +201,12 @@ void AppointmentsController::Affiche_RV_Jour_et_Historique() {
     const std::optional<appointments::Booking> added = std::exchange(added_, std::nullopt);
     if (added && listsShow(medecin, today) && addToLists(*added, today))
         return;
-    const Read<appointments::TodayAndHistory> l = appointments::todayAndHistory(w_.base, medecin, today);
+    Read<appointments::TodayAndHistory> l;
+    if (auto read = std::exchange(readLists_, std::nullopt);
+        read && read->doctor == medecin && read->today == today && read->stamp == w_.base.changeStamp())
+        l.value = std::move(read->lists);
+    else
+        l = appointments::todayAndHistory(w_.base, medecin, today);
     fill(w_.LstJour, l.value.today);
     w_.LstH->setLines(l.value.history);
     listed_.reset();
@@ -213,6 +218,8 @@ void AppointmentsController::Affiche_RV_Jour_et_Historique() {
     }
     listed_ = Listed{medecin, today, w_.base.changeStamp(), w_.LstH->count()};
 }
+
+void AppointmentsController::takeReadLists(appointments::DoctorLists lists) { readLists_ = std::move(lists); }
 
 bool AppointmentsController::listsShow(const QString &medecin, const QDate &today) const {
     return listed_ && listed_->doctor == medecin && listed_->today == today &&

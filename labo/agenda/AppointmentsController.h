@@ -29,6 +29,10 @@ public:
     // The lists.
     void Affiche_Dates_RV();
     void Affiche_RV_Jour_et_Historique();
+    // Lists read before (at start, on another thread): shown in place of a
+    // reading by the next refresh of the lists, when it is for that doctor
+    // and day and the file has not changed since.
+    void takeReadLists(appointments::DoctorLists lists);
     // False when the year's appointments could not be read (said to the user).
     bool CompteRV_annuel();
     void LstH_Click();
@@ -65,6 +69,7 @@ private:
     };
     std::optional<Listed> listed_;
     std::optional<appointments::Booking> added_; // booked since, lists not yet told
+    std::optional<appointments::DoctorLists> readLists_;
 };
 
 } // namespace labo

@@ -157,6 +157,8 @@ Startup::Issue Startup::sequence() {
     const QString fichier = w_.paths.databaseFile(Base);
     std::optional<EarlyRead::Read> early = earlyRead ? earlyRead->take(fichier) : std::nullopt;
     require(early ? w_.openData(std::move(early->db)) : w_.openData(fichier));
+    if (early && early->startupDoctor && takeReadLists)
+        takeReadLists(std::move(*early->startupDoctor));
     require(QDir(m.CheminBase).exists(Photos) || QDir(m.CheminBase).mkdir(Photos));
     // What the open found in the file (keys its rows repeat, objects not
     // ours) is said once, and the program goes on.

@@ -3,6 +3,7 @@
 // first shows, in order, and what it does each time it becomes active.
 #include "platform/InstanceLock.h"
 #include "labo/window/Scaling.h"
+#include "labo/core/agenda/AppointmentsModel.h"
 
 #include <QString>
 #include <functional>
@@ -34,6 +35,9 @@ public:
     // Shows the studies window as the start-up alert, modal; set once the
     // studies window exists.
     std::function<void()> showStudies;
+    // Hands the start-up doctor's lists, read early, to whoever shows them;
+    // none: they are read again.
+    std::function<void(appointments::DoctorLists)> takeReadLists;
     // The database's first reads, begun as the program started; none: the
     // start-up reads all itself.
     EarlyRead *earlyRead = nullptr;

@@ -71,6 +71,14 @@ struct TodayAndHistory {
 // None before the database opens.
 Read<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QString &medecin,
                                       const QDate &aujourdhui);
+// A doctor's two lists as read on a day, with the file's state then: what the
+// start reads early for its start-up doctor.
+struct DoctorLists {
+    QString doctor;
+    QDate today;
+    common::db::ChangeStamp stamp;
+    TodayAndHistory lists;
+};
 // Today's lines alone, in the same order.
 Read<QStringList> todayList(const common::db::Database &base, const QString &medecin, const QDate &aujourdhui);
 // The history's line of an appointment, and where it goes among `count`

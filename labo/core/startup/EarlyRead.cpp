@@ -5,6 +5,8 @@
 #include "labo/core/handover/HandoverFolder.h"
 #include "labo/core/laboratories/Laboratories.h"
 
+#include "platform/FrenchOrder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +14,8 @@
 
 namespace labo {
 
-EarlyRead::EarlyRead(const QString &programDir) : worker_([this, programDir] { read(programDir); }) {}
+EarlyRead::EarlyRead(const QString &programDir, const QDate &today)
+    : worker_([this, programDir, today] { read(programDir, today); }) {}
 
 EarlyRead::~EarlyRead() {
     finish();
@@ -27,7 +30,26 @@ std::optional<EarlyRead::Identity> EarlyRead::identityOf(const QString &file) {
     return Identity{s.st_dev, s.st_ino, s.st_size, s.st_mtim.tv_sec * 1000000000LL + s.st_mtim.tv_nsec};
 }
 
-void EarlyRead::read(const QString &programDir) {
+namespace {
+// The doctor the start-up selects: the place "Vs.ini" gives in the doctors'
+// list, which shows them in capitals and in French order. Empty for none.
+QString startupDoctor(const common::Paths &paths) {
+    common::VsIni vs;
+    if (common::readVsIni(paths.programFile(common::files::Vs), vs) != common::ReadStatus::Ok ||
+        vs.MedecinLancement < 0)
+        return {};
+    const auto noms = common::readMedecins(paths.databaseFile(common::files::Medecin));
+    if (!noms)
+        return {};
+    QStringList medecins;
+    for (const QString &n : *noms)
+        medecins << n.toUpper();
+    medecins = platform::sortedNames(medecins);
+    return vs.MedecinLancement < medecins.size() ? medecins[vs.MedecinLancement] : QString();
+}
+} // namespace
+
+void EarlyRead::read(const QString &programDir, const QDate &today) {
     common::Paths paths;
     paths.programDir = programDir;
     // Only a folder at rest: an update running, pending or interrupted is
@@ -47,15 +69,35 @@ void EarlyRead::read(const QString &programDir) {
     // The file as it is once open (the open may give it its keys): a change
     // from then on, during the reads or after, and the reads are not taken.
     const auto identity = identityOf(file);
+    const common::db::ChangeStamp before = opened.db.changeStamp();
+    // The start-up doctor's lists beside the names, on a connection of their
+    // own: the longer read of the two.
+    std::optional<appointments::DoctorLists> doctor;
+    std::thread lists([&] {
+        const QString medecin = startupDoctor(paths);
+        if (medecin.isEmpty())
+            return;
+        common::db::OpenOptions readOnly;
+        readOnly.readOnly = true;
+        auto own = common::db::Database::open(file, readOnly);
+        if (!own)
+            return;
+        if (auto l = appointments::todayAndHistory(own.db, medecin, today); l.ok())
+            doctor = appointments::DoctorLists{medecin, today, before, std::move(l.value)};
+        own.db.close();
+    });
     auto names = laboratories::orderedNames(opened.db);
-    if (!names || !identity || identityOf(file) != identity) {
+    lists.join();
+    // Nothing written meanwhile, by any connection: both reads saw the file
+    // as it was at `before`.
+    if (!names || !identity || identityOf(file) != identity || opened.db.changeStamp() != before) {
         opened.db.close();
         return;
     }
     file_ = file;
     identity_ = *identity;
-    stamp_ = opened.db.changeStamp();
-    read_ = Read{opened.db, std::move(*names)};
+    stamp_ = before;
+    read_ = Read{opened.db, std::move(*names), std::move(doctor)};
 }
 
 void EarlyRead::finish() {

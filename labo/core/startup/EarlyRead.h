@@ -1,11 +1,13 @@
 #pragma once
 // The start's first reads of the database, begun on another thread as soon
 // as the program starts, while the window is made: the database named by
-// "CheminBase.cfg" opened, its laboratories' names read in order; only in a
-// program folder at rest (no update running, pending or interrupted). The
-// start-up takes them when it opens that same file, unchanged since;
-// otherwise it reads as it always does.
+// "CheminBase.cfg" opened, its laboratories' names read in order, and the
+// start-up doctor's appointments of today and before; only in a program
+// folder at rest (no update running, pending or interrupted). The start-up
+// takes them when it opens that same file, unchanged since; otherwise it
+// reads as it always does.
 #include "common/db/Database.h"
+#include "labo/core/agenda/AppointmentsModel.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,9 +22,12 @@ public:
     struct Read {
         common::db::Database db;
         QStringList laboratories; // in French order
+        // The doctor "Vs.ini" names to start with, when there is one.
+        std::optional<appointments::DoctorLists> startupDoctor;
     };
 
-    explicit EarlyRead(const QString &programDir);
+    // `today`: the day the start-up doctor's lists are read for.
+    explicit EarlyRead(const QString &programDir, const QDate &today = QDate::currentDate());
     ~EarlyRead();
     EarlyRead(const EarlyRead &) = delete;
     EarlyRead &operator=(const EarlyRead &) = delete;
@@ -43,7 +48,7 @@ private:
         bool operator==(const Identity &) const = default;
     };
     static std::optional<Identity> identityOf(const QString &file);
-    void read(const QString &programDir);
+    void read(const QString &programDir, const QDate &today);
 
     QString file_;
     std::optional<Read> read_;

@@ -366,6 +366,44 @@ TEST_F(Appointments, ABookingAddsItsLineToTheListsUnlessTheFileChangedMeanwhile)
     EXPECT_EQ(reread.count(), 1);
 }
 
+// Lists read before (at start, on another thread) are shown in place of a
+// reading when they are the doctor's, of today, on the file as it still is;
+// once.
+TEST_F(Appointments, ListsReadBeforeAreShownOnlyWhileTheyHold) {
+    rv(LaboA, QStringLiteral("02/01/2004"));
+    const QDate today = fake.clock.today();
+    const auto readBefore = [&](const QString &doctor, const QDate &day) {
+        appointments::DoctorLists l{doctor, day, w->base.changeStamp(), {}};
+        l.lists.today = QStringList{QStringLiteral("LU AVANT")};
+        return l;
+    };
+    struct Case {
+        const char *what;
+        QString doctor;
+        QDate day;
+        bool fileChanged;
+        bool shown;
+    } cases[] = {
+        {"the doctor's, today, file unchanged", Medecin, today, false, true},
+        {"another doctor's", QStringLiteral("MARTIN"), today, false, false},
+        {"of another day", Medecin, today.addDays(-1), false, false},
+        {"the file changed since", Medecin, today, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto &controller = *w->findChild<AppointmentsController *>();
+        controller.takeReadLists(readBefore(c.doctor, c.day));
+        if (c.fileChanged)
+            rv(LaboB, QStringLiteral("01/02/2004"));
+        w->Affiche_RV_Jour_et_Historique();
+        EXPECT_EQ(lignes(w->LstJour), c.shown ? QStringList{"LU AVANT"} : QStringList{});
+        EXPECT_EQ(w->LstH->count(), c.shown ? 0 : int(visites(LaboA) + visites(LaboB)));
+        w->Affiche_RV_Jour_et_Historique(); // taken once: the file's next time
+        EXPECT_EQ(lignes(w->LstJour), QStringList{});
+        EXPECT_EQ(w->LstH->count(), int(visites(LaboA) + visites(LaboB)));
+    }
+}
+
 TEST_F(Appointments, InterruptedCancelLeavesBothTablesUnchanged) {
     rv(LaboA, QStringLiteral("14/03/2004"));
     w->Affiche_Dates_RV();

@@ -1,4 +1,5 @@
 #include "labo/app/Controllers.h"
+#include "labo/agenda/AppointmentsController.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
 #include "labo/startup/ActivationFilter.h"
@@ -109,6 +110,9 @@ struct StartupTest : ::testing::Test {
         lock = std::make_unique<platform::InstanceLock>(dirs.paths.programDir, ProgLabo);
         labo::Startup d(*w, *lock, TestScreen);
         d.earlyRead = early;
+        d.takeReadLists = [this](labo::appointments::DoctorLists l) {
+            controllers->appointments().takeReadLists(std::move(l));
+        };
         return d.Form_Load();
     }
 };
@@ -201,6 +205,46 @@ TEST_F(StartupTest, TheEarlyReadIsTakenOnlyFromTheSameUnchangedFile) {
         ASSERT_EQ(start(&early), Issue::Run);
         EXPECT_EQ(laboratories(), QStringList({"Omega"}));
     }
+}
+
+// The start-up doctor's lists are read early too, and the start shows them
+// as it would have read them.
+TEST_F(StartupTest, TheStartupDoctorsListsAreReadEarly) {
+    const QDate today = fake.clock.today();
+    {
+        auto db = common::db::Database::open(base()).db;
+        for (const auto &[day, labo] : {std::pair{today, "ZENITH"}, std::pair{today.addDays(-3), "biolab"}})
+            ASSERT_TRUE(db.insert(common::db::Table::Visite,
+                                  {{"Medecin", QStringLiteral("MARTIN")}, {"Labo", QString::fromLatin1(labo)},
+                                   {"Jour", day.toString(u"dd")}, {"Mois", day.toString(u"MM")},
+                                   {"An", day.toString(u"yyyy")}}));
+        db.close();
+    }
+    common::VsIni vs;
+    vs.MedecinLancement = 1; // DUPONT, MARTIN
+    common::writeVsIni(dirs.program(Vs), vs);
+    const auto lines = [](const platform::ListBox *l) {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->itemText(i);
+        return out;
+    };
+    {
+        labo::EarlyRead early(dirs.paths.programDir, today);
+        const auto read = early.take(base());
+        ASSERT_TRUE(read && read->startupDoctor);
+        EXPECT_EQ(read->startupDoctor->doctor, QStringLiteral("MARTIN"));
+        EXPECT_EQ(read->startupDoctor->lists.today, QStringList{"ZENITH"});
+        EXPECT_EQ(read->startupDoctor->lists.history->count(), 1);
+    }
+    ASSERT_EQ(start(), Issue::Run);
+    const QStringList todayRead = lines(w->LstJour), historyRead = lines(w->LstH);
+    EXPECT_EQ(historyRead.size(), 1);
+    labo::EarlyRead early(dirs.paths.programDir, today);
+    ASSERT_EQ(start(&early), Issue::Run);
+    EXPECT_EQ(w->LstM->text(), QStringLiteral("MARTIN"));
+    EXPECT_EQ(lines(w->LstJour), todayRead);
+    EXPECT_EQ(lines(w->LstH), historyRead);
 }
 
 TEST_F(StartupTest, EmptyLaboTableKeepsTheDesignLabel) {
