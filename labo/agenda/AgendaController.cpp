@@ -25,8 +25,7 @@ AgendaController::AgendaController(FrmLabo &w) : QObject(&w), w_(w) {
     connect(w.CboAn(), &platform::ComboList::click, this, [this] { CboAn_Click(); });
     w.whenPagesBuilt(this, [this] {
         connect(w_.FG(), &QTableWidget::cellClicked, this, [this] { FG_Click(); });
-        if (std::exchange(drawPending_, false))
-            draw();
+        draw(); // the month computed before, if any
         if (std::exchange(maskPending_, false))
             applyDateMask();
     });
@@ -57,11 +56,9 @@ void AgendaController::Affiche_Agenda() {
 }
 
 void AgendaController::draw() {
-    // A start does not make the grid: the month is drawn when it is shown.
-    if (!w_.pagesBuilt()) {
-        drawPending_ = true;
+    // A start does not make the grid: the month is drawn when it is made.
+    if (!w_.pagesBuilt())
         return;
-    }
     platform::Grid &g = *w_.FG();
     // The month appears at once; painting comes back whatever happens.
     g.setUpdatesEnabled(false);

@@ -34,8 +34,8 @@ private:
 
     FrmLabo &w_;
     agenda::Agenda agenda_;
-    // Asked for before the agenda's page was made: done when it is.
-    bool drawPending_ = false, maskPending_ = false;
+    // Asked for before the agenda's page was made: set when it is.
+    bool maskPending_ = false;
 };
 
 } // namespace labo

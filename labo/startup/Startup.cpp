@@ -3,6 +3,7 @@
 #include "labo/core/startup/DateStyleCheck.h"
 #include "labo/core/startup/EarlyRead.h"
 #include "labo/core/DbFailure.h"
+#include "labo/core/doctors/Doctors.h"
 #include "labo/core/laboratories/Laboratories.h"
 
 #include "labo/colours/StoredColours.h"
@@ -270,10 +271,7 @@ bool Startup::loadDoctors() {
     }
     const auto noms = common::readMedecins(f);
     requireRead(noms.has_value(), f);
-    QStringList medecins;
-    for (const QString &n : *noms)
-        medecins << n.toUpper();
-    w_.LstM->addItems(medecins);
+    w_.LstM->addItems(doctors::listedNames(*noms));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/TextFile.h"
 #include "labo/core/NameRules.h"
+#include "platform/FrenchOrder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,13 @@ namespace labo::doctors {
 
 using common::db::RecordSource;
 using common::db::Table;
+
+QStringList listedNames(const QStringList &noms) {
+    QStringList medecins;
+    for (const QString &n : noms)
+        medecins << n.toUpper();
+    return platform::sortedNames(medecins);
+}
 
 namespace {
 

@@ -12,6 +12,10 @@
 
 namespace labo::doctors {
 
+// The doctors list as the window shows it: the names of the doctors file in
+// capitals, in French order.
+QStringList listedNames(const QStringList &noms);
+
 // Why a name cannot be given to a new doctor, in the program's words; empty
 // when it can. A doctor's name goes into file names and settings keys, and
 // a name already listed would double him and his visiting rights.

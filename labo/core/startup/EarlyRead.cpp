@@ -2,10 +2,9 @@
 
 #include "common/Paths.h"
 #include "common/SettingsFiles.h"
+#include "labo/core/doctors/Doctors.h"
 #include "labo/core/handover/HandoverFolder.h"
 #include "labo/core/laboratories/Laboratories.h"
-
-#include "platform/FrenchOrder.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +31,7 @@ std::optional<EarlyRead::Identity> EarlyRead::identityOf(const QString &file) {
 
 namespace {
 // The doctor the start-up selects: the place "Vs.ini" gives in the doctors'
-// list, which shows them in capitals and in French order. Empty for none.
+// list. Empty for none.
 QString startupDoctor(const common::Paths &paths) {
     common::VsIni vs;
     if (common::readVsIni(paths.programFile(common::files::Vs), vs) != common::ReadStatus::Ok ||
@@ -41,10 +40,7 @@ QString startupDoctor(const common::Paths &paths) {
     const auto noms = common::readMedecins(paths.databaseFile(common::files::Medecin));
     if (!noms)
         return {};
-    QStringList medecins;
-    for (const QString &n : *noms)
-        medecins << n.toUpper();
-    medecins = platform::sortedNames(medecins);
+    const QStringList medecins = doctors::listedNames(*noms);
     return vs.MedecinLancement < medecins.size() ? medecins[vs.MedecinLancement] : QString();
 }
 } // namespace
