@@ -188,6 +188,13 @@ void fill(platform::ListBox *liste, const QStringList &lignes) { liste->setItems
 } // namespace
 
 void AppointmentsController::Affiche_Dates_RV() {
+    // The pair's dates are read when their page is made: they are shown
+    // nowhere else.
+    static const char datesOnPage = 0;
+    if (!w_.pagesBuilt()) {
+        w_.whenPagesBuilt(this, &datesOnPage, [this] { Affiche_Dates_RV(); });
+        return;
+    }
     const appointments::Pair p = paire();
     const Read<QStringList> dates = appointments::appointmentDates(w_.Data2, p);
     fill(w_.LstRV(), dates.value);

@@ -24,6 +24,12 @@ using common::files::DocAlerte;
 using common::files::Medecin;
 using common::files::Vs;
 
+namespace {
+// What a selection shows on the pages, shown when they are made if they are
+// not yet: a start with its doctor does not make them.
+const char DoctorOnPages = 0, ButtonsOnPages = 0;
+} // namespace
+
 DoctorsController::DoctorsController(FrmLabo &w, TabPagesController &onglets)
     : QObject(&w), w_(w), tabPages_(onglets) {
     connect(w.LstM, &platform::ListBox::click, this, [this] { LstM_Click(); });
@@ -84,7 +90,7 @@ void DoctorsController::selection(const QString &medecin) {
 
     if (w_.LstM->listIndex() >= 0) {
         w_.LblMed->setText(medecin);
-        w_.LblMedRV()->setText(medecin);
+        w_.whenPagesBuilt(this, &DoctorOnPages, [this, medecin] { w_.LblMedRV()->setText(medecin); });
         // The warning reads the pair's own row: Data3 may still hold the row
         // of another pair (no laboratory selected), or none at all.
         bool passageLoaded = false;
@@ -111,11 +117,13 @@ void DoctorsController::selection(const QString &medecin) {
     }
     // The products-presented panel closes without storing anything, and
     // gives back the buttons it hid.
-    if (platform::visible(w_.FramePP())) {
+    if (w_.pagesBuilt() && platform::visible(w_.FramePP())) {
         tabPages_.hidePresentedProductsPanel();
     } else {
-        w_.CmdHelp()->show();
-        w_.CboMed()->show();
+        w_.whenPagesBuilt(this, &ButtonsOnPages, [this] {
+            w_.CmdHelp()->show();
+            w_.CboMed()->show();
+        });
     }
 }
 

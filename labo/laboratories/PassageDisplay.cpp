@@ -37,11 +37,18 @@ void warnMissedAppointment(FrmLabo &w, const QString &labo) {
         captionWithDate(w, date);
 }
 
-void captionWithoutDate(FrmLabo &w) { w.ChkAbs()->setText(missedCaption()); }
+namespace {
+const char MissedCaption = 0;
 
-void captionWithDate(FrmLabo &w, const QString &date) {
-    w.ChkAbs()->setText(missedCaption(date));
+// Shown when the pages are made, if they are not yet.
+void showMissedCaption(FrmLabo &w, const QString &caption) {
+    w.whenPagesBuilt(&w, &MissedCaption, [&w, caption] { w.ChkAbs()->setText(caption); });
 }
+} // namespace
+
+void captionWithoutDate(FrmLabo &w) { showMissedCaption(w, missedCaption()); }
+
+void captionWithDate(FrmLabo &w, const QString &date) { showMissedCaption(w, missedCaption(date)); }
 
 void refreshAfterDeletion(FrmLabo &w) {
     w.Affiche_RV_Jour_et_Historique();

@@ -128,6 +128,8 @@ QWidget *make(const design::Control &c, QWidget *parent) {
     case Kind::Grid: return new Grid(31, 5, parent);
     case Kind::TabStrip: {
         auto *t = new TabStrip(parent);
+        // Its own font before its tabs: they are measured as they are added.
+        t->setFont(designFont(c.font));
         for (const QString &tab : c.caption.split(u'\n'))
             t->addTab(tab);
         return t;
@@ -313,16 +315,27 @@ void FrmLabo::buildPages() {
             place(i);
     applyGrid();
     Form_Resize();
-    for (const auto &[context, f] : std::exchange(whenPagesBuilt_, {}))
-        if (context)
-            f();
+    for (const PagesBuiltCall &call : std::exchange(whenPagesBuilt_, {}))
+        if (call.context)
+            call.f();
 }
 
 void FrmLabo::whenPagesBuilt(const QObject *context, std::function<void()> f) const {
-    if (pagesBuilt_)
+    whenPagesBuilt(context, nullptr, std::move(f));
+}
+
+void FrmLabo::whenPagesBuilt(const QObject *context, const void *key, std::function<void()> f) const {
+    if (pagesBuilt_) {
         f();
-    else
-        whenPagesBuilt_.emplace_back(context, std::move(f));
+        return;
+    }
+    if (key)
+        for (PagesBuiltCall &call : whenPagesBuilt_)
+            if (call.key == key && call.context == context) {
+                call.f = std::move(f);
+                return;
+            }
+    whenPagesBuilt_.push_back({context, key, std::move(f)});
 }
 
 QWidget *FrmLabo::control(const QString &name) const {

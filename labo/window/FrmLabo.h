@@ -130,6 +130,10 @@ public:
     // is gone by then. Wiring of those controls goes through here, so that a
     // start does not make them.
     void whenPagesBuilt(const QObject *context, std::function<void()> f) const;
+    // The same for what shows a state on the pages: a later call with the
+    // same `key` replaces the one still waiting, so that only the last state
+    // is shown, once.
+    void whenPagesBuilt(const QObject *context, const void *key, std::function<void()> f) const;
 
     // The five data controls, on "Labo.mdb" of the database folder. They share
     // one connection: one program, one thread, and results read whole.
@@ -264,7 +268,12 @@ private:
     std::vector<bool> pageRow_;
     PageControls pageControls_;
     bool pagesBuilt_ = false;
-    mutable std::vector<std::pair<QPointer<const QObject>, std::function<void()>>> whenPagesBuilt_;
+    struct PagesBuiltCall {
+        QPointer<const QObject> context;
+        const void *key;
+        std::function<void()> f;
+    };
+    mutable std::vector<PagesBuiltCall> whenPagesBuilt_;
 };
 
 // The screen a window is on, in twips, with its twips per pixel.

@@ -5,6 +5,7 @@
 #include "labo/startup/ActivationFilter.h"
 #include "labo/startup/Startup.h"
 #include "labo/core/startup/EarlyRead.h"
+#include "labo/core/CurrentPassage.h"
 #include "platform/fake/FakeServices.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/startup/FrmSecMed.h"
@@ -245,6 +246,30 @@ TEST_F(StartupTest, TheStartupDoctorsListsAreReadEarly) {
     EXPECT_EQ(w->LstM->text(), QStringLiteral("MARTIN"));
     EXPECT_EQ(lines(w->LstJour), todayRead);
     EXPECT_EQ(lines(w->LstH), historyRead);
+}
+
+// The start-up doctor's selection makes none of the laboratory's pages: what
+// it shows there appears when they are made, the last selection's only.
+TEST_F(StartupTest, TheStartupDoctorShowsOnThePagesWhenTheyAreMade) {
+    common::VsIni vs;
+    vs.MedecinLancement = 1; // DUPONT, MARTIN
+    common::writeVsIni(dirs.program(Vs), vs);
+    ASSERT_EQ(start(), Issue::Run);
+    ASSERT_EQ(w->LstM->text(), QStringLiteral("MARTIN"));
+    EXPECT_FALSE(w->pagesBuilt());
+    w->LstM->setListIndex(0);
+    ASSERT_EQ(w->LstM->text(), QStringLiteral("DUPONT"));
+    EXPECT_FALSE(w->pagesBuilt());
+
+    EXPECT_EQ(w->LblMedRV()->text(), QStringLiteral("DUPONT"));
+    EXPECT_EQ(w->ChkAbs()->text(), labo::passage::missedCaption());
+    EXPECT_EQ(w->LstRV()->count(), 0);
+    EXPECT_FALSE(w->CmdHelp()->isHidden());
+    EXPECT_FALSE(w->CboMed()->isHidden());
+    // Made, the pages follow at once.
+    w->LstM->setListIndex(1);
+    EXPECT_EQ(w->LblMedRV()->text(), QStringLiteral("MARTIN"));
+    EXPECT_TRUE(fake.prompts.shown.empty()) << fake.prompts.texts().join('|').toStdString();
 }
 
 TEST_F(StartupTest, EmptyLaboTableKeepsTheDesignLabel) {
