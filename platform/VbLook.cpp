@@ -30,23 +30,40 @@ QColor systemColour(SystemColour which) {
     return p.color(QPalette::Button);
 }
 
+namespace {
+struct Mapped {
+    const char16_t *design;
+    const char *installed;
+    QFont::StyleHint kind;
+};
+// Each face named, not a generic alias: an alias is resolved through the font
+// configuration at every size and weight first used, at start among others.
+// The kind finds a like face where the named one is not installed.
+constexpr Mapped Families[] = {
+    {u"arial", "Liberation Sans", QFont::SansSerif},
+    {u"ms sans serif", "DejaVu Sans", QFont::SansSerif},
+    {u"times new roman", "Liberation Serif", QFont::Serif},
+    {u"courier new", "Liberation Mono", QFont::TypeWriter},
+    {u"comic sans ms", "Comic Neue", QFont::Cursive},
+};
+
+const Mapped *mapped(const QString &family) {
+    for (const Mapped &m : Families)
+        if (family.compare(QStringView(m.design), Qt::CaseInsensitive) == 0)
+            return &m;
+    return nullptr;
+}
+} // namespace
+
 QString fontFamily(const QString &f) {
-    const QString k = f.toLower();
-    if (k == u"arial")
-        return QStringLiteral("Liberation Sans");
-    if (k == u"ms sans serif")
-        return QStringLiteral("Sans");
-    if (k == u"times new roman")
-        return QStringLiteral("Liberation Serif");
-    if (k == u"courier new")
-        return QStringLiteral("Liberation Mono");
-    if (k == u"comic sans ms")
-        return QStringLiteral("Comic Neue");
-    return f;
+    const Mapped *m = mapped(f);
+    return m ? QString::fromLatin1(m->installed) : f;
 }
 
 QFont vbFont(const QString &family, double points, bool bold, bool italic, bool underline) {
     QFont f(fontFamily(family));
+    if (const Mapped *m = mapped(family))
+        f.setStyleHint(m->kind);
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setItalic(italic);

@@ -5,7 +5,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 fonts-comic-neue xdg-utils
+  fonts-dejavu-core fonts-liberation2 fonts-comic-neue xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -409,7 +409,7 @@ TEST(VbLook, ColourNumbersFontsAndVisibility) {
     EXPECT_EQ(vbNumber(QColor(0, 64, 0)), 16384);
 
     EXPECT_EQ(fontFamily("Arial"), "Liberation Sans");
-    EXPECT_EQ(fontFamily("MS Sans Serif"), "Sans");
+    EXPECT_EQ(fontFamily("MS Sans Serif"), "DejaVu Sans");
     EXPECT_EQ(fontFamily("Times New Roman"), "Liberation Serif");
     EXPECT_EQ(fontFamily("Courier New"), "Liberation Mono");
     EXPECT_EQ(fontFamily("Comic Sans MS"), "Comic Neue");
