@@ -6,7 +6,8 @@
 //   the alert program, and the main program without a start-up doctor and
 //   with one, from their start to their painted window, with their peak
 //   memory, against a program that only shows a bare Qt window (maximised
-//   beside the main program).
+//   beside the main program); and that bare window showing one line of text
+//   against itself without it: what a window's first text costs.
 // Options before Google Benchmark's own:
 //   --database=<path>  the practice database (made when missing)
 //   --scale=<factor>   size of a database made here (1 = the full practice)
@@ -228,6 +229,20 @@ void BM_LaboAgainstBareWindow(benchmark::State &state) {
                             " yardstick: a bare window shown maximised; peaks in MB");
 }
 
+// What the first text of a window costs: the bare maximised window showing
+// one line, against the same window without it.
+void BM_TextAgainstBareWindow(benchmark::State &state) {
+    pairsMeasured(
+        state,
+        [](QString *error) {
+            return startToWindow({QStringLiteral("text")}, error, QStringLiteral("the window with text was not shown"));
+        },
+        [](QString *error) {
+            return startToWindow({QStringLiteral("maximised")}, error, QStringLiteral("the bare window was not shown"));
+        });
+    state.SetLabel("a bare window shown maximised with one line of text; yardstick: the same without it");
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -260,6 +275,8 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMillisecond)->Iterations(15);
     benchmark::RegisterBenchmark("BM_LaboAgainstBareWindow", BM_LaboAgainstBareWindow)
         ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+    benchmark::RegisterBenchmark("BM_TextAgainstBareWindow", BM_TextAgainstBareWindow)
+        ->Unit(benchmark::kMillisecond)->Iterations(15);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

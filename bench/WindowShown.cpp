@@ -1,6 +1,7 @@
 // The programs the start-to-window benchmark runs: the alert program (given
 // its program folder), the main program ("labo" and its program folder), or
-// a bare Qt window (nothing given, or "maximised"). Each exits with 7 once
+// a bare Qt window (nothing given, or "maximised"), or the same maximised
+// window showing one line of text ("text"). Each exits with 7 once
 // its window has painted, at once (what it would do after is not the
 // user's wait), having written on its standard output when it painted on
 // the monotonic clock ("painted_ns=<n>") and its peak memory so far
@@ -23,6 +24,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QLabel>
 #include <QScopeGuard>
 
 namespace {
@@ -41,7 +43,8 @@ long peakKb() {
 int main(int argc, char *argv[]) {
     // The programs warm up as their own main does; the bare window has
     // nothing to warm.
-    const bool bare = argc < 2 || QByteArray(argv[1]) == "maximised";
+    const bool text = argc > 1 && QByteArray(argv[1]) == "text";
+    const bool bare = argc < 2 || QByteArray(argv[1]) == "maximised" || text;
     std::optional<platform::WarmUp> warmUp;
     if (!bare)
         warmUp.emplace();
@@ -69,6 +72,10 @@ int main(int argc, char *argv[]) {
         // window's size, or maximised as the main window.
         QWidget bare;
         alerte::whenPainted(&bare, shown);
+        // Its text in the toolkit's own font: what any window with words pays
+        // at its start (the font configuration read, one face loaded).
+        if (text)
+            (new QLabel(QStringLiteral("Gestion de la visite médicale"), &bare))->move(20, 20);
         if (argc < 2) {
             bare.resize(466, 276);
             bare.show();

@@ -188,16 +188,11 @@ void fill(platform::ListBox *liste, const QStringList &lignes) { liste->setItems
 } // namespace
 
 void AppointmentsController::Affiche_Dates_RV() {
-    // The pair's dates are read when their page is made: they are shown
-    // nowhere else.
-    static const char datesOnPage = 0;
-    if (!w_.pagesBuilt()) {
-        w_.whenPagesBuilt(this, &datesOnPage, [this] { Affiche_Dates_RV(); });
-        return;
-    }
     const appointments::Pair p = paire();
     const Read<QStringList> dates = appointments::appointmentDates(w_.Data2, p);
-    fill(w_.LstRV(), dates.value);
+    // Listed when their page is made, if it is not yet.
+    static const char datesOnPage = 0;
+    w_.whenPagesBuilt(this, &datesOnPage, [this, lines = dates.value] { fill(w_.LstRV(), lines); });
     if (!dates.ok())
         report(appointments::pairUnread(p) + u'.', *dates.failure);
 }
