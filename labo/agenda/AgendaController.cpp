@@ -13,8 +13,6 @@
 
 #include <QScopeGuard>
 
-#include <utility>
-
 namespace labo {
 
 using platform::MsgKind;
@@ -26,8 +24,6 @@ AgendaController::AgendaController(FrmLabo &w) : QObject(&w), w_(w) {
     w.whenPagesBuilt(this, [this] {
         connect(w_.FG(), &QTableWidget::cellClicked, this, [this] { FG_Click(); });
         draw(); // the month computed before, if any
-        if (std::exchange(maskPending_, false))
-            applyDateMask();
     });
     w.menuCommands.on(u"keyMax", [this] { Max_VM_Jour(); });
 }
@@ -96,11 +92,10 @@ void AgendaController::draw() {
 }
 
 void AgendaController::applyDateMask() {
-    if (!w_.pagesBuilt()) {
-        maskPending_ = true;
-        return;
-    }
-    w_.MEB()->setMask(appointments::dateMask(w_.MoisMasque, w_.AnMasque));
+    // Set when the agenda's page is made, if it is not yet.
+    static const char maskOnPage = 0;
+    w_.whenPagesBuilt(this, &maskOnPage,
+                      [this] { w_.MEB()->setMask(appointments::dateMask(w_.MoisMasque, w_.AnMasque)); });
 }
 
 void AgendaController::endListClick() {

@@ -34,8 +34,6 @@ private:
 
     FrmLabo &w_;
     agenda::Agenda agenda_;
-    // Asked for before the agenda's page was made: set when it is.
-    bool maskPending_ = false;
 };
 
 } // namespace labo

@@ -34,8 +34,9 @@ void applyStoredColours(const FrmLabo &w) {
                         platform::vbColor(colours::textColour(w.state, t)));
         };
         // The agenda's grid is made when its page first shows.
-        if (t == Target::Agenda && !w.pagesBuilt())
-            w.whenPagesBuilt(&w, apply);
+        static const char agendaColours = 0;
+        if (t == Target::Agenda)
+            w.whenPagesBuilt(&w, &agendaColours, apply);
         else
             apply();
     }

@@ -84,9 +84,9 @@ void EarlyRead::read(const QString &programDir, const QDate &today) {
     });
     auto names = laboratories::orderedNames(opened.db);
     lists.join();
-    // Nothing written meanwhile, by any connection: both reads saw the file
-    // as it was at `before`.
-    if (!names || !identity || identityOf(file) != identity || opened.db.changeStamp() != before) {
+    // Taken only if nothing was written since `before`, by any connection
+    // (take() looks): both reads then saw the file as it was.
+    if (!names || !identity) {
         opened.db.close();
         return;
     }
