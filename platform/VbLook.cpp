@@ -61,8 +61,9 @@ QString fontFamily(const QString &f) {
 }
 
 QFont vbFont(const QString &family, double points, bool bold, bool italic, bool underline) {
-    QFont f(fontFamily(family));
-    if (const Mapped *m = mapped(family))
+    const Mapped *m = mapped(family);
+    QFont f(m ? QString::fromLatin1(m->installed) : family);
+    if (m)
         f.setStyleHint(m->kind);
     f.setPointSizeF(points);
     f.setBold(bold);

@@ -169,7 +169,7 @@ Startup::Issue Startup::sequence() {
     // What the activation sets on the card, when the card is made after it.
     w_.whenPagesBuilt(&w_, [&w = w_] { placeVisitCount(w); });
     loadMedications();                                              // 16
-    w_.whenPagesBuilt(&w_, [&w = w_] {                                   // 17
+    w_.whenPagesBuilt(&w_, [&w = w_] {                              // 17
         platform::setBackColour(w.LstP(), QColor(245, 220, 170));
     });
     static_cast<common::VsIni &>(m) = common::VsIni{};              // 18
@@ -180,7 +180,7 @@ Startup::Issue Startup::sequence() {
     if (!readSettings())                                            // 22
         return Issue::End;
     applyStoredColours(w_);                                         // 23
-    fillLaboratories(early ? &early->laboratories : nullptr);        // 24
+    fillLaboratories(early ? &early->laboratories : nullptr);       // 24
     w_.LblJour->setText(QStringLiteral("Rendez-vous du jour : ") + aujourdhui); // 25
     w_.IgnorerCboMed = false;                                       // 26
     w_.SortieDirecte = 0;

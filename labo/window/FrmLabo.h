@@ -123,7 +123,7 @@ public:
     LABO_PAGE_CONTROLS(LABO_PAGE_CONTROL_FUNCTION)
 #undef LABO_PAGE_CONTROL_FUNCTION
 
-    // Whether the laboratory's pages' controls are made yet.
+    // Whether the pages' controls are made yet.
     bool pagesBuilt() const { return pagesBuilt_; }
     // Runs `f` once the pages' controls are made: at once when they are, or
     // when they are made, after what was given before it, unless `context`
