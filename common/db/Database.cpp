@@ -5,6 +5,7 @@
 #include "common/db/DataControl.h"
 #include "common/db/DatabaseFiles.h"
 #include "common/db/Schema.h"
+#include "common/db/SqliteErrors.h"
 #include "common/db/FileOps.h"
 
 #include <QDir>
@@ -87,8 +88,8 @@ bool Connection::failed(int rc) {
     } else {
         failure = rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ? FailureKind::KeyRefused
                                                                                        : FailureKind::Other;
-        error = QStringLiteral("Erreur de la base de données '%1' : %2")
-                    .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        error = QStringLiteral("Erreur de la base de données '%1' : %2.")
+                    .arg(path, db ? sqliteErrorText(db) : sqliteErrorText(rc));
     }
     return false;
 }

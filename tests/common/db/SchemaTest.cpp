@@ -211,7 +211,7 @@ TEST(Schema, EachKeyAllowsOneRowPerValueAsTheDatabaseCompares) {
         const QString name = tableName(c.table);
         ASSERT_TRUE(t.db.insert(c.table, c.first)) << name.toStdString();
         EXPECT_FALSE(t.db.insert(c.table, c.same)) << name.toStdString();
-        EXPECT_TRUE(t.db.lastError().contains(QStringLiteral("UNIQUE"))) << t.db.lastError().toStdString();
+        EXPECT_EQ(t.db.lastFailure(), FailureKind::KeyRefused) << t.db.lastError().toStdString();
         EXPECT_TRUE(t.db.insert(c.table, c.other)) << name.toStdString();
         // Changing a row onto another's key is refused too.
         EXPECT_FALSE(t.db.update(RecordSource(c.table).where(c.other.front().first, c.other.front().second)
