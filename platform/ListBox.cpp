@@ -301,6 +301,14 @@ void ListBox::clearItems() {
 
 QString ListBox::itemText(int index) const { return lines_->text(index); }
 
+QStringList ListBox::itemTexts() const {
+    QStringList out;
+    out.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        out << itemText(i);
+    return out;
+}
+
 QVariant ListBox::itemData(int index) const { return lines_->values.value(index); }
 
 void ListBox::setItemData(int index, const QVariant &value) {

@@ -50,6 +50,7 @@ public:
 
     int count() const;
     QString itemText(int index) const;
+    QStringList itemTexts() const; // every line, in the list's order
     // A value kept with a line (the former ItemData), invalid when none.
     QVariant itemData(int index) const;
     void setItemData(int index, const QVariant &value);

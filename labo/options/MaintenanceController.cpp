@@ -1,5 +1,6 @@
 #include "labo/options/MaintenanceController.h"
 
+#include "labo/core/laboratories/Laboratories.h"
 #include "labo/core/options/MaintenanceRules.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/window/MenuTable.h"
@@ -99,6 +100,14 @@ void MaintenanceController::Renomme_Labo() {
     const QString nouveau = maintenance::newLaboratoryName(reponse.value_or(QString()));
     if (nouveau.isEmpty())
         return;
+    // The new laboratory's rule, against the other laboratories: its own
+    // name in other letters is no duplicate.
+    QStringList autres = w_.LstL->itemTexts();
+    autres.removeAt(w_.LstL->listIndex());
+    if (const QString refusal = laboratories::nameRefusal(nouveau, autres); !refusal.isEmpty()) {
+        prompts.message(refusal, MsgKind::Critical);
+        return;
+    }
 
     // The controls leave their rows first, so that what the card holds is
     // written under the former name and renamed with it. They hold no row

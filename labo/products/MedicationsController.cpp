@@ -1,5 +1,6 @@
 #include "labo/products/MedicationsController.h"
 
+#include "labo/core/NameRules.h"
 #include "labo/core/products/MedicationList.h"
 #include "labo/products/ProductsController.h"
 #include "labo/window/FrmLabo.h"
@@ -24,12 +25,7 @@ MedicationsController::MedicationsController(FrmLabo &w, ProductsController &pro
 
 QString MedicationsController::file() const { return w_.paths.databaseFile(common::files::Medoc); }
 
-QStringList MedicationsController::entries() const {
-    QStringList out;
-    for (int i = 0; i < w_.CboMed()->count(); ++i)
-        out << w_.CboMed()->itemText(i);
-    return out;
-}
+QStringList MedicationsController::entries() const { return w_.CboMed()->list()->itemTexts(); }
 
 void MedicationsController::showCount() { w_.LblListeMed()->setText(products::countCaption(w_.CboMed()->count())); }
 
@@ -75,17 +71,23 @@ void MedicationsController::deletePicked() {
 
 void MedicationsController::CmdEnregistreMedoc_Click() {
     const QString texte = w_.CboMed()->text();
-    if (texte.isEmpty()) {
+    platform::Prompts &prompts = *w_.services.prompts;
+    switch (names::judge(products::upper(texte), entries())) {
+    case names::Verdict::Blank:
         w_.CboMed()->setFocus();
         return;
-    }
-    platform::Prompts &prompts = *w_.services.prompts;
-    if (products::isListed(entries(), texte)) {
+    case names::Verdict::BreaksTheLine:
+        prompts.message(names::breaksTheLineMessage(QStringLiteral("un médicament")), MsgKind::Critical);
+        w_.CboMed()->setFocus();
+        return;
+    case names::Verdict::Listed:
         prompts.message(QStringLiteral("Produit déjà enregistré !"), MsgKind::Information);
         w_.IgnorerCboMed = true;
         w_.CboMed()->setText({});
         w_.CboMed()->setFocus();
         return;
+    case names::Verdict::Free:
+        break;
     }
     // The file first: the list shows only what the file holds.
     if (!products::addMedication(file(), texte)) {

@@ -1,6 +1,7 @@
 #include "labo/products/ProductsController.h"
 
 #include "labo/core/DbFailure.h"
+#include "labo/core/NameRules.h"
 #include "labo/core/products/LaboratoriesPresenting.h"
 #include "labo/core/products/MedicationList.h"
 #include "labo/core/products/Products.h"
@@ -91,36 +92,48 @@ void ProductsController::CboMed_DblClick() {
         w_.IgnorerCboMed = true;
         w_.CboMed()->setText({});
     };
-    for (int i = 0; i < w_.LstP()->count(); ++i)
-        if (products::upper(w_.LstP()->itemText(i)) == produit) {
-            dejaLa();
-            return;
-        }
-    if (produit.isEmpty() || !visible(w_.Ts) || w_.LstL->listIndex() < 0)
+    // The list's own rule, which the table's key follows: a name it lists in
+    // other letters or with a blank after it is the same product.
+    const names::Verdict verdict = names::judge(produit, w_.LstP()->itemTexts());
+    if (verdict == names::Verdict::Listed) {
+        dejaLa();
         return;
+    }
+    if (verdict == names::Verdict::Blank || !visible(w_.Ts) || w_.LstL->listIndex() < 0)
+        return;
+    if (verdict == names::Verdict::BreaksTheLine) {
+        prompts.message(names::breaksTheLineMessage(QStringLiteral("un produit")), MsgKind::Critical);
+        return;
+    }
     w_.IgnorerCboMed = true;
     const QString labo = w_.LstL->text();
     DbFailure failure;
     switch (products::addProduct(w_.Data4, labo, produit, &failure)) {
     case products::Addition::Added:
-        break;
-    case products::Addition::AlreadyThere: // added meanwhile by another workstation
-        w_.LstP()->addItem(produit);
+        w_.CboMed()->setText({});
+        showAdded(produit);
+        w_.TxtCom()->setFocus();
+        return;
+    case products::Addition::AlreadyThere: // added meanwhile by another workstation: listed as it is stored
+        showAdded(w_.Data4.hasCurrent() ? w_.Data4.text("Produit") : produit);
         dejaLa();
         return;
     case products::Addition::Failed:
+        enableComment(); // no row may be left behind the box
         prompts.message(QStringLiteral("Le produit n'a pas pu être ajouté à ") + labo +
                             QStringLiteral(" ; rien n'a été modifié.\n") + failure.explained(),
                         MsgKind::Critical);
         return;
     }
+}
+
+void ProductsController::showAdded(const QString &produit) {
     const int position = w_.LstP()->addItem(produit);
-    w_.CboMed()->setText({});
     if (w_.LstP()->listIndex() == position)
         LstP_Click();
     else
         w_.LstP()->setListIndex(position); // its click shows the laboratories presenting it
-    w_.TxtCom()->setFocus();
+    enableComment();
 }
 
 void ProductsController::LstP_Click() {

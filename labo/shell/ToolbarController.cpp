@@ -103,17 +103,10 @@ void ToolbarController::Img_Click(int index) {
 
 namespace {
 
-QStringList items(const platform::ListBox &l) {
-    QStringList out;
-    for (int i = 0; i < l.count(); ++i)
-        out << l.itemText(i);
-    return out;
-}
-
 // Registered meanwhile from another workstation: refused, and listed here too.
 void nameTaken(platform::Prompts &prompts, platform::ListBox &list, const QString &name) {
     prompts.message(QStringLiteral("Nom déjà présent dans la liste !"), MsgKind::Critical);
-    if (!names::alreadyListed(name, items(list)))
+    if (!names::alreadyListed(name, list.itemTexts()))
         list.addItem(name);
 }
 
@@ -133,16 +126,16 @@ void ToolbarController::newDoctor() {
     const auto reponse = prompts.input(QStringLiteral("Inscrire le nom du médecin ."),
                                        QStringLiteral("Ajouter un médecin"));
     // Blanks alone count as no answer; blanks around a name are not part of it.
-    const QString nom = reponse ? reponse->trimmed() : QString();
+    const QString nom = reponse ? names::withoutBlanksAround(*reponse) : QString();
     if (nom.isEmpty())
         return;
-    const QStringList doctors = items(*w_.LstM);
+    const QStringList doctors = w_.LstM->itemTexts();
     if (const QString refusal = doctors::nameRefusal(nom, doctors); !refusal.isEmpty()) {
         prompts.message(refusal, MsgKind::Critical);
         return;
     }
     const Registration r =
-        doctors::add(w_.base, w_.paths.databaseFile(common::files::Medecin), nom, items(*w_.LstL));
+        doctors::add(w_.base, w_.paths.databaseFile(common::files::Medecin), nom, w_.LstL->itemTexts());
     if (r.outcome == Registration::Outcome::NameTaken)
         return nameTaken(prompts, *w_.LstM, r.name);
     if (!r) {
@@ -160,14 +153,14 @@ void ToolbarController::newLaboratory() {
     platform::Prompts &prompts = *w_.services.prompts;
     const auto reponse = prompts.input(QStringLiteral("Inscrire le nom du laboratoire ."),
                                        QStringLiteral("Ajouter laboratoire"));
-    const QString nom = reponse ? reponse->trimmed().toUpper() : QString();
+    const QString nom = reponse ? names::withoutBlanksAround(*reponse).toUpper() : QString();
     if (nom.isEmpty())
         return;
-    if (const QString refusal = laboratories::nameRefusal(nom, items(*w_.LstL)); !refusal.isEmpty()) {
+    if (const QString refusal = laboratories::nameRefusal(nom, w_.LstL->itemTexts()); !refusal.isEmpty()) {
         prompts.message(refusal, MsgKind::Critical);
         return;
     }
-    const Registration r = laboratories::add(w_.base, nom, items(*w_.LstM));
+    const Registration r = laboratories::add(w_.base, nom, w_.LstM->itemTexts());
     if (r.outcome == Registration::Outcome::NameTaken)
         return nameTaken(prompts, *w_.LstL, r.name);
     if (!r) {

@@ -78,19 +78,22 @@ void StudiesController::showStudies() {
     // Loaded in its use: from here the main window's activations show no
     // alert, however often they come while it is open.
     w_.state.ModeEtudes = studies::Doctor;
-    connect(&f, &FrmEtudes::studyAdded, this, &StudiesController::followStudies);
-    connect(&f, &FrmEtudes::studyRemoved, this, &StudiesController::followStudies);
+    connect(&f, &FrmEtudes::studyAdded, this,
+            [this](const QString &labo, const QString &medecin) { setFlag(labo, medecin, true); });
+    // A deletion only ever clears the flag, when the pair's last study went:
+    // a flag the doctor cleared by hand stays cleared.
+    connect(&f, &FrmEtudes::studyRemoved, this, [this](const QString &labo, const QString &medecin) {
+        if (studies::pairHasStudy(w_.base, labo, medecin) == false)
+            setFlag(labo, medecin, false);
+    });
     f.exec();
 }
 
-void StudiesController::followStudies(const QString &labo, const QString &medecin) {
-    const std::optional<bool> has = studies::pairHasStudy(w_.base, labo, medecin);
-    if (!has)
-        return;
+void StudiesController::setFlag(const QString &labo, const QString &medecin, bool on) {
     if (passage::holds(w_.Data3, labo, medecin))
-        w_.ChkEtude()->setChecked(*has); // the card shows it; written with the row
+        w_.ChkEtude()->setChecked(on); // the card shows it; written with the row
     else
-        studies::setStudyFlag(w_.base, labo, medecin, *has);
+        studies::setStudyFlag(w_.base, labo, medecin, on);
 }
 
 } // namespace labo

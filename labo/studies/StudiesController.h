@@ -32,9 +32,8 @@ public:
     void showStudies();
 
 private:
-    // After a study of the pair was added or deleted: the pair's flag says
-    // whether it has a study left.
-    void followStudies(const QString &labo, const QString &medecin);
+    // The study flag of the pair, on the card when it shows the pair.
+    void setFlag(const QString &labo, const QString &medecin, bool on);
 
     FrmLabo &w_;
 };

@@ -68,10 +68,11 @@ std::optional<QStringList> currentLines(const QString &fichier, bool *existe, Db
 } // namespace
 
 QString nameRefusal(const QString &nom, const QStringList &medecinsListes) {
-    if (nom.contains(u'/') || nom.contains(u'\\') || names::breaksTheLine(nom))
+    const names::Verdict v = names::judge(nom.toUpper(), medecinsListes);
+    if (nom.contains(u'/') || nom.contains(u'\\') || v == names::Verdict::BreaksTheLine)
         return QStringLiteral("Le nom d'un médecin ne peut contenir ni \"/\", ni \"\\\", "
                               "ni retour à la ligne, ni caractère de contrôle.");
-    if (names::alreadyListed(nom, medecinsListes))
+    if (v == names::Verdict::Listed)
         return QStringLiteral("Nom déjà présent dans la liste !");
     return {};
 }
@@ -92,7 +93,7 @@ Registration add(common::db::Database &db, const QString &fichierMedecins, const
             // registering a doctor holds it until his line is in the file.
             bool encore = false;
             for (const QString &l : currentLines(fichierMedecins, &encore, nullptr).value_or(*avant))
-                if (l.trimmed().toUpper() == medecin.trimmed()) {
+                if (names::sameName(l.toUpper(), medecin)) {
                     r.outcome = Outcome::NameTaken;
                     r.name = l.toUpper();
                     return false;

@@ -17,8 +17,9 @@ namespace labo::doctors {
 QStringList listedNames(const QStringList &noms);
 
 // Why a name cannot be given to a new doctor, in the program's words; empty
-// when it can. A doctor's name goes into file names and settings keys, and
-// a name already listed would double him and his visiting rights.
+// when it can or when it is blank, which the command takes as no answer. A
+// doctor's name goes into file names and settings keys, and a name already
+// listed would double him and his visiting rights.
 QString nameRefusal(const QString &nom, const QStringList &medecinsListes);
 
 // Adds a `Passage` row for the doctor (in upper case) with every laboratory,

@@ -13,11 +13,12 @@ using common::db::RecordSource;
 using common::db::Table;
 
 QString nameRefusal(const QString &nom, const QStringList &listed) {
-    if (names::breaksTheLine(nom))
-        return QStringLiteral("Le nom d'un laboratoire ne peut contenir ni retour à la ligne, ni tabulation, "
-                              "ni caractère de contrôle.");
-    if (names::alreadyListed(nom, listed))
-        return QStringLiteral("Nom déjà présent dans la liste !");
+    switch (names::judge(nom, listed)) {
+    case names::Verdict::BreaksTheLine: return names::breaksTheLineMessage(QStringLiteral("un laboratoire"));
+    case names::Verdict::Listed: return QStringLiteral("Nom déjà présent dans la liste !");
+    case names::Verdict::Blank:
+    case names::Verdict::Free: break;
+    }
     return {};
 }
 

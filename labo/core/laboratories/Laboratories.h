@@ -12,8 +12,10 @@
 
 namespace labo::laboratories {
 
-// Why a name cannot be given to a new laboratory, in the program's words;
-// empty when it can. A name is a line of the lists and the key of the rows.
+// Why a name (in upper case, as stored) cannot be given to a laboratory,
+// new or renamed, in the program's words; empty when it can or when it is
+// blank, which the commands take as no answer. A name is a line of the
+// lists and the key of the rows.
 QString nameRefusal(const QString &nom, const QStringList &listed);
 
 // Every laboratory of the `Labo` table, in the lists' order (French, letter

@@ -1,6 +1,7 @@
 #include "labo/core/options/MaintenanceRules.h"
 
 #include "common/db/Collation.h"
+#include "labo/core/NameRules.h"
 
 #include <optional>
 
@@ -36,7 +37,8 @@ Purge purgeYear(common::db::Database &db, const QString &medecin, const QString 
 Purge purgeCancelled(common::db::Database &db) { return purge(db, RecordSource(Table::Visite_Tmp)); }
 
 QString newLaboratoryName(const QString &reponse) {
-    return reponse.trimmed().isEmpty() ? QString() : reponse.toUpper();
+    const QString nom = reponse.toUpper();
+    return names::judge(nom, {}) == names::Verdict::Blank ? QString() : nom;
 }
 
 Renaming renameLaboratory(common::db::Database &db, const QString &ancien, const QString &nouveau) {

@@ -27,14 +27,6 @@ std::optional<QStringList> readMedications(const QString &path) {
 
 QString countCaption(int count) { return QString::number(count) + QStringLiteral(" médicaments listés"); }
 
-bool isListed(const QStringList &entries, const QString &typed) {
-    const QString u = upper(typed);
-    for (const QString &e : entries)
-        if (upper(e) == u)
-            return true;
-    return false;
-}
-
 bool addMedication(const QString &path, const QString &typed) { return common::appendLine(path, typed); }
 
 bool removeMedication(const QString &path, const QString &entry) {

@@ -21,9 +21,6 @@ std::optional<QStringList> readMedications(const QString &path);
 // "12 médicaments listés".
 QString countCaption(int count);
 
-// Whether `typed` is among `entries`, letter case ignored.
-bool isListed(const QStringList &entries, const QString &typed);
-
 // Adds the name as typed at the end of the file (made when missing); false,
 // with the file as it was, when it could not be written.
 bool addMedication(const QString &path, const QString &typed);

@@ -46,15 +46,21 @@ Addition addProduct(DataControl &produits, const QString &labo, const QString &p
     const std::optional<bool> there = exists(produits, labo, product);
     if (!there)
         return failed(DbFailure::of(produits.database()));
-    if (*there)
+    // The control stands on the row found, not on the whole table, where
+    // it would hold no row.
+    const auto alreadyThere = [&] {
+        produits.open(productRow(labo, product));
         return Addition::AlreadyThere;
+    };
+    if (*there)
+        return alreadyThere();
     if (produits.addNew() && produits.setValue("Labo", labo) && produits.setValue("Produit", product) &&
         produits.update())
         return Addition::Added;
     const DbFailure refused = DbFailure::of(produits);
     produits.cancelUpdate();
     // The key refuses a product another workstation added since the look above.
-    return exists(produits, labo, product).value_or(false) ? Addition::AlreadyThere : failed(refused);
+    return exists(produits, labo, product).value_or(false) ? alreadyThere() : failed(refused);
 }
 
 bool removeProduct(DataControl &produits, const QString &labo, const QString &product) {

@@ -15,8 +15,9 @@ namespace labo::products {
 Read<QStringList> productsOf(common::db::DataControl &produits, const QString &labo);
 
 enum class Addition {
-    Added,
-    AlreadyThere, // the laboratory has it already (maybe added meanwhile by another workstation)
+    Added,        // the control stands on the new row
+    AlreadyThere, // the laboratory has it already (maybe added meanwhile by another workstation):
+                  // the control stands on that row, as stored
     Failed,       // `failure` says why; nothing was added
 };
 // Adds the laboratory's product, its comment empty; never past a look for it

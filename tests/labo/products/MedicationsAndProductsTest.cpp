@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 using namespace labo;
 using platform::FakePrompts;
@@ -141,11 +142,11 @@ TEST_F(LaboratoryProducts, ListedAddedOnceAndDeleted) {
     w->LblLaPro()->setText({});
     pick("DOLIPRANE"); // so picking it again is a pick
     EXPECT_EQ(w->LblLaPro()->text(), "Laboratoire(s) présentant DOLIPRANE");
-    // Added meanwhile by another workstation: the same words, and the list shows it.
+    // Added meanwhile by another workstation: the same words, and the list shows it as stored.
     base().insert(common::db::Table::Produit, {{"Labo", "ALPHA"}, {"Produit", "Aspirine"}});
     doubleClickMedication("ASPIRINE");
     EXPECT_EQ(fake.prompts.last()->text, "Produit déjà sélectionné !");
-    EXPECT_EQ(items(w->LstP()), (QStringList{"ASPIRINE", "DOLIPRANE", "SPASFON"}));
+    EXPECT_EQ(items(w->LstP()), (QStringList{"Aspirine", "DOLIPRANE", "SPASFON"}));
     EXPECT_EQ(productsIn("ALPHA"), (QStringList{"Aspirine", "DOLIPRANE", "SPASFON"}));
 
     // Deletion by a right press: none selected, then No, then Yes.
@@ -164,7 +165,7 @@ TEST_F(LaboratoryProducts, ListedAddedOnceAndDeleted) {
     fake.prompts.yes();
     doubleClick(w->LstP(), "SPASFON");
     EXPECT_EQ(productsIn("ALPHA"), (QStringList{"Aspirine", "DOLIPRANE"}));
-    EXPECT_EQ(items(w->LstP()), (QStringList{"ASPIRINE", "DOLIPRANE"}));
+    EXPECT_EQ(items(w->LstP()), (QStringList{"Aspirine", "DOLIPRANE"}));
     EXPECT_FALSE(w->TxtCom()->isEnabled());
     EXPECT_EQ(w->LstLaPro()->count(), 0);
     EXPECT_TRUE(comboEntries().contains("SPASFON")) << "the medication stays listed";
@@ -192,6 +193,57 @@ TEST_F(LaboratoryProducts, ACommentIsSharedByTheLaboratoriesPresentingTheProduct
     EXPECT_EQ(w->LblLaPro()->text(), "Laboratoire(s) présentant ASPIRINE");
     EXPECT_FALSE(w->TxtCom()->isEnabled());
     EXPECT_EQ(w->TxtCom()->toPlainText(), "");
+}
+
+// The laboratory's products after a refusal: the list shows the laboratory's
+// rows once, as the table's key finds them, and the comment box either
+// stands on a row of the product or takes nothing, so nothing typed in it
+// is lost without a word.
+TEST_F(LaboratoryProducts, AfterARefusalTheListAndTheCommentBoxShowTheRows) {
+    const struct {
+        const char *what;
+        QString typed;
+        std::function<void()> meanwhile;
+        QString says; // how the message begins
+        QStringList listed;
+        bool box; // usable
+    } cases[] = {
+        {"listed with a blank after it", QStringLiteral("Doliprane "), [] {},
+         QStringLiteral("Produit déjà sélectionné !"), {"DOLIPRANE"}, true},
+        {"added meanwhile on another workstation", QStringLiteral("spasfon "),
+         [this] {
+             auto other = common::db::Database::open(cheminBase()).db;
+             ASSERT_TRUE(other.insert(common::db::Table::Produit, {{"Labo", "BIOLAB"}, {"Produit", "SPASFON"}}));
+         },
+         QStringLiteral("Produit déjà sélectionné !"), {"DOLIPRANE", "SPASFON"}, true},
+        {"refused by the database", QStringLiteral("SPASFON"), [this] { refuseWrites("INSERT", "Produit"); },
+         QStringLiteral("Le produit n'a pas pu être ajouté à BIOLAB ; rien n'a été modifié."), {"DOLIPRANE"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        pickLaboratory("BIOLAB");
+        base().remove(productRows("BIOLAB").where("Produit", "SPASFON"));
+        change(table(common::db::Table::Produit), {{"Infos", QString()}});
+        pickLaboratory("ALPHA");
+        pickLaboratory("BIOLAB");
+        pick("SPASFON"); // ALPHA's: the box stands on its row
+        ASSERT_TRUE(w->TxtCom()->isEnabled());
+        c.meanwhile();
+        fake.prompts.clear();
+        w->CboMed()->setText(c.typed);
+        controllers->products().CboMed_DblClick();
+        ASSERT_EQ(fake.prompts.shown.size(), 1u);
+        EXPECT_TRUE(fake.prompts.last()->text.startsWith(c.says)) << fake.prompts.last()->text.toStdString();
+        EXPECT_EQ(items(w->LstP()), c.listed);
+        EXPECT_EQ(productsIn("BIOLAB"), c.listed);
+        EXPECT_EQ(w->TxtCom()->isEnabled(), c.box);
+        if (!c.box)
+            continue;
+        QTest::keyClicks(w->TxtCom(), "Note");
+        pickLaboratory("ALPHA"); // leaving the row writes the comment
+        EXPECT_EQ(count(table(common::db::Table::Produit).where("Infos", "Note")), 1);
+        EXPECT_EQ(fake.prompts.shown.size(), 1u) << "nothing said of the comment";
+    }
 }
 
 // A damaged file on the products page: each read says so and points to the

@@ -286,6 +286,45 @@ TEST_F(Studies, DeletingTheLastStudyOfAPairClearsItsFlag) {
     EXPECT_EQ(flag("BIOLAB", "DUPONT"), "1");
 }
 
+// A deletion only ever clears a pair's flag, when its last study goes: a flag
+// cleared by hand stays cleared while studies are left.
+TEST_F(Studies, ADeletionNeverTicksTheFlag) {
+    const struct {
+        bool flag;
+        bool sibling; // a second study of the pair is left
+        bool after;
+        QStringList said; // after the question
+    } cases[] = {
+        {false, true, false, {}},
+        {true, false, false, {"Etude supprimée !"}},
+        {true, true, true, {}},
+    };
+    pickDoctor("MARTIN");
+    for (bool onCard : {true, false})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QStringLiteral("flag %1, sibling %2, on the card %3").arg(c.flag).arg(c.sibling).arg(onCard)
+                             .toStdString());
+            pickLaboratory("ZENITH");
+            ASSERT_TRUE(base().remove(table(Table::Etude)));
+            study("ALPHA", "Un", in(100));
+            if (c.sibling)
+                study("ALPHA", "Deux", in(100));
+            change(passageRow("ALPHA", "MARTIN"), {{"Etude_encours", c.flag}});
+            pickLaboratory(onCard ? "ALPHA" : "BIOLAB");
+            fake.prompts.clear();
+            whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) {
+                pick(f, "Un");
+                fake.prompts.yes();
+                f.CmdSupprime->click();
+                EXPECT_EQ(fake.prompts.texts().mid(1), c.said);
+                if (onCard)
+                    EXPECT_EQ(w->ChkEtude()->isChecked(), c.after);
+            });
+            pickLaboratory("ZENITH");
+            EXPECT_EQ(flag("ALPHA"), QString::number(c.after));
+        }
+}
+
 TEST_F(Studies, CommentIsWrittenIntoItsOwnStudy) {
     const qint64 a = study("ALPHA", "Un", in(100));
     const qint64 b = study("BIOLAB", "Deux", in(100));

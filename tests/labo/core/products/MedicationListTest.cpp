@@ -72,11 +72,7 @@ TEST(MedicationList, FileCases) {
     }
 }
 
-TEST(MedicationList, UpperCaseAndListedNames) {
+TEST(MedicationList, UpperCaseAndCount) {
     EXPECT_EQ(upper(QStringLiteral("aspégic ß œ")), QStringLiteral("ASPÉGIC ß Œ"));
-    const QStringList entries{QStringLiteral("ASPÉGIC"), QStringLiteral("DOLIPRANE")};
-    EXPECT_TRUE(isListed(entries, QStringLiteral("Aspégic")));
-    EXPECT_FALSE(isListed(entries, QStringLiteral("aspegic")));
-    EXPECT_FALSE(isListed(entries, QStringLiteral("DOLIPRANE ")));
     EXPECT_EQ(countCaption(0), QStringLiteral("0 médicaments listés"));
 }
