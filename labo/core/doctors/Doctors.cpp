@@ -47,8 +47,10 @@ bool withFile(common::db::Database &db, const QString &fichier, const QStringLis
             QFile::remove(fichier);
     }
     if (!ok && failure)
-        *failure = echecFichier ? DbFailure{QStringLiteral("Le fichier \"%1\" n'a pas pu être écrit.")
-                                                .arg(QFileInfo(fichier).fileName())}
+        *failure = echecFichier ? DbFailure{common::withReason(QStringLiteral("Le fichier \"%1\" n'a pas pu être "
+                                                                              "écrit.")
+                                                                   .arg(QFileInfo(fichier).fileName()),
+                                                               fichier)}
                                 : DbFailure::of(db);
     return ok;
 }
@@ -61,7 +63,8 @@ std::optional<QStringList> currentLines(const QString &fichier, bool *existe, Db
         return QStringList();
     auto lignes = common::readLines(fichier);
     if (!lignes && failure)
-        *failure = {QStringLiteral("Le fichier \"%1\" n'a pas pu être lu.").arg(QFileInfo(fichier).fileName())};
+        *failure = {common::withReason(
+            QStringLiteral("Le fichier \"%1\" n'a pas pu être lu.").arg(QFileInfo(fichier).fileName()), fichier)};
     return lignes;
 }
 
