@@ -36,12 +36,10 @@ bool OptionsController::checked(int position) const {
 }
 
 void OptionsController::notKept(const QString &file) {
-    w_.services.prompts->message(common::withReason(QStringLiteral("Le fichier \"%1\" n'a pas pu être écrit : ce "
-                                                                         "choix ne sera pas conservé au prochain "
-                                                                         "lancement.")
-                                                              .arg(file),
-                                                          w_.paths.programFile(file)),
-                                 MsgKind::Exclamation);
+    const QString texte = QStringLiteral("Le fichier \"%1\" n'a pas pu être écrit : ce choix ne sera pas "
+                                         "conservé au prochain lancement.")
+                              .arg(file);
+    w_.services.prompts->message(common::withReason(texte, w_.paths.programFile(file)), MsgKind::Exclamation);
 }
 
 void OptionsController::store(Option o, int position) {
@@ -107,10 +105,10 @@ void OptionsController::Option_Alerte_Demarrage() {
     const QString fichier = QDir(autostartDir(w_.paths)).filePath(AlertEntryName + QStringLiteral(".desktop"));
     const QString entree = QDir::toNativeSeparators(fichier);
     w_.services.prompts->message(
-        voulu ? common::withReason(QStringLiteral("L'alerte au démarrage n'a pas pu être enregistrée : le "
-                                                        "fichier '%1' n'a pas pu être écrit.")
-                                             .arg(entree),
-                                         fichier)
+        voulu ? common::withReason(QStringLiteral("L'alerte au démarrage n'a pas pu être enregistrée : le fichier "
+                                                  "'%1' n'a pas pu être écrit.")
+                                       .arg(entree),
+                                   fichier)
               : QStringLiteral("L'alerte au démarrage n'a pas pu être supprimée : le fichier '%1' n'a pas pu "
                                "être effacé.")
                     .arg(entree),

@@ -354,7 +354,8 @@ bool Startup::readOptions() {
                          .arg(QDir::toNativeSeparators(autre))
                    : QStringLiteral("Il n'a pas pu être déplacé : renommez-le ou supprimez-le.");
     }
-    w_.services.prompts->message(QStringLiteral("Un fichier doit être modifié !\n") + dossier + u' ' + fait + QStringLiteral("\nRelancez le programme !"),
+    w_.services.prompts->message(QStringLiteral("Un fichier doit être modifié !\n") + dossier + u' ' + fait +
+                                     QStringLiteral("\nRelancez le programme !"),
                                  MsgKind::Critical);
     return false;
 }

@@ -46,12 +46,11 @@ bool withFile(common::db::Database &db, const QString &fichier, const QStringLis
         else
             QFile::remove(fichier);
     }
-    if (!ok && failure)
-        *failure = echecFichier ? DbFailure{common::withReason(QStringLiteral("Le fichier \"%1\" n'a pas pu être "
-                                                                              "écrit.")
-                                                                   .arg(QFileInfo(fichier).fileName()),
-                                                               fichier)}
-                                : DbFailure::of(db);
+    if (!ok && failure) {
+        const QString nonEcrit =
+            QStringLiteral("Le fichier \"%1\" n'a pas pu être écrit.").arg(QFileInfo(fichier).fileName());
+        *failure = echecFichier ? DbFailure{common::withReason(nonEcrit, fichier)} : DbFailure::of(db);
+    }
     return ok;
 }
 

@@ -26,11 +26,10 @@ FileResult copyText(const QString &source, const QString &copie) {
     if (!in.open(QIODevice::ReadOnly))
         return failure(QStringLiteral("Le fichier '%1' ne peut pas être lu.").arg(QDir::toNativeSeparators(source)));
     const QByteArray contenu = in.readAll();
-    if (in.error() != QFileDevice::NoError || !common::replaceFile(copie, contenu)) {
-        const QString texte = QStringLiteral("La sauvegarde '%1' ne peut pas être écrite.").arg(QDir::toNativeSeparators(copie));
-        const auto pourquoi = common::writeRefusal(copie);
-        return failure(pourquoi ? texte + u'\n' + *pourquoi : texte);
-    }
+    if (in.error() != QFileDevice::NoError || !common::replaceFile(copie, contenu))
+        return failure(common::withReason(
+            QStringLiteral("La sauvegarde '%1' ne peut pas être écrite.").arg(QDir::toNativeSeparators(copie)),
+            copie));
     return {true, {}};
 }
 
