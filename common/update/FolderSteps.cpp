@@ -67,8 +67,9 @@ FileResult markUpdate(const Folder &folder, const Gate &gate) {
             QStringLiteral("Ce fichier disparaît à la fin de la mise à jour ; ne le supprimez pas.")};
         if (common::writeLines(folder.updateMark(), text))
             return {true, {}};
-        return {false, QStringLiteral("Le fichier '%1' ne peut pas être écrit.")
-                           .arg(QDir::toNativeSeparators(folder.updateMark()))};
+        return {false, common::withReason(QStringLiteral("Le fichier '%1' ne peut pas être écrit.")
+                                              .arg(QDir::toNativeSeparators(folder.updateMark())),
+                                          folder.updateMark())};
     });
 }
 

@@ -1,6 +1,7 @@
 #include "labo/absences/FrmDate.h"
 
 #include "common/Dates.h"
+#include "common/TextFile.h"
 #include "platform/Controls.h"
 #include "platform/ListBox.h"
 #include "platform/MaskedBox.h"
@@ -138,7 +139,9 @@ void FrmDate::emptyBoxes() {
 }
 
 void FrmDate::fileFailed(const QString &what) {
-    prompts_.message(what + QStringLiteral("\n\n") + file_.path(), MsgKind::Plain);
+    // The reason, when known, names the file.
+    prompts_.message(what + QStringLiteral("\n\n") + common::changeRefusal(file_.path()).value_or(file_.path()),
+                     MsgKind::Plain);
 }
 
 void FrmDate::Charger_Dates_Absences() {

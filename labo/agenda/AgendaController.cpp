@@ -49,6 +49,14 @@ void AgendaController::Affiche_Agenda() {
         w_.services.prompts->message(
             failureMessage(QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus."), *agenda_.failure),
             MsgKind::Critical);
+    const QString absences = agenda_.absencesUnread
+                                 ? QStringLiteral("Les jours d'absence de %1 n'ont pas pu être lus : ils ne sont pas "
+                                                  "marqués sur l'agenda.\n%2")
+                                       .arg(w_.LstM->text(), *agenda_.absencesUnread)
+                                 : QString();
+    if (!absences.isEmpty() && absences != absencesSaid_)
+        w_.services.prompts->message(absences, MsgKind::Exclamation);
+    absencesSaid_ = absences;
 }
 
 void AgendaController::draw() {

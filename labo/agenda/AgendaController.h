@@ -34,6 +34,9 @@ private:
 
     FrmLabo &w_;
     agenda::Agenda agenda_;
+    // The unread absence file last said, with its doctor: said again only
+    // once it has read or another doctor's has failed.
+    QString absencesSaid_;
 };
 
 } // namespace labo

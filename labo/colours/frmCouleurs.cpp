@@ -4,6 +4,7 @@
 #include "labo/window/FrmLabo.h"
 #include "common/Paths.h"
 #include "common/SettingsFiles.h"
+#include "common/TextFile.h"
 #include "platform/Controls.h"
 #include "platform/PictureButton.h"
 #include "platform/ProgramWindow.h"
@@ -243,8 +244,10 @@ void frmCouleurs::CmdOK_Click() {
     // "&Appliquer" included.
     applyStoredColours(w_);
     if (!common::writeVsIni(w_.paths.programFile(common::files::Vs), w_.state))
-        w_.services.prompts->message(QStringLiteral("Le fichier \"Vs.ini\" n'a pas pu être écrit : les couleurs "
-                                                    "ne seront pas gardées au prochain lancement."),
+        w_.services.prompts->message(common::withReason(QStringLiteral("Le fichier \"Vs.ini\" n'a pas pu être écrit : "
+                                                                       "les couleurs ne seront pas gardées au "
+                                                                       "prochain lancement."),
+                                                        w_.paths.programFile(common::files::Vs)),
                                      platform::MsgKind::Exclamation);
     done(Accepted);
 }

@@ -13,6 +13,7 @@
 #include "labo/core/CurrentPassage.h"
 #include "labo/laboratories/PassageDisplay.h"
 #include "common/SettingsFiles.h"
+#include "common/TextFile.h"
 #include "platform/TabStrip.h"
 
 #include <QCoreApplication>
@@ -57,8 +58,9 @@ void DoctorsController::pickStartupDoctor(int position, const QString &medecin) 
         m.MedecinLancement = int16_t(position);
         if (!common::writeVsIni(w_.paths.programFile(Vs), m))
             w_.services.prompts->message(
-                QStringLiteral("Le fichier \"Vs.ini\" n'a pas pu être écrit : le médecin ne sera pas "
-                               "sélectionné au prochain lancement."),
+                common::withReason(QStringLiteral("Le fichier \"Vs.ini\" n'a pas pu être écrit : le médecin ne "
+                                                  "sera pas sélectionné au prochain lancement."),
+                                   w_.paths.programFile(Vs)),
                 MsgKind::Exclamation);
     } else if (platform::MenuBar *bar = w_.builtMenu()) {
         bar->setChecked(menupos::keySelectMedecin, false);
@@ -70,7 +72,9 @@ void DoctorsController::pickAlertDoctor(const QString &medecin) {
     ModuleState &m = w_.state;
     w_.services.prompts->message(QStringLiteral("Alerte pour les études de ") + medecin, MsgKind::Plain);
     if (!common::writeDocAlerte(w_.paths.programFile(DocAlerte), m.CheminBase, medecin))
-        w_.services.prompts->message(QStringLiteral("Le fichier \"Doc_Alerte.ini\" n'a pas pu être écrit."),
+        w_.services.prompts->message(common::withReason(QStringLiteral("Le fichier \"Doc_Alerte.ini\" n'a pas pu "
+                                                                       "être écrit."),
+                                                        w_.paths.programFile(DocAlerte)),
                                      MsgKind::Exclamation);
     m.MedecinAlerte = medecin;
     if (platform::MenuBar *bar = w_.builtMenu()) {

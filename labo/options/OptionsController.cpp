@@ -1,5 +1,6 @@
 #include "labo/options/OptionsController.h"
 
+#include "common/TextFile.h"
 #include "labo/core/registry/AutostartRegistry.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/window/MenuTable.h"
@@ -35,10 +36,10 @@ bool OptionsController::checked(int position) const {
 }
 
 void OptionsController::notKept(const QString &file) {
-    w_.services.prompts->message(QStringLiteral("Le fichier \"%1\" n'a pas pu être écrit : ce choix ne sera pas "
-                                                "conservé au prochain lancement.")
-                                     .arg(file),
-                                 MsgKind::Exclamation);
+    const QString texte = QStringLiteral("Le fichier \"%1\" n'a pas pu être écrit : ce choix ne sera pas "
+                                         "conservé au prochain lancement.")
+                              .arg(file);
+    w_.services.prompts->message(common::withReason(texte, w_.paths.programFile(file)), MsgKind::Exclamation);
 }
 
 void OptionsController::store(Option o, int position) {
@@ -101,14 +102,16 @@ void OptionsController::Option_Alerte_Demarrage() {
         bar->setChecked(menupos::keyGenerer, existe);
     if (existe == voulu)
         return;
-    const QString entree = QDir::toNativeSeparators(QDir(autostartDir(w_.paths)).filePath(AlertEntryName +
-                                                                                          QStringLiteral(".desktop")));
+    const QString fichier = QDir(autostartDir(w_.paths)).filePath(AlertEntryName + QStringLiteral(".desktop"));
+    const QString entree = QDir::toNativeSeparators(fichier);
     w_.services.prompts->message(
-        (voulu ? QStringLiteral("L'alerte au démarrage n'a pas pu être enregistrée : le fichier '%1' n'a pas pu "
-                                "être écrit.")
-               : QStringLiteral("L'alerte au démarrage n'a pas pu être supprimée : le fichier '%1' n'a pas pu "
-                                "être effacé."))
-            .arg(entree),
+        voulu ? common::withReason(QStringLiteral("L'alerte au démarrage n'a pas pu être enregistrée : le fichier "
+                                                  "'%1' n'a pas pu être écrit.")
+                                       .arg(entree),
+                                   fichier)
+              : QStringLiteral("L'alerte au démarrage n'a pas pu être supprimée : le fichier '%1' n'a pas pu "
+                               "être effacé.")
+                    .arg(entree),
         MsgKind::Exclamation);
 }
 

@@ -1,5 +1,6 @@
 #include "labo/products/MedicationsController.h"
 
+#include "common/TextFile.h"
 #include "labo/core/NameRules.h"
 #include "labo/core/products/MedicationList.h"
 #include "labo/products/ProductsController.h"
@@ -54,8 +55,10 @@ void MedicationsController::CboMed_Change(bool byUser) {
 
 void MedicationsController::deletePicked() {
     if (!products::removeMedication(file(), w_.MedSelectionne)) {
-        w_.services.prompts->message(QStringLiteral("Le fichier \"Medoc.txt\" n'a pas pu être modifié : ") +
-                                         w_.MedSelectionne + QStringLiteral(" reste dans la liste."),
+        w_.services.prompts->message(common::withReason(QStringLiteral("Le fichier \"Medoc.txt\" n'a pas pu être "
+                                                                       "modifié : ") +
+                                                            w_.MedSelectionne + QStringLiteral(" reste dans la liste."),
+                                                        file()),
                                      MsgKind::Critical);
         return;
     }
@@ -91,8 +94,9 @@ void MedicationsController::CmdEnregistreMedoc_Click() {
     }
     // The file first: the list shows only what the file holds.
     if (!products::addMedication(file(), texte)) {
-        prompts.message(QStringLiteral("Le fichier \"Medoc.txt\" n'a pas pu être écrit : ") + texte +
-                            QStringLiteral(" n'a pas été ajouté à la liste."),
+        prompts.message(common::withReason(QStringLiteral("Le fichier \"Medoc.txt\" n'a pas pu être écrit : ") +
+                                               texte + QStringLiteral(" n'a pas été ajouté à la liste."),
+                                           file()),
                         MsgKind::Critical);
         return;
     }

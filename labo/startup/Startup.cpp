@@ -50,25 +50,75 @@ void require(bool ok) {
         throw StartupError();
 }
 
-// A file far too large to be one of ours is named in the message.
-void requireRead(bool ok, const QString &path) {
-    if (!ok)
-        throw StartupError(common::tooLargeMessage(path).value_or(QString()));
-}
-
 const QString StartupErrorMessage = QStringLiteral("Erreur au lancement du programme");
 
-// A read the start-up needs. A damaged file is said, with the repair tool to
-// start by hand: this program's menu is out of reach.
+// The usual message, followed by what went wrong and what to do, when known.
+[[noreturn]] void fail(const std::optional<QString> &why) {
+    throw StartupError(why ? StartupErrorMessage + QStringLiteral("\n\n") + *why : QString());
+}
+
+// A file that cannot be read as a file (a folder, far too large...) is named.
+void requireRead(bool ok, const QString &path) {
+    if (!ok)
+        fail(common::readRefusal(path));
+}
+
+void requireWritten(bool ok, const QString &path) {
+    if (!ok)
+        fail(common::changeRefusal(path));
+}
+
+// The repair tool, to start by hand: this program's menu is out of reach.
+const QString RepairByHand = QStringLiteral("Pour remettre la base en ordre, lancez le programme « Utile » du "
+                                            "dossier de Quorvel : c'est la commande « Réparer et compacter la base ».");
+
+// A read the start-up needs. A damaged file is said, with the repair tool.
 void requireFromDatabase(bool ok, const common::db::Database &db) {
     if (ok)
         return;
     const DbFailure failure = DbFailure::of(db);
     if (!failure.damaged())
         throw StartupError();
-    throw StartupError(StartupErrorMessage + QStringLiteral("\n\n") + failure.detail +
-                       QStringLiteral("\n\nPour remettre la base en ordre, lancez le programme « Utile » du dossier "
-                                      "de Quorvel : c'est la commande « Réparer et compacter la base »."));
+    fail(failure.detail + QStringLiteral("\n\n") + RepairByHand);
+}
+
+// The database file that does not open, said with what to do about it.
+common::db::Database requireOpened(common::db::OpenResult opened) {
+    using common::db::OpenError;
+    if (opened)
+        return opened.db;
+    const QString otherBase =
+        QStringLiteral("Pour choisir une autre base, supprimez le fichier « CheminBase.cfg » du dossier de Quorvel : "
+                       "le prochain lancement la demandera.");
+    QString what;
+    switch (opened.error) {
+    case OpenError::Damaged:
+        what = RepairByHand;
+        break;
+    case OpenError::NotADatabase: // a damaged header too: the repair tool refuses it
+    case OpenError::WrongSchema:
+        what = QStringLiteral("Remettez à sa place la dernière sauvegarde de la base : le fichier « Copie de "
+                              "Labo.mdb » du dossier « Sauvegarde » de Quorvel, renommé « Labo.mdb ». ") +
+               otherBase;
+        break;
+    case OpenError::Missing:
+        what = QStringLiteral("Vérifiez que le dossier de la base est accessible (un disque ou un partage réseau "
+                              "non connecté, par exemple). ") +
+               otherBase;
+        break;
+    case OpenError::ReadOnly:
+        what = QStringLiteral("Quorvel doit pouvoir modifier ce fichier : donnez à votre compte le droit d'écrire "
+                              "dans ce fichier et dans son dossier (leurs permissions), puis relancez le programme.");
+        break;
+    case OpenError::Locked:
+        what = QStringLiteral("Relancez le programme quand l'autre poste ou programme aura fini (une réparation ou "
+                              "une mise à jour de la base, par exemple).");
+        break;
+    case OpenError::None:
+    case OpenError::Failed:
+        break;
+    }
+    fail(what.isEmpty() ? opened.message : opened.message + QStringLiteral("\n\n") + what);
 }
 
 } // namespace
@@ -157,7 +207,7 @@ Startup::Issue Startup::sequence() {
     // opens, never along a path that leads nowhere (a share not mounted).
     const QString fichier = w_.paths.databaseFile(Base);
     std::optional<EarlyRead::Read> early = earlyRead ? earlyRead->take(fichier) : std::nullopt;
-    require(early ? w_.openData(std::move(early->db)) : w_.openData(fichier));
+    require(w_.openData(early ? std::move(early->db) : requireOpened(common::db::Database::open(fichier))));
     if (early && early->startupDoctor && takeReadLists)
         takeReadLists(std::move(*early->startupDoctor));
     require(QDir(m.CheminBase).exists(Photos) || QDir(m.CheminBase).mkdir(Photos));
@@ -236,7 +286,7 @@ bool Startup::readDatabasePath() {
         }
         chemin = QFileInfo(*pick).absoluteFilePath();
         prompts.message(QStringLiteral("Chemin de la base de données 'Labo.mdb' : \n\n") + chemin, MsgKind::Plain);
-        require(common::writeCheminBaseCfg(cfg, chemin));
+        requireWritten(common::writeCheminBaseCfg(cfg, chemin), cfg);
     } else {
         const auto lu = common::readCheminBaseCfg(cfg);
         requireRead(lu.has_value(), cfg);
@@ -280,13 +330,34 @@ bool Startup::readOptions() {
     m.EnregistreHeureRV = 1;
     m.InterfaceColoree = 1;
     const QString f = w_.paths.programFile(HeureRV);
-    if (common::readHeureRv(f, m) == common::ReadStatus::Unreadable) {
+    if (common::readHeureRv(f, m) != common::ReadStatus::Unreadable)
+        return true;
+    const QFileInfo fi(f);
+    if (!fi.isDir() || fi.isSymLink()) {
         w_.services.prompts->message(QStringLiteral("Un fichier doit être modifié !\nRelancez le programme !"),
                                      MsgKind::Critical);
         QFile::remove(f);
         return false;
     }
-    return true;
+    // A folder in its place: deleted like the file, it would come back at
+    // every start. Moved aside instead (removed when empty), nothing in it lost.
+    const QString dossier = common::readRefusal(f).value_or(f);
+    QString fait;
+    if (QDir().rmdir(f)) {
+        fait = QStringLiteral("Ce dossier était vide : il a été supprimé.");
+    } else {
+        QString autre;
+        for (int n = 1; autre.isEmpty() || QFileInfo::exists(autre); ++n)
+            autre = f + (n == 1 ? QStringLiteral(" (dossier)") : QStringLiteral(" (dossier %1)").arg(n));
+        fait = QDir().rename(f, autre)
+                   ? QStringLiteral("Il a été renommé '%1', avec tout ce qu'il contient.")
+                         .arg(QDir::toNativeSeparators(autre))
+                   : QStringLiteral("Il n'a pas pu être déplacé : renommez-le ou supprimez-le.");
+    }
+    w_.services.prompts->message(QStringLiteral("Un fichier doit être modifié !\n") + dossier + u' ' + fait +
+                                     QStringLiteral("\nRelancez le programme !"),
+                                 MsgKind::Critical);
+    return false;
 }
 
 bool Startup::readSettings() {
@@ -295,7 +366,7 @@ bool Startup::readSettings() {
     if (!QFile::exists(f)) {
         FrmSecMed choix(m, w_.paths, *w_.services.prompts, &w_);
         const int r = choix.exec();
-        require(r != FrmSecMed::WriteFailed);
+        requireWritten(r != FrmSecMed::WriteFailed, f);
         return r == FrmSecMed::Confirmed;
     }
     requireRead(common::readVsIni(f, m) == common::ReadStatus::Ok, f);

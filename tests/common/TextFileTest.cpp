@@ -1,8 +1,13 @@
+#include "tests/support/FullDisk.h"
+#include "tests/support/ImmutableFile.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TestDirs.h"
 #include "common/TextFile.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace common;
 
@@ -40,17 +45,28 @@ TEST(TextFile, AppendKeepsOneEncoding) {
 }
 
 TEST(TextFile, FailedRewriteLeavesTheOldFile) {
-    TestDirs d;
-    const QString sub = d.program(QStringLiteral("ro"));
-    QDir().mkpath(sub);
-    const QString f = sub + QStringLiteral("/list.txt");
-    ASSERT_TRUE(writeLines(f, {QStringLiteral("keep")}));
-    QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(sub).isWritable()) // running as root: permissions do not bind
-        GTEST_SKIP() << "permissions are not enforced for this user";
-    EXPECT_FALSE(writeLines(f, {QStringLiteral("new")}));
-    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(readLines(f), QStringList{QStringLiteral("keep")});
+    // Faults that bind for every user, root included.
+    using Fault = std::function<std::shared_ptr<void>(const QString &folder, const QString &file)>;
+    const std::pair<const char *, Fault> cases[] = {
+        {"full disk", [](const QString &, const QString &) { return std::make_shared<FullDisk>(); }},
+        {"read-only folder", [](const QString &dir, const QString &) { return std::make_shared<ReadOnlyFolder>(dir); }},
+        {"file that cannot be replaced",
+         [](const QString &, const QString &f) { return std::make_shared<ImmutableFile>(f); }},
+    };
+    for (const auto &[name, fault] : cases) {
+        SCOPED_TRACE(name);
+        TestDirs d;
+        const QString f = d.program(QStringLiteral("list.txt"));
+        ASSERT_TRUE(writeLines(f, {QStringLiteral("keep")}));
+        {
+            const auto held = fault(d.paths.programDir, f);
+            EXPECT_FALSE(writeLines(f, {QStringLiteral("new")}));
+            EXPECT_FALSE(appendLine(f, QStringLiteral("new")));
+        }
+        EXPECT_EQ(readLines(f), QStringList{QStringLiteral("keep")});
+        EXPECT_EQ(QDir(d.paths.programDir).entryList(QDir::Files | QDir::Hidden), QStringList{"list.txt"})
+            << "no scratch file left";
+    }
 }
 
 // A text file of the system is small: one far larger is refused unread, with

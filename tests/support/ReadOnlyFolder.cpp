@@ -2,19 +2,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 ReadOnlyFolder::ReadOnlyFolder(const QString &path) : path_(path) {
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner);
     if (writable())
-        setImmutable(true);
+        immutable_.emplace(path_);
+    if (writable())
+        ADD_FAILURE() << path.toStdString() << " cannot be made read-only";
 }
 
 ReadOnlyFolder::~ReadOnlyFolder() {
-    setImmutable(false);
+    immutable_.reset();
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -24,16 +23,4 @@ bool ReadOnlyFolder::writable() const {
     if (ok)
         probe.remove();
     return ok;
-}
-
-void ReadOnlyFolder::setImmutable(bool on) {
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    int flags = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-    }
-    ::close(fd);
 }

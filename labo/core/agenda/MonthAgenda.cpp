@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 
 namespace labo::agenda {
@@ -28,14 +29,15 @@ std::optional<QString> absenceFile(const QString &cheminBase, const QString &med
     return QDir(cheminBase).filePath(QStringLiteral("Absences") + medecin + QStringLiteral(".txt"));
 }
 
-QSet<QString> absenceDays(const QString &cheminBase, const QString &medecin) {
+std::optional<QSet<QString>> absenceDays(const QString &cheminBase, const QString &medecin) {
     QSet<QString> jours;
     const auto chemin = absenceFile(cheminBase, medecin);
-    if (!chemin)
+    // A link leading nowhere is no file either.
+    if (!chemin || !QFileInfo::exists(*chemin))
         return jours;
     const auto lignes = common::readLines(*chemin);
     if (!lignes)
-        return jours;
+        return std::nullopt;
     for (const QString &l : *lignes)
         jours.insert(l.trimmed());
     return jours;
@@ -84,7 +86,12 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 Agenda computeAgenda(const Selection &choix, common::db::DataControl &data2,
                      const common::SettingsStore &settings, const QString &cheminBase) {
     Agenda a;
-    const QSet<QString> absences = absenceDays(cheminBase, choix.doctor);
+    const auto absences = absenceDays(cheminBase, choix.doctor);
+    if (!absences) {
+        const QString chemin = *absenceFile(cheminBase, choix.doctor);
+        a.absencesUnread = common::readRefusal(chemin).value_or(
+            QStringLiteral("Le fichier '%1' ne peut pas être lu.").arg(QDir::toNativeSeparators(chemin)));
+    }
     a.maxima = common::readWeekdayMaxima(settings, choix.doctor);
     a.holidays = common::joursFeries(choix.year);
 
@@ -107,7 +114,7 @@ Agenda computeAgenda(const Selection &choix, common::db::DataControl &data2,
         j.date = common::formatDate(date);
         j.appointments = compte->value(j.day);
         j.full = Jour_Complet(a.maxima, j.dayName, j.appointments);
-        j.absent = !j.date.isEmpty() && absences.contains(j.date);
+        j.absent = !j.date.isEmpty() && absences && absences->contains(j.date);
         a.days.push_back(j);
     }
     return a;

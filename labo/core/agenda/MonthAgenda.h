@@ -44,6 +44,9 @@ struct Agenda {
     QStringList holidays;          // the year's holidays, "ddmm" + name
     std::vector<AgendaDay> days;   // day d at d - 1; none without a month
     std::optional<DbFailure> failure; // the month could not be read (no day then)
+    // The doctor's absence file is there but could not be read (its days are
+    // then not marked): why, naming it.
+    std::optional<QString> absencesUnread;
 };
 
 // Whether a day of weekday `jour` ("lundi"...) is full with `nb` appointments:
@@ -56,8 +59,8 @@ bool Jour_Complet(const common::WeekdayMaxima &maxima, const QString &jour, int 
 // is not known.
 std::optional<QString> absenceFile(const QString &cheminBase, const QString &medecin);
 // The days "dd/mm/yyyy" of the doctor's absence file (lines trimmed); empty
-// when there is no file or it cannot be read.
-QSet<QString> absenceDays(const QString &cheminBase, const QString &medecin);
+// when there is no file, nullopt when it is there and cannot be read.
+std::optional<QSet<QString>> absenceDays(const QString &cheminBase, const QString &medecin);
 
 // The whole month. `data2` is pointed at the month's appointments and left
 // there; while it has no open database (before the database is opened) the

@@ -46,10 +46,11 @@ bool withFile(common::db::Database &db, const QString &fichier, const QStringLis
         else
             QFile::remove(fichier);
     }
-    if (!ok && failure)
-        *failure = echecFichier ? DbFailure{QStringLiteral("Le fichier \"%1\" n'a pas pu être écrit.")
-                                                .arg(QFileInfo(fichier).fileName())}
-                                : DbFailure::of(db);
+    if (!ok && failure) {
+        const QString nonEcrit =
+            QStringLiteral("Le fichier \"%1\" n'a pas pu être écrit.").arg(QFileInfo(fichier).fileName());
+        *failure = echecFichier ? DbFailure{common::withReason(nonEcrit, fichier)} : DbFailure::of(db);
+    }
     return ok;
 }
 
@@ -61,7 +62,8 @@ std::optional<QStringList> currentLines(const QString &fichier, bool *existe, Db
         return QStringList();
     auto lignes = common::readLines(fichier);
     if (!lignes && failure)
-        *failure = {QStringLiteral("Le fichier \"%1\" n'a pas pu être lu.").arg(QFileInfo(fichier).fileName())};
+        *failure = {common::withReason(
+            QStringLiteral("Le fichier \"%1\" n'a pas pu être lu.").arg(QFileInfo(fichier).fileName()), fichier)};
     return lignes;
 }
 

@@ -1,8 +1,9 @@
 #include "labo/core/handover/Backup.h"
 
+#include "common/TextFile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace labo {
 
@@ -22,13 +23,13 @@ FileResult copyText(const QString &source, const QString &copie) {
         return {true, {}};
     }
     QFile in(source);
-    QSaveFile out(copie);
     if (!in.open(QIODevice::ReadOnly))
         return failure(QStringLiteral("Le fichier '%1' ne peut pas être lu.").arg(QDir::toNativeSeparators(source)));
     const QByteArray contenu = in.readAll();
-    if (in.error() != QFileDevice::NoError || !out.open(QIODevice::WriteOnly) ||
-        out.write(contenu) != contenu.size() || !out.commit())
-        return failure(QStringLiteral("La sauvegarde '%1' ne peut pas être écrite.").arg(QDir::toNativeSeparators(copie)));
+    if (in.error() != QFileDevice::NoError || !common::replaceFile(copie, contenu))
+        return failure(common::withReason(
+            QStringLiteral("La sauvegarde '%1' ne peut pas être écrite.").arg(QDir::toNativeSeparators(copie)),
+            copie));
     return {true, {}};
 }
 

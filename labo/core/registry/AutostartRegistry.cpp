@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace labo {
 
@@ -145,15 +144,7 @@ bool Ecrire_Registre(const QString &cle, const QString &nom, const QString &vale
                          QStringLiteral("Name=") + escapeString(nom) + u'\n' +
                          QStringLiteral("Exec=") + desktopExec(valeur) + u'\n' +
                          QStringLiteral("Terminal=false\n");
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return common::replaceFile(path, text.toUtf8());
 }
 
 bool Efface_Registre(const QString &cle, const QString &nom) {

@@ -10,7 +10,11 @@
 #include "platform/MaskedBox.h"
 #include "labo/window/MenuTable.h"
 
+#include <QDir>
+#include <QFile>
+#include <functional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using platform::MsgKind;
 
@@ -250,6 +254,46 @@ TEST_F(Agenda, BeforeTheDatabaseOpensTheMonthIsEmpty) {
     EXPECT_EQ(cell(30, 1), QStringLiteral("31"));
     clickRow(0);
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Pas de visiteur médical attendu le 01/03/2004"});
+}
+
+// An absence file there but unreadable shows no absence day, as a missing
+// one would: said once for the doctor, not at each month drawn.
+TEST_F(Agenda, AnAbsenceFileThatCannotBeReadIsSaidOnce) {
+    const QString fichier = dirs.database(QStringLiteral("AbsencesDR MARTIN.txt"));
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+        std::function<QString()> why;
+    };
+    const Case cases[] = {
+        {"too large", [&] { writeBytes(fichier, QByteArray(2 << 20, '1')); },
+         [&] { return common::tooLargeMessage(fichier).value_or("?"); }},
+        {"a folder", [&] { QDir().mkpath(fichier); },
+         [&] { return QStringLiteral("'%1' est un dossier, et non un fichier.").arg(fichier); }},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(fichier).constData(), 0600), 0); },
+         [&] {
+             return QStringLiteral("'%1' est un fichier spécial (tube, périphérique ou socket), et non un fichier "
+                                   "texte.")
+                 .arg(fichier);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pickDoctor(QStringLiteral("DR DUPONT"));
+        QFile::remove(fichier);
+        c.make();
+        fake.prompts.clear();
+        march2004();
+        EXPECT_EQ(fake.prompts.texts(), QStringList{"Les jours d'absence de DR MARTIN n'ont pas pu être lus : ils ne "
+                                                    "sont pas marqués sur l'agenda.\n" +
+                                                    c.why()});
+        EXPECT_EQ(fake.prompts.shown.back().kind, MsgKind::Exclamation);
+        EXPECT_EQ(cell(1, 0), QStringLiteral("mardi"));
+        EXPECT_EQ(cell(1, 4), QStringLiteral("4    labo(s)"));
+        w->CboMois()->setListIndex(3);
+        EXPECT_EQ(fake.prompts.shown.size(), 1u);
+        QDir(fichier).removeRecursively();
+    }
 }
 
 TEST_F(Agenda, AFailedReadIsReportedAndPaintingComesBack) {

@@ -163,7 +163,8 @@ TEST_F(Colours, KeptForThisRunWhenTheSettingsFileCannotBeWritten) {
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_EQ(fake.prompts.last()->kind, platform::MsgKind::Exclamation);
     EXPECT_EQ(fake.prompts.last()->text, "Le fichier \"Vs.ini\" n'a pas pu être écrit : les couleurs ne seront pas "
-                                         "gardées au prochain lancement.");
+                                         "gardées au prochain lancement.\n'" +
+                                             dirs.program(common::files::Vs) + "' est un dossier, et non un fichier.");
     EXPECT_EQ(back(w->LstL), QColor(255, 0, 0));
 }
 

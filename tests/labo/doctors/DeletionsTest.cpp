@@ -4,6 +4,7 @@
 #include "platform/Controls.h"
 #include "labo/laboratories/LaboratoriesController.h"
 #include "labo/doctors/DoctorsController.h"
+#include "tests/support/ImmutableFile.h"
 
 #include <QFile>
 
@@ -176,11 +177,7 @@ TEST_F(Deletions, DoctorDeletionIsAllOrNothing) {
 }
 
 TEST_F(Deletions, DoctorStaysWhenTheDoctorsFileCannotBeWritten) {
-    if (!QFile::exists("/proc/version"))
-        GTEST_SKIP() << "no read-only file to point at";
-    // A file that reads but cannot be replaced (a read-only file system).
-    QFile::remove(dirs.database(Medecin));
-    ASSERT_TRUE(QFile::link("/proc/version", dirs.database(Medecin)));
+    const ImmutableFile immuable(dirs.database(Medecin)); // reads, but cannot be replaced
     pickDoctor("DUPONT");
     fake.prompts.yes();
     controllers->doctors().LstM_DblClick();

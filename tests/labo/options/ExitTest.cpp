@@ -98,11 +98,8 @@ TEST_P(Exit, Cases) {
     if (!c.medications)
         QFile::remove(dirs.database(Medoc));
     std::optional<ReadOnlyFolder> lectureSeule;
-    if (c.readOnlyBackup) {
+    if (c.readOnlyBackup)
         lectureSeule.emplace(dirs.program(Sauvegarde));
-        if (lectureSeule->writable())
-            GTEST_SKIP() << "no folder can be made read-only here";
-    }
     if (c.aboutBox)
         bar().click(bar().position("keyAP"));
     fake.prompts.clear();

@@ -67,8 +67,6 @@ TEST_F(Options, EachCheckItemIsInForceAtOnceAndKeptWhole) {
 
 TEST_F(Options, AFileThatCannotBeWrittenIsSaidAndTheOptionHoldsForTheRun) {
     ReadOnlyFolder lectureSeule(dirs.paths.programDir);
-    if (lectureSeule.writable())
-        GTEST_SKIP() << "no folder can be made read-only here";
     click(menupos::keySupprimeMess);
     EXPECT_EQ(state.SansConfirmation, 1);
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
@@ -148,8 +146,6 @@ TEST_F(Options, AlertAtLogOnIsTickedOnlyWhenItsEntryIsThere) {
     // An autostart folder that cannot be written: the mark stays off and says why.
     ASSERT_TRUE(QDir().mkpath(autostartDir(dirs.paths)));
     ReadOnlyFolder lectureSeule(autostartDir(dirs.paths));
-    if (lectureSeule.writable())
-        GTEST_SKIP() << "no folder can be made read-only here";
     click(menupos::keyGenerer);
     EXPECT_FALSE(bar().isChecked(menupos::keyGenerer));
     EXPECT_FALSE(Existe_Alerte_Demarrage(dirs.paths));

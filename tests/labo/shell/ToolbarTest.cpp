@@ -6,8 +6,11 @@
 #include "platform/Controls.h"
 #include "labo/shell/MainWindowController.h"
 #include "platform/PictureButton.h"
+#include "tests/support/ImmutableFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 using namespace labo;
@@ -97,21 +100,50 @@ TEST_F(Toolbar, NewDoctorIsAllOrNothing) {
 }
 
 TEST_F(Toolbar, NewDoctorIsNotRegisteredWhenTheDoctorsFileCannotBeWritten) {
-    // A file that reads but cannot be replaced (a read-only file system):
-    // the rows written before go back.
-    if (!QFile::exists(QStringLiteral("/proc/version")))
-        GTEST_SKIP() << "no read-only file to point at";
-    QFile::remove(dirs.database(Medecin));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/version"), dirs.database(Medecin)));
-    const qint64 avant = count(table(Table::Passage));
-    fake.prompts.answer(QStringLiteral("Perrin"));
-    controllers->toolbar().Img_Click(0);
-    ASSERT_EQ(fake.prompts.shown.size(), 2u);
-    EXPECT_EQ(fake.prompts.shown[1].text,
-              QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n"
-                             "Le fichier \"Medecin.ini\" n'a pas pu être écrit."));
-    EXPECT_EQ(count(table(Table::Passage)), avant);
-    EXPECT_EQ(indexOf(w->LstM, QStringLiteral("PERRIN")), -1);
+    // A file that reads but cannot be replaced, and a link to a file outside
+    // the folder, which is never written through: the rows written before go
+    // back, and the file or the link's target is left as it was.
+    const QString fichier = dirs.database(Medecin);
+    const QString cible = QDir(dirs.root.path()).filePath(QStringLiteral("passwd"));
+    const QByteArray passwd("root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/usr/sbin/nologin\n");
+    const QString refus = QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n"
+                                         "Le fichier \"Medecin.ini\" n'a pas pu être écrit.");
+    struct Case {
+        const char *name;
+        bool link;
+        QString message;
+    };
+    const Case cases[] = {
+        {"immutable file", false, refus},
+        {"link", true,
+         refus + QStringLiteral("\n'%1' est un lien symbolique vers '%2' : Quorvel n'écrit jamais au travers d'un "
+                                "lien. Remplacez le lien par le fichier lui-même.")
+                     .arg(fichier, cible)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.link) {
+            writeBytes(cible, passwd);
+            QFile::remove(fichier);
+            ASSERT_TRUE(QFile::link(cible, fichier));
+        }
+        std::optional<ImmutableFile> immuable;
+        if (!c.link)
+            immuable.emplace(fichier);
+        const QByteArray avant = readBytes(fichier);
+        const qint64 droits = count(table(Table::Passage));
+        fake.prompts.clear();
+        fake.prompts.answer(QStringLiteral("Perrin"));
+        controllers->toolbar().Img_Click(0);
+        ASSERT_EQ(fake.prompts.shown.size(), 2u);
+        EXPECT_EQ(fake.prompts.shown[1].text, c.message);
+        EXPECT_EQ(count(table(Table::Passage)), droits);
+        EXPECT_EQ(indexOf(w->LstM, QStringLiteral("PERRIN")), -1);
+        EXPECT_EQ(readBytes(fichier), avant);
+        EXPECT_EQ(QFileInfo(fichier).isSymLink(), c.link);
+    }
+    // The doctors read through the link, as any readable file is: its lines.
+    EXPECT_EQ(doctorsFile(), (QStringList{"root:x:0:0:root:/root:/bin/bash", "daemon:x:1:1::/usr/sbin:/usr/sbin/nologin"}));
 }
 
 TEST_F(Toolbar, NewLaboratoryIsRegisteredThenSelected) {

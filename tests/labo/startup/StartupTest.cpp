@@ -21,6 +21,7 @@
 #include "common/db/Database.h"
 #include "common/db/Schema.h"
 #include "common/update/FolderSteps.h"
+#include "tests/support/ImmutableFile.h"
 #include "tests/support/KeylessDatabase.h"
 #include "tests/support/PageMap.h"
 
@@ -337,17 +338,40 @@ TEST_F(StartupTest, FailuresEndTheStartUp) {
         std::function<void(TestDirs &)> setup;
         Message message;
         std::function<void(const TestDirs &)> after = {};
+        bool immutableBase = false;
     };
     const QString erreur = QStringLiteral("Erreur au lancement du programme");
     const Message fixed = [erreur](const TestDirs &) { return erreur; };
+    // The Part's message, then what went wrong, naming the file, and what to do.
+    const auto said = [erreur](std::function<QString(const TestDirs &)> what, const QString &toDo = {}) -> Message {
+        return [=](const TestDirs &d) {
+            return erreur + QStringLiteral("\n\n") + what(d) + (toDo.isEmpty() ? QString() : "\n\n" + toDo);
+        };
+    };
+    const auto base = [](const char *text) {
+        return [text](const TestDirs &d) { return QString::fromUtf8(text).arg(d.database(Base)); };
+    };
+    const QString repair = QStringLiteral("Pour remettre la base en ordre, lancez le programme « Utile » du dossier "
+                                          "de Quorvel : c'est la commande « Réparer et compacter la base ».");
+    const QString otherBase = QStringLiteral("Pour choisir une autre base, supprimez le fichier « CheminBase.cfg » du "
+                                             "dossier de Quorvel : le prochain lancement la demandera.");
+    const QString restore = QStringLiteral("Remettez à sa place la dernière sauvegarde de la base : le fichier « Copie "
+                                           "de Labo.mdb » du dossier « Sauvegarde » de Quorvel, renommé « Labo.mdb ». ") +
+                            otherBase;
+    const QString unreachable = QStringLiteral("Vérifiez que le dossier de la base est accessible (un disque ou un "
+                                               "partage réseau non connecté, par exemple). ") +
+                                otherBase;
+    const QString permissions = QStringLiteral("Quorvel doit pouvoir modifier ce fichier : donnez à votre compte le "
+                                               "droit d'écrire dans ce fichier et dans son dossier (leurs permissions), "
+                                               "puis relancez le programme.");
     // A settings file far larger than any: refused unread, and named.
-    const auto huge = [](const char *name, QString (TestDirs::*folder)(const QString &) const, QString file) {
+    const auto huge = [said](const char *name, QString (TestDirs::*folder)(const QString &) const, QString file) {
         return Case{name, [=](TestDirs &d) { writeBytes((d.*folder)(file), QByteArray(3 << 20, '1')); },
-                    [=](const TestDirs &d) { return common::tooLargeMessage((d.*folder)(file)).value_or("?"); }};
+                    said([=](const TestDirs &d) { return common::tooLargeMessage((d.*folder)(file)).value_or("?"); })};
     };
     // A table the start-up reads whole, its pages zeroed: said, with the
     // repair tool to start by hand.
-    const auto damaged = [erreur](const char *name, common::db::Table t, const common::db::Fields &row) {
+    const auto damaged = [=](const char *name, common::db::Table t, const common::db::Fields &row) {
         return Case{name,
                     [t, row](TestDirs &d) {
                         auto db = common::db::Database::open(d.database(Base)).db;
@@ -358,27 +382,52 @@ TEST_F(StartupTest, FailuresEndTheStartUp) {
                         for (quint32 leaf : map.table(t).leaves)
                             zeroPage(d.database(Base), map.pageSize, leaf);
                     },
-                    [erreur](const TestDirs &d) {
-                        return erreur + QStringLiteral("\n\nLa base de données '%1' est endommagée.\n\nPour remettre la "
-                                                       "base en ordre, lancez le programme « Utile » du dossier de "
-                                                       "Quorvel : c'est la commande « Réparer et compacter la base ».")
-                                            .arg(d.database(Base));
-                    }};
+                    said(base("La base de données '%1' est endommagée."), repair)};
+    };
+    const auto rewrite = [](std::function<void(QByteArray &)> change) {
+        return [change](TestDirs &d) {
+            QByteArray bytes = readBytes(d.database(Base));
+            change(bytes);
+            QFile::remove(d.database(Base));
+            writeBytes(d.database(Base), bytes);
+        };
     };
     const QString absent = QStringLiteral("/absent/dossier/Labo.mdb");
     const Case cases[] = {
         damaged("damaged laboratories", common::db::Table::Labo, {{"Labo", "ALPHA"}}),
         damaged("damaged studies", common::db::Table::Etude, {{"Labo", "ALPHA"}, {"Medecin", "A"}}),
-        {"empty CheminBase.cfg", [](TestDirs &d) { writeBytes(d.program(CheminBase), ""); }, fixed},
-        {"short path", [](TestDirs &d) { writeBytes(d.program(CheminBase), "/a.mdb\r\n"); }, fixed},
-        {"missing Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); }, fixed},
-        {"foreign Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); writeBytes(d.database(Base), "hello"); }, fixed},
+        {"truncated Labo.mdb", rewrite([](QByteArray &b) { b.truncate(3 * 4096); }),
+         said(base("La base de données '%1' est endommagée."), repair)},
+        {"damaged header", rewrite([](QByteArray &b) { b.replace(0, 16, QByteArray(16, '\0')); }),
+         said(base("Le fichier '%1' n'est pas une base de données."), restore)},
+        {"foreign Labo.mdb", rewrite([](QByteArray &b) { b = "hello"; }),
+         said(base("Le fichier '%1' n'est pas une base de données."), restore)},
+        {"empty Labo.mdb", rewrite([](QByteArray &b) { b.clear(); }),
+         said(base("Le fichier '%1' n'est pas une base de données de Quorvel (table Labo absente)."), restore)},
+        {"missing table", [](TestDirs &d) { execRaw(d.database(Base), {"DROP TABLE \"Visite_Tmp\""}); },
+         said(base("Le fichier '%1' n'est pas une base de données de Quorvel (table Visite_Tmp absente)."), restore)},
+        {"extra column", [](TestDirs &d) { execRaw(d.database(Base), {"ALTER TABLE \"Visite_Tmp\" ADD COLUMN x"}); },
+         said(base("Le fichier '%1' n'est pas une base de données de Quorvel (colonnes de la table Visite_Tmp)."),
+              restore)},
+        {"Labo.mdb a folder", [](TestDirs &d) { QFile::remove(d.database(Base)); QDir().mkpath(d.database(Base)); },
+         said(base("'%1' est un dossier, et non un fichier de base de données."), restore)},
+        {"read-only Labo.mdb", [](TestDirs &) {},
+         said(base("La base de données '%1' ne peut pas être modifiée."), permissions), {}, true},
+        {"missing Labo.mdb", [](TestDirs &d) { QFile::remove(d.database(Base)); },
+         said(base("Le fichier '%1' est introuvable."), unreachable)},
         // A share not mounted: nothing is made along the path.
         {"database path leading nowhere",
          [absent](TestDirs &d) { common::writeCheminBaseCfg(d.program(CheminBase), d.paths.databaseDir + absent); },
-         fixed, [](const TestDirs &d) { EXPECT_FALSE(QFileInfo::exists(d.database(QStringLiteral("absent")))); }},
+         said([absent](const TestDirs &d) {
+             return QStringLiteral("Le fichier '%1' est introuvable.").arg(d.paths.databaseDir + absent);
+         }, unreachable),
+         [](const TestDirs &d) { EXPECT_FALSE(QFileInfo::exists(d.database(QStringLiteral("absent")))); }},
+        {"empty CheminBase.cfg", [](TestDirs &d) { writeBytes(d.program(CheminBase), ""); }, fixed},
+        {"short path", [](TestDirs &d) { writeBytes(d.program(CheminBase), "/a.mdb\r\n"); }, fixed},
         {"unreadable Vs.ini", [](TestDirs &d) { writeBytes(d.program(Vs), "1,2,3\r\n"); }, fixed,
          [](const TestDirs &d) { EXPECT_TRUE(QFile::exists(d.program(Vs))); }},
+        {"Vs.ini a folder", [](TestDirs &d) { QFile::remove(d.program(Vs)); QDir().mkpath(d.program(Vs)); },
+         said([](const TestDirs &d) { return QStringLiteral("'%1' est un dossier, et non un fichier.").arg(d.program(Vs)); })},
         {"Doc_Alerte.ini with one line", [](TestDirs &d) { writeBytes(d.program(DocAlerte), "/x\r\n"); }, fixed},
         {"unreadable HeureRV.cfg", [](TestDirs &d) { writeBytes(d.program(HeureRV), "x\r\n"); },
          [](const TestDirs &) { return QStringLiteral("Un fichier doit être modifié !\nRelancez le programme !"); },
@@ -397,6 +446,9 @@ TEST_F(StartupTest, FailuresEndTheStartUp) {
         common::writeVsIni(d.program(Vs), common::VsIni{});
         common::writeLines(d.database(Medecin), {QStringLiteral("A")});
         c.setup(d);
+        std::optional<ImmutableFile> lectureSeule;
+        if (c.immutableBase)
+            lectureSeule.emplace(d.database(Base));
         platform::FakeServices f;
         labo::ModuleState st;
         labo::FrmLabo win(st, d.paths, f.services());
@@ -408,6 +460,48 @@ TEST_F(StartupTest, FailuresEndTheStartUp) {
         if (c.after)
             c.after(d);
         EXPECT_FALSE(win.base.isOpen());
+    }
+}
+
+// A folder where the options file should be cannot be deleted as the file
+// is: it is said as what it is and moved out of the way, whatever it holds,
+// so that the next start runs.
+TEST_F(StartupTest, AFolderInPlaceOfTheOptionsFileIsSaidOnce) {
+    const QString f = dirs.program(HeureRV);
+    const QString prefix = QStringLiteral("Un fichier doit être modifié !\n'%1' est un dossier, et non un fichier. ").arg(f);
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+        QString done;
+        QString movedTo; // where its content is now, or none
+    };
+    const Case cases[] = {
+        {"empty", [] {}, QStringLiteral("Ce dossier était vide : il a été supprimé."), {}},
+        {"holding a file, its first other name taken",
+         [&] {
+             writeBytes(f + QStringLiteral("/notes.txt"), "à garder");
+             QDir().mkpath(f + QStringLiteral(" (dossier)"));
+         },
+         QStringLiteral("Il a été renommé '%1 (dossier 2)', avec tout ce qu'il contient.").arg(f),
+         f + QStringLiteral(" (dossier 2)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(f));
+        c.make();
+        fake.prompts.clear();
+        EXPECT_EQ(start(), Issue::End);
+        EXPECT_EQ(fake.prompts.texts(), QStringList{prefix + c.done + QStringLiteral("\nRelancez le programme !")});
+        EXPECT_EQ(fake.prompts.shown.back().kind, platform::MsgKind::Critical);
+        EXPECT_FALSE(QFileInfo::exists(f));
+        if (!c.movedTo.isEmpty())
+            EXPECT_EQ(readBytes(c.movedTo + QStringLiteral("/notes.txt")), "à garder");
+
+        fake.prompts.clear();
+        EXPECT_EQ(start(), Issue::Run);
+        EXPECT_TRUE(fake.prompts.shown.empty()) << fake.prompts.texts().join('|').toStdString();
+        EXPECT_EQ(state.InterfaceColoree, 1);
+        EXPECT_EQ(state.EnregistreHeureRV, 1);
     }
 }
 

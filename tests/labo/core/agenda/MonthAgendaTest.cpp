@@ -145,7 +145,7 @@ TEST_F(MonthAgenda, AbsenceFileStaysInTheDatabaseFolder) {
     ASSERT_TRUE(common::writeLines(dehors, {QStringLiteral("01/03/2004")}));
     for (const char *nom : {"/../../dehors", "\\..\\..\\dehors"}) {
         EXPECT_EQ(absenceFile(dirs.paths.databaseDir, QString::fromLatin1(nom)), std::nullopt);
-        EXPECT_TRUE(absenceDays(dirs.paths.databaseDir, QString::fromLatin1(nom)).isEmpty());
+        EXPECT_EQ(absenceDays(dirs.paths.databaseDir, QString::fromLatin1(nom)), QSet<QString>());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "labo/core/registry/AutostartRegistry.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TestDirs.h"
 
 #include <QDir>
@@ -112,15 +113,11 @@ TEST(AlertAtLogOn, FailuresAreReported) {
 TEST(AlertAtLogOn, UndeletableEntryReportsFailure) {
     TestDirs dirs;
     ASSERT_TRUE(Cree_Alerte_Demarrage(dirs.paths));
-    const QString folder = autostartDir(dirs.paths);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool enforced = !QFileInfo(folder).isWritable(); // not for root
-    if (enforced) {
+    {
+        const ReadOnlyFolder lectureSeule(autostartDir(dirs.paths));
         EXPECT_FALSE(Supprime_Alerte_Demarrage(dirs.paths));
         EXPECT_TRUE(Existe_Alerte_Demarrage(dirs.paths));
     }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
-    if (!enforced)
-        GTEST_SKIP() << "folder permissions are not enforced for this user";
+    EXPECT_TRUE(Supprime_Alerte_Demarrage(dirs.paths));
+    EXPECT_FALSE(Existe_Alerte_Demarrage(dirs.paths));
 }
