@@ -78,7 +78,7 @@ QString backupMessage(const Backup &b) {
                          .arg(native(b.database), CopieBaseEndommagee) +
                      (b.formerKept ? QStringLiteral("La sauvegarde précédente, '%1', est gardée telle quelle.").arg(CopieBase)
                                    : QStringLiteral("Il n'y a pas de sauvegarde précédente de la base.")) +
-                     QStringLiteral("\n") + common::db::repairAdvice();
+                     QStringLiteral("\n\n") + common::db::repairAdvice();
     if (!b.failure.isEmpty())
         parts << QStringLiteral("La sauvegarde dans le dossier 'Sauvegarde' n'a pas pu être faite :\n") + b.failure +
                      u'\n' +

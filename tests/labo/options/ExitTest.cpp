@@ -344,7 +344,7 @@ TEST_P(DamagedAtExit, KeepsTheLastGoodBackupAndSaysSo) {
     ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
     EXPECT_EQ(said[0], QStringLiteral("La base de données '%1' est endommagée : sa copie a été mise à part dans le "
                                       "dossier 'Sauvegarde', sous le nom 'Copie de Labo endommagée.mdb'. La "
-                                      "sauvegarde précédente, 'Copie de Labo.mdb', est gardée telle quelle.\n")
+                                      "sauvegarde précédente, 'Copie de Labo.mdb', est gardée telle quelle.\n\n")
                                .arg(cheminBase()) +
                            common::db::repairAdvice());
 }
