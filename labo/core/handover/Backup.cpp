@@ -76,8 +76,9 @@ QString backupMessage(const Backup &b) {
         parts << QStringLiteral("La base de données '%1' est endommagée : sa copie a été mise à part dans le dossier "
                                 "'Sauvegarde', sous le nom '%2'. ")
                          .arg(native(b.database), CopieBaseEndommagee) +
-                     (b.formerKept ? QStringLiteral("La sauvegarde précédente, '%1', est gardée telle quelle.").arg(CopieBase)
-                                   : QStringLiteral("Il n'y a pas de sauvegarde précédente de la base.")) +
+                     (b.formerKept
+                          ? QStringLiteral("La sauvegarde précédente, '%1', est gardée telle quelle.").arg(CopieBase)
+                          : QStringLiteral("Il n'y a pas de sauvegarde précédente de la base.")) +
                      QStringLiteral("\n\n") + common::db::repairAdvice();
     if (!b.failure.isEmpty())
         parts << QStringLiteral("La sauvegarde dans le dossier 'Sauvegarde' n'a pas pu être faite :\n") + b.failure +
