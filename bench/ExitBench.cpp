@@ -2,8 +2,9 @@
 // against its yardstick measured in the same run: a bare copy of the same
 // file through SQLite's backup API. The exit is "Quitter" answered yes: the
 // study flag check, the card written, the connections closed, the backup
-// of the database, "Medoc.txt" and "Medecin.ini" into "Sauvegarde", the
-// windows closed. Options:
+// of the database (checked by SQLite's quick check in the read it is copied
+// in), "Medoc.txt" and "Medecin.ini" into "Sauvegarde", the windows closed.
+// The quick check alone, on the bare copy, is given too. Options:
 //   --database=<path>  the practice database (made when missing)
 //   --scale=<factor>   size of a file made here (1 = the full practice)
 //   --fresh            make it again
@@ -11,6 +12,7 @@
 #include "bench/PairedTimes.h"
 #include "bench/PracticeWindow.h"
 #include "common/TextFile.h"
+#include "common/db/FileOps.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/ListBox.h"
 
@@ -48,6 +50,18 @@ bool bareBackup(const QString &from, const QString &to) {
     return ok;
 }
 
+// What the exit's check of the database costs on its own.
+bool quickCheck(const QString &path) {
+    sqlite3 *db = fileops::openRaw(path, true, nullptr);
+    sqlite3_stmt *st = nullptr;
+    const bool ok = db && sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK &&
+                    sqlite3_step(st) == SQLITE_ROW &&
+                    qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") == 0;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ok;
+}
+
 // The main window as a user leaves it: a doctor and a laboratory selected,
 // the doctors and medications files beside the database.
 bool prepare(labo::FrmLabo &w) {
@@ -73,7 +87,7 @@ bool prepare(labo::FrmLabo &w) {
 
 // Each iteration times the yardstick, then the exit, so that both see the same load.
 void BM_ExitAgainstBareBackup(benchmark::State &state) {
-    std::vector<double> exits, copies, ratios;
+    std::vector<double> exits, copies, checks, ratios;
     QTemporaryDir scratch;
     const QString bare = scratch.filePath(QStringLiteral("bare.mdb"));
     for (auto _ : state) {
@@ -93,6 +107,12 @@ void BM_ExitAgainstBareBackup(benchmark::State &state) {
         }
         const double y = double(t.nsecsElapsed()) / 1e6;
         t.restart();
+        if (!quickCheck(bare)) {
+            state.SkipWithError("the quick check failed");
+            return;
+        }
+        checks.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
         w.close();
         const double e = double(t.nsecsElapsed()) / 1e6;
         const QString kept = QDir(w.paths.programFile(common::files::Sauvegarde)).filePath(common::files::CopieBase);
@@ -108,11 +128,12 @@ void BM_ExitAgainstBareBackup(benchmark::State &state) {
     }
     bench::spread(state, "exit", exits);
     bench::spread(state, "bare_backup", copies);
+    bench::spread(state, "quick_check", checks);
     std::sort(ratios.begin(), ratios.end());
     state.counters["ratio"] = ratios[ratios.size() / 2];
     state.counters["ratio_min"] = ratios.front();
     state.counters["ratio_max"] = ratios.back();
-    state.SetLabel("exit: flag check, card, close, backup of the three files; yardstick: sqlite3_backup");
+    state.SetLabel("exit: flag check, card, close, checked backup of the three files; yardstick: sqlite3_backup");
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "platform/InstanceLock.h"
 
+#include "platform/SystemErrors.h"
+
 #include <QDir>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -22,8 +23,13 @@ InstanceLock::Attempt InstanceLock::acquire() {
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
     // Made by another user of a shared folder, or in a folder we may not
     // write in: the lock is taken as well through a descriptor for reading.
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+    // When there is no file to read either, the first reason is the one.
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        const int refused = errno;
         fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT)
+            errno = refused;
+    }
     if (fd < 0) {
         error_ = errno;
         return Attempt::Unavailable;
@@ -51,7 +57,7 @@ void InstanceLock::release() {
 QString InstanceLock::unavailableMessage() const {
     return QStringLiteral("Le programme ne peut pas créer son fichier de verrouillage '%1' : %2.\n"
                           "Il a besoin de pouvoir écrire dans le dossier '%3'.")
-        .arg(QDir::toNativeSeparators(path_), QString::fromLocal8Bit(std::strerror(error_)),
+        .arg(QDir::toNativeSeparators(path_), systemErrorText(error_),
              QDir::toNativeSeparators(folder_));
 }
 

@@ -25,12 +25,18 @@ enum class PrintResult {
     Failed     // nothing, or not everything, could be printed
 };
 
+struct PrintOutcome {
+    PrintResult result = PrintResult::Failed;
+    QString why; // when Failed: what the printer or the file did, in French; empty when unknown
+};
+
 class Printing {
 public:
     virtual ~Printing() = default;
-    // `draw` paints every page on the device; false when it could not.
-    virtual PrintResult print(const PrintRequest &request,
-                              const std::function<bool(QPagedPaintDevice &)> &draw) = 0;
+    // `draw` paints every page on the device; false when it could not. It
+    // runs once the user has chosen.
+    virtual PrintOutcome print(const PrintRequest &request,
+                               const std::function<bool(QPagedPaintDevice &)> &draw) = 0;
 };
 
 // Gives the device the request's paper and orientation, keeping its margins.

@@ -6,6 +6,7 @@
 #include "common/db/DatabaseFiles.h"
 #include "common/db/FileOps.h"
 #include "common/db/PageReader.h"
+#include "platform/SystemErrors.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ const QString DamagedPrefix = QStringLiteral("Labo endommagé du ");
 
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
-QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString systemError(int err) { return platform::systemErrorText(err); }
 
 QString heldMessage(const QString &path) {
     return QStringLiteral("La base de données '%1' est utilisée par un autre programme.\n"

@@ -6,6 +6,7 @@
 #include "common/db/Collation.h"
 #include "common/db/PageReader.h"
 #include "common/db/RowRecovery.h"
+#include "common/db/SqliteErrors.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -23,7 +24,7 @@ namespace {
 QByteArray quoted(const char *name) { return '"' + QByteArray(name) + '"'; }
 
 QString writeError(sqlite3 *db) {
-    return QStringLiteral("La base réparée ne peut pas être écrite : %1").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    return QStringLiteral("La base réparée ne peut pas être écrite : %1").arg(sqliteErrorText(db));
 }
 
 bool exec(sqlite3 *db, const char *sql, QString *error) {

@@ -391,7 +391,7 @@ void giveKeys(sqlite3 *db, OpenReport *report) {
     if (!execute(db, "BEGIN IMMEDIATE")) {
         const int busy = sqlite3_errcode(db) & 0xFF;
         if (busy != SQLITE_BUSY && busy != SQLITE_LOCKED)
-            report->keysError = QString::fromUtf8(sqlite3_errmsg(db));
+            report->keysError = sqliteErrorText(db);
         return;
     }
     bool ok = true;
@@ -416,7 +416,7 @@ void giveKeys(sqlite3 *db, OpenReport *report) {
     if (ok && execute(db, "COMMIT"))
         return;
     const int rc = sqlite3_errcode(db) & 0xFF;
-    const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+    const QString error = sqliteErrorText(db);
     if (!sqlite3_get_autocommit(db))
         execute(db, "ROLLBACK");
     report->repeatedKeys.clear(); // nothing was given: the next open tries again
@@ -485,19 +485,19 @@ OpenResult Database::open(const QString &path, const OpenOptions &options) {
                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK)
-        return fail(errorKind(rc), QString::fromUtf8(sqlite3_errstr(rc)));
+        return fail(errorKind(rc), c->db ? sqliteErrorText(c->db) : sqliteErrorText(rc));
     sqlite3 *db = c->db;
     if (!options.readOnly && sqlite3_db_readonly(db, "main") == 1)
         return fail(OpenError::ReadOnly);
     if (!fileops::setUpConnection(db) || sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK)
-        return fail(OpenError::Failed, QString::fromUtf8(sqlite3_errmsg(db)));
+        return fail(OpenError::Failed, sqliteErrorText(db));
     sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
 
     // The first read plays back a journal left by a crash and shows a
     // foreign or damaged file.
     rc = readColumn(db, "SELECT count(*) FROM sqlite_schema", nullptr);
     if (rc != SQLITE_OK)
-        return fail(errorKind(rc), QString::fromUtf8(sqlite3_errmsg(db)));
+        return fail(errorKind(rc), sqliteErrorText(db));
 
     QStringList mode;
     rc = readColumn(db, "PRAGMA journal_mode", &mode);
@@ -508,11 +508,11 @@ OpenResult Database::open(const QString &path, const OpenOptions &options) {
             return fail(OpenError::Locked);
     }
     if (rc != SQLITE_OK)
-        return fail(errorKind(rc), QString::fromUtf8(sqlite3_errmsg(db)));
+        return fail(errorKind(rc), sqliteErrorText(db));
 
     const QString difference = schemaDifference(db, &rc);
     if (rc != SQLITE_OK)
-        return fail(errorKind(rc), QString::fromUtf8(sqlite3_errmsg(db)));
+        return fail(errorKind(rc), sqliteErrorText(db));
     if (!difference.isEmpty())
         return fail(OpenError::WrongSchema, difference);
     if (!options.readOnly && !options.outside)
@@ -761,13 +761,13 @@ Verdict Database::verify(Check check) const {
     if (rc == SQLITE_OK)
         rc = readColumn(db, "PRAGMA user_version", &ids);
     if (rc != SQLITE_OK)
-        return {false, openMessage(errorKind(rc), conn_->path, QString::fromUtf8(sqlite3_errmsg(db)))};
+        return {false, openMessage(errorKind(rc), conn_->path, sqliteErrorText(db))};
     if (ids.value(0) != QString::number(ApplicationId) ||
         (ids.value(1) != QString::number(SchemaVersion) && ids.value(1) != QString::number(KeylessSchemaVersion)))
         return {false, foreign};
     const QStringList objects = schemaObjects(db, &rc);
     if (rc != SQLITE_OK)
-        return {false, openMessage(errorKind(rc), conn_->path, QString::fromUtf8(sqlite3_errmsg(db)))};
+        return {false, openMessage(errorKind(rc), conn_->path, sqliteErrorText(db))};
     if (!isOurSchema(objects))
         return {false, foreign};
     QStringList result;

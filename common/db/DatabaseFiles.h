@@ -45,6 +45,20 @@ FileResult copyDatabase(const QString &from, const QString &to);
 // Like copyDatabase, through VACUUM INTO: the copy is rebuilt and compacted.
 FileResult compactDatabase(const QString &from, const QString &to);
 
+struct CheckedCopy : FileResult {
+    bool damaged = false; // the source failed the check: the copy went to damagedTo
+};
+
+// Like copyDatabase, after SQLite's quick check of the source in the same
+// read as the copy, so that what is copied is what was checked. A sound
+// source replaces `to`; a damaged one is copied to `damagedTo` (replacing
+// it), and `to` is left as it was.
+CheckedCopy copyDatabaseChecked(const QString &from, const QString &to, const QString &damagedTo);
+
+// Copies a file that is no database (a text file) the same way: through a
+// scratch file beside `to`, synced, then renamed over it.
+FileResult copyPlainFile(const QString &from, const QString &to);
+
 // Deletes a database with its journal. A missing file is not an error.
 // Refuses a database in use.
 FileResult removeDatabase(const QString &path);

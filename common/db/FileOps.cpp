@@ -2,6 +2,8 @@
 
 #include "common/db/Collation.h"
 #include "common/db/Connection.h"
+#include "common/db/SqliteErrors.h"
+#include "platform/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -19,7 +20,7 @@ namespace common::db::fileops {
 
 namespace {
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError() { return platform::systemErrorText(errno); }
 
 void removeScratch(const QString &scratch) {
     QFile::remove(scratch);
@@ -52,13 +53,13 @@ sqlite3 *openRaw(const QString &path, bool readOnly, QString *error) {
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
-            *error = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+            *error = db ? sqliteErrorText(db) : sqliteErrorText(rc);
         sqlite3_close(db);
         return nullptr;
     }
     if (!setUpConnection(db)) {
         if (error)
-            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            *error = sqliteErrorText(db);
         sqlite3_close(db);
         return nullptr;
     }
@@ -112,8 +113,8 @@ int renameFile(const QString &from, const QString &to, bool replace) {
 }
 
 QString renameError(const QString &from, const QString &to, int err) {
-    return QStringLiteral("'%1' ne peut pas être renommé en '%2' : %3")
-        .arg(from, to, QString::fromLocal8Bit(std::strerror(err)));
+    return QStringLiteral("'%1' ne peut pas être renommé en '%2' : %3.")
+        .arg(from, to, platform::systemErrorText(err));
 }
 
 bool writeNewDatabase(const QString &finalPath,
@@ -124,7 +125,7 @@ bool writeNewDatabase(const QString &finalPath,
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC); // created 0600: nobody else reads it meanwhile
     if (fd < 0) {
         if (error)
-            *error = QStringLiteral("Impossible de créer un fichier dans '%1' : %2")
+            *error = QStringLiteral("Impossible de créer un fichier dans '%1' : %2.")
                          .arg(fi.absolutePath(), systemError());
         return false;
     }
@@ -147,8 +148,8 @@ bool writeNewDatabase(const QString &finalPath,
     }
     if (err) {
         if (error)
-            *error = QStringLiteral("Impossible d'écrire '%1' : %2")
-                         .arg(finalPath, QString::fromLocal8Bit(std::strerror(err)));
+            *error = QStringLiteral("Impossible d'écrire '%1' : %2.")
+                         .arg(finalPath, platform::systemErrorText(err));
         removeScratch(scratch);
         return false;
     }

@@ -1,13 +1,13 @@
 #include "common/update/FolderSteps.h"
 
 #include "common/TextFile.h"
+#include "platform/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -99,7 +99,7 @@ FileResult parkUpdateProgram(const Folder &folder, const Gate &gate) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return {false, QStringLiteral("'%1' ne peut pas être déplacé dans '%2' : %3")
                            .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(dir),
-                                QString::fromLocal8Bit(std::strerror(errno)))};
+                                platform::systemErrorText(errno))};
     syncFolder(dir);
     syncFolder(folder.dir);
     return {true, {}};

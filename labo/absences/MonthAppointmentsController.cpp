@@ -59,22 +59,26 @@ void MonthAppointmentsController::Affiche_RV_Mois() {
 
 void MonthAppointmentsController::CmdPrint_Click(FrmRVMois &f) {
     const platform::Services &sv = w_.services;
-    const absences::MonthRecap recap{
-        doctor_, month_, year_, f.lines(),
-        absences::printedOn(sv.dateStyle->shortDate(sv.clock->today()),
-                            sv.dateStyle->shortTime(sv.clock->timeOfDay()))};
+    absences::MonthRecap recap{doctor_, month_, year_, f.lines(), {}};
     platform::PrintRequest request;
     request.documentName = QStringLiteral("Rendez-vous de ") + doctor_ + QStringLiteral(" - ") + month_ +
                            u' ' + year_;
     request.parent = &f;
-    const platform::PrintResult r =
-        sv.printing ? sv.printing->print(request, [&recap](QPagedPaintDevice &d) {
-            return absences::printRecap(d, recap);
-        })
-                    : platform::PrintResult::Failed;
-    if (r == platform::PrintResult::Failed)
-        sv.prompts->message(QStringLiteral("La liste n'a pas pu être imprimée : l'imprimante ou le fichier "
-                                           "choisi ne l'a pas acceptée."),
+    const platform::PrintOutcome r =
+        sv.printing ? sv.printing->print(request,
+                                         [&](QPagedPaintDevice &d) {
+                                             // When it is printed, not when the user began to choose where.
+                                             recap.printedOn = absences::printedOn(
+                                                 sv.dateStyle->shortDate(sv.clock->today()),
+                                                 sv.dateStyle->shortTime(sv.clock->timeOfDay()));
+                                             return absences::printRecap(d, recap);
+                                         })
+                    : platform::PrintOutcome{};
+    if (r.result == platform::PrintResult::Failed)
+        sv.prompts->message(QStringLiteral("La liste n'a pas pu être imprimée : ") +
+                                (r.why.isEmpty() ? QStringLiteral("l'imprimante ou le fichier choisi ne l'a pas "
+                                                                  "acceptée.")
+                                                 : r.why + u'.'),
                             MsgKind::Exclamation);
 }
 

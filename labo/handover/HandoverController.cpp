@@ -149,11 +149,14 @@ void HandoverController::Mise_A_Jour_Base_Medecin() {
     // The doctor's database as it is before the merge replaces it: the
     // card's edits written, then the backup the exit makes.
     w_.closeData();
+    // A damaged database is repaired before anything is merged into it.
     if (w_.LstL->count() > 0)
-        if (const common::db::FileResult r = makeBackup(p); !r) {
-            resumeWork(QStringLiteral("La sauvegarde de votre base de données n'a pas pu être faite :\n") +
-                              r.error + QLatin1Char('\n') + NotDone,
-                          true);
+        if (const Backup b = makeBackup(p); !b.complete()) {
+            resumeWork((b.damaged ? backupMessage(b)
+                                  : QStringLiteral("La sauvegarde de votre base de données n'a pas pu être faite :\n") +
+                                        b.failure) +
+                           QLatin1Char('\n') + NotDone,
+                       true);
             return;
         }
 

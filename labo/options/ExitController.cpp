@@ -67,12 +67,9 @@ bool ExitController::storeAndBackUp(bool quietly) {
     w_.closeData();
     if (w_.LstL->count() == 0)
         return true; // the former backup stays as it is
-    const common::db::FileResult r = makeBackup(w_.paths);
-    if (r)
+    const QString texte = backupMessage(makeBackup(w_.paths));
+    if (texte.isEmpty())
         return true;
-    const QString texte =
-        QStringLiteral("La sauvegarde dans le dossier 'Sauvegarde' n'a pas pu être faite :\n") + r.error +
-        QStringLiteral("\nLe fichier qui n'a pas pu être copié garde sa sauvegarde précédente.");
     if (quietly) // nobody is there to answer a message
         qWarning().noquote() << texte;
     else

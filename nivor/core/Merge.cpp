@@ -5,6 +5,7 @@
 #include "common/SettingsFiles.h"
 #include "common/TextFile.h"
 #include "common/db/Database.h"
+#include "common/db/SqliteErrors.h"
 
 #include <QDir>
 #include <sqlite3.h>
@@ -41,7 +42,7 @@ void Statement::fail(int rc) const {
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw Failure{QStringLiteral("La base de données '%1' est utilisée par un autre poste.").arg(path)};
     throw Failure{QStringLiteral("Erreur de la base de données '%1' : %2")
-                      .arg(path, QString::fromUtf8(sqlite3_errmsg(db_)))};
+                      .arg(path, common::db::sqliteErrorText(db_))};
 }
 
 bool Statement::next() {

@@ -2,13 +2,15 @@
 
 namespace platform {
 
-PrintResult FakePrinting::print(const PrintRequest &request,
-                                const std::function<bool(QPagedPaintDevice &)> &draw) {
+PrintOutcome FakePrinting::print(const PrintRequest &request,
+                                 const std::function<bool(QPagedPaintDevice &)> &draw) {
     requests.push_back(request);
+    if (whileChoosing)
+        whileChoosing();
     if (!device)
-        return PrintResult::Cancelled;
+        return {PrintResult::Cancelled};
     setPage(*device, request);
-    return draw(*device) ? PrintResult::Printed : PrintResult::Failed;
+    return {draw(*device) ? PrintResult::Printed : PrintResult::Failed};
 }
 
 } // namespace platform

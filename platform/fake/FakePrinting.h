@@ -9,11 +9,12 @@ namespace platform {
 // chosen (none: the user cancelled).
 class FakePrinting : public Printing {
 public:
-    PrintResult print(const PrintRequest &request,
-                      const std::function<bool(QPagedPaintDevice &)> &draw) override;
+    PrintOutcome print(const PrintRequest &request,
+                       const std::function<bool(QPagedPaintDevice &)> &draw) override;
 
     QPagedPaintDevice *device = nullptr;
     std::vector<PrintRequest> requests;
+    std::function<void()> whileChoosing; // what happens while the user chooses (the clock goes on)
 };
 
 } // namespace platform

@@ -20,7 +20,8 @@ const QString Root = QStringLiteral(QUORVEL_SOURCE_DIR);
 const QStringList PlatformServices{"platform/Prompts.h",     "platform/System.h",
                                    "platform/InstanceLock.h", "platform/Services.h",
                                    "platform/FrenchOrder.h",  "platform/MenuStyle.h",
-                                   "platform/HandlerRegistry.h", "platform/LineSource.h"};
+                                   "platform/HandlerRegistry.h", "platform/LineSource.h",
+                                   "platform/SystemErrors.h"};
 
 struct Include {
     QString file;   // from the root

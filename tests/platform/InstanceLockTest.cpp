@@ -1,4 +1,5 @@
 #include "platform/InstanceLock.h"
+#include "tests/support/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,4 +93,18 @@ TEST(InstanceLock, UnavailableNamesTheFolderItNeeds) {
     const QString m = lock.unavailableMessage();
     EXPECT_TRUE(m.contains(QStringLiteral("'%1/.Nivor.lock'").arg(missing))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("écrire dans le dossier '%1'").arg(missing))) << m.toStdString();
+}
+
+// A folder nobody may write in is said as the refusal it is, not as the lock
+// file that could not then be found for reading.
+TEST(InstanceLock, AReadOnlyFolderIsSaidAsRefused) {
+    QTemporaryDir d;
+    InstanceLock lock(d.path(), QStringLiteral("Labo"));
+    ReadOnlyFolder readOnly(d.path());
+    EXPECT_EQ(lock.acquire(), InstanceLock::Attempt::Unavailable);
+    EXPECT_EQ(lock.unavailableMessage().toStdString(),
+              QStringLiteral("Le programme ne peut pas créer son fichier de verrouillage '%1/.Labo.lock' : accès "
+                             "refusé.\nIl a besoin de pouvoir écrire dans le dossier '%1'.")
+                  .arg(d.path())
+                  .toStdString());
 }

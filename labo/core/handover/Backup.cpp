@@ -1,52 +1,97 @@
 #include "labo/core/handover/Backup.h"
 
 #include "common/TextFile.h"
+#include "common/db/Database.h"
+#include "common/db/DatabaseFiles.h"
+#include "platform/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace labo {
 
-using common::db::FileResult;
 using namespace common::files;
 
 namespace {
 
-FileResult failure(const QString &texte) { return {false, texte}; }
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
-// A kept text file is replaced whole or left as it was.
-FileResult copyText(const QString &source, const QString &copie) {
-    if (!QFile::exists(source)) {
-        if (QFile::exists(copie) && !QFile::remove(copie))
-            return failure(QStringLiteral("L'ancienne sauvegarde '%1' ne peut pas être supprimée.")
-                             .arg(QDir::toNativeSeparators(copie)));
-        return {true, {}};
-    }
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("Le fichier '%1' ne peut pas être lu.").arg(QDir::toNativeSeparators(source)));
-    const QByteArray contenu = in.readAll();
-    if (in.error() != QFileDevice::NoError || !common::replaceFile(copie, contenu))
-        return failure(common::withReason(
-            QStringLiteral("La sauvegarde '%1' ne peut pas être écrite.").arg(QDir::toNativeSeparators(copie)),
-            copie));
-    return {true, {}};
+// A kept text file is replaced whole or left as it was: empty, or why not.
+QString copyText(const QString &source, const QString &copie) {
+    if (const std::optional<QString> refusal = common::writeRefusal(copie))
+        return *refusal;
+    if (QFileInfo::exists(source))
+        return common::db::copyPlainFile(source, copie).error;
+    if (::unlink(QFile::encodeName(copie).constData()) != 0 && errno != ENOENT)
+        return QStringLiteral("L'ancienne sauvegarde '%1' ne peut pas être supprimée : %2.")
+            .arg(native(copie), platform::systemErrorText(errno));
+    return {};
+}
+
+// "'Medoc.txt'", "'Medoc.txt' et 'Medecin.ini'", "'Labo.mdb', 'Medoc.txt' et 'Medecin.ini'".
+QString listed(const QStringList &names) {
+    QStringList quoted;
+    for (const QString &n : names)
+        quoted << u'\'' + n + u'\'';
+    const QString last = quoted.takeLast();
+    return quoted.isEmpty() ? last : quoted.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last;
 }
 
 } // namespace
 
-FileResult makeBackup(const common::Paths &paths) {
+Backup makeBackup(const common::Paths &paths) {
+    Backup b;
     const QDir dossier(paths.programFile(Sauvegarde));
-    if (!dossier.mkpath(QStringLiteral(".")))
-        return failure(QStringLiteral("Le dossier '%1' ne peut pas être créé.")
-                         .arg(QDir::toNativeSeparators(dossier.path())));
-    common::db::removeScratchLeftovers(dossier.path(), {CopieBase}); // of a backup killed before its end
-    if (FileResult r = common::db::copyDatabase(paths.databaseFile(Base), dossier.filePath(CopieBase)); !r)
-        return r;
-    for (const QString &nom : {Medoc, Medecin})
-        if (FileResult r = copyText(paths.databaseFile(nom), dossier.filePath(nom)); !r)
-            return r;
-    return {true, {}};
+    b.database = paths.databaseFile(Base);
+    b.notSaved = {Base, Medoc, Medecin};
+    if (::mkdir(QFile::encodeName(dossier.path()).constData(), 0777) != 0 && errno != EEXIST) {
+        b.failure = QStringLiteral("Le dossier '%1' ne peut pas être créé : %2.")
+                        .arg(native(dossier.path()), platform::systemErrorText(errno));
+        return b;
+    }
+    // Of a backup killed before its end.
+    common::db::removeScratchLeftovers(dossier.path(), {CopieBase, CopieBaseEndommagee, Medoc, Medecin});
+    b.formerKept = QFileInfo::exists(dossier.filePath(CopieBase));
+    const common::db::CheckedCopy copie = common::db::copyDatabaseChecked(
+        b.database, dossier.filePath(CopieBase), dossier.filePath(CopieBaseEndommagee));
+    if (!copie) {
+        b.failure = copie.error;
+        return b;
+    }
+    b.damaged = copie.damaged;
+    b.notSaved.removeFirst();
+    for (const QString &nom : {Medoc, Medecin}) {
+        b.failure = copyText(paths.databaseFile(nom), dossier.filePath(nom));
+        if (!b.failure.isEmpty())
+            return b;
+        b.notSaved.removeFirst();
+    }
+    return b;
+}
+
+QString backupMessage(const Backup &b) {
+    QStringList parts;
+    if (b.damaged)
+        parts << QStringLiteral("La base de données '%1' est endommagée : sa copie a été mise à part dans le dossier "
+                                "'Sauvegarde', sous le nom '%2'. ")
+                         .arg(native(b.database), CopieBaseEndommagee) +
+                     (b.formerKept
+                          ? QStringLiteral("La sauvegarde précédente, '%1', est gardée telle quelle.").arg(CopieBase)
+                          : QStringLiteral("Il n'y a pas de sauvegarde précédente de la base.")) +
+                     QStringLiteral("\n\n") + common::db::repairAdvice();
+    if (!b.failure.isEmpty())
+        parts << QStringLiteral("La sauvegarde dans le dossier 'Sauvegarde' n'a pas pu être faite :\n") + b.failure +
+                     u'\n' +
+                     (b.notSaved.size() == 1
+                          ? QStringLiteral("Le fichier %1 n'a pas été copié : il garde sa sauvegarde précédente.")
+                          : QStringLiteral("Les fichiers %1 n'ont pas été copiés : chacun garde sa sauvegarde "
+                                           "précédente."))
+                         .arg(listed(b.notSaved));
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 } // namespace labo

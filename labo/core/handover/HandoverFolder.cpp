@@ -2,13 +2,13 @@
 
 #include "platform/InstanceLock.h"
 #include "common/db/DatabaseFiles.h"
+#include "platform/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -82,7 +82,7 @@ FileResult takeOutUpdateProgram(const nivor::Gate &gate, const nivor::Folder &f)
     const QString de = f.parkedUpdateProgram(), vers = f.updateProgram();
     if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) != 0)
         return {false, QStringLiteral("'%1' ne peut pas être déplacé dans le dossier du programme : %2")
-                           .arg(QDir::toNativeSeparators(de), QString::fromLocal8Bit(std::strerror(errno)))};
+                           .arg(QDir::toNativeSeparators(de), platform::systemErrorText(errno))};
     syncFolder(f.dir);
     syncFolder(QFileInfo(de).absolutePath());
     return {true, {}};

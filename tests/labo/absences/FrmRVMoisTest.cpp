@@ -12,6 +12,9 @@
 #include "tests/labo/support/MarchFixture.h"
 #include "tests/support/WhenModal.h"
 
+#include <QBuffer>
+#include <QPaintEngine>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -63,6 +66,33 @@ int pdfPages(const QString &path) {
         ++n;
     return n;
 }
+
+// A paged device that keeps the texts drawn on it, in order, and nothing else.
+class PrintedTexts : public QPdfWriter {
+public:
+    PrintedTexts() : QPdfWriter(&sink_) { sink_.open(QIODevice::WriteOnly); }
+    bool newPage() override { return true; }
+    QStringList texts;
+
+protected:
+    QPaintEngine *paintEngine() const override { return &engine_; }
+
+private:
+    struct Engine : QPaintEngine {
+        explicit Engine(QStringList &texts) : QPaintEngine(AllFeatures), texts(texts) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &t) override { texts << t.text(); }
+        Type type() const override { return User; }
+        QStringList &texts;
+    };
+    QBuffer sink_;
+    mutable Engine engine_{texts};
+};
 
 } // namespace
 
@@ -140,4 +170,15 @@ TEST_F(MonthList, SaysSoWhenNothingCouldBePrinted) {
             EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Exclamation);
         }
     }
+}
+
+// The footer tells when the recap was printed, not when the user began to
+// choose the printer.
+TEST_F(MonthList, TheFooterIsTheTimeOfPrinting) {
+    PrintedTexts device;
+    fake.printing.device = &device;
+    fake.printing.whileChoosing = [this] { fake.clock.time = QTime(10, 47); };
+    showMonth([](FrmRVMois &f) { f.CmdPrint->click(); });
+    ASSERT_FALSE(device.texts.isEmpty());
+    EXPECT_EQ(device.texts.last().toStdString(), "Imprimé le 16/12/2026 à 10:47");
 }

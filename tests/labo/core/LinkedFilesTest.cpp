@@ -50,7 +50,7 @@ TEST(LinkedFiles, NoWriterWritesThroughALink) {
         {"backup of Medoc.txt", [](const TestDirs &d) { return QDir(d.program(Sauvegarde)).filePath(Medoc); },
          [](TestDirs &d) {
              common::writeLines(d.database(Medoc), {"DOLIPRANE"});
-             return common::db::createEmptyDatabase(d.database(Base)) && labo::makeBackup(d.paths);
+             return common::db::createEmptyDatabase(d.database(Base)) && labo::makeBackup(d.paths).complete();
          }},
         {"alert at log-on", [](const TestDirs &d) { return QDir(labo::autostartDir(d.paths)).filePath("Quorvel.desktop"); },
          [](TestDirs &d) { return labo::Cree_Alerte_Demarrage(d.paths); }},

@@ -6,6 +6,7 @@
 #include "labo/window/FrmLabo.h"
 #include "platform/InstanceLock.h"
 #include "tests/support/KilledWrite.h"
+#include "tests/support/PageMap.h"
 #include "platform/ListBox.h"
 #include "platform/MenuBar.h"
 #include "labo/window/MenuTable.h"
@@ -462,6 +463,23 @@ TEST(Handover, UpdateCommandKeepsNothingWhenTheBackupFails) {
     EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
     EXPECT_TRUE(p.launcher.started.isEmpty());
     EXPECT_TRUE(p.w->base.isOpen());
+}
+
+// Nothing is merged into a damaged database: the update waits for its repair.
+TEST(Handover, UpdateCommandStopsOnADamagedDatabase) {
+    Poste p;
+    ASSERT_EQ(p.start(), Issue::Run);
+    const PageMap map(p.prog(Base));
+    zeroPage(p.prog(Base), map.pageSize, map.table(Table::Visite).root);
+    p.fake.prompts.yes();
+    p.controllers->handover().Mise_A_Jour_Base_Medecin();
+    const QString said = p.fake.prompts.texts().last();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("La base de données '%1' est endommagée").arg(p.prog(Base))))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("La mise à jour n'est pas faite."))) << said.toStdString();
+    EXPECT_TRUE(p.launcher.started.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(p.prog(UpdateMark)));
+    EXPECT_EQ(laboratoriesIn(p.prog(CopieBase)), QStringList{"SECLAB"});
 }
 
 // Another instance in the middle of its command, the update program at

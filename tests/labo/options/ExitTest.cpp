@@ -2,16 +2,20 @@
 // "Sauvegarde", and the database path change.
 #include "tests/labo/support/PracticeFixture.h"
 #include "labo/options/ExitController.h"
+#include "common/db/DatabaseFiles.h"
+#include "labo/core/handover/Backup.h"
 #include "labo/shell/MenuController.h"
 #include "labo/studies/StudiesController.h"
 #include "platform/Controls.h"
 #include "platform/SessionEnd.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <csignal>
+#include <sqlite3.h>
 
 using namespace labo;
 using namespace common::files;
@@ -168,6 +172,181 @@ TEST_P(Exit, Cases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Exit, ::testing::ValuesIn(Cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A former exit's backup in "Sauvegarde": the database as it stands now,
+// and text files that say "ANCIEN".
+struct FormerBackup : Practice {
+    QString kept(const QString &name) const { return QDir(dirs.program(Sauvegarde)).filePath(name); }
+    void SetUp() override {
+        Practice::SetUp();
+        ASSERT_TRUE(QDir().mkpath(dirs.program(Sauvegarde)));
+        common::writeLines(dirs.database(Medoc), {QStringLiteral("DOLIPRANE")});
+        writeBytes(kept(Medoc), "ANCIEN\r\n");
+        writeBytes(kept(Medecin), "ANCIEN\r\n");
+    }
+    void keepTheDatabase() {
+        w->closeData();
+        ASSERT_TRUE(common::db::copyDatabase(cheminBase(), kept(CopieBase)));
+        ASSERT_TRUE(w->openData(cheminBase()));
+    }
+    QStringList keptFiles() const { return QDir(dirs.program(Sauvegarde)).entryList(QDir::Files | QDir::Hidden); }
+};
+
+// A backup that cannot be made is said in French, with every file it leaves
+// uncopied; each keeps its former copy and the program closes.
+enum class Refusal { ReadOnlyFolder, FullDisk, LockedDatabase };
+
+struct RefusalCase {
+    const char *name;
+    Refusal refusal;
+    const char *reason; // %1: "Sauvegarde", %2: "Labo.mdb"
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
+
+const RefusalCase RefusalCases[] = {
+    {"ReadOnlySauvegarde", Refusal::ReadOnlyFolder, "Impossible de créer un fichier dans '%1' : accès refusé."},
+    {"FullDisk", Refusal::FullDisk,
+     "La copie de la base de données '%2' a échoué : le fichier dépasse la taille permise."},
+    {"DatabaseLocked", Refusal::LockedDatabase, "La base de données '%2' est utilisée par un autre poste."},
+};
+
+struct BackupRefused : FormerBackup, ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(BackupRefused, IsSaidInFrenchNamingEveryFileNotCopied) {
+    const RefusalCase &c = GetParam();
+    keepTheDatabase();
+    const QByteArray former = readBytes(kept(CopieBase));
+    std::optional<ReadOnlyFolder> readOnly;
+    std::optional<FullDisk> full;
+    sqlite3 *holder = nullptr;
+    switch (c.refusal) {
+    case Refusal::ReadOnlyFolder: readOnly.emplace(dirs.program(Sauvegarde)); break;
+    case Refusal::FullDisk: full.emplace(rlim_t(QFileInfo(cheminBase()).size() / 2)); break;
+    case Refusal::LockedDatabase: // another workstation in the middle of a write
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(cheminBase()).constData(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        break;
+    }
+    fake.prompts.clear();
+    fake.prompts.yes();
+    bar().click(bar().position("keyExit"));
+    full.reset();
+    readOnly.reset();
+    sqlite3_close(holder);
+
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(fake.prompts.shown.size(), 2u);
+    EXPECT_EQ(fake.prompts.shown[1].kind, platform::MsgKind::Exclamation);
+    EXPECT_EQ(fake.prompts.shown[1].text,
+              QStringLiteral("La sauvegarde dans le dossier 'Sauvegarde' n'a pas pu être faite :\n") +
+                  QString::fromUtf8(c.reason)
+                      .replace(QStringLiteral("%1"), dirs.program(Sauvegarde))
+                      .replace(QStringLiteral("%2"), cheminBase()) +
+                  QStringLiteral("\nLes fichiers 'Labo.mdb', 'Medoc.txt' et 'Medecin.ini' n'ont pas été copiés : "
+                                 "chacun garde sa sauvegarde précédente."));
+    EXPECT_EQ(readBytes(kept(CopieBase)), former);
+    EXPECT_EQ(readBytes(kept(Medoc)), "ANCIEN\r\n");
+    EXPECT_EQ(readBytes(kept(Medecin)), "ANCIEN\r\n");
+    EXPECT_EQ(keptFiles().size(), 3) << keptFiles().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BackupRefused, ::testing::ValuesIn(RefusalCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A database damaged since the last exit never replaces the good backup: its
+// copy goes beside it under a name of its own, and the user is told, with
+// the repair command, in a message or, at the session's end, on standard
+// error.
+enum class Damage { VisiteInteriorPage, IndexPage, VisiteLeaf };
+
+struct DamageCase {
+    const char *name;
+    Damage damage;
+    How how;
+};
+
+void PrintTo(const DamageCase &c, std::ostream *os) { *os << c.name; }
+
+const DamageCase DamageCases[] = {
+    {"VisiteInteriorPageAtSessionEnd", Damage::VisiteInteriorPage, How::Signal},
+    {"IndexPageAtSessionEnd", Damage::IndexPage, How::Signal},
+    {"VisiteLeafAtSessionEnd", Damage::VisiteLeaf, How::Signal},
+    {"VisiteLeafByTheCloseBox", Damage::VisiteLeaf, How::CloseBox},
+};
+
+QStringList warnings;
+
+struct DamagedAtExit : FormerBackup, ::testing::WithParamInterface<DamageCase> {
+    void SetUp() override {
+        FormerBackup::SetUp();
+        // Enough appointments for trees of several levels.
+        ASSERT_TRUE(base().transaction([this] {
+            for (int i = 0; i < 1500; ++i)
+                if (!base().insert(Table::Visite, {{"Medecin", "MARTIN"},
+                                                   {"Labo", i % 2 ? "ALPHA" : "BIOLAB"},
+                                                   {"Jour", QString::number(1 + i % 28)},
+                                                   {"Mois", QString::number(1 + i / 28 % 12)},
+                                                   {"An", QString::number(2000 + i / 336)}}))
+                    return false;
+            return true;
+        }));
+        keepTheDatabase();
+        warnings.clear();
+        former_ = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext &, const QString &m) {
+            if (t == QtWarningMsg)
+                warnings << m;
+        });
+    }
+    void TearDown() override { qInstallMessageHandler(former_); }
+    QtMessageHandler former_ = nullptr;
+};
+
+TEST_P(DamagedAtExit, KeepsTheLastGoodBackupAndSaysSo) {
+    const DamageCase &c = GetParam();
+    w->closeData();
+    const PageMap map(cheminBase());
+    const TreeLayout &visite = map.table(Table::Visite);
+    const TreeLayout &index = map.trees.at(QStringLiteral("Visite_Medecin_Date"));
+    ASSERT_GT(visite.leaves.size(), 2u);
+    ASSERT_GT(index.leaves.size(), 2u);
+    const quint32 page = c.damage == Damage::VisiteInteriorPage ? visite.root
+                         : c.damage == Damage::IndexPage       ? index.leaves[index.leaves.size() / 2]
+                                                               : visite.leaves[visite.leaves.size() / 2];
+    zeroPage(cheminBase(), map.pageSize, page);
+    ASSERT_TRUE(w->openData(cheminBase()));
+    const QByteArray good = readBytes(kept(CopieBase));
+    fake.prompts.clear();
+
+    if (c.how == How::CloseBox) {
+        ASSERT_TRUE(controllers->exit().Form_QueryUnload(Reason::CloseBox));
+        w->close();
+    } else {
+        platform::SessionEnd end;
+        QObject::connect(&end, &platform::SessionEnd::requested, w.get(), [this] { controllers->exit().endSession(); });
+        std::raise(SIGTERM);
+        QTRY_VERIFY(!w->isVisible());
+    }
+
+    EXPECT_EQ(readBytes(kept(CopieBase)), good);
+    auto copy = common::db::Database::open(kept(CopieBaseEndommagee), {true, true}).db;
+    EXPECT_TRUE(copy.isOpen());
+    EXPECT_FALSE(copy.verify(common::db::Check::Full)) << "the damaged copy is the damaged database";
+    copy.close();
+    EXPECT_EQ(readBytes(kept(Medoc)), readBytes(dirs.database(Medoc)));
+    EXPECT_EQ(keptFiles().size(), 4) << keptFiles().join(' ').toStdString();
+
+    const QStringList said = c.how == How::CloseBox ? fake.prompts.texts() : warnings;
+    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+    EXPECT_EQ(said[0], QStringLiteral("La base de données '%1' est endommagée : sa copie a été mise à part dans le "
+                                      "dossier 'Sauvegarde', sous le nom 'Copie de Labo endommagée.mdb'. La "
+                                      "sauvegarde précédente, 'Copie de Labo.mdb', est gardée telle quelle.\n\n")
+                               .arg(cheminBase()) +
+                           common::db::repairAdvice());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedAtExit, ::testing::ValuesIn(DamageCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The study flag at exit, checked by the studies' own procedure: cleared
