@@ -23,6 +23,13 @@ struct UnsavedEdits : ProductsPage {
         return QStringLiteral("La base de données '%1' est en lecture seule : rien n'a pu y être écrit.")
             .arg(cheminBase());
     }
+    // MARTIN and ALPHA picked, the products page shown, then `edit`.
+    void editOnAlpha(const std::function<void()> &edit) {
+        pickDoctor("MARTIN");
+        pickLaboratory("ALPHA");
+        w->Ts->select(2);
+        edit();
+    }
     QString notes(const QString &labo) { return valueOf(table(Table::Labo).where("Labo", labo), "Laboratoire"); }
     // ALPHA's notes, read from the file once the window let it go.
     QString notesOnDisk() {
@@ -60,10 +67,7 @@ TEST_F(UnsavedEdits, LeavingTheRowSaysWhatWasNotSaved) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        pickDoctor("MARTIN");
-        pickLaboratory("ALPHA");
-        w->Ts->select(2);
-        c.edit();
+        editOnAlpha(c.edit);
         readOnly(true);
         fake.prompts.clear();
         c.leave();
@@ -172,10 +176,7 @@ TEST_F(UnsavedEdits, AnotherWorkstationsChangeIsAskedAboutAndItsDeletionSaid) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        pickDoctor("MARTIN");
-        pickLaboratory("ALPHA");
-        w->Ts->select(2);
-        c.edit();
+        editOnAlpha(c.edit);
         c.meanwhile();
         fake.prompts.clear();
         if (c.answer)

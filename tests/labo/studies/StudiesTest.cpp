@@ -320,17 +320,21 @@ TEST_F(Studies, CommentIsWrittenIntoItsOwnStudy) {
 }
 
 // Another workstation (or the alert program) writes the same comment
-// meanwhile, or deletes the study: asked about, or said.
-TEST_F(Studies, ACommentChangedOrDeletedElsewhereIsAskedAboutOrSaid) {
+// meanwhile, or deletes the study: asked about, or said; at the session's
+// end nobody is asked and the stored text stays.
+TEST_F(Studies, ACommentWrittenOrDeletedElsewhereMeanwhile) {
     const qint64 a = study("ALPHA", "Un", in(100));
-    study("ALPHA", "Deux", in(100));
+    const qint64 b = study("ALPHA", "Deux", in(100));
     common::db::Database other = common::db::Database::open(cheminBase()).db;
+    const auto meanwhile = [&](qint64 index, const QString &text) {
+        other.update(table(Table::Etude).where("Index", index), {{"Commentaire", text}});
+    };
     pickDoctor("MARTIN");
     pickLaboratory("ALPHA");
     whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) {
         pick(f, "Un");
         QTest::keyClicks(f.TxtEtude, "Inclusions : 12");
-        other.update(table(Table::Etude).where("Index", a), {{"Commentaire", "Inclusions : 10"}});
+        meanwhile(a, "Inclusions : 10");
         fake.prompts.no();
         pick(f, "Deux");
         EXPECT_EQ(fake.prompts.texts(), QStringList{"Le commentaire de l'étude Un a été modifié entre-temps sur un "
@@ -346,30 +350,18 @@ TEST_F(Studies, ACommentChangedOrDeletedElsewhereIsAskedAboutOrSaid) {
         EXPECT_EQ(fake.prompts.texts(), QStringList{"Le commentaire n'a pas pu être enregistré.\nEntre-temps, ces "
                                                     "données ont été supprimées ou remplacées par un autre poste ou "
                                                     "un autre programme."});
-    });
-    EXPECT_EQ(count(table(Table::Etude)), 1);
-}
 
-// The session ends with the studies window open on such a comment: nobody
-// is asked, the stored text stays.
-TEST_F(Studies, AtTheSessionsEndACommentChangedElsewhereKeepsTheStoredText) {
-    const qint64 a = study("ALPHA", "Un", in(100));
-    common::db::Database other = common::db::Database::open(cheminBase()).db;
-    pickDoctor("MARTIN");
-    pickLaboratory("ALPHA");
-    whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) {
-        pick(f, "Un");
-        QTest::keyClicks(f.TxtEtude, "Inclusions : 12");
-        other.update(table(Table::Etude).where("Index", a), {{"Commentaire", "Inclusions : 10"}});
+        QTest::keyClicks(f.TxtEtude, "Suivi");
+        meanwhile(b, "Suivi mensuel");
         fake.prompts.clear();
         controllers->exit().endSession();
         EXPECT_FALSE(f.isVisible());
     });
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(fake.prompts.texts(), QStringList());
-    const auto rows = other.select(table(Table::Etude).where("Index", a));
+    const auto rows = other.select(table(Table::Etude));
     ASSERT_TRUE(rows && rows->size() == 1);
-    EXPECT_EQ(rows->text(0, 6), "Inclusions : 10");
+    EXPECT_EQ(rows->text(0, 6), "Suivi mensuel");
 }
 
 TEST_F(Studies, TheFlagFollowsTheStudiesWhateverMovesTheSelection) {
