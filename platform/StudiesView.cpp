@@ -9,6 +9,8 @@
 
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QtDebug>
 
 namespace platform {
 
@@ -37,7 +39,24 @@ StudiesView::StudiesView(QWidget *window, common::StudyTable &studies, Prompts &
     TxtEtude->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TxtEtude->viewport()->installEventFilter(this);
     bind(studies.comment(), TxtEtude);
+    // The table may outlive the view.
+    studies.Data.setChangedElsewhere([view = QPointer<StudiesView>(this)](const common::db::WriteBackFailure &f) {
+        return view && view->overwrite(f);
+    });
     showPicked(std::nullopt);
+}
+
+bool StudiesView::overwrite(const common::db::WriteBackFailure &conflict) {
+    const QString what = QStringLiteral("Le commentaire de l'étude ") + conflict.text("NomEtude") +
+                         QStringLiteral(" a été modifié entre-temps sur un autre poste");
+    if (ending_) {
+        qWarning().noquote() << what +
+                                    QStringLiteral(" : le texte enregistré est gardé. Texte de ce poste non "
+                                                   "enregistré :\n") +
+                                    (conflict.values.empty() ? QString() : conflict.values.front().toString());
+        return false;
+    }
+    return prompts_.question(what + QStringLiteral(".\n\n") + common::db::overwriteOrReloadChoice());
 }
 
 void StudiesView::show(const std::vector<common::StudyLine> &lines) {
@@ -70,12 +89,16 @@ void StudiesView::showPicked(const std::optional<common::StudyLine> &study) {
 }
 
 void StudiesView::tellUnwrittenComment() {
-    if (!studies_.commentWritten())
-        prompts_.message(QStringLiteral("Le commentaire n'a pas pu être enregistré.\n") + studies_.lastError() +
-                             (studies_.lastFailure() == common::db::FailureKind::Damaged
-                                  ? QStringLiteral("\n\n") + common::db::repairAdvice()
-                                  : QString()),
-                         MsgKind::Critical);
+    if (studies_.commentWritten())
+        return;
+    const QString text = QStringLiteral("Le commentaire n'a pas pu être enregistré.\n") + studies_.lastError() +
+                         (studies_.lastFailure() == common::db::FailureKind::Damaged
+                              ? QStringLiteral("\n\n") + common::db::repairAdvice()
+                              : QString());
+    if (ending_)
+        qWarning().noquote() << text;
+    else
+        prompts_.message(text, MsgKind::Critical);
 }
 
 void StudiesView::TxtEtude_MouseDown() {

@@ -33,6 +33,10 @@ public:
     const std::optional<common::StudyLine> &picked() const { return picked_; }
     // Tells the user when the last move of the studies could not write a comment.
     void tellUnwrittenComment();
+    // The session ends: nobody answers any more. A comment another
+    // workstation changed meanwhile keeps the stored text, and what is not
+    // written goes to standard error.
+    void endSession() { ending_ = true; }
 
     void LstV_Click();
     void TxtEtude_MouseDown();
@@ -48,11 +52,15 @@ protected:
 
 private:
     void showPicked(const std::optional<common::StudyLine> &study);
+    // The comment being written was changed on another workstation: true
+    // writes this one over it.
+    bool overwrite(const common::db::WriteBackFailure &conflict);
 
     common::StudyTable &studies_;
     Prompts &prompts_;
     std::vector<common::StudyLine> lines_;
     std::optional<common::StudyLine> picked_;
+    bool ending_ = false;
 };
 
 } // namespace platform

@@ -1,9 +1,11 @@
 #include "common/db/DataControl.h"
 
 #include "common/db/Connection.h"
+#include "common/db/Schema.h"
 
 #include <QtDebug>
 #include <algorithm>
+#include <array>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -31,23 +33,127 @@ QVariant shownForm(Kind kind, const QVariant &v) {
     return stored(kind, v);
 }
 
-bool writeRow(Connection &c, const TableDef &d, qint64 rowid, const std::vector<int> &positions,
-              const std::vector<QVariant> &values) {
+// A column's value as SQLite gives it as text, Null as empty: what a write
+// compares, byte for byte.
+QByteArray fileText(Kind kind, const QVariant &v) {
+    if (!v.isValid())
+        return {};
+    if (kind == Kind::Text)
+        return v.toString().toUtf8();
+    return QByteArray::number(kind == Kind::YesNo ? qint64(v.toBool()) : v.toLongLong());
+}
+
+// The key of a table's rows: the columns of its unique index. Etude has
+// none but its counter, the rowid itself, which is never given twice.
+const std::vector<int> &keyOf(Table t) {
+    static const auto keys = [] {
+        std::array<std::vector<int>, allTables.size()> k;
+        for (const IndexDef &i : indexDefs())
+            if (i.key)
+                for (const char *c : i.columns)
+                    k[size_t(i.table)].push_back(tableDef(i.table).position(c));
+        return k;
+    }();
+    return keys[size_t(t)];
+}
+
+// The row a write means: its rowid and, when its rows are held, the key it
+// had when read. A rowid alone may now name another row: SQLite gives a
+// deleted row's number to the next one added.
+struct RowRef {
+    const TableDef &def;
+    qint64 rowid;
+    const Rows *rows = nullptr;
+    int index = -1;
+};
+
+// " WHERE rowid = ?n AND "key" IS ?n+1 ...", the key compared as its index
+// compares it.
+QByteArray whereRow(const RowRef &r, int &n) {
+    QByteArray sql = " WHERE rowid = ?" + QByteArray::number(n++);
+    if (r.rows)
+        for (int p : keyOf(r.def.table))
+            sql += " AND " + quotedName(r.def.columns[size_t(p)].name) + " IS ?" + QByteArray::number(n++);
+    return sql;
+}
+
+void bindText(sqlite3_stmt *st, int n, QByteArrayView text) {
+    sqlite3_bind_text(st, n, text.isEmpty() ? "" : text.data(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+void bindRow(sqlite3_stmt *st, const RowRef &r, int &n) {
+    sqlite3_bind_int64(st, n++, r.rowid);
+    if (r.rows)
+        for (int p : keyOf(r.def.table)) {
+            if (r.rows->isNull(r.index, p))
+                sqlite3_bind_null(st, n++);
+            else
+                bindText(st, n++, r.rows->bytes(r.index, p));
+        }
+}
+
+enum class Written { Yes, NoRow, Failed };
+
+// One UPDATE of the row; with `read`, only while each column written still
+// holds the value read (Null and empty alike), so that nobody's change is
+// written over unseen.
+Written writeRow(Connection &c, const RowRef &r, const std::vector<int> &positions, const std::vector<QVariant> &values,
+                 const std::vector<QByteArray> *read = nullptr) {
+    const TableDef &d = r.def;
     QByteArray sql = "UPDATE " + quotedName(d.name) + " SET ";
+    int n = 1;
     for (size_t i = 0; i < positions.size(); ++i)
-        sql += (i ? ", " : "") + quotedName(d.columns[size_t(positions[i])].name) + " = ?" +
-               QByteArray::number(qsizetype(i) + 1);
-    sql += " WHERE rowid = ?" + QByteArray::number(qsizetype(positions.size()) + 1);
+        sql += (i ? ", " : "") + quotedName(d.columns[size_t(positions[i])].name) + " = ?" + QByteArray::number(n++);
+    sql += whereRow(r, n);
+    if (read)
+        for (int p : positions)
+            sql += " AND coalesce(CAST(" + quotedName(d.columns[size_t(p)].name) + " AS TEXT), '') = ?" +
+                   QByteArray::number(n++) + " COLLATE BINARY";
     sqlite3_stmt *st = c.prepare(sql);
     if (!st)
-        return false;
+        return Written::Failed;
+    n = 1;
     for (size_t i = 0; i < positions.size(); ++i)
-        bindValue(st, int(i) + 1, d.kind(positions[i]), values[i]);
-    sqlite3_bind_int64(st, int(positions.size()) + 1, rowid);
+        bindValue(st, n++, d.kind(positions[i]), values[i]);
+    bindRow(st, r, n);
+    if (read)
+        for (const QByteArray &v : *read)
+            bindText(st, n++, v);
     const int rc = sqlite3_step(st);
+    const bool matched = sqlite3_changes(c.db) > 0;
     c.release(st);
-    return rc == SQLITE_DONE || c.failed(rc);
+    if (rc != SQLITE_DONE) {
+        c.failed(rc);
+        return Written::Failed;
+    }
+    return matched ? Written::Yes : Written::NoRow;
 }
+
+// The row as the file holds it now: none when it is gone; nullopt when it
+// cannot be read.
+std::optional<Rows> readRow(Connection &c, const RowRef &r) {
+    int n = 1;
+    sqlite3_stmt *st = c.prepare(selectSql(RecordSource(r.def.table)) + whereRow(r, n));
+    if (!st)
+        return std::nullopt;
+    n = 1;
+    bindRow(st, r, n);
+    Rows rows(r.def.table);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        rows.appendFromStatement(st);
+    c.release(st);
+    if (rc != SQLITE_DONE) {
+        c.failed(rc);
+        return std::nullopt;
+    }
+    return rows;
+}
+
+const QString goneText = QStringLiteral(
+    "Entre-temps, ces données ont été supprimées ou remplacées par un autre poste ou un autre programme.");
+const QString changedText = QStringLiteral("Entre-temps, ces valeurs ont été modifiées par un autre poste ou un "
+                                           "autre programme : les valeurs enregistrées sont gardées.");
 
 } // namespace
 
@@ -58,11 +164,18 @@ QString WriteBackFailure::text(QAnyStringView column) const {
     return p >= 0 && size_t(p) < row.size() && row[size_t(p)].isValid() ? row[size_t(p)].toString() : QString();
 }
 
+QString overwriteOrReloadChoice() {
+    return QStringLiteral("Oui : enregistrer à la place les valeurs de ce poste.\n"
+                          "Non : reprendre les valeurs enregistrées ; les modifications de ces champs faites sur ce "
+                          "poste seront perdues.");
+}
+
 DataControl::DataControl(const Database &db, const RecordSource &source) : db_(db), source_(source) {
     attach();
 }
 
 DataControl::~DataControl() {
+    changedElsewhere_ = nullptr; // nobody to answer while the window goes
     if (open_ && db_.isOpen())
         leaveRow();
     for (BoundField *f : fields_)
@@ -154,6 +267,7 @@ bool DataControl::openDeferred(const RecordSource &source) {
 
 bool DataControl::reopen(bool readNow) {
     bool ok = leaveRow();
+    ++epoch_;
     firstRowPending_ = false;
     mode_ = Mode::None;
     rows_ = Rows(source_.table());
@@ -193,6 +307,7 @@ bool DataControl::open(const RecordSource &source) {
 void DataControl::close() {
     if (open_ && db_.isOpen())
         leaveRow();
+    ++epoch_;
     firstRowPending_ = false;
     mode_ = Mode::None;
     open_ = false;
@@ -262,8 +377,16 @@ void DataControl::discardChanges() {
         }
 }
 
-// Each row's changes in one statement; the first that fails is given back.
+struct DataControl::Change {
+    BoundField *field;
+    int position;
+    QVariant value;  // as the file is to hold it
+    QByteArray read; // the column as read (fileText)
+};
+
+// Each row's changes in one statement; the first failure is given back.
 std::optional<WriteBackFailure> DataControl::writePending() {
+    const quint64 epoch = ++epoch_;
     std::optional<WriteBackFailure> failure;
     std::vector<BoundField *> pending;
     for (BoundField *f : fields_)
@@ -272,37 +395,129 @@ std::optional<WriteBackFailure> DataControl::writePending() {
     while (!pending.empty()) {
         const Table table = pending.front()->table_;
         const qint64 rowid = pending.front()->rowid_;
-        std::vector<int> positions;
-        std::vector<QVariant> values;
-        std::vector<BoundField *> group;
+        const int index = open_ && loadedSource_.table() == table ? rows_.indexOf(rowid) : -1;
+        std::vector<Change> changes;
         for (BoundField *f : pending) {
             if (f->table_ != table || f->rowid_ != rowid)
                 continue;
-            positions.push_back(f->position_);
-            values.push_back(stored(tableDef(table).kind(f->position_), f->value_));
-            group.push_back(f);
+            const Kind kind = tableDef(table).kind(f->position_);
+            changes.push_back(
+                {f, f->position_, stored(kind, f->value_),
+                 index >= 0 ? rows_.bytes(index, f->position_).toByteArray() : fileText(kind, f->shown_)});
         }
         std::erase_if(pending, [&](BoundField *f) { return f->table_ == table && f->rowid_ == rowid; });
-        const int index = open_ && loadedSource_.table() == table ? rows_.indexOf(rowid) : -1;
-        if (!writeRow(*db_.connection(), tableDef(table), rowid, positions, values)) {
-            if (failure)
-                continue;
-            failure = WriteBackFailure{table, rowid, {}, {}, db_.lastError(), db_.lastFailure()};
-            for (int p : positions)
-                failure->columns << tableDef(table).columnName(p);
-            if (index >= 0)
-                for (int p = 0; p < tableDef(table).columnCount(); ++p)
-                    failure->row.push_back(rows_.value(index, p));
-            continue;
-        }
-        noteWrite();
-        for (size_t i = 0; i < group.size(); ++i) {
-            group[i]->shown_ = group[i]->value_;
-            if (index >= 0)
-                rows_.set(index, positions[i], values[i]);
-        }
+        std::optional<WriteBackFailure> f = writeRowChanges(table, rowid, std::move(changes));
+        if (epoch_ != epoch)
+            return std::nullopt; // while a question was open, the control wrote or left its rows itself
+        if (f && !failure)
+            failure = std::move(f);
     }
     return failure;
+}
+
+std::optional<WriteBackFailure> DataControl::writeRowChanges(Table table, qint64 rowid, std::vector<Change> changes) {
+    using Cause = WriteBackFailure::Cause;
+    const TableDef &d = tableDef(table);
+    const quint64 epoch = epoch_;
+    const int index = open_ && loadedSource_.table() == table ? rows_.indexOf(rowid) : -1;
+    const RowRef row{d, rowid, index >= 0 ? &rows_ : nullptr, index};
+    const auto failureOf = [&](Cause cause, const std::vector<Change> &of, const QString &detail = {}) {
+        WriteBackFailure f{table, rowid, {}, {}, detail, FailureKind::Other, cause, {}, {}};
+        if (detail.isEmpty()) {
+            f.detail = db_.lastError();
+            f.kind = db_.lastFailure();
+        }
+        for (const Change &c : of) {
+            f.columns << d.columnName(c.position);
+            f.values.push_back(c.value);
+        }
+        if (index >= 0)
+            for (int p = 0; p < d.columnCount(); ++p)
+                f.row.push_back(rows_.value(index, p));
+        return f;
+    };
+    // The field shows what the file holds: its own change is given up.
+    const auto take = [&](const Change &c, const Rows &now) {
+        c.field->shown_ = c.field->value_ = shownForm(d.kind(c.position), now.value(0, c.position));
+        if (index >= 0)
+            rows_.copy(index, c.position, now, 0);
+        c.field->changed();
+    };
+    std::optional<WriteBackFailure> lost; // changed elsewhere, with nobody asked
+    for (int tries = 0; !changes.empty(); ++tries) {
+        std::vector<int> positions;
+        std::vector<QVariant> values;
+        std::vector<QByteArray> read;
+        for (const Change &c : changes) {
+            positions.push_back(c.position);
+            values.push_back(c.value);
+            read.push_back(c.read);
+        }
+        const Written w = writeRow(*db_.connection(), row, positions, values, &read);
+        if (w == Written::Failed)
+            return failureOf(Cause::Failed, changes);
+        if (w == Written::Yes) {
+            noteWrite();
+            for (const Change &c : changes) {
+                c.field->shown_ = c.field->value_;
+                if (index >= 0)
+                    rows_.set(index, c.position, c.value);
+            }
+            return lost;
+        }
+        // Nothing matched: the row is gone, or columns being written changed.
+        const std::optional<Rows> now = readRow(*db_.connection(), row);
+        if (!now)
+            return failureOf(Cause::Failed, changes);
+        if (now->empty())
+            return failureOf(Cause::Gone, changes, goneText);
+        std::vector<Change> against;
+        std::erase_if(changes, [&](const Change &c) {
+            const QByteArrayView stored = now->bytes(0, c.position);
+            if (stored == c.read)
+                return false;
+            if (stored == fileText(d.kind(c.position), c.value)) {
+                take(c, *now); // already what this control writes
+                return true;
+            }
+            against.push_back(c);
+            return false;
+        });
+        if (against.empty()) {
+            if (tries < 3)
+                continue; // changed and changed back between the two statements
+            return failureOf(Cause::Failed, changes, changedText);
+        }
+        WriteBackFailure conflict = failureOf(Cause::ChangedElsewhere, against, changedText);
+        for (const Change &c : against)
+            conflict.stored.push_back(now->value(0, c.position));
+        const bool overwrite = changedElsewhere_ && changedElsewhere_(conflict);
+        if (epoch_ != epoch)
+            return std::nullopt; // the control wrote or left its rows while the question was open
+        const auto isAgainst = [&](const Change &c) {
+            return std::any_of(against.begin(), against.end(), [&](const Change &a) { return a.field == c.field; });
+        };
+        if (overwrite) {
+            // Written over what was just seen: a later change is asked about again.
+            for (Change &c : changes)
+                if (isAgainst(c))
+                    c.read = now->bytes(0, c.position).toByteArray();
+            continue;
+        }
+        for (const Change &c : against)
+            take(c, *now);
+        std::erase_if(changes, isAgainst);
+        if (changedElsewhere_)
+            continue;
+        if (!lost) {
+            lost = std::move(conflict);
+        } else {
+            lost->columns += conflict.columns;
+            lost->values.insert(lost->values.end(), conflict.values.begin(), conflict.values.end());
+            lost->stored.insert(lost->stored.end(), conflict.stored.begin(), conflict.stored.end());
+        }
+    }
+    return lost;
 }
 
 void DataControl::show() {
@@ -481,8 +696,15 @@ bool DataControl::update() {
         mode_ = Mode::None;
         return fail(QStringLiteral("Aucun enregistrement en cours."));
     }
-    if (!positions.empty() && !writeRow(*db_.connection(), d, id, positions, values))
-        return failFromDatabase();
+    if (!positions.empty()) {
+        const Written w = writeRow(*db_.connection(), {d, id, &rows_, pos_}, positions, values);
+        if (w == Written::Failed)
+            return failFromDatabase();
+        if (w == Written::NoRow) {
+            mode_ = Mode::None;
+            return fail(goneText);
+        }
+    }
     noteWrite();
     for (size_t i = 0; i < positions.size(); ++i)
         rows_.set(pos_, positions[i], values[i]);
@@ -501,17 +723,22 @@ bool DataControl::remove() {
     mode_ = Mode::None;
     if (!hasCurrent())
         return fail(QStringLiteral("Aucun enregistrement en cours."));
-    const TableDef &d = def();
-    sqlite3_stmt *st = db_.connection()->prepare("DELETE FROM " + quotedName(d.name) + " WHERE rowid = ?1");
+    const RowRef row{def(), rowid(), &rows_, pos_};
+    int n = 1;
+    sqlite3_stmt *st = db_.connection()->prepare("DELETE FROM " + quotedName(row.def.name) + whereRow(row, n));
     if (!st)
         return failFromDatabase();
-    sqlite3_bind_int64(st, 1, rowid());
+    n = 1;
+    bindRow(st, row, n);
     const int rc = sqlite3_step(st);
+    const bool matched = sqlite3_changes(db_.connection()->db) > 0;
     db_.connection()->release(st);
     if (rc != SQLITE_DONE) {
         db_.connection()->failed(rc);
         return failFromDatabase();
     }
+    if (!matched)
+        return fail(goneText);
     noteWrite();
     deleted_[size_t(pos_)] = 1;
     --live_;
@@ -539,8 +766,10 @@ BoundField::BoundField(DataControl &control, QAnyStringView column)
 }
 
 BoundField::~BoundField() {
-    if (control_)
+    if (control_) {
         std::erase(control_->fields_, this);
+        ++control_->epoch_; // a write asking a question must not come back to it
+    }
 }
 
 QString BoundField::text() const {

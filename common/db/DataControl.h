@@ -9,10 +9,16 @@
 //
 // Bound fields write back when the control leaves the row (a move, a
 // refresh, a new connection, close): only the fields whose value differs
-// from what was shown, into the row that was shown (by rowid), so viewing a
-// row never rewrites it. A row's changes are one statement: all written or
-// none. A write that fails is handed to the control's write-back handler
-// (else logged): the row is left all the same, its changes are not kept.
+// from what was shown, so viewing a row never rewrites it. A row's changes
+// are one UPDATE, all written or none, into the row that was shown: its
+// rowid, still holding the key read (another workstation may have deleted
+// it and a new row taken its number), and in each column written the value
+// read. A column another workstation changed meanwhile is asked about (the
+// control's conflict handler: overwrite, or take the stored value); columns
+// nobody else changed are written whatever the answer, so edits of
+// different fields merge. A row gone or a write that fails is handed to the
+// control's write-back handler (else logged): the row is left all the same,
+// its changes are not kept.
 #include "common/db/Database.h"
 
 #include <QStringList>
@@ -26,18 +32,31 @@ namespace common::db {
 
 class BoundField;
 
-// The changes of one row that could not be written.
+// The changes of one row that could not be written, or that another
+// workstation's changes stand against.
 struct WriteBackFailure {
+    enum class Cause {
+        Failed,           // the database refused the write
+        Gone,             // the row was deleted, or holds another key, since it was read
+        ChangedElsewhere, // `columns` were changed in the file since read
+    };
     Table table = Table::Labo;
     qint64 rowid = -1;
     QStringList columns;       // changed and not written
     std::vector<QVariant> row; // the row as last read; empty when not held
     QString detail;            // the database's words, in French
     FailureKind kind = FailureKind::Other;
+    Cause cause = Cause::Failed;
+    std::vector<QVariant> values; // this control's values of `columns`
+    std::vector<QVariant> stored; // ChangedElsewhere: the file's values of `columns`
 
     // A column of the row as last read; empty when not held.
     QString text(QAnyStringView column) const;
 };
+
+// How the answer to a conflict reads, after the question naming the row:
+// "Oui" writes this workstation's values, "Non" takes the stored ones.
+QString overwriteOrReloadChoice();
 
 class DataControl {
 public:
@@ -77,6 +96,14 @@ public:
     // Told when leaving a row could not write its changes.
     void setWriteBackFailed(std::function<void(const WriteBackFailure &)> handler) {
         writeBackFailed_ = std::move(handler);
+    }
+    // Asked, with a ChangedElsewhere failure, when columns being written were
+    // changed in the file since read: true writes this control's values over
+    // them, false takes the stored values (the fields show them). Without
+    // it, as when nobody can be asked, the stored values are taken and the
+    // values lost go to the write-back handler. A destructor never asks.
+    void setChangedElsewhere(std::function<bool(const WriteBackFailure &)> handler) {
+        changedElsewhere_ = std::move(handler);
     }
     // Writes the changes of the current row without leaving it (nor
     // running Validate); on failure they stay, to be written again or
@@ -139,6 +166,8 @@ private:
     bool load(const RecordSource &source);
     bool leaveRow();
     std::optional<WriteBackFailure> writePending();
+    struct Change;
+    std::optional<WriteBackFailure> writeRowChanges(Table table, qint64 rowid, std::vector<Change> changes);
     void show();
     void moveTo(int index);
     int firstLive(int from, int step) const;
@@ -173,6 +202,11 @@ private:
     std::function<void()> validate_;
     bool validating_ = false;
     std::function<void(const WriteBackFailure &)> writeBackFailed_;
+    std::function<bool(const WriteBackFailure &)> changedElsewhere_;
+    // Moves on with every write-back and every new set of rows: a conflict's
+    // question runs the event loop, and what the control did meanwhile
+    // supersedes the write that asked.
+    quint64 epoch_ = 0;
 };
 
 // The widget-free half of a bound control: holds the value shown for one

@@ -36,6 +36,11 @@ QVariant Rows::value(int row, int column) const {
     return {};
 }
 
+QByteArrayView Rows::bytes(int row, int column) const {
+    const Cell &c = cell(row, column);
+    return c.length > 0 ? QByteArrayView(arena_.data() + c.offset, c.length) : QByteArrayView();
+}
+
 int Rows::indexOf(qint64 rowid) const {
     for (size_t i = 0; i < rowids_.size(); ++i)
         if (rowids_[i] == rowid)
@@ -80,6 +85,12 @@ void Rows::append(qint64 rowid, const std::vector<QVariant> &values) {
 
 void Rows::set(int row, int column, const QVariant &value) {
     cells_[size_t(row) * columns_ + column] = storeValue(column, value);
+}
+
+void Rows::copy(int row, int column, const Rows &from, int fromRow) {
+    const Cell &c = from.cell(fromRow, column);
+    cells_[size_t(row) * columns_ + column] =
+        c.length < 0 ? Cell{0, -1} : store(from.arena_.data() + c.offset, c.length);
 }
 
 } // namespace common::db

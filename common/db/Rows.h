@@ -4,6 +4,7 @@
 // identifies it for later writes.
 #include "common/db/Tables.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <string>
@@ -29,6 +30,8 @@ public:
     qint64 integer(int row, int column) const;
     // Null as an invalid QVariant; text as QString, yes/no as bool, counter as qint64.
     QVariant value(int row, int column) const;
+    // The bytes the file held, as SQLite gives them as text; empty for Null.
+    QByteArrayView bytes(int row, int column) const;
     // Where in this set a rowid lies, or -1.
     int indexOf(qint64 rowid) const;
 
@@ -36,6 +39,8 @@ public:
     void appendFromStatement(sqlite3_stmt *st); // column 0 the rowid, then the table's columns
     void append(qint64 rowid, const std::vector<QVariant> &values);
     void set(int row, int column, const QVariant &value);
+    // A cell of another set of the same table, byte for byte.
+    void copy(int row, int column, const Rows &from, int fromRow);
 
 private:
     struct Cell {

@@ -30,10 +30,15 @@ struct DbFailure {
 QString failureMessage(const QString &what, const DbFailure &failure);
 
 // What a write-back that failed left unsaved, as the user knows it (the
-// laboratory's card, the pair's visiting rights, a product's comment), and why.
+// laboratory's card, the pair's visiting rights, a product's comment), and
+// why; for a row gone or changed elsewhere, the values not written.
 QString writeBackMessage(const common::db::WriteBackFailure &failure);
-// From now on the control's failed write-backs are said through `prompts`;
-// nullptr for `prompts` stops it.
+// The yes/no question on fields another workstation changed meanwhile: which
+// record, each field with both values, what "Oui" and "Non" do.
+QString changedElsewhereQuestion(const common::db::WriteBackFailure &conflict);
+// From now on the control's failed write-backs are said through `prompts`,
+// and its conflicts asked there. With nullptr (the session's end: nobody to
+// answer) the stored values are kept and everything goes to standard error.
 void reportWriteBacks(common::db::DataControl &control, platform::Prompts *prompts);
 
 // What a read gives: its value, or the failure that stopped it (the value is

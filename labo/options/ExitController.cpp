@@ -3,6 +3,7 @@
 #include "labo/core/DbFailure.h"
 #include "labo/core/handover/Backup.h"
 #include "platform/ListBox.h"
+#include "platform/StudiesView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,6 +91,13 @@ void ExitController::endSession() {
     if (closed_)
         return;
     ending_ = true;
+    // Nobody answers a question on another workstation's changes now: the
+    // stored values stay and what is not written is logged.
+    for (common::db::DataControl *d : {&w_.Data1, &w_.Data3, &w_.Data4})
+        reportWriteBacks(*d, nullptr);
+    for (QWidget *t : QApplication::topLevelWidgets())
+        for (platform::StudiesView *v : t->findChildren<platform::StudiesView *>())
+            v->endSession();
     // Dialogs first, so that the commands waiting on them give up.
     closeOtherWindows();
     w_.close();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace common::db;
@@ -153,18 +154,111 @@ TEST(DataControl, WritesOnlyTheChangedFieldsIntoThatRow) {
     BoundField nom(data1, u"Nom"), tel(data1, u"Tel");
     data1.open(laboNamed(QStringLiteral("ALPHA")));
     nom.setText(QStringLiteral("Annie"));
-    // Meanwhile another procedure renames the laboratory and sets its telephone.
-    t.db.update(laboNamed(QStringLiteral("ALPHA")),
-                {{QStringLiteral("Labo"), QStringLiteral("ALPHA 2")}, {QStringLiteral("Tel"), QStringLiteral("01")}});
-    data1.open(laboNamed(QStringLiteral("BETA")));
+    // Meanwhile another procedure sets its telephone.
+    t.db.update(laboNamed(QStringLiteral("ALPHA")), {{QStringLiteral("Tel"), QStringLiteral("01")}});
+    EXPECT_TRUE(data1.open(laboNamed(QStringLiteral("BETA"))));
     EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Annie")));
     EXPECT_EQ(t.column(t.a, "Tel"), QVariant(QStringLiteral("01")));
-    EXPECT_EQ(t.column(t.a, "Labo"), QVariant(QStringLiteral("ALPHA 2")));
-    // A row deleted meanwhile receives nothing, and no row is made.
-    nom.setText(QStringLiteral("Bernard"));
-    t.db.remove(laboNamed(QStringLiteral("BETA")));
-    EXPECT_TRUE(data1.open(laboNamed(QStringLiteral("ALPHA 2"))));
-    EXPECT_EQ(t.db.count(RecordSource(Table::Labo)), 1);
+}
+
+// Two workstations on one file: this one's card shows BETA, the last row,
+// and has its representative and telephone changed; the other workstation
+// changes the file meanwhile. The edits go into BETA's row as it was read,
+// or are refused, or asked about; never written over unseen.
+TEST(DataControl, AWriteBackMeetsWhatAnotherWorkstationDidMeanwhile) {
+    using Cause = WriteBackFailure::Cause;
+    const auto set = [](Database &db, const Fields &f) { ASSERT_TRUE(db.update(laboNamed("BETA"), f)); };
+    struct Case {
+        const char *name;
+        std::function<void(Database &)> meanwhile;
+        std::optional<bool> answer; // the question's; none: nobody to ask
+        QStringList asked;          // columns the question names
+        std::optional<Cause> told;  // handed to the write-back handler
+        QString nom, tel, adresse;  // then in the row numbered as BETA was
+    };
+    const Case cases[] = {
+        {"deleted", [](Database &db) { db.remove(laboNamed("BETA")); }, true, {}, Cause::Gone, "<none>", "<none>",
+         "<none>"},
+        {"deleted, and a new laboratory took its number",
+         [](Database &db) {
+             db.remove(laboNamed("BETA"));
+             db.insert(Table::Labo, {{"Labo", "GAMMA"}, {"Nom", "Gaston"}});
+         },
+         true, {}, Cause::Gone, "Gaston", "", ""},
+        {"renamed", [&](Database &db) { set(db, {{"Labo", "BETA 2"}}); }, true, {}, Cause::Gone, "Bruno", "", ""},
+        {"the representative changed, answered Oui",
+         [&](Database &db) { set(db, {{"Nom", "Bruno L."}, {"Adresse", "Lyon"}}); },
+         true, {"Nom"}, {}, "Bruno-Marc", "01 02 03 04 05", "Lyon"},
+        {"the representative changed, answered Non",
+         [&](Database &db) { set(db, {{"Nom", "Bruno L."}, {"Adresse", "Lyon"}}); },
+         false, {"Nom"}, {}, "Bruno L.", "01 02 03 04 05", "Lyon"},
+        {"the representative changed, nobody to ask", [&](Database &db) { set(db, {{"Nom", "Bruno L."}}); },
+         {}, {}, Cause::ChangedElsewhere, "Bruno L.", "01 02 03 04 05", ""},
+        {"the representative changed to this one's value", [&](Database &db) { set(db, {{"Nom", "Bruno-Marc"}}); },
+         true, {}, {}, "Bruno-Marc", "01 02 03 04 05", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoLabos t;
+        Database other = Database::open(t.path).db;
+        DataControl data1(t.db);
+        BoundField nom(data1, u"Nom"), tel(data1, u"Tel");
+        std::vector<WriteBackFailure> asked, told;
+        data1.setWriteBackFailed([&](const WriteBackFailure &f) { told.push_back(f); });
+        if (c.answer)
+            data1.setChangedElsewhere([&](const WriteBackFailure &f) {
+                asked.push_back(f);
+                return *c.answer;
+            });
+        ASSERT_TRUE(data1.open(laboNamed("BETA")));
+        nom.setText(QStringLiteral("Bruno-Marc"));
+        tel.setText(QStringLiteral("01 02 03 04 05"));
+        c.meanwhile(other);
+
+        data1.open(laboNamed("ALPHA"));
+        EXPECT_EQ(asked.size(), c.asked.isEmpty() ? 0u : 1u);
+        if (!asked.empty()) {
+            EXPECT_EQ(asked[0].columns, c.asked);
+            EXPECT_EQ(asked[0].text(u"Labo"), "BETA") << "the row as read names it";
+            EXPECT_EQ(asked[0].stored, std::vector<QVariant>{QStringLiteral("Bruno L.")});
+            EXPECT_EQ(asked[0].values, std::vector<QVariant>{QStringLiteral("Bruno-Marc")});
+        }
+        EXPECT_EQ(told.size(), c.told ? 1u : 0u);
+        if (c.told && !told.empty()) {
+            EXPECT_EQ(told[0].cause, *c.told);
+            EXPECT_EQ(told[0].text(u"Labo"), "BETA");
+            const QStringList lost = *c.told == Cause::Gone ? QStringList{"Nom", "Tel"} : QStringList{"Nom"};
+            EXPECT_EQ(told[0].columns, lost);
+        }
+        const auto text = [&](const char *column) {
+            const QVariant v = t.column(t.b, column);
+            return t.raw(QStringLiteral("SELECT count(*) FROM \"Labo\" WHERE rowid = %1").arg(t.b)).toInt()
+                       ? v.toString()
+                       : QStringLiteral("<none>");
+        };
+        EXPECT_EQ(text("Nom"), c.nom);
+        EXPECT_EQ(text("Tel"), c.tel) << "changed here only: written into the row read whatever the answer";
+        EXPECT_EQ(text("Adresse"), c.adresse) << "the other's edit of another field stays";
+        EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Anne"))) << "nothing strays into another row";
+    }
+}
+
+// The program's own edits (the photo) and deletions mean the row read too.
+TEST(DataControl, AnEditOrDeletionOfARowWhoseNumberWasTakenIsRefused) {
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "deletion" : "edit");
+        TwoLabos t;
+        DataControl data1(t.db);
+        ASSERT_TRUE(data1.open(laboNamed("BETA")));
+        Database other = Database::open(t.path).db;
+        other.remove(laboNamed("BETA"));
+        other.insert(Table::Labo, {{"Labo", "GAMMA"}, {"Photo", "gamma.jpg"}});
+        const bool done =
+            deleting ? data1.remove() : data1.edit() && data1.setValue(u"Photo", "beta.jpg") && data1.update();
+        EXPECT_FALSE(done);
+        EXPECT_TRUE(data1.lastError().contains("supprimées ou remplacées")) << data1.lastError().toStdString();
+        EXPECT_EQ(t.column(t.b, "Photo"), QVariant(QStringLiteral("gamma.jpg")));
+    }
 }
 
 TEST(DataControl, ProgramChangesThroughTheRecordSetWin) {

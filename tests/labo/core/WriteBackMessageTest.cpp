@@ -33,3 +33,35 @@ TEST(WriteBackMessage, NamesTheRecordAndTheReason) {
         EXPECT_TRUE(labo::writeBackMessage(c.failure).endsWith(repairAdvice()));
     }
 }
+
+// Another workstation's change: each field under its name on the window,
+// both values on one line each, the password never shown; unasked (the
+// session's end), the values this workstation loses.
+TEST(WriteBackMessage, AChangeElsewhereNamesEachFieldWithBothValues) {
+    WriteBackFailure f;
+    f.table = Table::Labo;
+    f.row.resize(size_t(tableDef(Table::Labo).columnCount()));
+    f.row[0] = QStringLiteral("ALPHA");
+    f.cause = WriteBackFailure::Cause::ChangedElsewhere;
+    f.columns = QStringList{"Enfant", "Mdp", "Laboratoire", "Tel"};
+    f.values = {true, QStringLiteral("secret"), QString(70, u'a') + QStringLiteral("\nsuite"), QStringLiteral("01")};
+    f.stored = {false, QStringLiteral("autre"), QStringLiteral("Notes"), QVariant()};
+    EXPECT_EQ(labo::changedElsewhereQuestion(f),
+              "La fiche de ALPHA a été modifiée entre-temps sur un autre poste :\n"
+              "- Enfant(s) : non sur l'autre poste, oui sur ce poste\n"
+              "- Mot de passe : (masqué) sur l'autre poste, (masqué) sur ce poste\n"
+              "- Notes : « Notes » sur l'autre poste, « " +
+                  QString(60, u'a') +
+                  "… » sur ce poste\n"
+                  "- Téléphone : (vide) sur l'autre poste, « 01 » sur ce poste\n\n" +
+                  overwriteOrReloadChoice());
+    f.columns = QStringList{"Passage"};
+    f.table = Table::Passage;
+    f.row = {QStringLiteral("ALPHA"), QStringLiteral("MARTIN")};
+    f.values = {QStringLiteral("3")};
+    f.stored = {QStringLiteral("5")};
+    EXPECT_EQ(labo::writeBackMessage(f),
+              "Les droits de visite de ALPHA avec MARTIN ont été modifiés entre-temps sur un autre poste : les valeurs "
+              "enregistrées sont gardées.\nValeurs de ce poste non enregistrées :\n"
+              "- Visites annuelles autorisées : « 3 » (enregistré : « 5 »)");
+}

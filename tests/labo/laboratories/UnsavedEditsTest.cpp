@@ -1,7 +1,9 @@
 // Edits of the card and of a product's comment that the database refuses to
-// store: each way of leaving them says so, and nothing of them is written.
+// store, or that another workstation changed or deleted meanwhile: each way
+// of leaving them says so or asks, and nothing is written over unseen.
 #include "tests/labo/products/ProductsFixture.h"
 #include "labo/laboratories/CardController.h"
+#include "labo/options/ExitController.h"
 
 #include <QPlainTextEdit>
 
@@ -20,6 +22,13 @@ struct UnsavedEdits : ProductsPage {
     QString readOnlyReason() const {
         return QStringLiteral("La base de données '%1' est en lecture seule : rien n'a pu y être écrit.")
             .arg(cheminBase());
+    }
+    // MARTIN and ALPHA picked, the products page shown, then `edit`.
+    void editOnAlpha(const std::function<void()> &edit) {
+        pickDoctor("MARTIN");
+        pickLaboratory("ALPHA");
+        w->Ts->select(2);
+        edit();
     }
     QString notes(const QString &labo) { return valueOf(table(Table::Labo).where("Labo", labo), "Laboratoire"); }
     // ALPHA's notes, read from the file once the window let it go.
@@ -58,10 +67,7 @@ TEST_F(UnsavedEdits, LeavingTheRowSaysWhatWasNotSaved) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        pickDoctor("MARTIN");
-        pickLaboratory("ALPHA");
-        w->Ts->select(2);
-        c.edit();
+        editOnAlpha(c.edit);
         readOnly(true);
         fake.prompts.clear();
         c.leave();
@@ -125,4 +131,98 @@ TEST_F(UnsavedEdits, APhotoNotSavedIsSaid) {
     readOnly(false);
     EXPECT_EQ(valueOf(table(Table::Labo).where("Labo", "ALPHA"), "Photo"), "");
 }
+
+// Two workstations on one database folder: the other one changes or deletes
+// the row this one shows, which then leaves it.
+TEST_F(UnsavedEdits, AnotherWorkstationsChangeIsAskedAboutAndItsDeletionSaid) {
+    common::db::Database other = common::db::Database::open(cheminBase()).db;
+    const QString choice = common::db::overwriteOrReloadChoice();
+    struct Case {
+        const char *name;
+        std::function<void()> edit, meanwhile, leave;
+        std::optional<bool> answer; // none: a message, no question
+        QString says;
+        std::function<QString()> stored;
+        QString then;
+    };
+    const Case cases[] = {
+        {"the representative, answered Oui", [this] { w->Text1()->setText(QStringLiteral("Anne-Marie")); },
+         [&] { other.update(table(Table::Labo).where("Labo", "ALPHA"), {{"Nom", "Anne"}}); },
+         [this] { pickLaboratory("BIOLAB"); }, true,
+         "La fiche de ALPHA a été modifiée entre-temps sur un autre poste :\n"
+         "- Délégué médical : « Anne » sur l'autre poste, « Anne-Marie » sur ce poste\n\n" + choice,
+         [this] { return valueOf(table(Table::Labo).where("Labo", "ALPHA"), "Nom"); }, "Anne-Marie"},
+        {"the visits allowed, answered Non",
+         [this] {
+             fake.prompts.answer("3");
+             w->CmdNb()->click();
+         },
+         [&] { other.update(passageRow("ALPHA", "MARTIN"), {{"Passage", "5"}}); }, [this] { pickDoctor("DUPONT"); },
+         false,
+         "Les droits de visite de ALPHA avec MARTIN ont été modifiés entre-temps sur un autre poste :\n"
+         "- Visites annuelles autorisées : « 5 » sur l'autre poste, « 3 » sur ce poste\n\n" + choice,
+         [this] { return valueOf(passageRow("ALPHA", "MARTIN"), "Passage"); }, "5"},
+        {"a product's comment, the product deleted",
+         [this] {
+             click(w->LstP(), "DOLIPRANE");
+             QTest::keyClicks(w->TxtCom(), "Sirop");
+         },
+         [&] { other.remove(table(Table::Produit).where("Labo", "ALPHA").where("Produit", "DOLIPRANE")); },
+         [this] { pickLaboratory("BIOLAB"); }, {},
+         "Le commentaire du produit DOLIPRANE de ALPHA n'a pas pu être enregistré.\n\nEntre-temps, ces données ont "
+         "été supprimées ou remplacées par un autre poste ou un autre programme.\nNon enregistré :\n"
+         "- Commentaire : « Sirop »",
+         [this] { return QString::number(count(productRows("ALPHA").where("Produit", "DOLIPRANE"))); }, "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        editOnAlpha(c.edit);
+        c.meanwhile();
+        fake.prompts.clear();
+        if (c.answer)
+            *c.answer ? fake.prompts.yes() : fake.prompts.no();
+        c.leave();
+        EXPECT_EQ(fake.prompts.texts(), QStringList{c.says});
+        if (!fake.prompts.shown.empty()) {
+            EXPECT_EQ(fake.prompts.shown[0].what, c.answer ? platform::FakePrompts::What::Question
+                                                           : platform::FakePrompts::What::Message);
+        }
+        EXPECT_EQ(c.stored(), c.then);
+    }
+}
+
+// At the session's end nobody answers: the other workstation's value stays,
+// this one's is logged, and what nobody else changed is written. The end
+// may come while the question is open: it goes the same way.
+void endTheSessionOnAChangedCard(UnsavedEdits &t, bool duringTheQuestion) {
+    t.w->Text1()->setText(QStringLiteral("Anne-Marie"));
+    t.w->Text5()->setPlainText(QStringLiteral("Reçoit le mardi"));
+    common::db::Database other = common::db::Database::open(t.cheminBase()).db;
+    other.update(t.table(Table::Labo).where("Labo", "ALPHA"), {{"Nom", "Anne"}});
+    t.fake.prompts.clear();
+    if (duringTheQuestion) {
+        t.fake.prompts.yes(); // never heeded: the end has dealt with the card meanwhile
+        t.fake.prompts.whileShown = [&t](const auto &) {
+            t.fake.prompts.whileShown = nullptr;
+            t.controllers->exit().endSession();
+        };
+        t.pickLaboratory("BIOLAB");
+    } else {
+        t.controllers->exit().endSession();
+    }
+    EXPECT_FALSE(t.w->isVisible());
+    EXPECT_EQ(t.fake.prompts.shown.size(), duringTheQuestion ? 1u : 0u)
+        << t.fake.prompts.texts().join(" | ").toStdString();
+    EXPECT_EQ(t.notesOnDisk(), "Reçoit le mardi");
+    EXPECT_EQ(t.valueOf(t.table(Table::Labo).where("Labo", "ALPHA"), "Nom"), "Anne");
+}
+
+TEST_F(UnsavedEdits, AtTheSessionsEndTheStoredValueStaysWithoutAQuestion) {
+    endTheSessionOnAChangedCard(*this, false);
+}
+
+TEST_F(UnsavedEdits, TheSessionEndingDuringTheQuestionKeepsTheStoredValue) {
+    endTheSessionOnAChangedCard(*this, true);
+}
+
 } // namespace

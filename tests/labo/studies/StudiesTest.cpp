@@ -3,6 +3,7 @@
 // whatever moves the selection, and the alert once at start-up.
 #include "common/Dates.h"
 #include "labo/core/handover/HandoverFolder.h"
+#include "labo/options/ExitController.h"
 #include "labo/startup/ActivationFilter.h"
 #include "labo/startup/Startup.h"
 #include "labo/studies/FrmEtudes.h"
@@ -355,6 +356,51 @@ TEST_F(Studies, CommentIsWrittenIntoItsOwnStudy) {
     }); // closed with Esc
     EXPECT_EQ(comment(a), "Inclusions : 12, fin en mars");
     EXPECT_EQ(comment(b), "Suivi");
+}
+
+// Another workstation (or the alert program) writes the same comment
+// meanwhile, or deletes the study: asked about, or said; at the session's
+// end nobody is asked and the stored text stays.
+TEST_F(Studies, ACommentWrittenOrDeletedElsewhereMeanwhile) {
+    const qint64 a = study("ALPHA", "Un", in(100));
+    const qint64 b = study("ALPHA", "Deux", in(100));
+    common::db::Database other = common::db::Database::open(cheminBase()).db;
+    const auto meanwhile = [&](qint64 index, const QString &text) {
+        other.update(table(Table::Etude).where("Index", index), {{"Commentaire", text}});
+    };
+    pickDoctor("MARTIN");
+    pickLaboratory("ALPHA");
+    whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) {
+        pick(f, "Un");
+        QTest::keyClicks(f.TxtEtude, "Inclusions : 12");
+        meanwhile(a, "Inclusions : 10");
+        fake.prompts.no();
+        pick(f, "Deux");
+        EXPECT_EQ(fake.prompts.texts(), QStringList{"Le commentaire de l'étude Un a été modifié entre-temps sur un "
+                                                    "autre poste.\n\n" +
+                                                    common::db::overwriteOrReloadChoice()});
+        EXPECT_EQ(comment(a), "Inclusions : 10");
+
+        pick(f, "Un");
+        QTest::keyClicks(f.TxtEtude, ", 11");
+        other.remove(table(Table::Etude).where("Index", a));
+        fake.prompts.clear();
+        pick(f, "Deux");
+        EXPECT_EQ(fake.prompts.texts(), QStringList{"Le commentaire n'a pas pu être enregistré.\nEntre-temps, ces "
+                                                    "données ont été supprimées ou remplacées par un autre poste ou "
+                                                    "un autre programme."});
+
+        QTest::keyClicks(f.TxtEtude, "Suivi");
+        meanwhile(b, "Suivi mensuel");
+        fake.prompts.clear();
+        controllers->exit().endSession();
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(fake.prompts.texts(), QStringList());
+    const auto rows = other.select(table(Table::Etude));
+    ASSERT_TRUE(rows && rows->size() == 1);
+    EXPECT_EQ(rows->text(0, 6), "Suivi mensuel");
 }
 
 TEST_F(Studies, TheFlagFollowsTheStudiesWhateverMovesTheSelection) {
