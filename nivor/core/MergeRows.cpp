@@ -1,6 +1,8 @@
 // Appointments, cancellations, products and studies: the source's rows the
-// target lacks are added. Rows are the same when the texts of their key
-// columns are the same exactly (letter case and blanks count).
+// target lacks are added. Appointments and products are the same when the
+// table's key holds them as one (letter case and trailing blanks ignored);
+// cancellations and studies when the texts of their key columns are the
+// same exactly.
 #include "nivor/core/MergeContext.h"
 
 #include <vector>
@@ -16,12 +18,13 @@ constexpr int AppointmentKey = 5; // Medecin, Labo, Jour, Mois, An
 
 // Adds to the target each source row of `table` whose key no target row
 // has: columns [first, first + copied) are copied, the first `keyed` of them
-// make the key. Rows added are not compared with the next ones. `each`
-// follows every source row, with its key.
-void addMissing(Merge &m, Table table, int first, int copied, int keyed,
-                const std::function<void(std::string &&key)> &each = {}) {
+// make the key. Compared as the keys compare, a row the target holds, were
+// it added by this merge, is left; compared exactly, rows added are not
+// compared with the next ones. `each` follows every source row.
+void addMissing(Merge &m, Table table, int first, int copied, int keyed, Compare compare,
+                const std::function<void(const Statement &source)> &each = {}) {
     const QByteArray name(tableDef(table).name);
-    const Keys cible = keysOf(m, m.target, table, first, keyed, "lecture de " + name + " (cible)");
+    Keys cible = keysOf(m, m.target, table, first, keyed, "lecture de " + name + " (cible)", compare);
     const QByteArray cols = columns(table, first, first + copied - 1);
     Statement add(m, m.target, "INSERT INTO " + quoted(table) + " (" + cols + ") VALUES (" + parameters(copied) + ")",
                   "ajout dans " + name);
@@ -29,34 +32,39 @@ void addMissing(Merge &m, Table table, int first, int copied, int keyed,
     m.ask(reading);
     Statement source(m, m.source, "SELECT " + cols + " FROM " + quoted(table) + " ORDER BY rowid", reading);
     while (source.next()) {
-        std::string key = keyOf(source, 0, keyed);
+        std::string key = keyOf(source, 0, keyed, compare);
         if (!cible.contains(key)) { // a row the target has is left as it is
             for (int p = 0; p < copied; ++p)
                 add.bind(p + 1, source.value(p));
-            add.write();
+            if (!add.write())
+                m.skip([&] { return describe(table, source, first); });
+            else if (compare == Compare::AsTheKeys)
+                cible.insert(std::move(key));
         }
         if (each)
-            each(std::move(key));
+            each(source);
     }
 }
 
 } // namespace
 
 void mergeAppointments(Merge &m, Keys &sourceAppointments) {
-    addMissing(m, Table::Visite, 0, 7, AppointmentKey, [&](std::string &&key) {
-        sourceAppointments.insert(std::move(key));
+    addMissing(m, Table::Visite, 0, 7, AppointmentKey, Compare::AsTheKeys, [&](const Statement &source) {
+        sourceAppointments.insert(keyOf(source, 0, AppointmentKey));
         m.show(+1);
     });
 }
 
 void deleteCancelled(Merge &m, const Keys &sourceAppointments) {
+    if (!m.sourceHas(Table::Visite_Tmp))
+        return; // a source made before the table has no cancellations
     const Keys cancelled =
         keysOf(m, m.source, Table::Visite_Tmp, 0, AppointmentKey, "lecture de Visite_Tmp (source)");
     if (cancelled.empty())
         return;
     // An appointment cancelled, then booked again on the secretary's
     // workstation is in her appointments too: it stays.
-    std::vector<long long> doomed;
+    std::vector<std::pair<long long, QString>> doomed; // with the cancellation, named
     {
         m.ask("lecture de Visite (cible)");
         Statement walk(m, m.target,
@@ -66,32 +74,39 @@ void deleteCancelled(Merge &m, const Keys &sourceAppointments) {
         while (walk.next()) {
             const std::string key = keyOf(walk, 1, AppointmentKey);
             if (cancelled.contains(key) && !sourceAppointments.contains(key))
-                doomed.push_back(walk.integer(0));
+                doomed.emplace_back(walk.integer(0), describe(Table::Visite_Tmp, walk, -1));
         }
     }
     Statement remove(m, m.target, "DELETE FROM \"Visite\" WHERE rowid = ?1", "suppression dans Visite");
-    for (const long long rowid : doomed) {
+    for (const auto &[rowid, cancellation] : doomed) {
         remove.bindInt(1, rowid);
         if (remove.write())
             m.show(-1);
+        else
+            m.skip([&] { return cancellation; });
     }
 }
 
 void copyCancellations(Merge &m) {
+    if (!m.sourceHas(Table::Visite_Tmp))
+        return;
     // The products presented stay behind.
-    addMissing(m, Table::Visite_Tmp, 0, AppointmentKey, AppointmentKey, [&](std::string &&) { m.show(+1); });
+    addMissing(m, Table::Visite_Tmp, 0, AppointmentKey, AppointmentKey, Compare::Exactly,
+               [&](const Statement &) { m.show(+1); });
 }
 
 void mergeProducts(Merge &m) {
     // A product is its laboratory and its name; a known one keeps its comment.
-    addMissing(m, Table::Produit, 0, 3, 2, [&](std::string &&) { m.show(+1); });
+    addMissing(m, Table::Produit, 0, 3, 2, Compare::AsTheKeys, [&](const Statement &) { m.show(+1); });
 }
 
 void mergeStudies(Merge &m) {
+    if (!m.sourceHas(Table::Etude))
+        return; // a source made before the table has no studies
     // A study the target already has (same laboratory, doctor, name and
     // dates) is not appended again: a second update changes nothing. The
     // database numbers the new ones.
-    addMissing(m, Table::Etude, 1, 6, 5);
+    addMissing(m, Table::Etude, 1, 6, 5, Compare::Exactly);
 }
 
 } // namespace nivor::detail
