@@ -4,7 +4,6 @@
 
 #include "common/SettingsFiles.h"
 #include "common/TextFile.h"
-#include "common/db/Collation.h"
 #include "common/db/Database.h"
 #include "common/db/SqliteErrors.h"
 #include "common/update/RepairAdvice.h"
@@ -69,22 +68,26 @@ bool Statement::next() {
 
 void Statement::reset() { sqlite3_reset(st_); }
 
-bool Statement::write() {
+Statement::Written Statement::write() {
     if (m_.ask(what_) == Fault::Row) {
         sqlite3_reset(st_);
-        return false;
+        return Written::Refused;
     }
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_DONE) {
         sqlite3_reset(st_);
-        return true;
+        return Written::Yes;
+    }
+    if (rc == SQLITE_CONSTRAINT_UNIQUE) {
+        sqlite3_reset(st_);
+        return Written::Held;
     }
     switch (rc & 0xFF) {
     case SQLITE_CONSTRAINT:
     case SQLITE_TOOBIG:
     case SQLITE_MISMATCH: // the row itself is at fault: the merge goes on without it
         sqlite3_reset(st_);
-        return false;
+        return Written::Refused;
     default:
         fail(rc);
     }
@@ -123,31 +126,23 @@ QByteArray parameters(int n) {
     return out;
 }
 
-std::string keyOf(const Statement &st, int first, int count, Compare compare) {
+std::string keyOf(const Statement &st, int first, int count) {
     std::string key;
-    const auto append = [&](std::string_view t) {
+    for (int c = first; c < first + count; ++c) {
+        const std::string_view t = st.text(c);
         const auto n = quint32(t.size());
         key.append(reinterpret_cast<const char *>(&n), sizeof n);
         key.append(t);
-    };
-    for (int c = first; c < first + count; ++c) {
-        const std::string_view t = st.text(c);
-        if (compare == Compare::Exactly) {
-            append(t);
-        } else {
-            const QByteArray folded = common::db::collationKey(t.data(), int(t.size()));
-            append(std::string_view(folded.constData(), size_t(folded.size())));
-        }
     }
     return key;
 }
 
-Keys keysOf(Merge &m, sqlite3 *db, Table table, int first, int count, const QByteArray &what, Compare compare) {
+Keys keysOf(Merge &m, sqlite3 *db, Table table, int first, int count, const QByteArray &what) {
     m.ask(what);
     Statement st(m, db, "SELECT " + columns(table, first, first + count - 1) + " FROM " + quoted(table), what);
     Keys keys;
     while (st.next())
-        keys.insert(keyOf(st, 0, count, compare));
+        keys.insert(keyOf(st, 0, count));
     return keys;
 }
 

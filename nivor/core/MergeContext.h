@@ -62,8 +62,13 @@ public:
     // Reads the next row; false at the end (the statement is then reset).
     bool next();
     void reset();
-    // Runs a write with the values bound; false when the row was skipped.
-    bool write();
+    enum class Written {
+        Yes,
+        Held,    // the table's key holds the row already: the target has it in other letter case
+        Refused, // for the row's own data
+    };
+    // Runs a write with the values bound.
+    Written write();
 
     std::string_view text(int column) const;
     bool isNull(int column) const;
@@ -90,20 +95,14 @@ QByteArray columns(common::db::Table table, int from, int to);
 QByteArray parameters(int n);
 QByteArray quoted(common::db::Table table);
 
-// Two rows are the same when the texts of some columns are the same
-// exactly (letter case and blanks count), or as the database's keys compare
-// them (letter case and trailing blanks ignored).
-enum class Compare { Exactly, AsTheKeys };
-
-// The key of some columns of the current row: each column's bytes after
-// their length, so that no two different rows share a key. Null counts as
-// the empty text.
-std::string keyOf(const Statement &st, int first, int count, Compare compare = Compare::Exactly);
+// The exact key of some columns of the current row: each column's bytes
+// after their length, so that no two different rows share a key. Null
+// counts as the empty text; letter case and blanks count.
+std::string keyOf(const Statement &st, int first, int count);
 
 using Keys = std::unordered_set<std::string>;
 // The keys of columns [first, first + count) of every row of a table.
-Keys keysOf(Merge &m, sqlite3 *db, common::db::Table table, int first, int count, const QByteArray &what,
-            Compare compare = Compare::Exactly);
+Keys keysOf(Merge &m, sqlite3 *db, common::db::Table table, int first, int count, const QByteArray &what);
 
 // A row of the table in French ("le rendez-vous de DUPONT avec ALPHA le
 // 10/03/2025"), from a statement whose column c is the table's column first + c.

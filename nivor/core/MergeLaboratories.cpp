@@ -71,7 +71,7 @@ public:
                 values(add_, source_.integer(5) != 0);
                 write = &add_;
             }
-            if (write && !write->write())
+            if (write && write->write() != Statement::Written::Yes)
                 m_.skip([&] { return describe(Table::Passage, source_); });
             source_.reset();
         }
@@ -187,14 +187,14 @@ void mergeLaboratories(Merge &m) {
                 }
                 fill.bindInt(LaboColumns, known->rowid);
                 card.reset();
-                if (!fill.write())
+                if (fill.write() != Statement::Written::Yes)
                     m.skip([&] { return describe(Table::Labo, source); });
             }
             rights.take(name, known->name, false);
         } else {
             for (int p = 0; p < LaboColumns; ++p)
                 add.bind(p + 1, source.value(p));
-            if (!add.write()) {
+            if (add.write() != Statement::Written::Yes) {
                 m.skip([&] { return describe(Table::Labo, source); });
                 if (!source.isNull(0))
                     rights.refuse(source.text(0));

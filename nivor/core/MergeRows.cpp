@@ -1,8 +1,8 @@
 // Appointments, cancellations, products and studies: the source's rows the
-// target lacks are added. Appointments and products are the same when the
-// table's key holds them as one (letter case and trailing blanks ignored);
-// cancellations and studies when the texts of their key columns are the
-// same exactly.
+// target lacks are added. Rows are the same when the texts of their key
+// columns are the same exactly (letter case and blanks count); an
+// appointment or a product the table's key holds already (the doctor has it
+// in other letter case) is his as well.
 #include "nivor/core/MergeContext.h"
 
 #include <vector>
@@ -18,13 +18,12 @@ constexpr int AppointmentKey = 5; // Medecin, Labo, Jour, Mois, An
 
 // Adds to the target each source row of `table` whose key no target row
 // has: columns [first, first + copied) are copied, the first `keyed` of them
-// make the key. Compared as the keys compare, a row the target holds, were
-// it added by this merge, is left; compared exactly, rows added are not
-// compared with the next ones. `each` follows every source row.
-void addMissing(Merge &m, Table table, int first, int copied, int keyed, Compare compare,
-                const std::function<void(const Statement &source)> &each = {}) {
+// make the key. Rows added are not compared with the next ones. `each`
+// follows every source row, with its key.
+void addMissing(Merge &m, Table table, int first, int copied, int keyed,
+                const std::function<void(std::string &&key)> &each = {}) {
     const QByteArray name(tableDef(table).name);
-    Keys cible = keysOf(m, m.target, table, first, keyed, "lecture de " + name + " (cible)", compare);
+    const Keys cible = keysOf(m, m.target, table, first, keyed, "lecture de " + name + " (cible)");
     const QByteArray cols = columns(table, first, first + copied - 1);
     Statement add(m, m.target, "INSERT INTO " + quoted(table) + " (" + cols + ") VALUES (" + parameters(copied) + ")",
                   "ajout dans " + name);
@@ -32,25 +31,23 @@ void addMissing(Merge &m, Table table, int first, int copied, int keyed, Compare
     m.ask(reading);
     Statement source(m, m.source, "SELECT " + cols + " FROM " + quoted(table) + " ORDER BY rowid", reading);
     while (source.next()) {
-        std::string key = keyOf(source, 0, keyed, compare);
+        std::string key = keyOf(source, 0, keyed);
         if (!cible.contains(key)) { // a row the target has is left as it is
             for (int p = 0; p < copied; ++p)
                 add.bind(p + 1, source.value(p));
-            if (!add.write())
+            if (add.write() == Statement::Written::Refused)
                 m.skip([&] { return describe(table, source, first); });
-            else if (compare == Compare::AsTheKeys)
-                cible.insert(std::move(key));
         }
         if (each)
-            each(source);
+            each(std::move(key));
     }
 }
 
 } // namespace
 
 void mergeAppointments(Merge &m, Keys &sourceAppointments) {
-    addMissing(m, Table::Visite, 0, 7, AppointmentKey, Compare::AsTheKeys, [&](const Statement &source) {
-        sourceAppointments.insert(keyOf(source, 0, AppointmentKey));
+    addMissing(m, Table::Visite, 0, 7, AppointmentKey, [&](std::string &&key) {
+        sourceAppointments.insert(std::move(key));
         m.show(+1);
     });
 }
@@ -80,7 +77,7 @@ void deleteCancelled(Merge &m, const Keys &sourceAppointments) {
     Statement remove(m, m.target, "DELETE FROM \"Visite\" WHERE rowid = ?1", "suppression dans Visite");
     for (const auto &[rowid, cancellation] : doomed) {
         remove.bindInt(1, rowid);
-        if (remove.write())
+        if (remove.write() == Statement::Written::Yes)
             m.show(-1);
         else
             m.skip([&] { return cancellation; });
@@ -91,13 +88,12 @@ void copyCancellations(Merge &m) {
     if (!m.sourceHas(Table::Visite_Tmp))
         return;
     // The products presented stay behind.
-    addMissing(m, Table::Visite_Tmp, 0, AppointmentKey, AppointmentKey, Compare::Exactly,
-               [&](const Statement &) { m.show(+1); });
+    addMissing(m, Table::Visite_Tmp, 0, AppointmentKey, AppointmentKey, [&](std::string &&) { m.show(+1); });
 }
 
 void mergeProducts(Merge &m) {
     // A product is its laboratory and its name; a known one keeps its comment.
-    addMissing(m, Table::Produit, 0, 3, 2, Compare::AsTheKeys, [&](const Statement &) { m.show(+1); });
+    addMissing(m, Table::Produit, 0, 3, 2, [&](std::string &&) { m.show(+1); });
 }
 
 void mergeStudies(Merge &m) {
@@ -106,7 +102,7 @@ void mergeStudies(Merge &m) {
     // A study the target already has (same laboratory, doctor, name and
     // dates) is not appended again: a second update changes nothing. The
     // database numbers the new ones.
-    addMissing(m, Table::Etude, 1, 6, 5, Compare::Exactly);
+    addMissing(m, Table::Etude, 1, 6, 5);
 }
 
 } // namespace nivor::detail

@@ -282,11 +282,11 @@ TEST(Run, RowsInOtherLetterCaseAreTheDoctorsAndRowsNotTakenAreNamed) {
     QStringList secretary{
         "INSERT INTO Labo (Labo, Nom, Adresse, Enfant) VALUES ('pfizer', 'Zoé', 'rue S', 1)",
         "INSERT INTO Passage VALUES ('pfizer', 'DUPONT', '0', 1, '05/05/2025', 0)",
-        "INSERT INTO Visite VALUES ('dupont', 'pfizer', '10', '03', '2025', NULL, NULL)",
         "INSERT INTO Produit VALUES ('pfizer', 'doliprane', 'sec'), ('Pfizer ', 'Aspirine', 'x')"};
     for (int d = 1; d <= 12; ++d)
         secretary << QStringLiteral("INSERT INTO Visite VALUES ('DUPONT', 'GAMMA', '%1', '04', '2025', NULL, NULL)")
                          .arg(d, 2, 10, QLatin1Char('0'));
+    secretary << "INSERT INTO Visite VALUES ('dupont', 'pfizer', '10', '03', '2025', NULL, NULL)";
     const QString appointment = QStringLiteral("\n- le rendez-vous de DUPONT avec GAMMA le %1/04/2025.");
     QString twelve = QStringLiteral("12 lignes de la base du secrétariat n'ont pas pu être reprises :");
     for (int d = 1; d <= 10; ++d)
