@@ -53,7 +53,8 @@ void Statement::fail(int rc) const {
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) // met beyond the check made at open
         throw Failure{QStringLiteral("La base de données '%1' est endommagée.").arg(path),
                       source ? Mendable::SecretaryCopy : Mendable::DoctorsDatabase};
-    throw Failure{QStringLiteral("Erreur de la base de données '%1' : %2").arg(path, common::db::sqliteErrorText(db_))};
+    throw Failure{
+        QStringLiteral("Erreur de la base de données '%1' : %2").arg(path, common::db::sqliteErrorText(db_))};
 }
 
 bool Statement::next() {

@@ -69,9 +69,10 @@ namespace {
 
 // The rows not taken, the first of them named.
 QString notTakenMessage(const MergeResult &m) {
-    QString text = m.skipped == 1
-                       ? QStringLiteral("1 ligne de la base du secrétariat n'a pas pu être reprise :")
-                       : QStringLiteral("%1 lignes de la base du secrétariat n'ont pas pu être reprises :").arg(m.skipped);
+    QString text =
+        m.skipped == 1
+            ? QStringLiteral("1 ligne de la base du secrétariat n'a pas pu être reprise :")
+            : QStringLiteral("%1 lignes de la base du secrétariat n'ont pas pu être reprises :").arg(m.skipped);
     for (const QString &row : m.notTaken)
         text += QStringLiteral("\n- ") + row + QLatin1Char('.');
     if (const qsizetype more = m.skipped - m.notTaken.size(); more > 0)

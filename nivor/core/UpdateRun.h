@@ -36,7 +36,8 @@ public:
     bool mainStarted() const { return mainStarted_; }
 
 private:
-    // Gives the doctor his database back, then says why, and what mends the file when the repair tool can.
+    // Gives the doctor his database back, then says why, and what mends the
+    // file when the repair tool can.
     void fail(const QString &error, Mendable mendable);
     void startMain();
 
