@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace common::db {
@@ -231,8 +232,9 @@ int readColumn(sqlite3 *db, const QByteArray &sql, QStringList *out) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// The first difference between the file's tables and ours, or empty.
-QString schemaDifference(sqlite3 *db, int *rc) {
+// The first difference between the file's tables and ours, or empty. A
+// table of `mayLack` the file does not hold is added to `missing`.
+QString schemaDifference(sqlite3 *db, int *rc, std::span<const Table> mayLack, std::vector<Table> *missing) {
     for (Table t : allTables) {
         const TableDef &d = tableDef(t);
         QStringList names;
@@ -248,6 +250,10 @@ QString schemaDifference(sqlite3 *db, int *rc) {
         if (*rc != SQLITE_DONE)
             return QStringLiteral("?");
         *rc = SQLITE_OK;
+        if (names.isEmpty() && std::ranges::find(mayLack, t) != mayLack.end()) {
+            missing->push_back(t);
+            continue;
+        }
         if (names.isEmpty())
             return QStringLiteral("table %1 absente").arg(d.tableName());
         QStringList expected;
@@ -308,14 +314,34 @@ const QStringList &formerObjects() {
     return objects;
 }
 
-bool isOurSchema(const QStringList &objects) {
+// Whether the file's objects are ours, each key in either form. A table the
+// file lacks takes its indexes along, and SQLite's table of counters when
+// it had the counter: dropping the table leaves that one behind, a file
+// made before the table never had it.
+bool isOurSchema(QStringList objects, const std::vector<Table> &missing) {
+    const QString counters = QStringLiteral("sqlite_sequence");
+    bool counterLacking = false;
+    for (Table t : missing)
+        for (const ColumnDef &c : tableDef(t).columns)
+            counterLacking = counterLacking || c.kind == Kind::Counter;
+    const auto lacked = [&](const QString &object) {
+        const QString table = object.section(QLatin1Char('|'), 2, 2);
+        return (counterLacking && table == counters) ||
+               std::ranges::any_of(missing, [&](Table t) { return tableName(t) == table; });
+    };
+    if (!missing.empty())
+        objects.removeIf(lacked);
     const QStringList &keyed = referenceObjects(), &keyless = keylessObjects(), &former = formerObjects();
-    if (objects.size() != keyed.size())
-        return false;
-    for (qsizetype i = 0; i < objects.size(); ++i)
-        if (objects[i] != keyed[i] && objects[i] != keyless[i] && objects[i] != former[i])
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < keyed.size(); ++i) {
+        if (!missing.empty() && lacked(keyed[i]))
+            continue;
+        if (at == objects.size() ||
+            (objects[at] != keyed[i] && objects[at] != keyless[i] && objects[at] != former[i]))
             return false;
-    return true;
+        ++at;
+    }
+    return at == objects.size();
 }
 
 // The file's objects that are not ours, in French: a trigger, view, table
@@ -510,7 +536,9 @@ OpenResult Database::open(const QString &path, const OpenOptions &options) {
     if (rc != SQLITE_OK)
         return fail(errorKind(rc), sqliteErrorText(db));
 
-    const QString difference = schemaDifference(db, &rc);
+    const QString difference =
+        schemaDifference(db, &rc, options.outside ? options.mayLack : std::span<const Table>(),
+                         &c->report.missingTables);
     if (rc != SQLITE_OK)
         return fail(errorKind(rc), sqliteErrorText(db));
     if (!difference.isEmpty())
@@ -752,28 +780,36 @@ bool Database::transaction(const std::function<bool()> &work) {
 
 Verdict Database::verify(Check check) const {
     if (!isOpen())
-        return {false, openMessage(OpenError::Failed, path(), QStringLiteral("base fermée"))};
+        return {false, openMessage(OpenError::Failed, path(), QStringLiteral("base fermée")), OpenError::Failed};
     sqlite3 *db = conn_->db;
-    const QString foreign = QStringLiteral("Le fichier '%1' ne contient pas exactement les tables de Quorvel.")
-                                .arg(QDir::toNativeSeparators(conn_->path));
+    const auto failed = [&](int rc) {
+        const OpenError e = errorKind(rc);
+        return Verdict{false, openMessage(e, conn_->path, sqliteErrorText(db)), e};
+    };
+    const Verdict foreign{false,
+                          QStringLiteral("Le fichier '%1' ne contient pas exactement les tables de Quorvel.")
+                              .arg(QDir::toNativeSeparators(conn_->path)),
+                          OpenError::WrongSchema};
     QStringList ids;
     int rc = readColumn(db, "PRAGMA application_id", &ids);
     if (rc == SQLITE_OK)
         rc = readColumn(db, "PRAGMA user_version", &ids);
     if (rc != SQLITE_OK)
-        return {false, openMessage(errorKind(rc), conn_->path, sqliteErrorText(db))};
+        return failed(rc);
     if (ids.value(0) != QString::number(ApplicationId) ||
         (ids.value(1) != QString::number(SchemaVersion) && ids.value(1) != QString::number(KeylessSchemaVersion)))
-        return {false, foreign};
+        return foreign;
     const QStringList objects = schemaObjects(db, &rc);
     if (rc != SQLITE_OK)
-        return {false, openMessage(errorKind(rc), conn_->path, sqliteErrorText(db))};
-    if (!isOurSchema(objects))
-        return {false, foreign};
+        return failed(rc);
+    if (!isOurSchema(objects, conn_->report.missingTables))
+        return foreign;
     QStringList result;
     rc = readColumn(db, check == Check::Full ? "PRAGMA integrity_check" : "PRAGMA quick_check", &result);
+    if (rc != SQLITE_OK && errorKind(rc) != OpenError::Damaged)
+        return failed(rc); // busy, not damaged
     if (rc != SQLITE_OK || result != QStringList{QStringLiteral("ok")})
-        return {false, openMessage(OpenError::Damaged, conn_->path, {})};
+        return {false, openMessage(OpenError::Damaged, conn_->path, {}), OpenError::Damaged};
     return {true, {}};
 }
 
@@ -799,12 +835,13 @@ QString Database::queryPlan(const RecordSource &source) const {
     return isOpen() && source.isValid() ? planOf(conn_->db, selectSql(source)) : QString();
 }
 
-Verdict verifyDatabaseFile(const QString &path, Check check) {
+Verdict verifyDatabaseFile(const QString &path, Check check, std::span<const Table> mayLack) {
     OpenOptions options;
     options.outside = true;
+    options.mayLack = mayLack;
     OpenResult r = Database::open(path, options);
     if (!r)
-        return {false, r.message};
+        return {false, r.message, r.error};
     Verdict v = r.db.verify(check);
     r.db.close();
     return v;

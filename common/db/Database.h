@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -62,6 +63,9 @@ struct OpenOptions {
     // user), only looked at: it is never given its keys. Use verify() to
     // check it holds nothing but our schema.
     bool outside = false;
+    // Tables a file from elsewhere may lack, made before them; what it
+    // lacks is in report().missingTables. Only with `outside`.
+    std::span<const Table> mayLack = {};
 };
 
 // What the last failure on a connection was, so that a program can word it
@@ -81,6 +85,7 @@ QString repairAdvice();
 struct Verdict {
     bool ok = false;
     QString problem; // French, when !ok
+    OpenError error = OpenError::None; // what kind of file it is, when !ok
     explicit operator bool() const { return ok; }
 };
 
@@ -133,7 +138,8 @@ public:
 
     // Whether the file holds exactly our schema (no other table, index,
     // trigger or view; a key may still be its plain index in a file made
-    // before the keys) and passes SQLite's check.
+    // before the keys; a table the open let it lack may be missing) and
+    // passes SQLite's check.
     Verdict verify(Check check = Check::Quick) const;
 
     // EXPLAIN QUERY PLAN of the source's query, one line per step.
@@ -161,6 +167,6 @@ struct OpenResult {
 };
 
 // Opens the file as an outside file, verifies it and closes it.
-Verdict verifyDatabaseFile(const QString &path, Check check = Check::Quick);
+Verdict verifyDatabaseFile(const QString &path, Check check = Check::Quick, std::span<const Table> mayLack = {});
 
 } // namespace common::db

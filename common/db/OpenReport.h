@@ -25,8 +25,10 @@ struct OpenReport {
     // SQLite's message when the keys could not be given for another reason
     // than rows repeating them (a damaged file, a full disk).
     QString keysError;
+    // Tables the file lacks that the open let it lack (OpenOptions::mayLack).
+    std::vector<Table> missingTables;
     // The whole in French, naming the file and what to do; empty when the
-    // file holds our schema exactly.
+    // file holds our schema exactly (the tables it may lack aside).
     QString message;
 
     bool isEmpty() const { return message.isEmpty(); }

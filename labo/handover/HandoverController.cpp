@@ -7,6 +7,7 @@
 #include "labo/core/handover/Backup.h"
 #include "common/db/Database.h"
 #include "common/db/DatabaseFiles.h"
+#include "common/update/RepairAdvice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -124,10 +125,15 @@ bool HandoverController::updatePossible() {
                         MsgKind::Exclamation);
         return false;
     }
-    if (const common::db::Verdict v = common::db::verifyDatabaseFile(p.programFile(CopieBase)); !v) {
-        prompts.message(QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n") + v.problem +
-                            QLatin1Char('\n') + NotDone,
-                        MsgKind::Critical);
+    const QString copy = p.programFile(CopieBase);
+    if (const common::db::Verdict v =
+            common::db::verifyDatabaseFile(copy, common::db::Check::Quick, nivor::TablesACopyMayLack);
+        !v) {
+        QString text = QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n") + v.problem +
+                       QLatin1Char('\n') + NotDone;
+        if (nivor::repairToolMends(copy, v.error))
+            text += QLatin1Char('\n') + nivor::secretaryCopyRepairAdvice();
+        prompts.message(text, MsgKind::Critical);
         return false;
     }
     return true;

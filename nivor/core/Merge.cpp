@@ -6,6 +6,7 @@
 #include "common/TextFile.h"
 #include "common/db/Database.h"
 #include "common/db/SqliteErrors.h"
+#include "common/update/RepairAdvice.h"
 
 #include <QDir>
 #include <sqlite3.h>
@@ -26,6 +27,13 @@ Fault Merge::ask(const QByteArray &operation) const {
     return f;
 }
 
+bool Merge::sourceHas(Table t) const { return std::ranges::find(sourceLacks, t) == sourceLacks.end(); }
+
+void Merge::skip(const std::function<QString()> &row) {
+    if (++skipped <= NamedRowsNotTaken)
+        notTaken << row();
+}
+
 Statement::Statement(Merge &m, sqlite3 *db, const QByteArray &sql, QByteArray what)
     : m_(m), db_(db), what_(std::move(what)) {
     const int rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st_,
@@ -37,12 +45,16 @@ Statement::Statement(Merge &m, sqlite3 *db, const QByteArray &sql, QByteArray wh
 Statement::~Statement() { sqlite3_finalize(st_); }
 
 void Statement::fail(int rc) const {
-    const QString path = QDir::toNativeSeparators(db_ == m_.source ? m_.sourcePath : m_.targetPath);
+    const bool source = db_ == m_.source;
+    const QString path = QDir::toNativeSeparators(source ? m_.sourcePath : m_.targetPath);
     const int primary = rc & 0xFF;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw Failure{QStringLiteral("La base de données '%1' est utilisée par un autre poste.").arg(path)};
-    throw Failure{QStringLiteral("Erreur de la base de données '%1' : %2")
-                      .arg(path, common::db::sqliteErrorText(db_))};
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) // met beyond the check made at open
+        throw Failure{QStringLiteral("La base de données '%1' est endommagée.").arg(path),
+                      source ? Mendable::SecretaryCopy : Mendable::DoctorsDatabase};
+    throw Failure{
+        QStringLiteral("Erreur de la base de données '%1' : %2").arg(path, common::db::sqliteErrorText(db_))};
 }
 
 bool Statement::next() {
@@ -57,24 +69,26 @@ bool Statement::next() {
 
 void Statement::reset() { sqlite3_reset(st_); }
 
-bool Statement::write() {
+Statement::Written Statement::write() {
     if (m_.ask(what_) == Fault::Row) {
         sqlite3_reset(st_);
-        ++m_.skipped;
-        return false;
+        return Written::Refused;
     }
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_DONE) {
         sqlite3_reset(st_);
-        return true;
+        return Written::Yes;
+    }
+    if (rc == SQLITE_CONSTRAINT_UNIQUE) {
+        sqlite3_reset(st_);
+        return Written::Held;
     }
     switch (rc & 0xFF) {
     case SQLITE_CONSTRAINT:
     case SQLITE_TOOBIG:
     case SQLITE_MISMATCH: // the row itself is at fault: the merge goes on without it
         sqlite3_reset(st_);
-        ++m_.skipped;
-        return false;
+        return Written::Refused;
     default:
         fail(rc);
     }
@@ -133,21 +147,53 @@ Keys keysOf(Merge &m, sqlite3 *db, Table table, int first, int count, const QByt
     return keys;
 }
 
+QString describe(Table table, const Statement &st, int first) {
+    const auto text = [&](int position) {
+        const std::string_view t = st.text(position - first);
+        const QString s = QString::fromUtf8(t.data(), qsizetype(t.size())).trimmed();
+        return s.isEmpty() ? QStringLiteral("(sans nom)") : s;
+    };
+    const auto date = [&] { return text(2) + QLatin1Char('/') + text(3) + QLatin1Char('/') + text(4); };
+    switch (table) {
+    case Table::Labo:
+        return QStringLiteral("le laboratoire %1").arg(text(0));
+    case Table::Passage:
+        return QStringLiteral("les droits de visite de %1 auprès de %2").arg(text(0), text(1));
+    case Table::Visite:
+        return QStringLiteral("le rendez-vous de %1 avec %2 le %3").arg(text(0), text(1), date());
+    case Table::Visite_Tmp:
+        return QStringLiteral("l'annulation du rendez-vous de %1 avec %2 le %3").arg(text(0), text(1), date());
+    case Table::Produit:
+        return QStringLiteral("le produit %1 de %2").arg(text(1), text(0));
+    case Table::Etude:
+        return QStringLiteral("l'étude « %1 » de %2 avec %3").arg(text(3), text(1), text(2));
+    }
+    return {};
+}
+
 namespace {
 
 common::db::Database openChecked(Merge &m, const QString &path, bool outside) {
     using namespace common::db;
+    const auto refused = [&](const QString &message, OpenError error) {
+        const Mendable mendable = !repairToolMends(path, error) ? Mendable::No
+                                  : outside                     ? Mendable::SecretaryCopy
+                                                                : Mendable::DoctorsDatabase;
+        return Failure{message, mendable};
+    };
     m.ask(outside ? "ouverture de la source" : "ouverture de la cible");
     OpenOptions options;
     options.readOnly = outside; // the source is only read
     options.outside = outside;
+    if (outside) // only the doctor's database must hold every table, to be his "Labo.mdb"
+        options.mayLack = TablesACopyMayLack;
     OpenResult r = Database::open(path, options);
     if (!r)
-        throw Failure{r.message};
+        throw refused(r.message, r.error);
     m.ask(outside ? "vérification de la source" : "vérification de la cible");
     const Verdict v = r.db.verify(Check::Quick);
     if (!v)
-        throw Failure{v.problem};
+        throw refused(v.problem, v.error);
     return r.db;
 }
 
@@ -166,6 +212,7 @@ MergeResult mergeDatabases(const Folder &folder, Progress &progress, const Gate 
         result.notice = target.report().message;
         m.source = source.handle();
         m.target = target.handle();
+        m.sourceLacks = source.report().missingTables;
         // A large cache keeps the indexes of the big tables in memory during the merge.
         sqlite3_exec(m.target, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
 
@@ -212,8 +259,10 @@ MergeResult mergeDatabases(const Folder &folder, Progress &progress, const Gate 
             throw Failure{target.lastError()};
         result.committed = true;
         result.skipped = m.skipped;
+        result.notTaken = m.notTaken;
     } catch (const Failure &f) {
         result.error = f.message;
+        result.mendable = f.mendable;
     }
     source.close();
     target.close();

@@ -8,20 +8,30 @@
 // refused unless it holds exactly our schema and passes SQLite's check; the
 // target is checked the same way, once opened for writing has given it the
 // tables' keys its rows allow. The whole merge is one transaction on the
-// target: a row refused for its own data or by a key is skipped and counted,
-// any other failure rolls everything back.
+// target: a row refused for its own data is skipped, counted and named, any
+// other failure rolls everything back. A source made before the tables
+// `Visite_Tmp` or `Etude` is merged without their phases.
 #include "common/update/Folder.h"
 #include "nivor/core/Progress.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace nivor {
 
+// The file a failure is about, when the repair tool can mend it.
+enum class Mendable { No, SecretaryCopy, DoctorsDatabase };
+
+// How many of the rows not taken are named.
+inline constexpr int NamedRowsNotTaken = 10;
+
 struct MergeResult {
     bool committed = false;
-    int skipped = 0; // rows of the source that could not be taken
-    QString error;   // French, when !committed
-    QString notice;  // French: what opening the doctor's database found (keys its rows repeat)
+    int skipped = 0;      // rows of the source that could not be taken
+    QStringList notTaken; // French: the first NamedRowsNotTaken of them ("le rendez-vous de ...")
+    QString error;        // French, when !committed
+    Mendable mendable = Mendable::No; // when !committed
+    QString notice;       // French: what opening the doctor's database found (keys its rows repeat)
 };
 
 MergeResult mergeDatabases(const Folder &folder, Progress &progress, const Gate &gate = {});

@@ -1,5 +1,6 @@
 #pragma once
 // Shared by the merge phases. Internal to the merge.
+#include "nivor/core/Merge.h"
 #include "nivor/core/Progress.h"
 
 #include "common/db/Tables.h"
@@ -22,6 +23,7 @@ namespace nivor::detail {
 // Thrown inside the merge's transaction: everything is rolled back.
 struct Failure {
     QString message;
+    Mendable mendable = Mendable::No;
 };
 
 struct Merge {
@@ -34,16 +36,21 @@ struct Merge {
     Progress &progress;
     const Gate &gate;
     std::vector<std::string> doctors; // "Medecin.ini", line by line, as typed (UTF-8)
+    std::vector<common::db::Table> sourceLacks; // tables the source was made before
     int counter = 0;                  // the count the window shows
     int skipped = 0;
+    QStringList notTaken;             // the first rows skipped, named
 
     // Asks the gate before an operation; an injected disk failure aborts.
     Fault ask(const QByteArray &operation) const;
     void show(int delta) { counter += delta; progress.count(counter); }
+    bool sourceHas(common::db::Table t) const;
+    // A row of the source that could not be taken, named when among the first.
+    void skip(const std::function<QString()> &row);
 };
 
 // One prepared statement of the merge. A failure of the database aborts the
-// merge; a write refused for the row's own data is skipped and counted.
+// merge; a write refused for the row's own data is left to the caller.
 class Statement {
 public:
     Statement(Merge &m, sqlite3 *db, const QByteArray &sql, QByteArray what);
@@ -55,8 +62,13 @@ public:
     // Reads the next row; false at the end (the statement is then reset).
     bool next();
     void reset();
-    // Runs a write with the values bound; false when the row was skipped.
-    bool write();
+    enum class Written {
+        Yes,
+        Held,    // the table's key holds the row already: the target has it in other letter case
+        Refused, // for the row's own data
+    };
+    // Runs a write with the values bound.
+    Written write();
 
     std::string_view text(int column) const;
     bool isNull(int column) const;
@@ -91,6 +103,10 @@ std::string keyOf(const Statement &st, int first, int count);
 using Keys = std::unordered_set<std::string>;
 // The keys of columns [first, first + count) of every row of a table.
 Keys keysOf(Merge &m, sqlite3 *db, common::db::Table table, int first, int count, const QByteArray &what);
+
+// A row of the table in French ("le rendez-vous de DUPONT avec ALPHA le
+// 10/03/2025"), from a statement whose column c is the table's column first + c.
+QString describe(common::db::Table table, const Statement &st, int first = 0);
 
 // The phases, in the order the run calls them.
 void mergeLaboratories(Merge &m);

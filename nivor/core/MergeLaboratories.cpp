@@ -3,6 +3,8 @@
 // each doctor of "Medecin.ini" follow the source's.
 #include "nivor/core/MergeContext.h"
 
+#include "common/db/Collation.h"
+
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -47,45 +49,41 @@ public:
                "INSERT INTO \"Passage\" (" + columns(Table::Passage, 0, 5) + ") VALUES (" + parameters(6) + ")",
                "ajout dans Passage") {}
 
-    // A known laboratory: the target's row of each doctor takes the source's
-    // values; a pair the target lacks is not added.
-    void ofKnown(std::string_view labo) {
+    // For each doctor the source has a row for, the target's row of the
+    // pair takes the source's values; a laboratory just added gets the rows
+    // it lacks, a known one gets none. `labo` finds the source's rows,
+    // `targetLabo` the target's.
+    void take(std::string_view labo, std::string_view targetLabo, bool added) {
         for (const std::string &doctor : m_.doctors) {
             if (!findSource(labo, doctor))
                 continue;
-            target_.bind(1, labo);
+            target_.bind(1, targetLabo);
             target_.bind(2, doctor);
+            Statement *write = nullptr;
             if (target_.next()) {
                 // A study in progress ticked on the doctor's workstation stays
                 // ticked: the secretary's workstation keeps no studies.
-                const bool study = source_.integer(5) != 0 || target_.integer(1) != 0;
-                values(update_, study);
+                values(update_, source_.integer(5) != 0 || target_.integer(1) != 0);
                 update_.bindInt(7, target_.integer(0));
                 target_.reset();
-                update_.write();
+                write = &update_;
+            } else if (added) {
+                values(add_, source_.integer(5) != 0);
+                write = &add_;
             }
+            if (write && write->write() != Statement::Written::Yes)
+                m_.skip([&] { return describe(Table::Passage, source_); });
             source_.reset();
         }
     }
 
-    // A new laboratory: a row for each doctor the source has one for. When
-    // the target refused the laboratory (its key holds it in another letter
-    // case), its own rights are not taken either.
-    void ofNew(sqlite3_value *labo, bool added) {
-        if (sqlite3_value_type(labo) == SQLITE_NULL)
-            return; // a Null name has no rights
-        const std::string name(reinterpret_cast<const char *>(sqlite3_value_text(labo)),
-                               size_t(sqlite3_value_bytes(labo)));
+    // A laboratory that could not be added: its own rights are not taken
+    // either.
+    void refuse(std::string_view labo) {
         for (const std::string &doctor : m_.doctors) {
-            if (!findSource(name, doctor))
-                continue;
-            if (added)
-                values(add_, source_.integer(5) != 0);
-            else if (trimmed(source_.text(0)) == trimmed(name))
-                ++m_.skipped;
+            if (findSource(labo, doctor) && trimmed(source_.text(0)) == trimmed(labo))
+                m_.skip([&] { return describe(Table::Passage, source_); });
             source_.reset();
-            if (added)
-                add_.write();
         }
     }
 
@@ -114,16 +112,46 @@ private:
     Statement source_, target_, update_, add_;
 };
 
+// The target's laboratories by their names without their outer blanks:
+// first as typed, then as the table's key compares them (letter case and
+// trailing blanks ignored), which makes "pfizer" and "PFIZER" one laboratory.
+class TargetLabos {
+public:
+    struct Labo {
+        long long rowid;
+        std::string name; // without its outer blanks
+    };
+
+    void add(std::string_view name, long long rowid) {
+        const std::string key(trimmed(name));
+        exact_.try_emplace(key, Labo{rowid, key});
+        folded_.try_emplace(foldedKey(key), Labo{rowid, key});
+    }
+    const Labo *find(std::string_view name) const {
+        const std::string key(trimmed(name));
+        if (const auto it = exact_.find(key); it != exact_.end())
+            return &it->second;
+        const auto it = folded_.find(foldedKey(key));
+        return it != folded_.end() ? &it->second : nullptr;
+    }
+
+private:
+    static std::string foldedKey(const std::string &s) {
+        const QByteArray k = common::db::collationKey(s.data(), int(s.size()));
+        return std::string(k.constData(), size_t(k.size()));
+    }
+    std::unordered_map<std::string, Labo> exact_, folded_;
+};
+
 } // namespace
 
 void mergeLaboratories(Merge &m) {
-    // The target's names without their outer blanks, each with its first row.
-    std::unordered_map<std::string, long long> labosCible;
+    TargetLabos labosCible;
     {
         m.ask("lecture de Labo (cible)");
         Statement st(m, m.target, "SELECT rowid, \"Labo\" FROM \"Labo\" ORDER BY rowid", "lecture de Labo (cible)");
         while (st.next())
-            labosCible.try_emplace(std::string(trimmed(st.text(1))), st.integer(0));
+            labosCible.add(st.text(1), st.integer(0));
     }
 
     const QByteArray cards = columns(Table::Labo, 1, LaboColumns - 1);
@@ -145,27 +173,37 @@ void mergeLaboratories(Merge &m) {
                      "lecture de Labo (source)");
     while (source.next()) {
         const std::string name(trimmed(source.text(0)));
-        const auto known = labosCible.find(name);
-        if (known != labosCible.end()) {
+        // A Null name has no rights and repeats no key: always new.
+        const TargetLabos::Labo *known = source.isNull(0) ? nullptr : labosCible.find(name);
+        if (known) {
             // Only the empty text fields take the source's value; the yes/no
             // fields always do.
-            card.bindInt(1, known->second);
+            card.bindInt(1, known->rowid);
             if (card.next()) {
                 for (int p = 1; p < LaboColumns; ++p) {
                     const int c = p - 1;
                     const bool empty = card.isNull(c) || card.text(c).empty();
                     fill.bind(p, def.kind(p) == Kind::YesNo || empty ? source.value(p) : card.value(c));
                 }
-                fill.bindInt(LaboColumns, known->second);
+                fill.bindInt(LaboColumns, known->rowid);
                 card.reset();
-                fill.write();
+                if (fill.write() != Statement::Written::Yes)
+                    m.skip([&] { return describe(Table::Labo, source); });
             }
-            rights.ofKnown(name);
+            rights.take(name, known->name, false);
         } else {
             for (int p = 0; p < LaboColumns; ++p)
                 add.bind(p + 1, source.value(p));
-            const bool added = add.write();
-            rights.ofNew(source.value(0), added);
+            if (add.write() != Statement::Written::Yes) {
+                m.skip([&] { return describe(Table::Labo, source); });
+                if (!source.isNull(0))
+                    rights.refuse(source.text(0));
+            } else if (!source.isNull(0)) {
+                // Known from now on: a second row of it in a source made
+                // before the keys fills what the first left empty.
+                labosCible.add(name, sqlite3_last_insert_rowid(m.target));
+                rights.take(source.text(0), name, true);
+            }
         }
         m.show(+1);
     }

@@ -1,6 +1,8 @@
 // Appointments, cancellations, products and studies: the source's rows the
 // target lacks are added. Rows are the same when the texts of their key
-// columns are the same exactly (letter case and blanks count).
+// columns are the same exactly (letter case and blanks count); an
+// appointment or a product the table's key holds already (the doctor has it
+// in other letter case) is his as well.
 #include "nivor/core/MergeContext.h"
 
 #include <vector>
@@ -33,7 +35,8 @@ void addMissing(Merge &m, Table table, int first, int copied, int keyed,
         if (!cible.contains(key)) { // a row the target has is left as it is
             for (int p = 0; p < copied; ++p)
                 add.bind(p + 1, source.value(p));
-            add.write();
+            if (add.write() == Statement::Written::Refused)
+                m.skip([&] { return describe(table, source, first); });
         }
         if (each)
             each(std::move(key));
@@ -50,13 +53,15 @@ void mergeAppointments(Merge &m, Keys &sourceAppointments) {
 }
 
 void deleteCancelled(Merge &m, const Keys &sourceAppointments) {
+    if (!m.sourceHas(Table::Visite_Tmp))
+        return; // a source made before the table has no cancellations
     const Keys cancelled =
         keysOf(m, m.source, Table::Visite_Tmp, 0, AppointmentKey, "lecture de Visite_Tmp (source)");
     if (cancelled.empty())
         return;
     // An appointment cancelled, then booked again on the secretary's
     // workstation is in her appointments too: it stays.
-    std::vector<long long> doomed;
+    std::vector<std::pair<long long, QString>> doomed; // with the cancellation, named
     {
         m.ask("lecture de Visite (cible)");
         Statement walk(m, m.target,
@@ -66,18 +71,22 @@ void deleteCancelled(Merge &m, const Keys &sourceAppointments) {
         while (walk.next()) {
             const std::string key = keyOf(walk, 1, AppointmentKey);
             if (cancelled.contains(key) && !sourceAppointments.contains(key))
-                doomed.push_back(walk.integer(0));
+                doomed.emplace_back(walk.integer(0), describe(Table::Visite_Tmp, walk, -1));
         }
     }
     Statement remove(m, m.target, "DELETE FROM \"Visite\" WHERE rowid = ?1", "suppression dans Visite");
-    for (const long long rowid : doomed) {
+    for (const auto &[rowid, cancellation] : doomed) {
         remove.bindInt(1, rowid);
-        if (remove.write())
+        if (remove.write() == Statement::Written::Yes)
             m.show(-1);
+        else
+            m.skip([&] { return cancellation; });
     }
 }
 
 void copyCancellations(Merge &m) {
+    if (!m.sourceHas(Table::Visite_Tmp))
+        return;
     // The products presented stay behind.
     addMissing(m, Table::Visite_Tmp, 0, AppointmentKey, AppointmentKey, [&](std::string &&) { m.show(+1); });
 }
@@ -88,6 +97,8 @@ void mergeProducts(Merge &m) {
 }
 
 void mergeStudies(Merge &m) {
+    if (!m.sourceHas(Table::Etude))
+        return; // a source made before the table has no studies
     // A study the target already has (same laboratory, doctor, name and
     // dates) is not appended again: a second update changes nothing. The
     // database numbers the new ones.

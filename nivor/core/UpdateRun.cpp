@@ -1,6 +1,7 @@
 #include "nivor/core/UpdateRun.h"
 
 #include "common/update/FolderSteps.h"
+#include "common/update/RepairAdvice.h"
 #include "common/db/DatabaseFiles.h"
 
 #include <QDir>
@@ -54,35 +55,51 @@ UpdateRun::Next UpdateRun::load() {
         return Next::Quit;
     }
     if (const FileResult r = takeSafetyCopy(folder_, gate_); !r) {
-        fail(r.error);
+        // A copy that cannot be read for what it holds, not for the disk.
+        const common::db::Verdict v =
+            common::db::verifyDatabaseFile(folder_.source(), common::db::Check::Quick, TablesACopyMayLack);
+        fail(r.error, !v && repairToolMends(folder_.source(), v.error) ? Mendable::SecretaryCopy : Mendable::No);
         closing();
         return Next::Quit;
     }
     return Next::Merge;
 }
 
+namespace {
+
+// The rows not taken, the first of them named.
+QString notTakenMessage(const MergeResult &m) {
+    QString text =
+        m.skipped == 1
+            ? QStringLiteral("1 ligne de la base du secrétariat n'a pas pu être reprise :")
+            : QStringLiteral("%1 lignes de la base du secrétariat n'ont pas pu être reprises :").arg(m.skipped);
+    for (const QString &row : m.notTaken)
+        text += QStringLiteral("\n- ") + row + QLatin1Char('.');
+    if (const qsizetype more = m.skipped - m.notTaken.size(); more > 0)
+        text += more == 1 ? QStringLiteral("\net 1 autre.") : QStringLiteral("\net %1 autres.").arg(more);
+    return text;
+}
+
+} // namespace
+
 void UpdateRun::run(Progress &progress) {
     const MergeResult m = mergeDatabases(folder_, progress, gate_);
     if (!m.committed) {
-        fail(m.error);
+        fail(m.error, m.mendable);
         return;
     }
     progress.message(QStringLiteral("Mise à jour terminée"));
     progress.clearCount();
     progress.pendingEvents();
     if (const FileResult r = finishUpdate(folder_, gate_); !r) {
-        fail(r.error);
+        fail(r.error, Mendable::No);
         return;
     }
     progress.pendingEvents();
     merged_ = true;
     skipped_ = m.skipped;
     if (m.skipped > 0)
-        prompts_.message(m.skipped == 1
-                             ? QStringLiteral("1 ligne de la base du secrétariat n'a pas pu être reprise.")
-                             : QStringLiteral("%1 lignes de la base du secrétariat n'ont pas pu être reprises.")
-                                   .arg(m.skipped),
-                         MsgKind::Information);
+        prompts_.message(notTakenMessage(m), MsgKind::Information);
     if (!m.notice.isEmpty())
         prompts_.message(m.notice, MsgKind::Information);
     mayStartMain_ = true;
@@ -105,11 +122,17 @@ QString namedAsFound(const QString &message, const Folder &f, const Recovery &r)
 
 } // namespace
 
-void UpdateRun::fail(const QString &error) {
+void UpdateRun::fail(const QString &error, Mendable mendable) {
     const Recovery r = recoverFolder(folder_, gate_);
-    prompts_.message(QStringLiteral("La mise à jour de la base de données n'a pas pu être faite.\n%1\n\n%2")
-                         .arg(namedAsFound(error, folder_, r), r.report),
-                     MsgKind::Critical);
+    QString text = QStringLiteral("La mise à jour de la base de données n'a pas pu être faite.\n%1\n\n%2")
+                       .arg(namedAsFound(error, folder_, r), r.report);
+    // Only once the doctor's database has its name back: the repair tool
+    // works on "Labo.mdb".
+    if (r.startMain && mendable == Mendable::SecretaryCopy)
+        text += QStringLiteral("\n\n") + secretaryCopyRepairAdvice();
+    else if (r.startMain && mendable == Mendable::DoctorsDatabase)
+        text += QStringLiteral("\n\n") + doctorsDatabaseRepairAdvice();
+    prompts_.message(text, MsgKind::Critical);
     mayStartMain_ = r.startMain;
 }
 

@@ -36,7 +36,9 @@ public:
     bool mainStarted() const { return mainStarted_; }
 
 private:
-    void fail(const QString &error);
+    // Gives the doctor his database back, then says why, and what mends the
+    // file when the repair tool can.
+    void fail(const QString &error, Mendable mendable);
     void startMain();
 
     Folder folder_;

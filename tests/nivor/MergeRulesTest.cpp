@@ -20,18 +20,17 @@ struct Case {
     QStringList secretary; // the secretary's data (the source)
     std::optional<QStringList> medecins; // "Medecin.ini"; none when missing
     std::vector<Check> checks;           // on the merged target
-    int skipped = 0;                     // source rows refused by the target's keys
 };
 
 const QStringList dupont{QStringLiteral("DUPONT")};
 
 const Case cases[] = {
-    {"laboratories known by their name without outer blanks; one in other letter case is refused by the key",
-     {"INSERT INTO Labo (Labo, Nom) VALUES ('ALPHA', NULL), ('BETA', 'Bob')"},
-     {"INSERT INTO Labo (Labo, Nom) VALUES ('ALPHA  ', 'Zoé'), ('alpha', 'Léa'), (' DELTA ', 'Max')"},
+    {"laboratories known by their name without outer blanks, or in other letter case",
+     {"INSERT INTO Labo (Labo, Nom, Tel) VALUES ('ALPHA', NULL, NULL), ('BETA', 'Bob', NULL)"},
+     {"INSERT INTO Labo (Labo, Nom, Tel) VALUES ('ALPHA  ', 'Zoé', NULL), ('alpha', 'Léa', '06'), "
+      "(' DELTA ', 'Max', NULL)"},
      dupont,
-     {{"SELECT Labo, Nom FROM Labo ORDER BY rowid", {"ALPHA|Zoé", "BETA|Bob", " DELTA |Max"}}},
-     1},
+     {{"SELECT Labo, Nom, Tel FROM Labo ORDER BY rowid", {"ALPHA|Zoé|06", "BETA|Bob|NULL", " DELTA |Max|NULL"}}}},
     {"a known laboratory gets only its empty text fields; yes/no fields follow the source",
      {"INSERT INTO Labo (Labo, Nom, Tel, TelP, Adresse, Photo, Enfant, Marie, Budget) VALUES "
       "('ALPHA', 'Bob', '', NULL, 'rue A', ' ', 1, 0, '500')"},
@@ -40,19 +39,19 @@ const Case cases[] = {
      dupont,
      {{"SELECT Nom, Tel, TelP, Adresse, Photo, Enfant, Marie, Budget FROM Labo",
        {"Bob|01 02|NULL|rue A| |0|1|500"}}}},
-    {"the same new laboratory twice in the source is added once",
+    {"the same new laboratory twice in the source is added once, the second filling what the first left empty",
      {},
-     {"INSERT INTO Labo (Labo, Nom) VALUES ('GAMMA', 'a'), ('gamma ', 'b')"},
+     {"INSERT INTO Labo (Labo, Nom, Tel) VALUES ('GAMMA', 'a', NULL), ('gamma ', 'b', '06')"},
      std::nullopt,
-     {{"SELECT Labo, Nom FROM Labo ORDER BY rowid", {"GAMMA|a"}}},
-     1},
-    {"a laboratory refused by the key brings none of its own rights",
-     {"INSERT INTO Labo (Labo) VALUES ('Pfizer')", "INSERT INTO Passage VALUES ('Pfizer', 'DUPONT', '6', 0, '', 0)"},
-     {"INSERT INTO Labo (Labo) VALUES ('pfizer')",
+     {{"SELECT Labo, Nom, Tel FROM Labo ORDER BY rowid", {"GAMMA|a|06"}}}},
+    {"a laboratory the doctor holds in other letter case is his: its empty fields filled, its rights taken",
+     {"INSERT INTO Labo (Labo, Adresse) VALUES ('PFIZER', NULL)",
+      "INSERT INTO Passage VALUES ('PFIZER', 'DUPONT', '6', 0, '', 0)"},
+     {"INSERT INTO Labo (Labo, Adresse) VALUES ('pfizer', 'rue S')",
       "INSERT INTO Passage VALUES ('pfizer', 'DUPONT', '0', 1, '', 0), ('pfizer', 'MARTIN', '2', 0, '', 0)"},
      QStringList{"DUPONT", "MARTIN"},
-     {{"SELECT Labo FROM Labo", {"Pfizer"}}, {"SELECT * FROM Passage", {"Pfizer|DUPONT|6|0||0"}}},
-     3},
+     {{"SELECT Labo, Adresse FROM Labo", {"PFIZER|rue S"}},
+      {"SELECT Medecin, Passage, Abs FROM Passage", {"DUPONT|0|1"}}}},
     {"in a file made before the keys, each of two laboratories differing in letter case keeps its own rights",
      {"INSERT INTO Labo (Labo) VALUES ('Pfizer'), ('pfizer')",
       "INSERT INTO Passage VALUES ('Pfizer', 'DUPONT', '6', 0, '', 0), ('pfizer', 'DUPONT', '1', 0, '', 0)"},
@@ -95,8 +94,8 @@ const Case cases[] = {
       "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '6', 0, '', 0), ('BETA', 'DUPONT', '6', 0, '', 1)"},
      dupont,
      {{"SELECT Labo, Etude_encours FROM Passage ORDER BY rowid", {"ALPHA|1", "BETA|1"}}}},
-    {"appointments: a known one is left as it is, other texts are others; the same in other letter case or twice is "
-     "refused by the key",
+    {"appointments: a known one, in any letter case, or twice in the source, is left as the doctor has it; other texts "
+     "are others",
      {"INSERT INTO Visite VALUES ('DUPONT', 'ALPHA', '10', '03', '2025', 'DOC\n', '09h00'), "
       "('DRA', 'BLABO', '03', '04', '2025', NULL, NULL)"},
      {"INSERT INTO Visite VALUES ('DUPONT', 'ALPHA', '10', '03', '2025', 'SEC\n', '10h00'), "
@@ -105,8 +104,7 @@ const Case cases[] = {
      dupont,
      {{"SELECT * FROM Visite ORDER BY rowid",
        {"DUPONT|ALPHA|10|03|2025|DOC\n|09h00", "DRA|BLABO|03|04|2025|NULL|NULL", "DRAB|LABO|03|04|2025|NULL|11h00",
-        "DUPONT|GAMMA|11|03|2025|X\n|NULL"}}},
-     2},
+        "DUPONT|GAMMA|11|03|2025|X\n|NULL"}}}},
     {"cancellations: deleted unless booked again at the source, by their exact texts (the doctor's file, made before "
      "the keys, repeats one); copied once, without the products",
      {"INSERT INTO Visite VALUES ('DUPONT', 'BETA', '12', '03', '2025', NULL, NULL), "
@@ -121,13 +119,12 @@ const Case cases[] = {
        {"13|DUPONT|NULL", "14|DUPONT|garde\n", "12|dupont|NULL"}},
       {"SELECT * FROM Visite_Tmp ORDER BY rowid",
        {"MARTIN|ALPHA|01|01|2025|NULL", "DUPONT|BETA|12|03|2025|NULL", "DUPONT|BETA|14|03|2025|NULL"}}}},
-    {"products: a known one keeps its comment; the same in other letter case or twice is refused by the key",
+    {"products: a known one, in any letter case, or twice in the source, keeps the doctor's comment",
      {"INSERT INTO Produit VALUES ('ALPHA', 'DOLIPRANE', 'doc')"},
      {"INSERT INTO Produit VALUES ('ALPHA', 'DOLIPRANE', 'sec'), ('ALPHA', 'doliprane', NULL), "
       "('BETA', 'X', '1'), ('BETA', 'X', '2')"},
      dupont,
-     {{"SELECT * FROM Produit ORDER BY rowid", {"ALPHA|DOLIPRANE|doc", "BETA|X|1"}}},
-     2},
+     {{"SELECT * FROM Produit ORDER BY rowid", {"ALPHA|DOLIPRANE|doc", "BETA|X|1"}}}},
     {"studies: appended with a new number unless the target has them already",
      {"INSERT INTO Etude VALUES (7, 'ALPHA', 'DUPONT', 'E1', '01/2025', '01/06/2025', 'doc')"},
      {"INSERT INTO Etude VALUES (1, 'ALPHA', 'DUPONT', 'E1', '01/2025', '01/06/2025', 'sec'), "
@@ -162,7 +159,7 @@ TEST(MergeRules, EachRuleOnItsOwnPairOfDatabases) {
         nivor::NoProgress progress;
         const auto r = mergeDatabases(p.folder, progress);
         ASSERT_TRUE(r.committed) << r.error.toStdString();
-        EXPECT_EQ(r.skipped, c.skipped);
+        EXPECT_EQ(r.skipped, 0) << r.notTaken.join('\n').toStdString();
         for (const Check &check : c.checks)
             EXPECT_EQ(p.rows(QStringLiteral("Copie de Labo.mdb"), QString::fromUtf8(check.sql)), check.rows)
                 << check.sql;
@@ -179,11 +176,11 @@ TEST(MergeRules, TheSameUpdateTwiceChangesNothingTheSecondTime) {
     nivor::NoProgress progress;
     const auto first = mergeDatabases(p.folder, progress);
     ASSERT_TRUE(first.committed);
-    EXPECT_EQ(first.skipped, 3); // "alpha", "dupont" and "doliprane": the doctor has them in upper case
+    EXPECT_EQ(first.skipped, 0); // "alpha", "dupont" and "doliprane": the doctor has them in upper case
     const QStringList once = p.dump(QStringLiteral("Copie de Labo.mdb"));
     const auto second = mergeDatabases(p.folder, progress);
     ASSERT_TRUE(second.committed);
-    EXPECT_EQ(second.skipped, 3);
+    EXPECT_EQ(second.skipped, 0);
     EXPECT_EQ(p.dump(QStringLiteral("Copie de Labo.mdb")), once);
     // The doctor's own rights of "ALPHA" are the secretary's "ALPHA " rights, not her "alpha" ones.
     EXPECT_EQ(p.rows(QStringLiteral("Copie de Labo.mdb"), "SELECT Labo, Passage FROM Passage WHERE Medecin = 'DUPONT'"),
@@ -216,23 +213,4 @@ TEST(MergeRules, PhasesAndCountsAsTheWindowShowsThem) {
     expected << "" << "-1" << "-2" << "-3" << "-2" << "-1" << " 0" << " 1";
     EXPECT_EQ(progress.counts, expected);
     EXPECT_EQ(p.rows(QStringLiteral("Copie de Labo.mdb"), "SELECT count(*) FROM Visite"), QStringList{"0"});
-}
-
-TEST(MergeRules, ALaboratoryAddedInOtherLetterCaseNeverTakesTheDoctorsRights) {
-    Practice p;
-    p.database(QStringLiteral("Copie de Labo.mdb"),
-               {"INSERT INTO Labo (Labo) VALUES ('Pfizer')", "INSERT INTO Passage VALUES ('Pfizer', 'DUPONT', '6', 0, '', 0)"});
-    p.database(QStringLiteral("Labo.mdb"),
-               {"INSERT INTO Labo (Labo) VALUES ('pfizer')", "INSERT INTO Passage VALUES ('pfizer', 'DUPONT', '0', 1, '', 0)"});
-    p.doctors({QStringLiteral("DUPONT")});
-    nivor::NoProgress progress;
-    for (int update = 1; update <= 2; ++update) {
-        SCOPED_TRACE(update);
-        const auto r = mergeDatabases(p.folder, progress);
-        ASSERT_TRUE(r.committed) << r.error.toStdString();
-        EXPECT_EQ(r.skipped, 2); // the laboratory and its rights, at every update
-        EXPECT_EQ(p.rows(QStringLiteral("Copie de Labo.mdb"), "SELECT Labo FROM Labo"), QStringList{"Pfizer"});
-        EXPECT_EQ(p.rows(QStringLiteral("Copie de Labo.mdb"), "SELECT * FROM Passage"),
-                  QStringList{"Pfizer|DUPONT|6|0||0"});
-    }
 }

@@ -43,7 +43,7 @@ struct Practice {
 // command leaves them.
 // The secretary's copy was made before the keys: with `repeats`, it holds
 // three rows the doctor has in other letter case ("alpha", "dupont",
-// "doliprane"), which his keys refuse.
+// "doliprane"), which his keys make his.
 QStringList secretarySql(bool repeats = true);
 QStringList doctorSql();
 void writeSmallPractice(const Practice &p, bool repeats = true);

@@ -21,9 +21,9 @@ namespace {
 
 const QString Labo = QStringLiteral("Labo.mdb");
 
-QStringList mergedSmallPractice(bool repeats) {
+QStringList mergedSmallPractice() {
     Practice p;
-    writeSmallPractice(p, repeats);
+    writeSmallPractice(p);
     platform::FakeServices services(QStringLiteral("Mise à jour"));
     UpdateRun run(p.folder, services.prompts, services.launcher);
     if (run.load() == UpdateRun::Next::Merge) {
@@ -76,13 +76,13 @@ TEST(Program, TheWindowFollowsTheMergeAndCannotBeClosedMeanwhile) {
     EXPECT_EQ(w.Lbl->text(), QStringLiteral("Mise à jour terminée"));
     EXPECT_EQ(w.LblCpte->text(), QString());
     EXPECT_EQ(services.launcher.started, QStringList{p.folder.mainProgram()});
-    EXPECT_EQ(services.prompts.texts(), QStringList{"3 lignes de la base du secrétariat n'ont pas pu être reprises."});
-    EXPECT_EQ(p.dump(Labo), mergedSmallPractice(true));
+    EXPECT_EQ(services.prompts.texts(), QStringList());
+    EXPECT_EQ(p.dump(Labo), mergedSmallPractice());
 }
 
 TEST(Program, TheProgramMergesInItsOwnFolderAndStartsTheMainProgram) {
     Practice p;
-    writeSmallPractice(p, false); // nothing refused: no message box waits for a click
+    writeSmallPractice(p); // rows in other letter case are the doctor's: no message box waits for a click
     QFile::remove(p.folder.updateProgram());
     ASSERT_TRUE(QFile::copy(QStringLiteral(NIVOR_EXE), p.folder.updateProgram()));
     p.placeStandInLabo();
@@ -98,5 +98,5 @@ TEST(Program, TheProgramMergesInItsOwnFolderAndStartsTheMainProgram) {
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(started); }, 10000)) << "the main program was not started";
     EXPECT_EQ(readBytes(started), "started\n");
     EXPECT_FALSE(QFileInfo::exists(p.folder.target()));
-    EXPECT_EQ(p.dump(Labo), mergedSmallPractice(false));
+    EXPECT_EQ(p.dump(Labo), mergedSmallPractice());
 }

@@ -2,9 +2,13 @@
 // messages, recovery after a failure and the start of the main program.
 #include "tests/nivor/NivorFixture.h"
 #include "nivor/core/UpdateRun.h"
+#include "common/db/Collation.h"
+#include "common/db/Schema.h"
 #include "common/update/FolderSteps.h"
+#include "common/update/RepairAdvice.h"
 
 #include "platform/fake/FakeServices.h"
+#include "tests/support/KeylessDatabase.h"
 #include "tests/support/KilledWrite.h"
 
 #include <QDir>
@@ -61,6 +65,31 @@ void damage(const QString &path) {
     writeBytes(path, bytes);
 }
 
+// A copy made before some tables: our schema without them, nor SQLite's
+// table of counters, which came with the studies' counter; holding the rows
+// of the statements on the other tables.
+void olderCopy(const QString &path, const QStringList &lacking, const QStringList &rows) {
+    QFile::remove(path);
+    const auto onLacking = [&](const QString &statement) {
+        for (const QString &t : lacking)
+            if (statement.contains(QLatin1Char('"') + t + QLatin1Char('"')) ||
+                statement.startsWith(QStringLiteral("INSERT INTO %1 ").arg(t)))
+                return true;
+        return false;
+    };
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    common::db::registerCollation(db);
+    QStringList sql = common::db::tableStatements() + common::db::keylessIndexStatements() + rows;
+    sql.removeIf(onLacking);
+    sql << QStringLiteral("PRAGMA application_id = %1").arg(common::db::ApplicationId)
+        << QStringLiteral("PRAGMA user_version = %1").arg(common::db::KeylessSchemaVersion);
+    for (const QString &s : sql)
+        EXPECT_EQ(sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << s.toStdString() << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 } // namespace
 
 TEST(Run, WithoutTheDoctorsDatabaseOnlyTheMainProgramStarts) {
@@ -109,8 +138,8 @@ TEST(Run, AMergeEndsWithTheMergedDatabaseInPlace) {
     writeBytes(r.p.file(Ancien), "an older safety copy");
     const QStringList secretary = r.p.dump(Labo);
     EXPECT_EQ(r.go(), UpdateRun::Next::Merge);
-    // "alpha", "dupont" and "doliprane" repeat the doctor's keys.
-    EXPECT_EQ(r.services.prompts.texts(), QStringList{"3 lignes de la base du secrétariat n'ont pas pu être reprises."});
+    // "alpha", "dupont" and "doliprane" are the doctor's, in other letter case: nothing to say.
+    EXPECT_EQ(r.services.prompts.texts(), QStringList());
     EXPECT_TRUE(r.laboStarted());
     EXPECT_FALSE(r.exists(Copie));
     EXPECT_EQ(r.p.dump(Ancien), secretary);
@@ -127,28 +156,36 @@ TEST(Run, AMergeEndsWithTheMergedDatabaseInPlace) {
 
 TEST(Run, ARefusedFileGivesTheDoctorHisDatabaseBack) {
     // `named`: the file the message names, as the user finds it once the
-    // names are put back (the secretary's copy is "Copie de Labo.mdb" again).
+    // names are put back (the secretary's copy is "Copie de Labo.mdb" again);
+    // `advice`: what mends it, when the repair tool can.
     struct Bad {
         const char *name;
         std::function<void(const Practice &)> make; // the source or the target made unusable
         QString named;
+        QString advice;
     };
+    const QString secretary = nivor::secretaryCopyRepairAdvice(), doctor = nivor::doctorsDatabaseRepairAdvice();
     const Bad bads[] = {
         {"no source at all", [](const Practice &p) { QFile::remove(p.file(Labo)); }, Copie},
-        {"not a database", [](const Practice &p) { writeBytes(p.file(Labo), "ceci n'est pas une base"); }, Copie},
+        {"not a database", [](const Practice &p) { writeBytes(p.file(Labo), "ceci n'est pas une base"); }, Copie,
+         secretary},
         {"another program's database",
          [](const Practice &p) {
              QFile::remove(p.file(Labo));
              exec(p.file(Labo), "CREATE TABLE Labo (x)");
          },
-         Copie},
+         Copie, secretary},
         {"our tables and a trigger",
          [](const Practice &p) {
              exec(p.file(Labo), "CREATE TRIGGER t AFTER INSERT ON Produit BEGIN DELETE FROM Visite; END");
          },
-         Copie},
-        {"a damaged source", [](const Practice &p) { damage(p.file(Labo)); }, Copie},
-        {"a damaged target", [](const Practice &p) { damage(p.file(Copie)); }, Labo},
+         Copie, secretary},
+        {"a copy without appointments", [](const Practice &p) { execRaw(p.file(Labo), {"DROP TABLE Visite"}); },
+         Copie, secretary},
+        {"a damaged source", [](const Practice &p) { damage(p.file(Labo)); }, Copie, secretary},
+        {"a damaged target", [](const Practice &p) { damage(p.file(Copie)); }, Labo, doctor},
+        {"a doctor's database without cancellations",
+         [](const Practice &p) { execRaw(p.file(Copie), {"DROP TABLE Visite_Tmp"}); }, Labo, doctor},
         {"an unreadable doctors file",
          [](const Practice &p) {
              QFile::remove(p.folder.doctors());
@@ -177,13 +214,14 @@ TEST(Run, ARefusedFileGivesTheDoctorHisDatabaseBack) {
         EXPECT_FALSE(r.exists(Tmp));
         // The two files have their names back, unchanged.
         EXPECT_EQ(readBytes(r.p.file(Labo)), target);
+        const QString advice = bad.advice.isEmpty() ? QString() : "\n\n" + bad.advice;
         if (source.isEmpty()) {
             EXPECT_FALSE(r.exists(Copie));
-            EXPECT_TRUE(shown.text.endsWith("Votre base de données porte de nouveau le nom 'Labo.mdb'."));
+            EXPECT_TRUE(shown.text.endsWith("Votre base de données porte de nouveau le nom 'Labo.mdb'." + advice));
         } else {
             EXPECT_EQ(readBytes(r.p.file(Copie)), source);
             EXPECT_TRUE(shown.text.endsWith("Votre base de données porte de nouveau le nom 'Labo.mdb', et la copie "
-                                            "du secrétariat celui de 'Copie de Labo.mdb'."))
+                                            "du secrétariat celui de 'Copie de Labo.mdb'." + advice))
                 << shown.text.toStdString();
         }
     }
@@ -230,19 +268,112 @@ TEST(Run, WithoutTheFolderToItselfNothingIsTouched) {
     }
 }
 
-TEST(Run, RowsRefusedForTheirOwnDataAreCountedAndTheRestMerged) {
-    Session r;
-    writeSmallPractice(r.p);
-    int refused = 0;
-    r.go([&](const QString &op) {
-        return op == "ajout dans Visite" && refused++ < 2 ? Fault::Row : Fault::None;
-    });
-    // Two refused by the gate; "alpha", "dupont" and "doliprane" by the doctor's keys.
-    EXPECT_EQ(r.services.prompts.texts(), QStringList{"5 lignes de la base du secrétariat n'ont pas pu être reprises."});
-    EXPECT_EQ(r.services.prompts.shown.front().kind, MsgKind::Information);
-    EXPECT_TRUE(r.laboStarted());
-    EXPECT_FALSE(r.exists(Copie));
-    EXPECT_EQ(r.p.rows(Labo, "SELECT count(*) FROM Visite"), QStringList{"4"}); // 6 with both added
+// The doctor's keys make "pfizer" and "PFIZER" one laboratory: the
+// secretary's rows of it are those of a laboratory he knows, and her rows he
+// holds in other letter case are his, at every update. Rows that really
+// cannot be taken (refused here for their own data) are named, the first
+// of them, and the rest is merged.
+TEST(Run, RowsInOtherLetterCaseAreTheDoctorsAndRowsNotTakenAreNamed) {
+    const QStringList doctor{
+        "INSERT INTO Labo (Labo, Nom, Adresse, Enfant) VALUES ('PFIZER', 'Bob', NULL, 0)",
+        "INSERT INTO Passage VALUES ('PFIZER', 'DUPONT', '6', 0, '', 0)",
+        "INSERT INTO Visite VALUES ('DUPONT', 'PFIZER', '10', '03', '2025', 'DOC\n', '09h00')",
+        "INSERT INTO Produit VALUES ('PFIZER', 'DOLIPRANE', 'doc'), ('PFIZER', 'ASPIRINE', NULL)"};
+    QStringList secretary{
+        "INSERT INTO Labo (Labo, Nom, Adresse, Enfant) VALUES ('pfizer', 'Zoé', 'rue S', 1)",
+        "INSERT INTO Passage VALUES ('pfizer', 'DUPONT', '0', 1, '05/05/2025', 0)",
+        "INSERT INTO Produit VALUES ('pfizer', 'doliprane', 'sec'), ('Pfizer ', 'Aspirine', 'x')"};
+    for (int d = 1; d <= 12; ++d)
+        secretary << QStringLiteral("INSERT INTO Visite VALUES ('DUPONT', 'GAMMA', '%1', '04', '2025', NULL, NULL)")
+                         .arg(d, 2, 10, QLatin1Char('0'));
+    secretary << "INSERT INTO Visite VALUES ('dupont', 'pfizer', '10', '03', '2025', NULL, NULL)";
+    const QString appointment = QStringLiteral("\n- le rendez-vous de DUPONT avec GAMMA le %1/04/2025.");
+    QString twelve = QStringLiteral("12 lignes de la base du secrétariat n'ont pas pu être reprises :");
+    for (int d = 1; d <= 10; ++d)
+        twelve += appointment.arg(d, 2, 10, QLatin1Char('0'));
+    twelve += QStringLiteral("\net 2 autres.");
+    struct Case {
+        const char *name;
+        int refused; // the first appointments added, refused for their own data
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"nothing refused", 0, {}},
+        {"one appointment refused", 1,
+         {"1 ligne de la base du secrétariat n'a pas pu être reprise :" + appointment.arg("01")}},
+        {"twelve appointments refused", 12, {twelve}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session r;
+        r.p.database(Copie, doctor, Practice::Made::WithTheKeys);
+        r.p.doctors({QStringLiteral("dupont")});
+        for (int update = 1; update <= 2; ++update) {
+            SCOPED_TRACE(update);
+            if (update == 2) // the same copy again, onto the merged database
+                ASSERT_TRUE(common::db::renameDatabase(r.p.file(Labo), r.p.file(Copie)));
+            r.p.database(Labo, secretary);
+            r.p.placeUpdateProgram();
+            ASSERT_TRUE(nivor::markUpdate(r.p.folder));
+            r.services.prompts.clear();
+            r.services.launcher.started.clear();
+            int refused = 0;
+            ASSERT_EQ(r.go([&](const QString &op) {
+                return op == "ajout dans Visite" && refused++ < c.refused ? Fault::Row : Fault::None;
+            }),
+                      UpdateRun::Next::Merge);
+            EXPECT_EQ(r.services.prompts.texts(), c.texts);
+            for (const auto &shown : r.services.prompts.shown)
+                EXPECT_EQ(shown.kind, MsgKind::Information);
+            EXPECT_TRUE(r.laboStarted());
+            EXPECT_EQ(r.p.rows(Labo, "SELECT Labo, Nom, Adresse, Enfant FROM Labo"), QStringList{"PFIZER|Bob|rue S|1"});
+            EXPECT_EQ(r.p.rows(Labo, "SELECT Passage, Abs, DateAbs FROM Passage"), QStringList{"0|1|05/05/2025"});
+            EXPECT_EQ(r.p.rows(Labo, "SELECT Labo, ProduitsPresentes FROM Visite WHERE Mois = '03'"),
+                      QStringList{"PFIZER|DOC\n"});
+            EXPECT_EQ(r.p.rows(Labo, "SELECT count(*) FROM Visite WHERE Labo = 'GAMMA'"),
+                      QStringList{QString::number(12 - c.refused)});
+            EXPECT_EQ(r.p.rows(Labo, "SELECT * FROM Produit ORDER BY rowid"),
+                      (QStringList{"PFIZER|DOLIPRANE|doc", "PFIZER|ASPIRINE|NULL"}));
+        }
+    }
+}
+
+// A secretary's copy made before the table of cancellations or of studies is
+// merged without their phases.
+TEST(Run, ACopyMadeBeforeATableIsMergedWithoutIt) {
+    struct Case {
+        const char *name;
+        std::function<void(const Practice &)> make;
+        QStringList counts; // the merged database's appointments, cancellations and studies
+    };
+    const auto dropped = [](const char *table) {
+        return [table](const Practice &p) { execRaw(p.file(Labo), {QStringLiteral("DROP TABLE %1").arg(table)}); };
+    };
+    const Case cases[] = {
+        {"all tables", [](const Practice &) {}, {"6", "3", "2"}},
+        // The cancellation of the 12th stays unapplied.
+        {"without cancellations", dropped("Visite_Tmp"), {"7", "1", "2"}},
+        {"without studies", dropped("Etude"), {"6", "3", "1"}},
+        {"made before both",
+         [](const Practice &p) { olderCopy(p.file(Labo), {"Visite_Tmp", "Etude"}, secretarySql()); },
+         {"7", "1", "1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session r;
+        writeSmallPractice(r.p);
+        c.make(r.p);
+        EXPECT_EQ(r.go(), UpdateRun::Next::Merge);
+        EXPECT_EQ(r.services.prompts.texts(), QStringList());
+        EXPECT_TRUE(r.laboStarted());
+        EXPECT_FALSE(r.exists(Copie));
+        EXPECT_TRUE(r.progress.messages.contains(QStringLiteral("Mise à jour terminée")));
+        QStringList counts;
+        for (const char *table : {"Visite", "Visite_Tmp", "Etude"})
+            counts << r.p.rows(Labo, QStringLiteral("SELECT count(*) FROM %1").arg(table));
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(r.p.rows(Labo, "SELECT count(*) FROM Labo"), QStringList{"3"});
+    }
 }
 
 TEST(Run, WhenTheNamesCannotBeGivenBackTheMainProgramIsNotStarted) {

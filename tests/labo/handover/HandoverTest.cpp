@@ -16,6 +16,8 @@
 #include "common/TextFile.h"
 #include "common/db/Database.h"
 #include "common/db/Schema.h"
+#include "common/update/RepairAdvice.h"
+#include "tests/support/KeylessDatabase.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -319,7 +321,13 @@ TEST(Handover, UpdateCommandRefusals) {
              QFile::remove(p.prog(CopieBase));
              writeBytes(p.prog(CopieBase), QByteArray(4096, 'x'));
          },
-         textColour(QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n")), MsgKind::Critical},
+         [&](const Poste &p) { // made again on the secretary's workstation
+             return QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\nLe fichier '%1' n'est "
+                                   "pas une base de données.\n")
+                        .arg(p.prog(CopieBase)) +
+                    pasFaite + QLatin1Char('\n') + nivor::secretaryCopyRepairAdvice();
+         },
+         MsgKind::Critical},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,6 +347,19 @@ TEST(Handover, UpdateCommandRefusals) {
         EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen() && p.w->Data5.isOpen());
         EXPECT_EQ(p.w->SortieDirecte, 0);
     }
+}
+
+// A copy made before the tables of cancellations and of studies: the update
+// program merges it without them.
+TEST(Handover, UpdateCommandHandsOverACopyMadeBeforeTheCancellationsAndStudies) {
+    Poste p;
+    execRaw(p.prog(CopieBase), {QStringLiteral("DROP TABLE Visite_Tmp"), QStringLiteral("DROP TABLE Etude")});
+    ASSERT_EQ(p.start(), Issue::Run);
+    p.fake.prompts.yes();
+    p.controllers->handover().Mise_A_Jour_Base_Medecin();
+    EXPECT_EQ(p.fake.prompts.texts(), (QStringList{InfoMiseAJour, QuestionMiseAJour}));
+    EXPECT_EQ(p.launcher.started, QStringList{p.prog(ProgNivor)});
+    EXPECT_TRUE(QFileInfo::exists(p.prog(UpdateMark)));
 }
 
 // A failing step puts every file back and the program goes on with the
