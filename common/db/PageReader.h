@@ -37,6 +37,7 @@ struct FileHeader {
     quint32 freelistPages = 0;
     bool autoVacuum = false;     // pointer-map pages among the pages
     int encoding = 1;            // 1 UTF-8, 2 UTF-16le, 3 UTF-16be
+    bool mended = false;         // page size or reserved bytes taken from the pages, not the header
 };
 
 // One value of a record. Text is UTF-8 whatever the file's encoding.
@@ -75,12 +76,15 @@ struct Cell {
     QByteArray payload;            // table leaves and index pages, with its overflow
     bool complete = true;          // false when the overflow chain broke off
     std::vector<quint32> overflow; // overflow pages read
+    quint32 end = 0;               // where the cell ends on its page
 };
 
 class PageReader {
 public:
-    // Reads the main database of `db`; null when the file holds no valid
-    // database header (error says why, in French).
+    // Reads the main database of `db`; null when the file is no database
+    // (error says why, in French). A damaged header does not stop it: the
+    // page size and reserved bytes are those under which page 1 and the
+    // root pages it names read as b-tree pages.
     static std::unique_ptr<PageReader> open(sqlite3 *db, QString *error);
 
     const FileHeader &header() const { return header_; }
@@ -114,6 +118,8 @@ public:
 
 private:
     PageReader() = default;
+    void setLayout(quint32 pageSize, quint32 reserved);
+    int layoutEvidence() const;
     sqlite3_file *file_ = nullptr;
     FileHeader header_;
     quint32 pages_ = 0;
