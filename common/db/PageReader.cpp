@@ -137,6 +137,14 @@ std::unique_ptr<PageReader> PageReader::open(sqlite3 *db, QString *error) {
     if (best >= (magic ? 1 : 2)) {
         r->setLayout(chosen.first, chosen.second);
         fh.mended = !statedPossible || chosen != std::pair(statedSize, statedReserved);
+        // No root lies where pointer maps would: the flag that says they are
+        // there is damaged.
+        if (fh.autoVacuum) {
+            const std::optional<std::vector<SchemaRoot>> roots = r->schemaRoots();
+            for (const SchemaRoot &root : roots.value_or(std::vector<SchemaRoot>()))
+                if (r->isReserved(root.page))
+                    fh.autoVacuum = false;
+        }
         return r;
     }
     // Page 1 itself is damaged: the header is all there is to go by.
@@ -157,9 +165,22 @@ void PageReader::setLayout(quint32 pageSize, quint32 reserved) {
 
 // -1 when page 1 is no table b-tree page whose cells fill it to its usable
 // end, as SQLite writes them; else 1, and one more for each object of the
-// schema on page 1 (or on its children) whose root page reads as a b-tree
-// page of its kind.
+// schema whose root page reads as a b-tree page of its kind.
 int PageReader::layoutEvidence() const {
+    const std::optional<std::vector<SchemaRoot>> roots = schemaRoots();
+    if (!roots)
+        return -1;
+    int evidence = 1;
+    for (const SchemaRoot &r : *roots)
+        if (const std::optional<BTreePage> p = btree(r.page); p && p->isTable() == r.table)
+            ++evidence;
+    return evidence;
+}
+
+// The root pages of the tables and indexes of the schema on page 1 (or on
+// its children); none when page 1 is no table b-tree page filled to its
+// usable end.
+std::optional<std::vector<PageReader::SchemaRoot>> PageReader::schemaRoots() const {
     const PageTest noOverflow = [](quint32) { return false; };
     const auto filled = [&](const BTreePage &p) {
         const uchar *b = data(p.bytes);
@@ -186,7 +207,7 @@ int PageReader::layoutEvidence() const {
     };
     const std::optional<BTreePage> first = btree(1);
     if (!first || !first->isTable() || !filled(*first))
-        return -1;
+        return std::nullopt;
     std::vector<BTreePage> leaves;
     if (first->isLeaf()) {
         leaves.push_back(*first);
@@ -200,7 +221,7 @@ int PageReader::layoutEvidence() const {
                 p && p->kind == PageKind::TableLeaf && filled(*p))
                 leaves.push_back(std::move(*p));
     }
-    int evidence = 1;
+    std::vector<SchemaRoot> roots;
     for (const BTreePage &leaf : leaves)
         for (size_t i = 0; i < leaf.cells.size(); ++i) {
             const std::optional<Cell> c = cell(leaf, i, noOverflow);
@@ -209,13 +230,10 @@ int PageReader::layoutEvidence() const {
                 continue;
             const QByteArray &type = entry->values[0].bytes;
             const qint64 root = entry->values[3].integer;
-            if ((type != "table" && type != "index") || root < 2 || root > qint64(pages_))
-                continue;
-            const std::optional<BTreePage> p = btree(quint32(root));
-            if (p && p->isTable() == (type == "table"))
-                ++evidence;
+            if ((type == "table" || type == "index") && root >= 2 && root <= qint64(pages_))
+                roots.push_back({type == "table", quint32(root)});
         }
-    return evidence;
+    return roots;
 }
 
 bool PageReader::readAt(qint64 offset, char *to, int length) const {

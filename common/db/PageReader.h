@@ -118,7 +118,12 @@ public:
 
 private:
     PageReader() = default;
+    struct SchemaRoot {
+        bool table = false; // else an index
+        quint32 page = 0;
+    };
     void setLayout(quint32 pageSize, quint32 reserved);
+    std::optional<std::vector<SchemaRoot>> schemaRoots() const;
     int layoutEvidence() const;
     sqlite3_file *file_ = nullptr;
     FileHeader header_;

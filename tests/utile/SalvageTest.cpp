@@ -190,6 +190,7 @@ TEST(Salvage, RecoversEveryRowOfAFileSqliteRefuses) {
          {allRead}},
         {"another page size", [](const QString &p) { setBytes(p, 16, QByteArray("\x04\x00", 2)); }, {}, {allRead}},
         {"bytes 18 to 29 flipped", [](const QString &p) { flipBytes(p, 18, 29); }, {}, {allRead}},
+        {"pointer maps said to be there", [](const QString &p) { flipBytes(p, 52, 55); }, {}, {allRead}},
         {"a table missing",
          [](const QString &p) { tamper(p, [](sqlite3 *db) { run(db, "DROP TABLE Produit"); }); },
          [](Contents &c) { c[QStringLiteral("Produit")].clear(); },
