@@ -2,6 +2,7 @@
 
 #include <QLatin1StringView>
 #include <algorithm>
+#include <map>
 #include <sqlite3.h>
 #include <unordered_set>
 
@@ -214,13 +215,17 @@ bool RowRecovery::walkTable(quint32 page, std::optional<qint64> low, std::option
     if (p->isLeaf())
         return leaf(*p, low, high, depth);
     owner_[page] = Tree;
-    widest_ = std::max(widest_, qint64(p->cells.size()) + 1);
+    widths_.most = std::max(widths_.most, qint64(p->cells.size()) + 1);
+    if (depth > 0) {
+        widths_.belowTop += qint64(p->cells.size()) + 1;
+        ++widths_.pagesBelowTop;
+    }
     std::optional<qint64> previous = low;
     for (size_t i = 0; i < p->cells.size(); ++i) {
         const std::optional<Cell> c = reader_.cell(*p, i);
         if (!c) { // a child lost, its bounds with it
             treeDamaged_ = true;
-            lost_.push_back({previous, std::nullopt, depth + 1});
+            lost_.push_back({previous, std::nullopt, depth + 1, false});
             continue;
         }
         // Keys rise through the page and stay within the parent's bounds.
@@ -268,7 +273,7 @@ bool RowRecovery::holdsNoTableOfOurs() const {
 bool RowRecovery::readTable(Table t, quint32 root, const std::function<bool(const FoundRow &)> &sink) {
     treeDamaged_ = false;
     lost_.clear();
-    widest_ = 0;
+    widths_ = {};
     Shape &shape = shape_[size_t(t)];
     shape.walked = true;
     std::optional<qint64> last;
@@ -322,7 +327,7 @@ bool RowRecovery::readTable(Table t, quint32 root, const std::function<bool(cons
     });
     findings_[size_t(t)].whole = ok && !treeDamaged_;
     shape.lost = std::move(lost_);
-    shape.widest = widest_;
+    shape.widths = widths_;
     return ok;
 }
 
@@ -503,54 +508,70 @@ bool RowRecovery::run(const std::function<bool(const FoundRow &)> &sink) {
 }
 
 // The rows lost with the parts of the tree that could not be read, as the
-// tree's own pages put them: each part held the rowids between its
-// neighbours' keys, no more than its leaves can hold; a part whose upper
-// bound is lost with it holds what a leaf read holds on average. Rows of
-// such a part found elsewhere are not lost. None when nothing tells: the
-// top of the tree lost, or no leaf to go by.
+// tree's own pages put them: each part held the rowids between the keys
+// around it, no more than its leaves can hold when the tree's height is
+// known. The last part ends at the highest rowid the file names (a row,
+// an index entry, the studies' last number); beyond it, or where the keys
+// around a part were lost, a part holds what the parts beside it hold, or
+// its leaves what a leaf read holds on average. Rows of a part found
+// elsewhere are not lost. None when nothing tells: the top of the tree
+// lost, or nothing to go by.
 std::optional<qint64> RowRecovery::estimateLost(Table t) const {
     const Shape &s = shape_[size_t(t)];
     if (!s.walked)
         return std::nullopt;
     const std::vector<qint64> &found = found_[size_t(t)];
-    // The most a leaf holds: as seen, else rows of empty values alone.
-    const qint64 leafCapacity =
-        s.leaves ? s.mostOnALeaf : qint64(reader_.header().usableSize - 8) / (tableDef(t).columnCount() + 6);
-    const auto leavesUnder = [&](const LostSubtree &l) {
+    const auto foundIn = [&](std::optional<qint64> low, std::optional<qint64> high) {
+        const auto from = low ? std::upper_bound(found.begin(), found.end(), *low) : found.begin();
+        const auto to = high ? std::upper_bound(found.begin(), found.end(), *high) : found.end();
+        return qint64(std::max<std::ptrdiff_t>(0, to - from));
+    };
+    // The leaves below a part: at most as many as the widest page read
+    // leads to, usually as many as the pages below the top lead to.
+    const auto leavesUnder = [&](const LostSubtree &l, bool most) {
+        const qint64 width = most || !s.widths.pagesBelowTop ? s.widths.most
+                                                             : s.widths.belowTop / s.widths.pagesBelowTop;
         qint64 n = 1;
-        for (int h = s.leafDepth ? s.leafDepth - l.depth : 0; h > 0 && n < (qint64(1) << 32); --h)
-            n *= std::max<qint64>(s.widest, 2);
+        for (int h = s.leafDepth - l.depth; h > 0 && n < (qint64(1) << 32); --h)
+            n *= std::max<qint64>(width, 2);
         return n;
     };
-    qint64 lost = s.cellsLost;
-    qint64 closedRows = 0, closedLeaves = 0;
-    std::vector<const LostSubtree *> open;
+    std::optional<qint64> highest = sequence_ && t == Table::Etude ? sequence_ : std::nullopt;
+    for (const std::vector<qint64> *named : {&found, &indexed_[size_t(t)]})
+        if (!named->empty())
+            highest = std::max(highest.value_or(named->back()), named->back());
+    std::map<int, std::pair<qint64, qint64>> heldAt; // by depth: rows held by the bounded parts, and how many
+    std::vector<std::pair<const LostSubtree *, std::optional<qint64>>> bounded;
+    std::vector<const LostSubtree *> unbounded;
     for (const LostSubtree &l : s.lost) {
         if (l.depth == 0)
             return std::nullopt;
         std::optional<qint64> high = l.high;
-        if (!high && t == Table::Etude && sequence_ && *sequence_ > l.low.value_or(0))
-            high = sequence_; // the last number a study was given
-        if (!high) {
-            open.push_back(&l);
+        if (l.bounded && !high && highest && *highest > l.low.value_or(0))
+            high = highest;
+        if (!l.bounded || !high) {
+            unbounded.push_back(&l);
             continue;
         }
-        const qint64 low = l.low.value_or(0);
-        const qint64 held = std::clamp<qint64>(*high - low, 0, leafCapacity * leavesUnder(l));
-        const qint64 elsewhere = std::upper_bound(found.begin(), found.end(), *high) -
-                                 std::upper_bound(found.begin(), found.end(), low);
-        lost += std::max<qint64>(0, held - elsewhere);
-        closedRows += held;
-        closedLeaves += leavesUnder(l);
+        qint64 held = std::max<qint64>(0, *high - l.low.value_or(0));
+        if (s.leafDepth)
+            held = std::min(held, s.mostOnALeaf * leavesUnder(l, true));
+        bounded.emplace_back(&l, held);
+        heldAt[l.depth].first += held;
+        heldAt[l.depth].second += 1;
     }
-    if (!open.empty()) {
-        const double perLeaf = s.leaves         ? double(s.rows) / double(s.leaves)
-                               : closedLeaves ? double(closedRows) / double(closedLeaves)
-                                              : 0;
-        if (perLeaf <= 0)
+    qint64 lost = s.cellsLost;
+    for (const auto &[l, held] : bounded)
+        lost += std::max<qint64>(0, *held - foundIn(l->low, l->high));
+    for (const LostSubtree *l : unbounded) {
+        qint64 held;
+        if (const auto at = heldAt.find(l->depth); at != heldAt.end())
+            held = at->second.first / at->second.second;
+        else if (s.leafDepth)
+            held = s.rows * leavesUnder(*l, false) / s.leaves;
+        else
             return std::nullopt;
-        for (const LostSubtree *l : open)
-            lost += std::llround(perLeaf * double(leavesUnder(*l)));
+        lost += l->bounded ? std::max<qint64>(0, held - foundIn(l->low, std::nullopt)) : held;
     }
     return lost;
 }

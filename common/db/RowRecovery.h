@@ -69,10 +69,19 @@ private:
     enum Owner : quint8 { Unknown, Free, Reserved, Tree, Overflow };
     struct Leaf;
     // A part of a table's tree that could not be read: the rowids it held
-    // lie above `low` and up to `high`, when known.
+    // lie above `low` and up to `high` (none: no end), unless its bounds
+    // were lost with the cell that led to it.
     struct LostSubtree {
         std::optional<qint64> low, high;
         int depth = 0;
+        bool bounded = true;
+    };
+    // The interior pages a walk read: the most children of one, and the
+    // children of those below the top page, which are the usual ones.
+    struct Widths {
+        qint64 most = 0;
+        qint64 belowTop = 0;
+        qint64 pagesBelowTop = 0;
     };
     // What the readable part of a table's tree looks like.
     struct Shape {
@@ -81,7 +90,7 @@ private:
         qint64 rows = 0;       // rows on them
         qint64 mostOnALeaf = 0;
         int leafDepth = 0;     // 0: no leaf read
-        qint64 widest = 0;     // most children of an interior page
+        Widths widths;
         qint64 cellsLost = 0;  // cells of leaves read that gave no row
         std::vector<LostSubtree> lost;
     };
@@ -120,7 +129,7 @@ private:
     bool schemaWhole_ = false;
     bool treeDamaged_ = false;       // set by a walk that met a damaged page
     std::vector<LostSubtree> lost_;  // the walk's lost parts
-    qint64 widest_ = 0;              // the walk's widest interior page
+    Widths widths_;                  // the walk's interior pages
 };
 
 // How well a record matches a table's columns, higher is better; -1 when

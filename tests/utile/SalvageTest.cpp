@@ -145,15 +145,16 @@ void setBytes(const QString &path, int at, const QByteArray &bytes) {
     writeBytes(path, b);
 }
 
-// Whether `message` holds `line`, where "~N" stands for a number within
-// `slack` of N.
+// Whether `message` holds `line`, where "~N" stands for a number written in
+// French within `slack` of N.
 bool holdsLine(const QString &message, const QString &line, qint64 slack) {
     static const QRegularExpression about(QStringLiteral("~(\\d+)"));
     QList<qint64> truths;
     QString pattern;
     qsizetype at = 0;
     for (const QRegularExpressionMatch &m : about.globalMatch(line)) {
-        pattern += QRegularExpression::escape(line.mid(at, m.capturedStart() - at)) + QStringLiteral("(\\d+)");
+        pattern += QRegularExpression::escape(line.mid(at, m.capturedStart() - at)) +
+                   QStringLiteral("(\\d[\\d\\x{202F}\\x{A0} ]*)");
         truths << m.captured(1).toLongLong();
         at = m.capturedEnd();
     }
@@ -162,7 +163,8 @@ bool holdsLine(const QString &message, const QString &line, qint64 slack) {
     if (!m.hasMatch())
         return false;
     for (int i = 0; i < truths.size(); ++i)
-        if (std::abs(m.captured(i + 1).toLongLong() - truths[i]) > slack)
+        if (std::abs(m.captured(i + 1).remove(QRegularExpression(QStringLiteral("\\D"))).toLongLong() - truths[i]) >
+            slack)
             return false;
     return true;
 }
@@ -245,6 +247,7 @@ TEST(Salvage, SaysHowManyRowsWereLostAsTheFilePutsIt) {
         // Damages the compacted file; the lines expected, "~N" where the
         // count the pages put is N within the rows of a page.
         std::function<QStringList(const QString &path, const PageMap &map)> damage;
+        bool longAppointments = false; // enough to make their tree three levels deep
     };
     const QLocale french(QLocale::French);
     const auto zeroIndexes = [](const QString &p, const PageMap &m, Table t) {
@@ -279,11 +282,38 @@ TEST(Salvage, SaysHowManyRowsWereLostAsTheFilePutsIt) {
              zeroIndexes(p, m, Table::Produit);
              return QStringList{QStringLiteral("- Produits : 600 (nombre de lignes perdues inconnu)")};
          }},
+        // Long appointments make a tree of three levels. With the pages just
+        // below its top lost, the leaves of the second are found all the same.
+        {"pages below the appointments' top lost with the leaves of the first",
+         [&](const QString &p, const PageMap &m) {
+             const TreeLayout &visites = m.table(Table::Visite);
+             EXPECT_GE(visites.middle.size(), 2u);
+             qint64 lost = 0;
+             for (size_t i = 0; i < visites.leaves.size(); ++i)
+                 if (visites.middleOf[i] == 0) {
+                     zeroPage(p, m.pageSize, visites.leaves[i]);
+                     lost += qint64(visites.rowsOf[i].size());
+                 }
+             for (quint32 page : visites.middle)
+                 zeroPage(p, m.pageSize, page);
+             zeroIndexes(p, m, Table::Visite);
+             const qint64 all = 2000 + 4000;
+             return QStringList{QStringLiteral("- Rendez-vous : %1 sur environ ~%2 (environ ~%3 perdues)")
+                                    .arg(french.toString(all - lost))
+                                    .arg(all)
+                                    .arg(lost)};
+         },
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         UtileFolder f;
-        tamper(f.base(), [](sqlite3 *db) {
+        tamper(f.base(), [&](sqlite3 *db) {
+            if (c.longAppointments)
+                run(db, "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 3999) "
+                        "INSERT INTO Visite (Medecin, Labo, Jour, Mois, An, ProduitsPresentes) SELECT 'DR MARTIN', "
+                        "'LABO N°' || (i % 20) || ' D''ÉTÉ', printf('%02d', 1 + i / 20 % 28), '01', "
+                        "CAST(2100 + i / 560 AS TEXT), printf('%.*c', 480, 'P') FROM n;");
             run(db, "WITH RECURSIVE n(i) AS (SELECT 20 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
                     "INSERT INTO Produit (Labo, Produit, Infos) SELECT 'LABO N°' || (i % 20) || ' D''ÉTÉ', "
                     "'PRODUIT ' || i, 'Boîte de ' || i FROM n;"
@@ -294,7 +324,7 @@ TEST(Salvage, SaysHowManyRowsWereLostAsTheFilePutsIt) {
         ASSERT_TRUE(Maintenance(f.folder()).compact());
         const PageMap map(f.base());
         qint64 slack = 0;
-        for (Table t : {Table::Produit, Table::Etude})
+        for (Table t : {Table::Visite, Table::Produit, Table::Etude})
             for (const std::vector<qint64> &rows : map.table(t).rowsOf)
                 slack = std::max(slack, qint64(rows.size()));
         const QStringList says = c.damage(f.base(), map);
