@@ -306,6 +306,7 @@ SalvageResult salvageDatabase(sqlite3 *source, const QString &to, mode_t mode, s
         c.before = f.rowsBefore;
         c.lostAtLeast = f.lostAtLeast;
         c.lostAbout = f.lostAbout;
+        c.moreMayBeLost = f.moreMayBeLost;
         c.absent = f.absent;
         c.missingColumns = f.missingColumns;
     }
@@ -346,6 +347,8 @@ QStringList describeSalvage(const SalvageResult &r, bool damaged) {
             // nothing to add: every row is there
         } else if (c.before) {
             line += QStringLiteral(" sur %1 (%2)").arg(number(*c.before), lost(*c.before - c.found));
+        } else if (c.lostAbout && c.moreMayBeLost) {
+            line += QStringLiteral(" (environ %1, peut-être davantage)").arg(lost(*c.lostAbout));
         } else if (c.lostAbout) {
             line += QStringLiteral(" sur environ %1 (environ %2)").arg(number(c.found + *c.lostAbout), lost(*c.lostAbout));
         } else if (c.lostAtLeast) {

@@ -25,6 +25,7 @@ struct TableCount {
     std::optional<qint64> before; // the rows the file held, when it tells
     qint64 lostAtLeast = 0;       // rows the file names that were not found
     std::optional<qint64> lostAbout; // else the rows lost as the table's pages put them
+    bool moreMayBeLost = false;      // and maybe more after the last row the file names
     bool absent = false;          // the file had no such table: made empty
     QStringList missingColumns;   // our columns the file's table lacked: left empty
     qint64 written() const { return found - duplicates; }

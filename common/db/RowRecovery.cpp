@@ -500,8 +500,10 @@ bool RowRecovery::run(const std::function<bool(const FoundRow &)> &sink) {
             f.lostAtLeast = missing;
             if (indexWhole_[n])
                 f.rowsBefore = f.rows + missing;
-            else if (const std::optional<qint64> about = estimateLost(t))
-                f.lostAbout = std::max(*about, missing);
+            else if (const std::optional<Estimate> about = estimateLost(t)) {
+                f.lostAbout = std::max(about->lost, missing);
+                f.moreMayBeLost = about->maybeMore;
+            }
         }
     }
     return true;
@@ -511,12 +513,13 @@ bool RowRecovery::run(const std::function<bool(const FoundRow &)> &sink) {
 // tree's own pages put them: each part held the rowids between the keys
 // around it, no more than its leaves can hold when the tree's height is
 // known. The last part ends at the highest rowid the file names (a row,
-// an index entry, the studies' last number); beyond it, or where the keys
-// around a part were lost, a part holds what the parts beside it hold, or
-// its leaves what a leaf read holds on average. Rows of a part found
-// elsewhere are not lost. None when nothing tells: the top of the tree
-// lost, or nothing to go by.
-std::optional<qint64> RowRecovery::estimateLost(Table t) const {
+// an index entry, the studies' last number): when it lies above the leaves,
+// more rows may have followed. Without that, or where the keys around a
+// part were lost, a part holds what the parts beside it hold, or its leaves
+// what a leaf read holds on average. Rows of a part found elsewhere are not
+// lost. None when nothing tells: the top of the tree lost, or nothing to go
+// by.
+std::optional<RowRecovery::Estimate> RowRecovery::estimateLost(Table t) const {
     const Shape &s = shape_[size_t(t)];
     if (!s.walked)
         return std::nullopt;
@@ -536,10 +539,26 @@ std::optional<qint64> RowRecovery::estimateLost(Table t) const {
             n *= std::max<qint64>(width, 2);
         return n;
     };
-    std::optional<qint64> highest = sequence_ && t == Table::Etude ? sequence_ : std::nullopt;
+    // Whether the parts at a depth are leaves, when no leaf was read: none of
+    // those between keys spans more rowids than a leaf can hold rows.
+    const qint64 mostOnAnyLeaf = qint64(reader_.header().usableSize - 8) / (tableDef(t).columnCount() + 5);
+    const auto leavesAt = [&](int depth) {
+        bool any = false;
+        for (const LostSubtree &l : s.lost)
+            if (l.depth == depth && l.bounded && l.high) {
+                if (*l.high - l.low.value_or(0) > mostOnAnyLeaf)
+                    return false;
+                any = true;
+            }
+        return any;
+    };
+    // The studies' last number ends them for sure; a rowid named, not.
+    const bool sure = t == Table::Etude && sequence_;
+    std::optional<qint64> highest = sure ? sequence_ : std::nullopt;
     for (const std::vector<qint64> *named : {&found, &indexed_[size_t(t)]})
-        if (!named->empty())
+        if (!sure && !named->empty())
             highest = std::max(highest.value_or(named->back()), named->back());
+    bool maybeMore = false;
     std::map<int, std::pair<qint64, qint64>> heldAt; // by depth: rows held by the bounded parts, and how many
     std::vector<std::pair<const LostSubtree *, std::optional<qint64>>> bounded;
     std::vector<const LostSubtree *> unbounded;
@@ -547,8 +566,10 @@ std::optional<qint64> RowRecovery::estimateLost(Table t) const {
         if (l.depth == 0)
             return std::nullopt;
         std::optional<qint64> high = l.high;
-        if (l.bounded && !high && highest && *highest > l.low.value_or(0))
+        if (l.bounded && !high && highest && *highest > l.low.value_or(0)) {
             high = highest;
+            maybeMore = maybeMore || (!sure && (s.leafDepth ? s.leafDepth > l.depth : !leavesAt(l.depth)));
+        }
         if (!l.bounded || !high) {
             unbounded.push_back(&l);
             continue;
@@ -573,7 +594,7 @@ std::optional<qint64> RowRecovery::estimateLost(Table t) const {
             return std::nullopt;
         lost += l->bounded ? std::max<qint64>(0, held - foundIn(l->low, std::nullopt)) : held;
     }
-    return lost;
+    return Estimate{lost, maybeMore};
 }
 
 // After the trees: a freelist that names a page a tree holds is itself

@@ -45,6 +45,7 @@ struct TableFindings {
     // (the row numbers around each page lost, the rows a page holds) put
     // them; none when the top of the tree is lost too.
     std::optional<qint64> lostAbout;
+    bool moreMayBeLost = false;       // with it: rows after the last the file names may be lost too
     bool absent = false;              // the file's schema, read whole, has no such table
     QStringList extraColumns;         // the file's columns that are not ours, left out
     QStringList missingColumns;       // our columns the file's table lacks, left empty
@@ -106,7 +107,11 @@ private:
     Record inOurColumns(Record &&record, Table t) const;
     std::optional<Table> matchLeaf(const std::vector<Record> &records, const std::vector<Table> &candidates,
                                    std::optional<Table> preferred = std::nullopt) const;
-    std::optional<qint64> estimateLost(Table t) const;
+    struct Estimate {
+        qint64 lost = 0;
+        bool maybeMore = false;
+    };
+    std::optional<Estimate> estimateLost(Table t) const;
     void walkIndex(quint32 page, int depth, std::vector<qint64> &rowids, bool &whole);
     void readSchema();
     bool readTable(Table t, quint32 root, const std::function<bool(const FoundRow &)> &sink);

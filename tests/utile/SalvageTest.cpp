@@ -297,10 +297,9 @@ TEST(Salvage, SaysHowManyRowsWereLostAsTheFilePutsIt) {
              for (quint32 page : visites.middle)
                  zeroPage(p, m.pageSize, page);
              zeroIndexes(p, m, Table::Visite);
-             const qint64 all = 2000 + 4000;
-             return QStringList{QStringLiteral("- Rendez-vous : %1 sur environ ~%2 (environ ~%3 perdues)")
-                                    .arg(french.toString(all - lost))
-                                    .arg(all)
+             // Rows may have followed the last one the file names.
+             return QStringList{QStringLiteral("- Rendez-vous : %1 (environ ~%2 perdues, peut-être davantage)")
+                                    .arg(french.toString(2000 + 4000 - lost))
                                     .arg(lost)};
          },
          true},
