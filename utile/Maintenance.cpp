@@ -154,7 +154,8 @@ Outcome Maintenance::acquire() {
     if (!r && r.error != OpenError::Damaged && r.error != OpenError::NotADatabase &&
         r.error != OpenError::WrongSchema)
         return fail(r.message);
-    refusal_ = r.message;
+    if (r.error != OpenError::Damaged)
+        refusal_ = r.message;
     if (r) {
         db_ = r.db;
         forWholeFileScans(db_);

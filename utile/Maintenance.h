@@ -98,7 +98,7 @@ private:
     bool held_ = false;        // writers are held off: the scratch files in the folder are ours
     common::db::Database db_;  // the file's tables, when SQLite can read them
     sqlite3 *plain_ = nullptr; // the file, when SQLite reads it but its tables are not ours
-    QString refusal_;          // why the database layer would not open the file
+    QString refusal_;          // why the database layer took the file for none of ours
     QString input_;            // what the compaction reads
     bool checked_ = false;     // the file was checked (and rebuilt when needed)
     bool damaged_ = false;

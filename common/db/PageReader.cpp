@@ -136,7 +136,6 @@ std::unique_ptr<PageReader> PageReader::open(sqlite3 *db, QString *error) {
     // page must read too.
     if (best >= (magic ? 1 : 2)) {
         r->setLayout(chosen.first, chosen.second);
-        fh.mended = !statedPossible || chosen != std::pair(statedSize, statedReserved);
         // No root lies where pointer maps would: the flag that says they are
         // there is damaged.
         if (fh.autoVacuum) {

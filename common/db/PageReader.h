@@ -37,7 +37,6 @@ struct FileHeader {
     quint32 freelistPages = 0;
     bool autoVacuum = false;     // pointer-map pages among the pages
     int encoding = 1;            // 1 UTF-8, 2 UTF-16le, 3 UTF-16be
-    bool mended = false;         // page size or reserved bytes taken from the pages, not the header
 };
 
 // One value of a record. Text is UTF-8 whatever the file's encoding.
