@@ -184,19 +184,19 @@ TEST(Salvage, RecoversEveryRowOfAFileSqliteRefuses) {
         const char *what;
         std::function<void(const QString &)> damage;
         std::function<void(Contents &)> expected;
-        QStringList says;
+        QString says;
     };
     const Case cases[] = {
-        {"the format's name scrambled", [](const QString &p) { flipBytes(p, 0, 15); }, {}, {allRead}},
+        {"the format's name scrambled", [](const QString &p) { flipBytes(p, 0, 15); }, {}, allRead},
         {"a page size that is none", [](const QString &p) { setBytes(p, 16, QByteArray("\x12\x34", 2)); }, {},
-         {allRead}},
-        {"another page size", [](const QString &p) { setBytes(p, 16, QByteArray("\x04\x00", 2)); }, {}, {allRead}},
-        {"bytes 18 to 29 flipped", [](const QString &p) { flipBytes(p, 18, 29); }, {}, {allRead}},
-        {"pointer maps said to be there", [](const QString &p) { flipBytes(p, 52, 55); }, {}, {allRead}},
+         allRead},
+        {"another page size", [](const QString &p) { setBytes(p, 16, QByteArray("\x04\x00", 2)); }, {}, allRead},
+        {"bytes 18 to 29 flipped", [](const QString &p) { flipBytes(p, 18, 29); }, {}, allRead},
+        {"pointer maps said to be there", [](const QString &p) { flipBytes(p, 52, 55); }, {}, allRead},
         {"a table missing",
          [](const QString &p) { tamper(p, [](sqlite3 *db) { run(db, "DROP TABLE Produit"); }); },
          [](Contents &c) { c[QStringLiteral("Produit")].clear(); },
-         {rebuilt + QStringLiteral("\nTables absentes du fichier, recréées vides : Produit.")}},
+         rebuilt + QStringLiteral("\nTables absentes du fichier, recréées vides : Produit.")},
         {"a column added",
          [](const QString &p) {
              tamper(p, [](sqlite3 *db) {
@@ -205,7 +205,7 @@ TEST(Salvage, RecoversEveryRowOfAFileSqliteRefuses) {
              });
          },
          {},
-         {rebuilt + QStringLiteral("\nÉléments étrangers à Quorvel non repris : colonne « Remarque » de la table Labo.")}},
+         rebuilt + QStringLiteral("\nÉléments étrangers à Quorvel non repris : colonne « Remarque » de la table Labo.")},
         // Columns are read by their names: in another order, one of them missing.
         {"a table made again otherwise",
          [](const QString &p) {
@@ -216,8 +216,8 @@ TEST(Salvage, RecoversEveryRowOfAFileSqliteRefuses) {
              });
          },
          {},
-         {rebuilt + QStringLiteral("\nColonnes absentes du fichier, laissées vides : Infos (table Produit).\n"
-                                   "Éléments étrangers à Quorvel non repris : colonne « Note » de la table Produit.")}},
+         rebuilt + QStringLiteral("\nColonnes absentes du fichier, laissées vides : Infos (table Produit).\n"
+                                  "Éléments étrangers à Quorvel non repris : colonne « Note » de la table Produit.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,7 +232,7 @@ TEST(Salvage, RecoversEveryRowOfAFileSqliteRefuses) {
         if (r)
             r = m.compact();
         ASSERT_TRUE(r) << r.message.toStdString();
-        EXPECT_EQ(r.message, c.says.join(QLatin1Char('\n')));
+        EXPECT_EQ(r.message, c.says);
         EXPECT_EQ(f.names(), (QStringList{QStringLiteral("Labo.mdb"), QStringLiteral("ancien_Labo.mdb")}));
         EXPECT_TRUE(verifyDatabaseFile(f.base(), Check::Full));
         EXPECT_EQ(UtileFolder::contents(f.base()), expected);
