@@ -52,6 +52,10 @@ FrmUtile::FrmUtile(const common::Paths &paths, const platform::Services &service
     connect(CmdRepare, &QPushButton::clicked, this, &FrmUtile::CmdRepare_Click);
     connect(CmdCompacte, &QPushButton::clicked, this, &FrmUtile::CmdCompacte_Click);
     connect(CmdExit, &QPushButton::clicked, this, &FrmUtile::CmdExit_Click);
+
+    // A run killed before its end leaves a copy of the database (a whole
+    // "New.mdb" among them) that would otherwise stay until the next repair.
+    Maintenance(paths_.programDir).removeWhatKilledRunsLeft();
 }
 
 void FrmUtile::info(const QString &text) {

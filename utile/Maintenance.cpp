@@ -65,6 +65,18 @@ bool quickCheck(sqlite3 *db) {
     return ok && rows == 1 && rc == SQLITE_DONE;
 }
 
+// SELECT count(*) of one of our tables.
+std::optional<qint64> rowCount(sqlite3 *db, Table t) {
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = "SELECT count(*) FROM \"" + QByteArray(tableDef(t).name) + '"';
+    std::optional<qint64> n;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
 sqlite3_file *fileOf(sqlite3 *db) {
     sqlite3_file *f = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
@@ -97,6 +109,12 @@ bool holdWritersOff(sqlite3 *db) {
             return false;
         QThread::msleep(10);
     }
+}
+
+bool sameInode(const QString &a, const QString &b) {
+    struct stat sa, sb;
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool linkUnsupported(int err) {
@@ -132,13 +150,21 @@ Outcome Maintenance::acquire() {
     OpenResult r = Database::open(path, {.outside = true});
     if (r.error == OpenError::Locked)
         return fail(heldMessage(path));
-    // A damaged file is still read page by page; anything else that is not
-    // our database is refused.
-    if (!r && r.error != OpenError::Damaged)
+    // A file SQLite refuses as damaged, for its header or for its tables is
+    // still read page by page; anything else is refused.
+    if (!r && r.error != OpenError::Damaged && r.error != OpenError::NotADatabase &&
+        r.error != OpenError::WrongSchema)
         return fail(r.message);
+    if (r.error != OpenError::Damaged)
+        refusal_ = r.message;
     if (r) {
         db_ = r.db;
         forWholeFileScans(db_);
+    } else if (r.error == OpenError::WrongSchema) {
+        // Sound as a file, its tables apart: SQLite still checks and counts it.
+        plain_ = fileops::openRaw(path, true, nullptr);
+        if (plain_)
+            exec(plain_, "PRAGMA cache_size = -2000");
     }
     input_ = path;
 
@@ -151,7 +177,11 @@ Outcome Maintenance::acquire() {
     const int err = hook(Step::Lock);
     if (err || !holdWritersOff(lock_))
         return fail(heldMessage(path));
+    held_ = true;
     removeLeftovers();
+    // What SQLite takes for no database is one only when its pages read as one.
+    if (r.error == OpenError::NotADatabase && !PageReader::open(lock_, &error))
+        return fail(refusal_);
     return {true, {}};
 }
 
@@ -164,9 +194,27 @@ void Maintenance::removeLeftovers() {
                                      DamagedPrefix + QStringLiteral("*.mdb")});
 }
 
+void Maintenance::removeWhatKilledRunsLeft() {
+    lock_ = fileops::openRaw(databasePath(), false, nullptr);
+    held_ = lock_ && holdWritersOff(lock_);
+    if (held_) {
+        removeDatabase(file(common::files::NewBase));
+        // The names the exchange gives "Labo.mdb" itself before "New.mdb"
+        // takes its place: the exchange never took place.
+        QStringList names = QDir(folder_).entryList({DamagedPrefix + QStringLiteral("*.mdb")}, QDir::Files);
+        names << common::files::AncienBase;
+        for (const QString &name : names)
+            if (sameInode(file(name), databasePath()))
+                QFile::remove(file(name));
+    }
+    release();
+}
+
 void Maintenance::release() {
-    if (lock_) { // another run's scratch files are not ours to remove
+    if (held_) // while another run holds the file, its scratch files are not ours to remove
         removeLeftovers();
+    held_ = false;
+    if (lock_) {
         if (sqlite3_file *f = fileOf(lock_))
             f->pMethods->xUnlock(f, SQLITE_LOCK_NONE);
         sqlite3_close(lock_);
@@ -175,6 +223,8 @@ void Maintenance::release() {
     if (db_.isOpen())
         db_.close();
     db_ = Database();
+    sqlite3_close(plain_);
+    plain_ = nullptr;
 }
 
 Outcome Maintenance::repair() {
@@ -182,17 +232,21 @@ Outcome Maintenance::repair() {
         return a;
     if (const int err = hook(Step::Check))
         return fail(QStringLiteral("La base de données ne peut pas être vérifiée : %1").arg(systemError(err)));
-    if (db_.isOpen() && keepsItsShape()) {
+    if (keepsItsShape()) {
         checked_ = true;
         return {true, {}};
     }
-    damaged_ = !db_.isOpen() || !quickCheck(db_.handle());
+    damaged_ = !readable() || !quickCheck(readable());
     return rebuild();
 }
 
 // Our schema exactly, its keys unique, sound: the compaction may copy the
 // file as it is.
-bool Maintenance::keepsItsShape() const { return db_.verify(Check::Quick) && keysAreUnique(db_.handle()); }
+bool Maintenance::keepsItsShape() const {
+    return db_.isOpen() && db_.verify(Check::Quick) && keysAreUnique(db_.handle());
+}
+
+sqlite3 *Maintenance::readable() const { return db_.isOpen() ? db_.handle() : plain_; }
 
 // The rows read page by page into a scratch file of our schema alone.
 Outcome Maintenance::rebuild() {
@@ -204,13 +258,13 @@ Outcome Maintenance::rebuild() {
     // Owner keeps read and write; others never get anything, as for every copy.
     SalvageResult s = salvageDatabase(lock_, file(RepairScratch), mode_t((st.st_mode & 0770) | 0600), st.st_gid);
     if (!s.ok)
-        return fail(s.error);
+        return fail(s.notOurs && !refusal_.isEmpty() ? refusal_ : s.error);
     if (damaged_ && s.rows() == 0)
         return fail(QStringLiteral("La base de données est endommagée et aucune donnée n'a pu y être lue."));
     if (!damaged_) {
         // A sound file must come through whole.
         for (Table t : allTables) {
-            const auto rows = db_.count(RecordSource(t));
+            const auto rows = s[t].absent ? std::optional<qint64>(0) : rowCount(readable(), t);
             if (!rows || *rows != s[t].found)
                 return fail(QStringLiteral("Les lignes de la table %1 n'ont pas pu être toutes lues.").arg(tableName(t)));
         }
@@ -230,10 +284,10 @@ Outcome Maintenance::compact() {
     if (!checked_) {
         // Without the repair, a file that is not exactly ours is rebuilt
         // only when sound: a damaged one needs the user's yes.
-        if (!db_.isOpen())
+        if (!readable())
             return fail(damagedMessage);
         if (!keepsItsShape()) {
-            if (!quickCheck(db_.handle()))
+            if (!quickCheck(readable()))
                 return fail(damagedMessage);
             if (Outcome r = rebuild(); !r)
                 return r;

@@ -72,12 +72,19 @@ public:
     // Lets the database go and removes the scratch files.
     void release();
 
+    // At the tool's start, once it holds the database: what its killed runs
+    // left (scratch files, a whole "New.mdb", names of "Labo.mdb" made for
+    // an exchange that never took place). Nothing while another program
+    // holds the database: it may be another run of the tool at work.
+    void removeWhatKilledRunsLeft();
+
 private:
     Outcome acquire();
     Outcome fail(const QString &message);
     int hook(Step s) const { return hook_ ? hook_(s) : 0; }
     QString file(const QString &name) const;
     bool keepsItsShape() const;
+    sqlite3 *readable() const; // the connection SQLite reads the file through, when it can
     Outcome rebuild();
     Outcome verifyNew();
     Outcome swap();
@@ -88,7 +95,10 @@ private:
     QString folder_;
     StepHook hook_;
     sqlite3 *lock_ = nullptr;  // holds writers off while it works, even on a file SQLite refuses
+    bool held_ = false;        // writers are held off: the scratch files in the folder are ours
     common::db::Database db_;  // the file's tables, when SQLite can read them
+    sqlite3 *plain_ = nullptr; // the file, when SQLite reads it but its tables are not ours
+    QString refusal_;          // why the database layer took the file for none of ours
     QString input_;            // what the compaction reads
     bool checked_ = false;     // the file was checked (and rebuilt when needed)
     bool damaged_ = false;

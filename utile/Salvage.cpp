@@ -256,8 +256,12 @@ bool keysAreUnique(sqlite3 *db) {
 SalvageResult salvageDatabase(sqlite3 *source, const QString &to, mode_t mode, std::optional<gid_t> group) {
     SalvageResult r;
     const std::unique_ptr<PageReader> reader = PageReader::open(source, &r.error);
-    if (!reader)
+    if (!reader) {
+        r.notOurs = true;
         return r;
+    }
+    r.pagesStated = reader->header().headerPages;
+    r.pagesPresent = reader->pageCount();
     RowRecovery recovery(*reader);
     r.ok = fileops::writeNewDatabase(
         to,
@@ -280,6 +284,11 @@ SalvageResult salvageDatabase(sqlite3 *source, const QString &to, mode_t mode, s
                 if (!ok)
                     *error = writeError(dst);
             }
+            if (ok && recovery.holdsNoTableOfOurs()) {
+                r.notOurs = true;
+                *error = QStringLiteral("Le fichier ne contient aucune table de Quorvel.");
+                ok = false;
+            }
             writers.clear();
             if (ok && recovery.etudeSequence())
                 ok = setSequence(dst, *recovery.etudeSequence(), error);
@@ -297,45 +306,67 @@ SalvageResult salvageDatabase(sqlite3 *source, const QString &to, mode_t mode, s
         c.whole = f.whole;
         c.before = f.rowsBefore;
         c.lostAtLeast = f.lostAtLeast;
+        c.lostAbout = f.lostAbout;
+        c.moreMayBeLost = f.moreMayBeLost;
+        c.absent = f.absent;
+        c.missingColumns = f.missingColumns;
     }
     r.foreign = foreignObjects(recovery.schema());
+    for (Table t : allTables)
+        for (const QString &c : recovery.findings(t).extraColumns)
+            r.foreign << QStringLiteral("colonne « %1 » de la table %2").arg(c, tableName(t));
     return r;
 }
 
 QStringList describeSalvage(const SalvageResult &r, bool damaged) {
     qint64 mended = 0, cut = 0, duplicates = 0;
-    QStringList duplicatesBy;
+    QStringList duplicatesBy, absent, missingColumns;
     for (Table t : allTables) {
         mended += r[t].mended;
         cut += r[t].cut;
         duplicates += r[t].duplicates;
         if (r[t].duplicates)
             duplicatesBy << label(t) + QLatin1Char(' ') + number(r[t].duplicates);
+        if (r[t].absent)
+            absent << tableName(t);
+        for (const QString &c : r[t].missingColumns)
+            missingColumns << QStringLiteral("%1 (table %2)").arg(c, tableName(t));
     }
     QStringList lines;
-    if (!damaged && !duplicates && r.foreign.isEmpty()) // a file made before the keys, given them: nothing to say
+    if (!damaged && !duplicates && r.foreign.isEmpty() && absent.isEmpty() &&
+        missingColumns.isEmpty()) // a file made before the keys, given them: nothing to say
         return lines;
     if (damaged)
         lines << QStringLiteral("La base de données était endommagée. Lignes récupérées :");
     else
         lines << QStringLiteral("La base de données a été reconstruite avec les seules tables de Quorvel.");
+    const auto lost = [](qint64 n) { return counted(n, QStringLiteral("perdue"), QStringLiteral("perdues")); };
     for (Table t : damaged ? std::span<const Table>(allTables) : std::span<const Table>()) {
         const TableCount &c = r[t];
         QString line = QStringLiteral("- %1 : %2").arg(label(t), number(c.found));
         if (c.whole || (c.before && *c.before == c.found)) {
             // nothing to add: every row is there
         } else if (c.before) {
-            line += QStringLiteral(" sur %1 (%2)")
-                        .arg(number(*c.before), counted(*c.before - c.found, QStringLiteral("perdue"),
-                                                        QStringLiteral("perdues")));
+            line += QStringLiteral(" sur %1 (%2)").arg(number(*c.before), lost(*c.before - c.found));
+        } else if (c.lostAbout && c.moreMayBeLost) {
+            line += QStringLiteral(" (environ %1, peut-être davantage)").arg(lost(*c.lostAbout));
+        } else if (c.lostAbout) {
+            line += QStringLiteral(" sur environ %1 (environ %2)").arg(number(c.found + *c.lostAbout), lost(*c.lostAbout));
         } else if (c.lostAtLeast) {
-            line += QStringLiteral(" (au moins %1)")
-                        .arg(counted(c.lostAtLeast, QStringLiteral("perdue"), QStringLiteral("perdues")));
+            line += QStringLiteral(" (nombre de lignes perdues inconnu, au moins %1)").arg(number(c.lostAtLeast));
         } else {
-            line += QStringLiteral(" (nombre d'origine inconnu)");
+            line += QStringLiteral(" (nombre de lignes perdues inconnu)");
         }
         lines << line;
     }
+    if (r.pagesStated > r.pagesPresent)
+        lines << QStringLiteral("Le fichier est incomplet : il y manque %1 pages sur %2.")
+                     .arg(number(r.pagesStated - r.pagesPresent), number(r.pagesStated));
+    if (!absent.isEmpty())
+        lines << QStringLiteral("Tables absentes du fichier, recréées vides : %1.").arg(absent.join(QStringLiteral(", ")));
+    if (!missingColumns.isEmpty())
+        lines << QStringLiteral("Colonnes absentes du fichier, laissées vides : %1.")
+                     .arg(missingColumns.join(QStringLiteral(", ")));
     if (mended)
         lines << QStringLiteral("Valeurs oui/non autres que 0 et 1 corrigées : %1.").arg(number(mended));
     if (cut)

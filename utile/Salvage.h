@@ -24,14 +24,21 @@ struct TableCount {
     bool whole = false;           // the file shows nothing of the table was lost
     std::optional<qint64> before; // the rows the file held, when it tells
     qint64 lostAtLeast = 0;       // rows the file names that were not found
+    std::optional<qint64> lostAbout; // else the rows lost as the table's pages put them
+    bool moreMayBeLost = false;      // and maybe more after the last row the file names
+    bool absent = false;          // the file had no such table: made empty
+    QStringList missingColumns;   // our columns the file's table lacked: left empty
     qint64 written() const { return found - duplicates; }
 };
 
 struct SalvageResult {
     bool ok = false;
     QString error; // French, when !ok
+    bool notOurs = false; // no database, or none of our tables in it
     std::array<TableCount, common::db::allTables.size()> tables{};
     QStringList foreign; // what was left out, in French: "déclencheur « x »"
+    quint32 pagesStated = 0;  // the pages the file's header counts, when it is to be trusted
+    quint32 pagesPresent = 0; // the pages the file holds
 
     const TableCount &operator[](common::db::Table t) const { return tables[size_t(t)]; }
     qint64 rows() const;       // rows written, all tables together

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -16,6 +17,12 @@ const uchar *data(const QByteArray &b) { return reinterpret_cast<const uchar *>(
 
 // The byte of the file that SQLite locks on; its page holds nothing.
 constexpr qint64 LockingByte = 0x40000000;
+
+// The format's bounds: page sizes are powers of two, and a page keeps at
+// least 480 usable bytes.
+constexpr quint32 MinPageSize = 512;
+constexpr quint32 MaxPageSize = 65536;
+constexpr quint32 MinUsableSize = 480;
 
 // Bytes of a value of the given serial type; -1 for the reserved types.
 qint64 contentSize(quint64 type) {
@@ -84,19 +91,12 @@ std::unique_ptr<PageReader> PageReader::open(sqlite3 *db, QString *error) {
     }
     r->size_ = size;
     uchar h[100];
-    if (size < 100 || !r->readAt(0, reinterpret_cast<char *>(h), 100) ||
-        std::memcmp(h, "SQLite format 3", 16) != 0) {
+    if (size < MinPageSize || !r->readAt(0, reinterpret_cast<char *>(h), 100)) {
         *error = QStringLiteral("Le fichier n'est pas une base de données.");
         return nullptr;
     }
+    const bool magic = std::memcmp(h, "SQLite format 3", 16) == 0;
     FileHeader &fh = r->header_;
-    fh.pageSize = be16(h + 16) == 1 ? 65536 : be16(h + 16);
-    const bool powerOfTwo = fh.pageSize && !(fh.pageSize & (fh.pageSize - 1));
-    if (!powerOfTwo || fh.pageSize < 512 || h[20] > fh.pageSize - 480) {
-        *error = QStringLiteral("L'en-tête de la base de données est illisible.");
-        return nullptr;
-    }
-    fh.usableSize = fh.pageSize - h[20];
     // The header's count holds only when written by a version that keeps it.
     if (be32(h + 92) == be32(h + 24))
         fh.headerPages = be32(h + 28);
@@ -105,8 +105,134 @@ std::unique_ptr<PageReader> PageReader::open(sqlite3 *db, QString *error) {
     fh.autoVacuum = be32(h + 52) != 0;
     const quint32 enc = be32(h + 56);
     fh.encoding = enc == 2 || enc == 3 ? int(enc) : 1;
-    r->pages_ = quint32(size / fh.pageSize);
-    return r;
+
+    // The header's page size and reserved bytes first, then every other
+    // that the format allows: the one under which the file reads best.
+    const quint32 statedSize = be16(h + 16) == 1 ? MaxPageSize : be16(h + 16);
+    const quint32 statedReserved = h[20];
+    const auto possible = [](quint32 pageSize, quint32 reserved) {
+        return pageSize >= MinPageSize && pageSize <= MaxPageSize && !(pageSize & (pageSize - 1)) &&
+               reserved <= pageSize - MinUsableSize;
+    };
+    const bool statedPossible = possible(statedSize, statedReserved);
+    std::vector<std::pair<quint32, quint32>> layouts;
+    if (statedPossible)
+        layouts.emplace_back(statedSize, statedReserved);
+    for (quint32 pageSize = MinPageSize; pageSize <= MaxPageSize; pageSize *= 2)
+        for (quint32 reserved : {statedReserved, 0u})
+            if (possible(pageSize, reserved) &&
+                std::find(layouts.begin(), layouts.end(), std::pair(pageSize, reserved)) == layouts.end())
+                layouts.emplace_back(pageSize, reserved);
+    int best = -1;
+    std::pair<quint32, quint32> chosen;
+    for (const auto &[pageSize, reserved] : layouts) {
+        r->setLayout(pageSize, reserved);
+        if (const int evidence = r->layoutEvidence(); evidence > best) {
+            best = evidence;
+            chosen = {pageSize, reserved};
+        }
+    }
+    // Without the format's name, page 1 reading well proves little: a root
+    // page must read too.
+    if (best >= (magic ? 1 : 2)) {
+        r->setLayout(chosen.first, chosen.second);
+        // No root lies where pointer maps would: the flag that says they are
+        // there is damaged.
+        if (fh.autoVacuum) {
+            const std::optional<std::vector<SchemaRoot>> roots = r->schemaRoots();
+            for (const SchemaRoot &root : roots.value_or(std::vector<SchemaRoot>()))
+                if (r->isReserved(root.page))
+                    fh.autoVacuum = false;
+        }
+        return r;
+    }
+    // Page 1 itself is damaged: the header is all there is to go by.
+    if (magic && statedPossible) {
+        r->setLayout(statedSize, statedReserved);
+        return r;
+    }
+    *error = magic ? QStringLiteral("L'en-tête de la base de données est illisible.")
+                   : QStringLiteral("Le fichier n'est pas une base de données.");
+    return nullptr;
+}
+
+void PageReader::setLayout(quint32 pageSize, quint32 reserved) {
+    header_.pageSize = pageSize;
+    header_.usableSize = pageSize - reserved;
+    pages_ = quint32(size_ / pageSize);
+}
+
+// -1 when page 1 is no table b-tree page whose cells fill it to its usable
+// end, as SQLite writes them; else 1, and one more for each object of the
+// schema whose root page reads as a b-tree page of its kind.
+int PageReader::layoutEvidence() const {
+    const std::optional<std::vector<SchemaRoot>> roots = schemaRoots();
+    if (!roots)
+        return -1;
+    int evidence = 1;
+    for (const SchemaRoot &r : *roots)
+        if (const std::optional<BTreePage> p = btree(r.page); p && p->isTable() == r.table)
+            ++evidence;
+    return evidence;
+}
+
+// The root pages of the tables and indexes of the schema on page 1 (or on
+// its children); none when page 1 is no table b-tree page filled to its
+// usable end.
+std::optional<std::vector<PageReader::SchemaRoot>> PageReader::schemaRoots() const {
+    const PageTest noOverflow = [](quint32) { return false; };
+    const auto filled = [&](const BTreePage &p) {
+        const uchar *b = data(p.bytes);
+        const quint32 at = p.number == 1 ? 100 : 0;
+        const quint32 usable = header_.usableSize;
+        quint32 end = 0;
+        for (size_t i = 0; i < p.cells.size(); ++i) {
+            const std::optional<Cell> c = cell(p, i, noOverflow);
+            if (!c)
+                return false;
+            end = std::max(end, c->end);
+        }
+        for (quint32 block = be16(b + at + 1), n = 0; block; block = be16(b + block), ++n) {
+            if (block + 4 > usable || n > usable / 4)
+                return false;
+            end = std::max(end, block + be16(b + block + 2));
+        }
+        if (end == 0) { // nothing on the page: its content begins at its usable end
+            const quint32 content = be16(b + at + 5);
+            return (content ? content : 65536) == usable;
+        }
+        // Bytes too few to make a free block are counted as fragments.
+        return end <= usable && usable - end <= std::min<quint32>(b[at + 7], 3);
+    };
+    const std::optional<BTreePage> first = btree(1);
+    if (!first || !first->isTable() || !filled(*first))
+        return std::nullopt;
+    std::vector<BTreePage> leaves;
+    if (first->isLeaf()) {
+        leaves.push_back(*first);
+    } else {
+        std::vector<quint32> children{first->rightChild};
+        for (size_t i = 0; i < first->cells.size(); ++i)
+            if (const std::optional<Cell> c = cell(*first, i))
+                children.push_back(c->child);
+        for (quint32 child : children)
+            if (std::optional<BTreePage> p = child >= 2 ? btree(child) : std::nullopt;
+                p && p->kind == PageKind::TableLeaf && filled(*p))
+                leaves.push_back(std::move(*p));
+    }
+    std::vector<SchemaRoot> roots;
+    for (const BTreePage &leaf : leaves)
+        for (size_t i = 0; i < leaf.cells.size(); ++i) {
+            const std::optional<Cell> c = cell(leaf, i, noOverflow);
+            const std::optional<Record> entry = c ? decode(*c) : std::nullopt;
+            if (!entry || entry->values.size() < 4 || entry->values[3].type != StoredValue::Integer)
+                continue;
+            const QByteArray &type = entry->values[0].bytes;
+            const qint64 root = entry->values[3].integer;
+            if ((type == "table" || type == "index") && root >= 2 && root <= qint64(pages_))
+                roots.push_back({type == "table", quint32(root)});
+        }
+    return roots;
 }
 
 bool PageReader::readAt(qint64 offset, char *to, int length) const {
@@ -177,9 +303,11 @@ std::optional<Cell> PageReader::cell(const BTreePage &page, size_t i, const Page
     }
     if (page.kind == PageKind::TableInterior) {
         quint64 key;
-        if (!readVarint(p, end, &key))
+        const int n = readVarint(p, end, &key);
+        if (!n)
             return std::nullopt;
         c.rowid = qint64(key);
+        c.end = quint32(p - start + n);
         return c;
     }
     quint64 size;
@@ -209,6 +337,7 @@ std::optional<Cell> PageReader::cell(const BTreePage &page, size_t i, const Page
     const bool overflows = local < qint64(size);
     if (local + (overflows ? 4 : 0) > end - p)
         return std::nullopt;
+    c.end = quint32(p - start + local + (overflows ? 4 : 0));
     c.payload.append(reinterpret_cast<const char *>(p), qsizetype(local));
     if (!overflows)
         return c;

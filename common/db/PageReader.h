@@ -75,12 +75,15 @@ struct Cell {
     QByteArray payload;            // table leaves and index pages, with its overflow
     bool complete = true;          // false when the overflow chain broke off
     std::vector<quint32> overflow; // overflow pages read
+    quint32 end = 0;               // where the cell ends on its page
 };
 
 class PageReader {
 public:
-    // Reads the main database of `db`; null when the file holds no valid
-    // database header (error says why, in French).
+    // Reads the main database of `db`; null when the file is no database
+    // (error says why, in French). A damaged header does not stop it: the
+    // page size and reserved bytes are those under which page 1 and the
+    // root pages it names read as b-tree pages.
     static std::unique_ptr<PageReader> open(sqlite3 *db, QString *error);
 
     const FileHeader &header() const { return header_; }
@@ -114,6 +117,13 @@ public:
 
 private:
     PageReader() = default;
+    struct SchemaRoot {
+        bool table = false; // else an index
+        quint32 page = 0;
+    };
+    void setLayout(quint32 pageSize, quint32 reserved);
+    std::optional<std::vector<SchemaRoot>> schemaRoots() const;
+    int layoutEvidence() const;
     sqlite3_file *file_ = nullptr;
     FileHeader header_;
     quint32 pages_ = 0;

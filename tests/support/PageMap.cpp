@@ -30,7 +30,8 @@ PageMap::PageMap(const QString &path) {
         quint32 page;
     };
     std::vector<Chained> chained;
-    each("SELECT name, path, pageno, pagetype FROM dbstat ORDER BY name, path", [&](sqlite3_stmt *st) {
+    std::map<quint32, int> cellsOf; // leaf -> its cells
+    each("SELECT name, path, pageno, pagetype, ncell FROM dbstat ORDER BY name, path", [&](sqlite3_stmt *st) {
         TreeLayout &t = trees[text(st, 0)];
         const QString p = text(st, 1);
         const quint32 page = quint32(sqlite3_column_int(st, 2));
@@ -40,6 +41,10 @@ PageMap::PageMap(const QString &path) {
         if (type == QLatin1String("leaf")) {
             leafAt[text(st, 0)][p] = t.leaves.size();
             t.leaves.push_back(page);
+            cellsOf[page] = sqlite3_column_int(st, 4);
+            t.middleOf.push_back(t.middle.empty() ? 0 : t.middle.size() - 1);
+        } else if (type == QLatin1String("internal") && p.count(QLatin1Char('/')) == 2) {
+            t.middle.push_back(page);
         } else if (type == QLatin1String("overflow")) {
             const qsizetype plus = p.indexOf(QLatin1Char('+'));
             const QString leafPath = p.left(plus - 3);
@@ -55,9 +60,7 @@ PageMap::PageMap(const QString &path) {
         // A table's rows lie in its leaves in rowid order.
         size_t next = 0;
         for (quint32 leaf : t.leaves) {
-            int cells = 0;
-            each(("SELECT ncell FROM dbstat WHERE pageno = " + QByteArray::number(leaf)).constData(),
-                 [&](sqlite3_stmt *st) { cells = sqlite3_column_int(st, 0); });
+            const int cells = cellsOf[leaf];
             t.rowsOf.emplace_back(rowids.begin() + qsizetype(next), rowids.begin() + qsizetype(next + size_t(cells)));
             next += size_t(cells);
         }

@@ -14,6 +14,8 @@ struct TreeLayout {
     quint32 root = 0;
     std::vector<quint32> leaves;               // in key order
     std::vector<std::vector<qint64>> rowsOf;   // table trees: each leaf's rowids, in order
+    std::vector<quint32> middle;               // the pages just below the root, in key order, when not leaves
+    std::vector<size_t> middleOf;              // with them: for each leaf, which one it lies below
     std::map<qint64, std::vector<quint32>> overflow; // table trees: a row's overflow pages, in chain order
 };
 

@@ -5,8 +5,10 @@
 #include "tests/utile/UtileFixture.h"
 #include "common/db/DatabaseFiles.h"
 #include "tests/support/PageMap.h"
+#include "tests/support/KilledWrite.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -146,4 +148,68 @@ TEST_F(FrmUtileTest, Screenshot) {
     const QString out = QDir(QStringLiteral(QUORVEL_SCREENSHOTS)).filePath(QStringLiteral("FrmUtile.png"));
     QDir().mkpath(QFileInfo(out).absolutePath());
     EXPECT_TRUE(w.grab().save(out));
+}
+
+namespace {
+
+// Runs the tool's repair and compaction in another process, killed just
+// before `step`.
+void killBefore(const UtileFolder &f, utile::Step step) {
+    QProcess p;
+    p.start(QStringLiteral(CRASHING_UTILE), {f.folder(), QString::number(int(step))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 3) << p.readAllStandardError().toStdString();
+}
+
+} // namespace
+
+// A run killed on its way leaves files up to a whole copy of the database:
+// the tool's next start removes them, but never while another program, or
+// another run of the tool at work, holds the database.
+TEST(UtileStart, RemovesWhatKilledRunsLeft) {
+    struct Case {
+        const char *what;
+        bool damaged;
+        std::function<void(const UtileFolder &)> kill;
+    };
+    const Case cases[] = {
+        {"killed once New.mdb was made", false, [](const UtileFolder &f) { killBefore(f, utile::Step::Verify); }},
+        {"killed while making New.mdb", false,
+         [](const UtileFolder &f) { killWhileMaking(f.file(QStringLiteral("New.mdb"))); }},
+        // The damaged file's name of its own, and "ancien_Labo.mdb", are
+        // names of "Labo.mdb" itself by then.
+        {"killed before the last rename", true, [](const UtileFolder &f) { killBefore(f, utile::Step::PutNew); }},
+    };
+    platform::FakeServices fake{QStringLiteral("Utilitaire")};
+    const QString others = QStringLiteral(".Copie de Labo.mdb.AbC123");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        UtileFolder f;
+        if (c.damaged)
+            damageVisiteLeaf(f.base());
+        writeBytes(f.file(others), "another program's");
+        const QByteArray before = readBytes(f.base());
+        c.kill(f);
+        const QStringList left = f.names();
+        ASSERT_GT(left.size(), 2);
+        {
+            Holder other(f.base(), true);
+            FrmUtile w(f.dirs.paths, fake.services());
+            EXPECT_EQ(f.names(), left);
+        }
+        FrmUtile w(f.dirs.paths, fake.services());
+        EXPECT_EQ(f.names(), (QStringList{others, QStringLiteral("Labo.mdb")}));
+        EXPECT_EQ(readBytes(f.base()), before);
+    }
+
+    // Another run at work: what it is making stays, whatever the runs
+    // that cannot take the database do.
+    UtileFolder f;
+    utile::Maintenance atWork(f.folder());
+    ASSERT_TRUE(atWork.repair());
+    killWhileMaking(f.file(QStringLiteral("New.mdb")));
+    const QStringList making = f.names();
+    FrmUtile w(f.dirs.paths, fake.services());
+    EXPECT_FALSE(utile::Maintenance(f.folder()).repair());
+    EXPECT_EQ(f.names(), making);
 }
