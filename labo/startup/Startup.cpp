@@ -21,6 +21,7 @@
 #include "labo/handover/StartupHandover.h"
 #include "common/SettingsFiles.h"
 #include "common/TextFile.h"
+#include "common/update/RepairAdvice.h"
 #include "labo/core/Version.h"
 #include "labo/core/products/MedicationList.h"
 
@@ -83,7 +84,7 @@ void requireFromDatabase(bool ok, const common::db::Database &db) {
 }
 
 // The database file that does not open, said with what to do about it.
-common::db::Database requireOpened(common::db::OpenResult opened) {
+common::db::Database requireOpened(const QString &path, common::db::OpenResult opened) {
     using common::db::OpenError;
     if (opened)
         return opened.db;
@@ -95,12 +96,19 @@ common::db::Database requireOpened(common::db::OpenResult opened) {
     case OpenError::Damaged:
         what = RepairByHand;
         break;
-    case OpenError::NotADatabase: // a damaged header too: the repair tool refuses it
-    case OpenError::WrongSchema:
-        what = QStringLiteral("Remettez à sa place la dernière sauvegarde de la base : le fichier « Copie de "
-                              "Labo.mdb » du dossier « Sauvegarde » de Quorvel, renommé « Labo.mdb ». ") +
-               otherBase;
+    case OpenError::NotADatabase: // a damaged header too
+    case OpenError::WrongSchema: {
+        const QString restore = QStringLiteral("emettez à sa place la dernière sauvegarde de la base : le fichier "
+                                               "« Copie de Labo.mdb » du dossier « Sauvegarde » de Quorvel, renommé "
+                                               "« Labo.mdb ». ") +
+                                otherBase;
+        // The repair tool reads a file's rows whatever its header or tables;
+        // a folder or another special file is nothing it can mend.
+        what = nivor::repairToolMends(path, opened.error)
+                   ? RepairByHand + QStringLiteral("\nSi « Utile » ne peut pas la réparer, r") + restore
+                   : QStringLiteral("R") + restore;
         break;
+    }
     case OpenError::Missing:
         what = QStringLiteral("Vérifiez que le dossier de la base est accessible (un disque ou un partage réseau "
                               "non connecté, par exemple). ") +
@@ -207,7 +215,7 @@ Startup::Issue Startup::sequence() {
     // opens, never along a path that leads nowhere (a share not mounted).
     const QString fichier = w_.paths.databaseFile(Base);
     std::optional<EarlyRead::Read> early = earlyRead ? earlyRead->take(fichier) : std::nullopt;
-    require(w_.openData(early ? std::move(early->db) : requireOpened(common::db::Database::open(fichier))));
+    require(w_.openData(early ? std::move(early->db) : requireOpened(fichier, common::db::Database::open(fichier))));
     if (early && early->startupDoctor && takeReadLists)
         takeReadLists(std::move(*early->startupDoctor));
     require(QDir(m.CheminBase).exists(Photos) || QDir(m.CheminBase).mkdir(Photos));

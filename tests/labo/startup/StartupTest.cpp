@@ -358,6 +358,8 @@ TEST_F(StartupTest, FailuresEndTheStartUp) {
     const QString restore = QStringLiteral("Remettez à sa place la dernière sauvegarde de la base : le fichier « Copie "
                                            "de Labo.mdb » du dossier « Sauvegarde » de Quorvel, renommé « Labo.mdb ». ") +
                             otherBase;
+    // A file whose rows the repair tool can read, whatever its header or tables.
+    const QString repairOrRestore = repair + QStringLiteral("\nSi « Utile » ne peut pas la réparer, r") + restore.mid(1);
     const QString unreachable = QStringLiteral("Vérifiez que le dossier de la base est accessible (un disque ou un "
                                                "partage réseau non connecté, par exemple). ") +
                                 otherBase;
@@ -399,16 +401,16 @@ TEST_F(StartupTest, FailuresEndTheStartUp) {
         {"truncated Labo.mdb", rewrite([](QByteArray &b) { b.truncate(3 * 4096); }),
          said(base("La base de données '%1' est endommagée."), repair)},
         {"damaged header", rewrite([](QByteArray &b) { b.replace(0, 16, QByteArray(16, '\0')); }),
-         said(base("Le fichier '%1' n'est pas une base de données."), restore)},
+         said(base("Le fichier '%1' n'est pas une base de données."), repairOrRestore)},
         {"foreign Labo.mdb", rewrite([](QByteArray &b) { b = "hello"; }),
-         said(base("Le fichier '%1' n'est pas une base de données."), restore)},
+         said(base("Le fichier '%1' n'est pas une base de données."), repairOrRestore)},
         {"empty Labo.mdb", rewrite([](QByteArray &b) { b.clear(); }),
-         said(base("Le fichier '%1' n'est pas une base de données de Quorvel (table Labo absente)."), restore)},
+         said(base("Le fichier '%1' n'est pas une base de données de Quorvel (table Labo absente)."), repairOrRestore)},
         {"missing table", [](TestDirs &d) { execRaw(d.database(Base), {"DROP TABLE \"Visite_Tmp\""}); },
-         said(base("Le fichier '%1' n'est pas une base de données de Quorvel (table Visite_Tmp absente)."), restore)},
+         said(base("Le fichier '%1' n'est pas une base de données de Quorvel (table Visite_Tmp absente)."), repairOrRestore)},
         {"extra column", [](TestDirs &d) { execRaw(d.database(Base), {"ALTER TABLE \"Visite_Tmp\" ADD COLUMN x"}); },
          said(base("Le fichier '%1' n'est pas une base de données de Quorvel (colonnes de la table Visite_Tmp)."),
-              restore)},
+              repairOrRestore)},
         {"Labo.mdb a folder", [](TestDirs &d) { QFile::remove(d.database(Base)); QDir().mkpath(d.database(Base)); },
          said(base("'%1' est un dossier, et non un fichier de base de données."), restore)},
         {"read-only Labo.mdb", [](TestDirs &) {},
