@@ -358,7 +358,7 @@ TEST(StartupDoctor, StartUpDoctorIsSelectedWithoutLaboratory) {
     labo::FrmLabo w(st, dirs.paths, f.services());
     labo::Controllers controllers(w);
     QStringList calls;
-    w.procedures.on(labo::Procedure::Affiche_Agenda, [&] { calls << "Affiche_Agenda"; });
+    w.procedures.Affiche_Agenda.on([&] { calls << "Affiche_Agenda"; });
     platform::InstanceLock lock(dirs.paths.programDir, common::files::ProgLabo);
     ASSERT_EQ(labo::Startup(w, lock, labo::scaling::Screen::fromPixels(1280, 1024)).Form_Load(),
               labo::Startup::Issue::Run);

@@ -72,7 +72,7 @@ struct Exit : Practice, ::testing::WithParamInterface<Case> {
         common::writeLines(dirs.database(Medoc), {QStringLiteral("DOLIPRANE")});
         change(passageRow("ALPHA", "MARTIN"), {{"Etude_encours", true}});
         // The study flag check, as it will clear a pair without studies.
-        w->procedures.on(Procedure::Existe_Etude, [this] {
+        w->procedures.Existe_Etude.on([this] {
             calls << "Existe_Etude";
             w->ChkEtude()->setChecked(false);
         });
@@ -179,7 +179,7 @@ struct StudyFlagAtExit : Practice, ::testing::WithParamInterface<bool> {};
 
 TEST_P(StudyFlagAtExit, FollowsTheStudies) {
     const bool etude = GetParam();
-    w->procedures.on(Procedure::Existe_Etude, [this] { controllers->studies().Existe_Etude(); });
+    w->procedures.Existe_Etude.on([this] { controllers->studies().Existe_Etude(); });
     change(passageRow("ALPHA", "MARTIN"), {{"Etude_encours", true}});
     if (etude)
         base().insert(Table::Etude, {{"Labo", "ALPHA"}, {"Medecin", "MARTIN"}, {"NomEtude", "E"}});

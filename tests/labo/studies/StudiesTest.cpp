@@ -48,7 +48,7 @@ struct Studies : Practice {
     void SetUp() override {
         Practice::SetUp();
         // The real check, in place of the fixture's record of the call.
-        w->procedures.on(Procedure::Existe_Etude, [this] { controllers->studies().Existe_Etude(); });
+        w->procedures.Existe_Etude.on([this] { controllers->studies().Existe_Etude(); });
     }
 
     qint64 study(const QString &labo, const QString &nom, const QString &fin,

@@ -3,7 +3,6 @@
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
 #include "platform/fake/FakeServices.h"
-#include "labo/window/AwaitedHandlers.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/window/Pictures.h"
 #include "platform/Grid.h"
@@ -259,7 +258,7 @@ TEST_F(Window, ProceduresNobodyRegisteredAreLoud) {
     EXPECT_NE(err.find("procedure Affiche_Agenda called, but nobody registered it\n"), std::string::npos) << err;
 
     bool ran = false;
-    w->procedures.on(Procedure::Affiche_Agenda, [&] { ran = true; });
+    w->procedures.Affiche_Agenda.on([&] { ran = true; });
     w->Affiche_Agenda();
     EXPECT_TRUE(ran);
 }
