@@ -5,12 +5,12 @@
 #include "labo/shell/MenuController.h"
 #include "labo/studies/StudiesController.h"
 #include "platform/Controls.h"
-#include "platform/SessionEnd.h"
 #include "tests/support/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <csignal>
 
 using namespace labo;
@@ -116,10 +116,14 @@ TEST_P(Exit, Cases) {
         w->close();
         break;
     case How::Signal: {
-        platform::SessionEnd end;
-        QObject::connect(&end, &platform::SessionEnd::requested, w.get(), [this] { controllers->exit().endSession(); });
-        std::raise(SIGTERM);
-        QTRY_VERIFY(!w->isVisible());
+        // As the program routes it, in the program's event loop: the exit,
+        // then the loop ends.
+        program->routeSessionEnd();
+        QTimer::singleShot(0, w, [] { std::raise(SIGTERM); });
+        QTimer stuck;
+        stuck.callOnTimeout([] { QCoreApplication::exit(1); });
+        stuck.start(10000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
         break;
     }
     }
