@@ -47,8 +47,8 @@ public:
     // Made by start().
     Startup &startup() { return *startup_; }
 
-    // The start-up (Form_Load). When the window may show, its activation
-    // steps follow its activations.
+    // The start-up (Form_Load), once. When the window may show, its
+    // activation steps follow its activations.
     Startup::Issue start();
     // The window shown maximised, also where no window manager honours the
     // request; from then on the session's end is routed.

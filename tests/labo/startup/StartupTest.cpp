@@ -727,7 +727,8 @@ TEST_F(StartupTest, PendingUpdateIsReadAgainAfterTheBalloon) {
                 ASSERT_TRUE(otherLabo.tryLock());
         };
         labo::ModuleState st;
-        labo::Program program(st, common::Paths{d.paths.programDir, {}, d.paths.configHome}, f.services(), {.screen = TestScreen});
+        labo::Program program(st, common::Paths{d.paths.programDir, {}, d.paths.configHome}, f.services(),
+                              {.screen = TestScreen});
         const Issue issue = program.start();
         EXPECT_TRUE(f.launcher.started.isEmpty());
         ASSERT_GE(f.prompts.shown.size(), 1u);

@@ -254,6 +254,8 @@ TEST_F(Window, ResizeSetsFixedSizesAndTheBackground) {
 TEST_F(Window, ProceduresNobodyRegisteredAreLoud) {
     testing::internal::CaptureStderr();
     EXPECT_NONFATAL_FAILURE(w->Affiche_Agenda(), "procedure Affiche_Agenda called, but nobody registered it");
+    EXPECT_NONFATAL_FAILURE(w->Labo_Par_Produit(QStringLiteral("DOLIPRANE")),
+                            "procedure Labo_Par_Produit called, but nobody registered it");
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("procedure Affiche_Agenda called, but nobody registered it\n"), std::string::npos) << err;
 
