@@ -71,7 +71,7 @@ bool prepare(labo::FrmLabo &w) {
         !common::writeLines(p.databaseFile(common::files::Medecin), doctors))
         return false;
     // What the study flag check reads at exit.
-    w.procedures.on(labo::Procedure::Existe_Etude, [&w] {
+    w.procedures.Existe_Etude.on([&w] {
         w.base.count(RecordSource(Table::Etude).where("Labo", w.LaboCourant).where("Medecin", w.MedecinCourant));
     });
     w.LstM->addItem(bench::doctorName(0));

@@ -4,7 +4,6 @@
 #include "bench/PaintedRoad.h"
 #include "bench/PracticeFolder.h"
 #include "common/db/DatabaseFiles.h"
-#include "labo/startup/Startup.h"
 #include "platform/ListBox.h"
 
 #include <QApplication>
@@ -33,40 +32,35 @@ PracticeWindow::PracticeWindow(const QString &practiceDatabase, const QDate &tod
     }
     if (!settleProgramFolder(dir_.path(), copy, startupDoctor))
         return;
-    window_ = std::make_unique<labo::FrmLabo>(state, paths,
-                                              platform::Services{&prompts_, &launcher_, &clock_, &dateStyle_});
-    controllers_ = std::make_unique<labo::Controllers>(*window_);
-    lock_ = std::make_unique<platform::InstanceLock>(dir_.path(), QStringLiteral("Labo"));
     const QRect screen(0, 0, 1920, 1080);
-    labo::Startup startup(*window_, *lock_, labo::scaling::Screen::fromPixels(screen.width(), screen.height()));
-    if (startup.Form_Load() != labo::Startup::Issue::Run) {
+    program_ = std::make_unique<labo::Program>(
+        state, paths, platform::Services{&prompts_, &launcher_, &clock_, &dateStyle_},
+        labo::Program::Options{.screen = labo::scaling::Screen::fromPixels(screen.width(), screen.height())});
+    if (program_->start() != labo::Startup::Issue::Run) {
         std::fprintf(stderr, "the start-up on %s did not end in the window\n", qPrintable(copy));
         return;
     }
-    window_->setGeometry(screen);
-    window_->show();
-    startup.Form_Activate();
-    repainted();
+    window().setGeometry(screen);
+    window().show();
+    repainted(); // the activation steps with it, as the window becomes active
     ok_ = true;
 }
 
 PracticeWindow::~PracticeWindow() {
-    if (window_)
-        window_->closeData();
-    controllers_.reset();
-    window_.reset();
+    if (program_)
+        window().closeData();
 }
 
 int PracticeWindow::doctorRow(const QString &name) const {
-    for (int i = 0; i < window_->LstM->count(); ++i)
-        if (window_->LstM->itemText(i) == name)
+    for (int i = 0; i < program_->window().LstM->count(); ++i)
+        if (program_->window().LstM->itemText(i) == name)
             return i;
     return -1;
 }
 
 int PracticeWindow::laboratoryRow(const QString &name) const {
-    for (int i = 0; i < window_->LstL->count(); ++i)
-        if (window_->LstL->itemText(i) == name)
+    for (int i = 0; i < program_->window().LstL->count(); ++i)
+        if (program_->window().LstL->itemText(i) == name)
             return i;
     return -1;
 }

@@ -5,9 +5,7 @@
 // laboratories, the coloured interface), scaled to a screen of 1920 x 1080
 // and shown at that size; every question answered yes, every message taken,
 // the clock fixed. For the benchmarks of the main window.
-#include "labo/app/Controllers.h"
-#include "labo/window/FrmLabo.h"
-#include "platform/InstanceLock.h"
+#include "labo/app/Program.h"
 #include "platform/Prompts.h"
 #include "platform/System.h"
 
@@ -32,8 +30,8 @@ public:
     bool ok() const { return ok_; }
 
     labo::ModuleState state;
-    labo::FrmLabo &window() { return *window_; }
-    labo::Controllers &controllers() { return *controllers_; }
+    labo::FrmLabo &window() { return program_->window(); }
+    labo::Controllers &controllers() { return program_->controllers(); }
     // The position of a doctor or a laboratory in its list, -1 when absent.
     int doctorRow(const QString &name) const;
     int laboratoryRow(const QString &name) const;
@@ -59,9 +57,7 @@ private:
     platform::RealLauncher launcher_;
     FixedClock clock_;
     platform::SystemDateStyle dateStyle_;
-    std::unique_ptr<labo::FrmLabo> window_;
-    std::unique_ptr<labo::Controllers> controllers_;
-    std::unique_ptr<platform::InstanceLock> lock_;
+    std::unique_ptr<labo::Program> program_;
     bool ok_ = false;
 };
 

@@ -6,15 +6,12 @@
 // user's wait), having written on its standard output when it painted on
 // the monotonic clock ("painted_ns=<n>") and its peak memory so far
 // ("peak_kb=<n>").
-#include "labo/app/Controllers.h"
-#include "labo/agenda/AppointmentsController.h"
-#include "labo/startup/Startup.h"
+#include "labo/app/Program.h"
 #include "labo/core/startup/EarlyRead.h"
 #include "alerte/FrmAlerte.h"
 #include "platform/RealServices.h"
 #include "platform/Controls.h"
 #include "platform/WarmUp.h"
-#include "labo/window/FrmLabo.h"
 
 #include <QFile>
 #include <QScreen>
@@ -92,19 +89,11 @@ int main(int argc, char *argv[]) {
         labo::ModuleState state;
         common::Paths paths;
         paths.programDir = QString::fromLocal8Bit(argv[2]);
-        labo::FrmLabo w(state, paths, real.services());
-        labo::Controllers controllers(w);
-        platform::InstanceLock lock(paths.programDir, QStringLiteral("Labo"));
-        labo::Startup d(w, lock);
-        d.earlyRead = &*early;
-        d.takeReadLists = [&controllers](labo::appointments::DoctorLists l) {
-            controllers.appointments().takeReadLists(std::move(l));
-        };
-        if (d.Form_Load() != labo::Startup::Issue::Run)
+        labo::Program program(state, paths, real.services(), {.earlyRead = &*early});
+        if (program.start() != labo::Startup::Issue::Run)
             return 1;
-        alerte::whenPainted(w.surface(), shown);
-        w.setGeometry(w.screen()->availableGeometry());
-        w.showMaximized();
+        alerte::whenPainted(program.window().surface(), shown);
+        program.show();
         return QApplication::exec();
     }
     platform::RealServices real(QStringLiteral("Alerte"));

@@ -24,8 +24,14 @@ void setUnregisteredCallReport(std::function<void(const QString &line)> report) 
     unregisteredReport() = std::move(report);
 }
 
-HandlerRegistry::HandlerRegistry(QString kind, QSet<QString> awaited)
-    : kind_(std::move(kind)), awaited_(std::move(awaited)) {}
+void reportUnregisteredCall(const QString &kind, const QString &name) {
+    const QString line = QStringLiteral("%1 %2 called, but nobody registered it").arg(kind, name);
+    writeLine(line);
+    if (unregisteredReport())
+        unregisteredReport()(line);
+}
+
+HandlerRegistry::HandlerRegistry(QString kind) : kind_(std::move(kind)) {}
 
 void HandlerRegistry::on(const QString &name, Handler handler) { handlers_.insert(name, std::move(handler)); }
 
@@ -37,14 +43,7 @@ bool HandlerRegistry::run(const QString &name) const {
         handler();
         return true;
     }
-    if (awaited_.contains(name)) {
-        writeLine(QStringLiteral("%1 %2 is not built yet").arg(kind_, name));
-        return false;
-    }
-    const QString line = QStringLiteral("%1 %2 called, but nobody registered it").arg(kind_, name);
-    writeLine(line);
-    if (unregisteredReport())
-        unregisteredReport()(line);
+    reportUnregisteredCall(kind_, name);
     return false;
 }
 

@@ -1,11 +1,8 @@
 #pragma once
-// Handlers by name, for the commands and procedures that one part of a
-// program registers and others call. A call is never silently lost: a name
-// nobody registered writes one line on standard error (and, in tests, fails
-// the test); a name whose owner is known to come later ("awaited") writes
-// its line and does nothing.
+// Handlers by name, for the commands that one part of a program registers
+// and others call. A call is never silently lost: a name nobody registered
+// writes one line on standard error (and, in tests, fails the test).
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -15,16 +12,12 @@ class HandlerRegistry {
 public:
     using Handler = std::function<void()>;
 
-    // `kind` names what the registry holds in its lines ("procedure").
-    explicit HandlerRegistry(QString kind, QSet<QString> awaited = {});
+    // `kind` names what the registry holds in its lines ("menu command").
+    explicit HandlerRegistry(QString kind);
 
     // A later registration replaces the former one.
     void on(const QString &name, Handler handler);
     bool registered(const QString &name) const { return handlers_.contains(name); }
-    // The handler of `name`, empty when none is registered.
-    Handler handler(const QString &name) const { return handlers_.value(name); }
-    bool awaited(const QString &name) const { return awaited_.contains(name); }
-    const QSet<QString> &awaitedNames() const { return awaited_; }
     QStringList registeredNames() const { return handlers_.keys(); }
     void clear() { handlers_.clear(); }
 
@@ -33,9 +26,12 @@ public:
 
 private:
     QString kind_;
-    QSet<QString> awaited_;
     QHash<QString, Handler> handlers_;
 };
+
+// A call of the `kind` named `name` that nobody registered: its line on
+// standard error, and what setUnregisteredCallReport adds.
+void reportUnregisteredCall(const QString &kind, const QString &name);
 
 // What a call to an unregistered name does besides its line on standard
 // error: nothing in the programs; the tests make it a failure.

@@ -18,7 +18,7 @@ namespace labo {
 using platform::MsgKind;
 
 AgendaController::AgendaController(FrmLabo &w) : QObject(&w), w_(w) {
-    w.procedures.on(Procedure::Affiche_Agenda, [this] { Affiche_Agenda(); });
+    w.procedures.Affiche_Agenda.on([this] { Affiche_Agenda(); });
     connect(w.CboMois(), &platform::ComboList::click, this, [this] { CboMois_Click(); });
     connect(w.CboAn(), &platform::ComboList::click, this, [this] { CboAn_Click(); });
     w.whenPagesBuilt(this, [this] {

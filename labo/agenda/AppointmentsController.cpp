@@ -23,9 +23,9 @@ namespace labo {
 using platform::MsgKind;
 
 AppointmentsController::AppointmentsController(FrmLabo &w) : QObject(&w), w_(w) {
-    w.procedures.on(Procedure::Affiche_Dates_RV, [this] { Affiche_Dates_RV(); });
-    w.procedures.on(Procedure::Affiche_RV_Jour_et_Historique, [this] { Affiche_RV_Jour_et_Historique(); });
-    w.procedures.on(Procedure::CompteRV_annuel, [this] { CompteRV_annuel(); });
+    w.procedures.Affiche_Dates_RV.on([this] { Affiche_Dates_RV(); });
+    w.procedures.Affiche_RV_Jour_et_Historique.on([this] { Affiche_RV_Jour_et_Historique(); });
+    w.procedures.CompteRV_annuel.on([this] { CompteRV_annuel(); });
 
     connect(w.LstH, &platform::ListBox::click, this, [this] { LstH_Click(); });
     connect(w.LstJour, &platform::ListBox::click, this, [this] { LstJour_Click(); });

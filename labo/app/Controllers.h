@@ -1,8 +1,7 @@
 #pragma once
 // The composition root of the main program: every handler of the main
 // window, built once the window is, in the order their registrations need.
-// The program and the tests build the window, then these, then run the
-// start-up.
+// Program builds the window, then these, then runs the start-up.
 #include <QPointer>
 
 namespace labo {

@@ -24,8 +24,8 @@ using platform::visible;
 ProductsController::ProductsController(FrmLabo &w, PresentedProductsController &presented)
     : QObject(&w), w_(w), presented_(presented), infos_(w.Data4, "Infos") {
     reportWriteBacks(w.Data4, w.services.prompts);
-    w.procedures.on(Procedure::AfficheProduits, [this] { AfficheProduits(); });
-    w.procedures.on(Procedure::Labo_Par_Produit, [this](const QString &p) { Labo_Par_Produit(p); });
+    w.procedures.AfficheProduits.on([this] { AfficheProduits(); });
+    w.procedures.Labo_Par_Produit.on([this](const QString &p) { Labo_Par_Produit(p); });
     w.whenPagesBuilt(this, [this] {
         platform::bind(infos_, w_.TxtCom());
         connect(w_.LstP(), &platform::ListBox::click, this, [this] { LstP_Click(); });

@@ -16,7 +16,7 @@ namespace labo {
 using platform::MsgKind;
 
 StudiesController::StudiesController(FrmLabo &w) : QObject(&w), w_(w) {
-    w.procedures.on(Procedure::Existe_Etude, [this] { Existe_Etude(); });
+    w.procedures.Existe_Etude.on([this] { Existe_Etude(); });
     w.menuCommands.on(u"keyEtudes", [this] { keyEtudes(); });
     // The card's pair is checked just before its row is left, whatever
     // moves the selection: a click, the keyboard, today's list, a search.

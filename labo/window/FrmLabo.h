@@ -155,13 +155,13 @@ public:
     // The window's public procedures, called across concerns: the concern
     // that owns each one registers it in `procedures`.
     Procedures procedures;
-    void Affiche_Agenda() const { procedures.run(Procedure::Affiche_Agenda); }
-    void Affiche_Dates_RV() const { procedures.run(Procedure::Affiche_Dates_RV); }
-    void Affiche_RV_Jour_et_Historique() const { procedures.run(Procedure::Affiche_RV_Jour_et_Historique); }
-    void AfficheProduits() const { procedures.run(Procedure::AfficheProduits); }
-    void CompteRV_annuel() const { procedures.run(Procedure::CompteRV_annuel); }
-    void Labo_Par_Produit(const QString &produit) const { procedures.run(Procedure::Labo_Par_Produit, produit); }
-    void Existe_Etude() const { procedures.run(Procedure::Existe_Etude); }
+    void Affiche_Agenda() const { procedures.Affiche_Agenda(); }
+    void Affiche_Dates_RV() const { procedures.Affiche_Dates_RV(); }
+    void Affiche_RV_Jour_et_Historique() const { procedures.Affiche_RV_Jour_et_Historique(); }
+    void AfficheProduits() const { procedures.AfficheProduits(); }
+    void CompteRV_annuel() const { procedures.CompteRV_annuel(); }
+    void Labo_Par_Produit(const QString &produit) const { procedures.Labo_Par_Produit(produit); }
+    void Existe_Etude() const { procedures.Existe_Etude(); }
 
     // The menu bar, addressed by position and key (built by FaitMenu);
     // builtMenu() is null until then.

@@ -1,21 +1,10 @@
 #include "labo/window/MenuDispatcher.h"
 
-#include "labo/window/AwaitedHandlers.h"
-
 #include <stdexcept>
 
 namespace labo {
 
-namespace {
-QSet<QString> awaited() {
-    QSet<QString> keys;
-    for (const MenuKey &k : awaitedCommands)
-        keys.insert(k.toString());
-    return keys;
-}
-} // namespace
-
-MenuDispatcher::MenuDispatcher() : registry_(QStringLiteral("menu command"), awaited()) {}
+MenuDispatcher::MenuDispatcher() : registry_(QStringLiteral("menu command")) {}
 
 MenuDispatcher::~MenuDispatcher() { QObject::disconnect(connection_); }
 

@@ -28,7 +28,6 @@ public:
     // The same for an item of the table, which must be a command.
     void on(const MenuEntry &item, Handler handler);
     bool handles(const QString &key) const { return registry_.registered(key); }
-    bool awaits(const QString &key) const { return registry_.awaited(key); }
     QStringList registeredKeys() const { return registry_.registeredNames(); }
     void clear() { registry_.clear(); }
 

@@ -6,19 +6,17 @@
 
 namespace {
 
-TEST(HandlerRegistry, UnregisteredFailsAwaitedOnlyWritesItsLineRegisteredRuns) {
-    platform::HandlerRegistry r(QStringLiteral("procedure"), {QStringLiteral("Later")});
+TEST(HandlerRegistry, UnregisteredFailsRegisteredRuns) {
+    platform::HandlerRegistry r(QStringLiteral("menu command"));
     testing::internal::CaptureStderr();
     bool ran = false;
     EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(r.run(QStringLiteral("Nobody"))),
-                            "procedure Nobody called, but nobody registered it");
-    EXPECT_FALSE(r.run(QStringLiteral("Later")));
+                            "menu command Nobody called, but nobody registered it");
     r.on(QStringLiteral("Mine"), [&] { ran = true; });
     EXPECT_TRUE(r.run(QStringLiteral("Mine")));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(ran);
-    EXPECT_NE(err.find("procedure Nobody called, but nobody registered it\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("procedure Later is not built yet\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("menu command Nobody called, but nobody registered it\n"), std::string::npos) << err;
     EXPECT_EQ(err.find("Mine"), std::string::npos) << err;
 }
 

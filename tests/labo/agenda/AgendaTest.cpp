@@ -143,7 +143,7 @@ TEST_F(Agenda, ListsRedrawTheMonthAndRebuildTheDateMask) {
 
     // The year's count follows the year only while booking.
     int comptes = 0;
-    w->procedures.on(labo::Procedure::CompteRV_annuel, [&] { ++comptes; });
+    w->procedures.CompteRV_annuel.on([&] { ++comptes; });
     w->CboAn()->setListIndex(2);
     EXPECT_EQ(comptes, 0);
     w->PctRV()->show();

@@ -52,15 +52,15 @@ struct Appointments : MainWindow {
         state.SansConfirmation = 0;
         fake.clock.day = QDate(2004, 3, 15);
 
-        const auto suivi = [this](labo::Procedure p, const QString &nom) {
-            w->procedures.on(p, [this, nom, suite = w->procedures.handler(p)] {
+        const auto suivi = [this](labo::Procedure<> &p, const QString &nom) {
+            p.on([this, nom, suite = p.handler()] {
                 ordre << nom;
                 suite();
             });
         };
-        suivi(labo::Procedure::Affiche_Dates_RV, QStringLiteral("dates"));
-        suivi(labo::Procedure::Affiche_Agenda, QStringLiteral("agenda"));
-        suivi(labo::Procedure::Affiche_RV_Jour_et_Historique, QStringLiteral("jour"));
+        suivi(w->procedures.Affiche_Dates_RV, QStringLiteral("dates"));
+        suivi(w->procedures.Affiche_Agenda, QStringLiteral("agenda"));
+        suivi(w->procedures.Affiche_RV_Jour_et_Historique, QStringLiteral("jour"));
 
         w->LstM->addItem(Medecin);
         w->LstM->setListIndex(0);
@@ -623,7 +623,7 @@ TEST_F(DamagedVisite, EveryReadThatMeetsItSaysSoAndStopsItsCommand) {
     }
 
     // The hour dialog lists the day: it says the day could not be read.
-    FrmHeure f(w->Data2, Medecin, QStringLiteral("04"), QStringLiteral("02"), QStringLiteral("2004"), w.get());
+    FrmHeure f(w->Data2, Medecin, QStringLiteral("04"), QStringLiteral("02"), QStringLiteral("2004"), w);
     EXPECT_TRUE(f.LblHeure->text().startsWith(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus.")));
 }
 

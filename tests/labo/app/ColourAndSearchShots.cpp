@@ -1,7 +1,7 @@
 // Writes pictures of the colour dialog, the budgets window and the search by
 // representative's name for review, on a small practice. PNG files go to the
 // folder given as argument (the build's "screenshots" folder by default).
-#include "labo/app/Controllers.h"
+#include "labo/app/Program.h"
 #include "labo/colours/frmCouleurs.h"
 #include "labo/laboratories/FrmBudget.h"
 #include "labo/laboratories/FrmVM.h"
@@ -59,8 +59,9 @@ int main(int argc, char **argv) {
 
     platform::RealServices services(QStringLiteral("Gestion de la visite médicale"));
     labo::ModuleState state;
-    labo::FrmLabo w(state, paths, services.services());
-    labo::Controllers controllers(w);
+    labo::Program program(state, paths, services.services());
+    labo::FrmLabo &w = program.window();
+    labo::Controllers &controllers = program.controllers();
     if (!w.openData(base))
         return 1;
     for (const char *l : {"ZÉNITH SANTÉ", "BIOLAB", "ALPHA PHARMA", "NOVALIS", "MEDIPROX"})

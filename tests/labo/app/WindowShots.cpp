@@ -4,7 +4,7 @@
 // interface unticked from it, and the about box. PNG files go to the folder
 // given as argument (the build's "screenshots" folder by default). Then the
 // message boxes whose last sign must stay on the line of its word.
-#include "labo/app/Controllers.h"
+#include "labo/app/Program.h"
 #include "labo/shell/ToolbarController.h"
 #include "labo/window/FrmAP.h"
 #include "labo/window/MenuTable.h"
@@ -162,8 +162,9 @@ bool inscription(QApplication &app, const QString &out, platform::RealServices &
     services.prompts = &script;
     labo::ModuleState state;
     state.CheminBase = dir.path();
-    labo::FrmLabo w(state, paths, services);
-    labo::Controllers controllers(w);
+    labo::Program program(state, paths, services);
+    labo::FrmLabo &w = program.window();
+    labo::Controllers &controllers = program.controllers();
     if (!showOn(app, w, base))
         return false;
     controllers.toolbar().Img_Click(0);
@@ -220,8 +221,8 @@ bool productsPage(QApplication &app, const QString &out, platform::RealServices 
     services.clock = &day;
     labo::ModuleState state;
     state.CheminBase = dir.path();
-    labo::FrmLabo w(state, paths, services);
-    labo::Controllers controllers(w);
+    labo::Program program(state, paths, services);
+    labo::FrmLabo &w = program.window();
     fill(w);
     w.LstL->clearItems();
     for (const char *l : {"BIOLAB", "NOVALIS", "LABORATOIRES DU SUD-OUEST", "MEDIPROX"})
@@ -252,8 +253,8 @@ bool options(QApplication &app, const QString &out, platform::RealServices &real
     platform::Services services = real.services();
     services.prompts = &script;
     labo::ModuleState state;
-    labo::FrmLabo w(state, paths, services);
-    labo::Controllers controllers(w);
+    labo::Program program(state, paths, services);
+    labo::FrmLabo &w = program.window();
     fill(w);
     w.FaitMenu();
     platform::MenuBar &bar = w.menu();
@@ -381,8 +382,8 @@ int main(int argc, char **argv) {
     for (const Shot &s : shots) {
         labo::ModuleState state;
         state.InterfaceColoree = s.coloured ? 1 : 0;
-        labo::FrmLabo w(state, paths, services.services());
-        labo::Controllers controllers(w);
+        labo::Program program(state, paths, services.services());
+        labo::FrmLabo &w = program.window();
         fill(w);
         w.scaleToScreen(labo::scaling::Screen::fromPixels(s.screen.width(), s.screen.height()));
         w.placeTabPages();

@@ -3,9 +3,8 @@
 // buttons close it.
 #include "labo/colours/StoredColours.h"
 #include "labo/colours/frmCouleurs.h"
-#include "labo/startup/Startup.h"
+#include "labo/app/Program.h"
 #include "platform/Grid.h"
-#include "platform/InstanceLock.h"
 #include "platform/PictureButton.h"
 #include "tests/labo/support/PracticeFixture.h"
 #include "tests/support/WhenModal.h"
@@ -123,11 +122,10 @@ TEST_F(Colours, KeptColoursShowAtTheNextStart) {
 
     common::writeCheminBaseCfg(dirs.program(common::files::CheminBase), cheminBase());
     ModuleState nouvel;
-    FrmLabo w2(nouvel, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome}, fake.services());
-    Controllers c2(w2);
-    platform::InstanceLock lock(dirs.paths.programDir, common::files::ProgLabo);
-    Startup start(w2, lock, scaling::Screen::fromPixels(1280, 1024));
-    ASSERT_EQ(start.Form_Load(), Startup::Issue::Run) << fake.prompts.texts().join('|').toStdString();
+    Program again(nouvel, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome}, fake.services(),
+                  {.screen = scaling::Screen::fromPixels(1280, 1024)});
+    FrmLabo &w2 = again.window();
+    ASSERT_EQ(again.start(), Startup::Issue::Run) << fake.prompts.texts().join('|').toStdString();
     EXPECT_EQ(back(w2.LstL), QColor(255, 0, 0));
     EXPECT_EQ(text(w2.LstL), QColor(0, 0, 255));
     EXPECT_EQ(back(w2.LstJour), QColor(255, 255, 255));

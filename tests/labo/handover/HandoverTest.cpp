@@ -1,7 +1,6 @@
 // The workstation hand-over: the secretary's copy, the doctor's update
 // command, and the start that follows it however it ended.
-#include "labo/app/Controllers.h"
-#include "labo/startup/Startup.h"
+#include "labo/app/Program.h"
 #include "platform/fake/FakeServices.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/InstanceLock.h"
@@ -131,9 +130,10 @@ struct Poste {
     platform::FakeServices fake;
     Lanceur launcher;
     std::unique_ptr<labo::ModuleState> state;
-    std::unique_ptr<labo::FrmLabo> w;
-    std::unique_ptr<labo::Controllers> controllers;
-    std::unique_ptr<platform::InstanceLock> lock;
+    std::unique_ptr<labo::Program> program;
+    labo::FrmLabo *w = nullptr;                // the program's
+    labo::Controllers *controllers = nullptr;  // the program's
+    platform::InstanceLock *lock = nullptr;    // the program's
 
     // The doctor's workstation keeps its database in the program folder and
     // has received the secretary's copy; the secretary's keeps it apart.
@@ -156,19 +156,19 @@ struct Poste {
     QString prog(const QString &name) const { return dirs.program(name); }
 
     Issue start() {
-        controllers.reset();
-        w.reset();
-        lock.reset();
+        program.reset();
         fake.prompts.clear();
         launcher.started.clear();
         state = std::make_unique<labo::ModuleState>();
         platform::Services sv = fake.services();
         sv.launcher = &launcher;
-        w = std::make_unique<labo::FrmLabo>(*state, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome},
-                                            sv);
-        controllers = std::make_unique<labo::Controllers>(*w);
-        lock = std::make_unique<platform::InstanceLock>(dirs.paths.programDir, ProgLabo);
-        const Issue issue = labo::Startup(*w, *lock, TestScreen).Form_Load();
+        program = std::make_unique<labo::Program>(
+            *state, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome}, sv,
+            labo::Program::Options{.screen = TestScreen});
+        w = &program->window();
+        controllers = &program->controllers();
+        lock = &program->lock();
+        const Issue issue = program->start();
         if (issue == Issue::Run)
             w->show();
         return issue;

@@ -40,7 +40,7 @@ struct LaboratoryCard : MainWindow {
         w->Ts->show();
         w->frame[0]->show();
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
     void TearDown() override { w->closeData(); }
 

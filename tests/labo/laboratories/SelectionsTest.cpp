@@ -1,7 +1,7 @@
 // Selecting doctors and laboratories: what each selection loads, refreshes
 // and warns about, by mouse, keyboard and program; the photo; the quick
 // search; the pick modes of the doctors list; the start-up doctor.
-#include "labo/app/Controllers.h"
+#include "labo/app/Program.h"
 #include "labo/shell/ToolbarController.h"
 #include "tests/labo/support/PracticeFixture.h"
 #include "platform/ComboList.h"
@@ -355,13 +355,11 @@ TEST(StartupDoctor, StartUpDoctorIsSelectedWithoutLaboratory) {
 
     platform::FakeServices f;
     labo::ModuleState st;
-    labo::FrmLabo w(st, dirs.paths, f.services());
-    labo::Controllers controllers(w);
+    labo::Program program(st, dirs.paths, f.services(), {.screen = labo::scaling::Screen::fromPixels(1280, 1024)});
+    labo::FrmLabo &w = program.window();
     QStringList calls;
-    w.procedures.on(labo::Procedure::Affiche_Agenda, [&] { calls << "Affiche_Agenda"; });
-    platform::InstanceLock lock(dirs.paths.programDir, common::files::ProgLabo);
-    ASSERT_EQ(labo::Startup(w, lock, labo::scaling::Screen::fromPixels(1280, 1024)).Form_Load(),
-              labo::Startup::Issue::Run);
+    w.procedures.Affiche_Agenda.on([&] { calls << "Affiche_Agenda"; });
+    ASSERT_EQ(program.start(), labo::Startup::Issue::Run);
     EXPECT_TRUE(f.prompts.shown.empty()) << f.prompts.texts().join('|').toStdString();
     EXPECT_EQ(w.LblMed->text(), "MARTIN");
     EXPECT_EQ(w.MedecinCourant, "MARTIN");

@@ -7,18 +7,31 @@
 #include "labo/shell/MenuController.h"
 #include "labo/studies/StudiesController.h"
 #include "platform/Controls.h"
-#include "platform/SessionEnd.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <csignal>
 #include <sqlite3.h>
 
 using namespace labo;
 using namespace common::files;
+
+namespace {
+// As the program routes it, in the program's event loop: the exit, then the
+// loop ends.
+void endSessionAsTheProgramDoes(labo::Program &program, QWidget &w) {
+    program.routeSessionEnd();
+    QTimer::singleShot(0, &w, [] { std::raise(SIGTERM); });
+    QTimer stuck;
+    stuck.callOnTimeout([] { QCoreApplication::exit(1); });
+    stuck.start(10000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+} // namespace
 using common::db::Table;
 using Reason = FrmLabo::CloseReason;
 
@@ -76,7 +89,7 @@ struct Exit : Practice, ::testing::WithParamInterface<Case> {
         common::writeLines(dirs.database(Medoc), {QStringLiteral("DOLIPRANE")});
         change(passageRow("ALPHA", "MARTIN"), {{"Etude_encours", true}});
         // The study flag check, as it will clear a pair without studies.
-        w->procedures.on(Procedure::Existe_Etude, [this] {
+        w->procedures.Existe_Etude.on([this] {
             calls << "Existe_Etude";
             w->ChkEtude()->setChecked(false);
         });
@@ -117,10 +130,7 @@ TEST_P(Exit, Cases) {
         w->close();
         break;
     case How::Signal: {
-        platform::SessionEnd end;
-        QObject::connect(&end, &platform::SessionEnd::requested, w.get(), [this] { controllers->exit().endSession(); });
-        std::raise(SIGTERM);
-        QTRY_VERIFY(!w->isVisible());
+        endSessionAsTheProgramDoes(*program, *w);
         break;
     }
     }
@@ -323,10 +333,8 @@ TEST_P(DamagedAtExit, KeepsTheLastGoodBackupAndSaysSo) {
         ASSERT_TRUE(controllers->exit().Form_QueryUnload(Reason::CloseBox));
         w->close();
     } else {
-        platform::SessionEnd end;
-        QObject::connect(&end, &platform::SessionEnd::requested, w.get(), [this] { controllers->exit().endSession(); });
-        std::raise(SIGTERM);
-        QTRY_VERIFY(!w->isVisible());
+        endSessionAsTheProgramDoes(*program, *w);
+        EXPECT_FALSE(w->isVisible());
     }
 
     EXPECT_EQ(readBytes(kept(CopieBase)), good);
@@ -355,7 +363,7 @@ struct StudyFlagAtExit : Practice, ::testing::WithParamInterface<bool> {};
 
 TEST_P(StudyFlagAtExit, FollowsTheStudies) {
     const bool etude = GetParam();
-    w->procedures.on(Procedure::Existe_Etude, [this] { controllers->studies().Existe_Etude(); });
+    w->procedures.Existe_Etude.on([this] { controllers->studies().Existe_Etude(); });
     change(passageRow("ALPHA", "MARTIN"), {{"Etude_encours", true}});
     if (etude)
         base().insert(Table::Etude, {{"Labo", "ALPHA"}, {"Medecin", "MARTIN"}, {"NomEtude", "E"}});

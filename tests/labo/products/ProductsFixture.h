@@ -16,7 +16,7 @@
 struct ProductsPage : Practice {
     void SetUp() override {
         Practice::SetUp();
-        w->procedures.on(labo::Procedure::AfficheProduits, [this] { controllers->products().AfficheProduits(); });
+        w->procedures.AfficheProduits.on([this] { controllers->products().AfficheProduits(); });
         writeBytes(medoc(), "Aspirine\r\nDoliprane\r\nspasfon\r\n");
         const QStringList medicaments = labo::products::readMedications(medoc()).value();
         for (const QString &m : medicaments)

@@ -3,7 +3,6 @@
 #include "labo/shell/MenuController.h"
 #include "labo/window/FrmAP.h"
 #include "tests/labo/support/MainWindowFixture.h"
-#include "labo/window/AwaitedHandlers.h"
 #include "labo/window/MenuTable.h"
 #include "platform/TabStrip.h"
 #include "common/db/Schema.h"
@@ -21,27 +20,10 @@ namespace {
 using Menu = MainWindow;
 } // namespace
 
-TEST_F(Menu, BuiltInPlaceWithTheCommandsBuiltSoFar) {
+TEST_F(Menu, BuiltInPlaceAndItsClicksReachTheCommands) {
     EXPECT_EQ(w->SMXP, bar().widget());
     EXPECT_EQ(bar().count(), kMenuCount);
     EXPECT_FALSE(bar().isEnabled(menupos::keyRVmois));
-
-    // Every command is registered by its owner or awaits one still to come,
-    // never both: an owner that registers takes its key out of the awaited.
-    const MenuDispatcher &d = w->menuCommands;
-    for (const MenuEntry &e : kMenu) {
-        const QString key = e.key.toString();
-        if (isCommand(e))
-            EXPECT_TRUE(d.handles(key) != d.awaits(key)) << key.toStdString();
-        else
-            EXPECT_FALSE(d.handles(key) || d.awaits(key)) << e.position;
-    }
-    for (int p = int(Procedure::Affiche_Agenda); p <= int(Procedure::Existe_Etude); ++p) {
-        const QString name = procedureName(Procedure(p));
-        const bool awaited = std::find(std::begin(awaitedProcedures), std::end(awaitedProcedures), Procedure(p)) !=
-                             std::end(awaitedProcedures);
-        EXPECT_TRUE(w->procedures.registered(Procedure(p)) != awaited) << name.toStdString();
-    }
 
     bar().click(8); // the window's clicks reach the dispatcher
     EXPECT_TRUE(fake.prompts.saw("Faites un double click sur le laboratoire à supprimer."));

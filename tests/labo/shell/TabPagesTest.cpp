@@ -28,7 +28,7 @@ struct TabPages : MainWindow {
     void fresh() {
         makeWindow();
         affiche = record = ongletAuStockage = 0;
-        w->procedures.on(labo::Procedure::AfficheProduits, [this] { ++affiche; });
+        w->procedures.AfficheProduits.on([this] { ++affiche; });
         onglets().storePresentedProducts = [this] {
             ++record;
             ongletAuStockage = w->OngletCourant;

@@ -1,9 +1,6 @@
-#include "labo/app/Controllers.h"
-#include "labo/agenda/AppointmentsController.h"
+#include "labo/app/Program.h"
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
-#include "labo/startup/ActivationFilter.h"
-#include "labo/startup/Startup.h"
 #include "labo/core/startup/EarlyRead.h"
 #include "labo/core/CurrentPassage.h"
 #include "platform/fake/FakeServices.h"
@@ -53,8 +50,8 @@ void executable(const QString &path) {
 
 // The main program started in the folders `d`, with its own services.
 struct StartIn {
-    explicit StartIn(TestDirs &d) : d(d), win(st, d.paths, f.services()), controllers(win) {}
-    Issue run() { return labo::Startup(win, lock, TestScreen).Form_Load(); }
+    explicit StartIn(TestDirs &d) : d(d), program(st, d.paths, f.services(), {.screen = TestScreen}) {}
+    Issue run() { return program.start(); }
     // The first start in a program folder without settings: "Labo.mdb" of
     // the folder picked as the database, the doctor's role chosen.
     Issue firstRun() {
@@ -72,9 +69,8 @@ struct StartIn {
     TestDirs &d;
     platform::FakeServices f;
     labo::ModuleState st;
-    labo::FrmLabo win;
-    labo::Controllers controllers;
-    platform::InstanceLock lock{d.paths.programDir, ProgLabo};
+    labo::Program program;
+    labo::FrmLabo &win = program.window();
 };
 
 // A program folder and a database folder as a doctor's workstation leaves
@@ -83,9 +79,8 @@ struct StartupTest : ::testing::Test {
     TestDirs dirs;
     platform::FakeServices fake;
     labo::ModuleState state;
-    std::unique_ptr<labo::FrmLabo> w;
-    std::unique_ptr<labo::Controllers> controllers;
-    std::unique_ptr<platform::InstanceLock> lock;
+    std::unique_ptr<labo::Program> program;
+    labo::FrmLabo *w = nullptr; // the program's
 
     QString base() const { return dirs.database(Base); }
 
@@ -105,17 +100,13 @@ struct StartupTest : ::testing::Test {
     }
 
     Issue start(labo::EarlyRead *early = nullptr) {
-        controllers.reset();
-        w = std::make_unique<labo::FrmLabo>(state, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome},
-                                            fake.services());
-        controllers = std::make_unique<labo::Controllers>(*w);
-        lock = std::make_unique<platform::InstanceLock>(dirs.paths.programDir, ProgLabo);
-        labo::Startup d(*w, *lock, TestScreen);
-        d.earlyRead = early;
-        d.takeReadLists = [this](labo::appointments::DoctorLists l) {
-            controllers->appointments().takeReadLists(std::move(l));
-        };
-        return d.Form_Load();
+        program.reset();
+        program = std::make_unique<labo::Program>(state,
+                                                  common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome},
+                                                  fake.services(), labo::Program::Options{.earlyRead = early,
+                                                                                          .screen = TestScreen});
+        w = &program->window();
+        return program->start();
     }
 };
 
@@ -291,7 +282,7 @@ TEST_F(StartupTest, SecondInstanceIsRefused) {
     EXPECT_EQ(fake.prompts.shown[0].kind, platform::MsgKind::Information);
 
     running.release();
-    lock.reset();
+    program.reset();
     fake.prompts.clear();
     const QString lockFile = dirs.program(QStringLiteral(".Labo.lock"));
     ASSERT_TRUE(QFile::remove(lockFile));
@@ -315,10 +306,8 @@ TEST_F(StartupTest, ShortDateStyles) {
         f.dateStyle.format = QString::fromLatin1(c.format);
         f.clock.day = QDate(2026, 12, 6);
         labo::ModuleState st;
-        labo::FrmLabo win(st, dirs.paths, f.services());
-        labo::Controllers controllers(win);
-        platform::InstanceLock l(dirs.paths.programDir, ProgLabo);
-        const Issue r = labo::Startup(win, l, TestScreen).Form_Load();
+        labo::Program program(st, dirs.paths, f.services(), {.screen = TestScreen});
+        const Issue r = program.start();
         EXPECT_EQ(r == Issue::Run, c.ok) << c.format;
         if (!c.ok) {
             EXPECT_EQ(f.prompts.texts(),
@@ -453,10 +442,9 @@ TEST_F(StartupTest, FailuresEndTheStartUp) {
             lectureSeule.emplace(d.database(Base));
         platform::FakeServices f;
         labo::ModuleState st;
-        labo::FrmLabo win(st, d.paths, f.services());
-        labo::Controllers controllers(win);
-        platform::InstanceLock l(d.paths.programDir, ProgLabo);
-        EXPECT_EQ(labo::Startup(win, l, TestScreen).Form_Load(), Issue::End);
+        labo::Program program(st, d.paths, f.services(), {.screen = TestScreen});
+        labo::FrmLabo &win = program.window();
+        EXPECT_EQ(program.start(), Issue::End);
         EXPECT_EQ(f.prompts.texts(), QStringList{c.message(d)});
         EXPECT_EQ(f.prompts.shown.back().kind, platform::MsgKind::Critical);
         if (c.after)
@@ -528,10 +516,9 @@ TEST_F(StartupTest, StartUpDoctorIsAPositionInTheSortedList) {
         common::writeVsIni(dirs.program(Vs), vs);
         labo::ModuleState st;
         platform::FakeServices f;
-        labo::FrmLabo win(st, dirs.paths, f.services());
-        labo::Controllers controllers(win);
-        platform::InstanceLock l(dirs.paths.programDir, ProgLabo);
-        ASSERT_EQ(labo::Startup(win, l, TestScreen).Form_Load(), Issue::Run);
+        labo::Program program(st, dirs.paths, f.services(), {.screen = TestScreen});
+        labo::FrmLabo &win = program.window();
+        ASSERT_EQ(program.start(), Issue::Run);
         EXPECT_EQ(win.LstM->text(), c.selected) << c.position;
         EXPECT_EQ(win.MedecinCourant, c.selected) << c.position;
         EXPECT_EQ(win.menu().isChecked(labo::menupos::keySelectMedecin), c.checked) << c.position;
@@ -574,7 +561,7 @@ TEST_F(StartupTest, AlertDoctorAndDueStudy) {
     EXPECT_TRUE(w->menu().isEnabled(labo::menupos::keyPurgerRV));
 
     int shown = 0;
-    labo::Startup d(*w, *lock, TestScreen);
+    labo::Startup &d = program->startup();
     d.showStudies = [&] { ++shown; state.ModeEtudes = 2; };
     d.Form_Activate();
     d.Form_Activate();
@@ -629,10 +616,8 @@ TEST_F(StartupTest, WrongPickIsRefusedWithoutWritingThePath) {
         else
             f.prompts.pick(pick);
         labo::ModuleState st;
-        labo::FrmLabo win(st, dirs.paths, f.services());
-        labo::Controllers controllers(win);
-        platform::InstanceLock l(dirs.paths.programDir, ProgLabo);
-        EXPECT_EQ(labo::Startup(win, l, TestScreen).Form_Load(), Issue::End);
+        labo::Program program(st, dirs.paths, f.services(), {.screen = TestScreen});
+        EXPECT_EQ(program.start(), Issue::End);
         EXPECT_EQ(f.prompts.texts().last(), QStringLiteral("Chemin invalide ; fin de programme !"));
         EXPECT_FALSE(QFile::exists(dirs.program(CheminBase)));
     }
@@ -662,9 +647,7 @@ TEST_F(StartupTest, HandOverStatesAtStartUp) {
     EXPECT_TRUE(fake.launcher.started.isEmpty());
 
     // The update program in both places: the parked copy is replaced.
-    controllers.reset();
-    w.reset();
-    lock.reset();
+    program.reset();
     QFile::remove(dirs.program(CopieBase));
     writeBytes(dirs.program(ProgNivor), "new");
     ASSERT_EQ(start(), Issue::Run);
@@ -683,12 +666,10 @@ TEST_F(StartupTest, PendingUpdateStartsTheUpdateProgram) {
                                          "Le programme va faire la mise à jour de votre base de données.")});
     EXPECT_EQ(fake.launcher.started, QStringList{dirs.program(ProgNivor)});
     EXPECT_EQ(w->SortieDirecte, 1);
-    EXPECT_FALSE(lock->held()); // the program started at the end of the update is not refused
+    EXPECT_FALSE(program->lock().held()); // the program started at the end of the update is not refused
 
     // While the update program runs, a start starts no second one.
-    controllers.reset();
-    w.reset();
-    lock.reset();
+    program.reset();
     fake.prompts.clear();
     fake.launcher.started.clear();
     platform::InstanceLock nivor(dirs.paths.programDir, ProgNivor);
@@ -842,10 +823,9 @@ TEST_F(StartupTest, PendingUpdateIsReadAgainAfterTheBalloon) {
                 ASSERT_TRUE(otherLabo.tryLock());
         };
         labo::ModuleState st;
-        labo::FrmLabo win(st, common::Paths{d.paths.programDir, {}, d.paths.configHome}, f.services());
-        labo::Controllers controllers(win);
-        platform::InstanceLock l(d.paths.programDir, ProgLabo);
-        const Issue issue = labo::Startup(win, l, TestScreen).Form_Load();
+        labo::Program program(st, common::Paths{d.paths.programDir, {}, d.paths.configHome}, f.services(),
+                              {.screen = TestScreen});
+        const Issue issue = program.start();
         EXPECT_TRUE(f.launcher.started.isEmpty());
         ASSERT_GE(f.prompts.shown.size(), 1u);
         EXPECT_EQ(f.prompts.shown[0].what, platform::FakePrompts::What::Balloon);
@@ -868,12 +848,9 @@ namespace {
 // application finds the focus where the user left it.
 TEST_F(StartupTest, ActivationStepsOnlyFromTheProgramsOwnWindows) {
     ASSERT_EQ(start(), Issue::Run);
-    labo::Startup d(*w, *lock, TestScreen);
-    labo::ActivationFilter activation(d);
-    w->installEventFilter(&activation);
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    QApplication::setActiveWindow(w.get());
+    program->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QApplication::setActiveWindow(w);
     EXPECT_TRUE(w->CmdFoc->hasFocus()) << "the first activation";
 
     w->Text5()->setEnabled(true);
@@ -882,14 +859,14 @@ TEST_F(StartupTest, ActivationStepsOnlyFromTheProgramsOwnWindows) {
     w->Text5()->setFocus();
     ASSERT_TRUE(w->Text5()->hasFocus());
     QApplication::setActiveWindow(nullptr); // to another application
-    QApplication::setActiveWindow(w.get()); // and back
+    QApplication::setActiveWindow(w); // and back
     EXPECT_TRUE(w->Text5()->hasFocus()) << "back from another application";
 
-    QDialog dialog(w.get());
+    QDialog dialog(w);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     dialog.hide();
-    QApplication::setActiveWindow(w.get());
+    QApplication::setActiveWindow(w);
     EXPECT_TRUE(w->CmdFoc->hasFocus()) << "back from one of the program's windows";
 }
 

@@ -3,9 +3,8 @@
 // whatever moves the selection, and the alert once at start-up.
 #include "common/Dates.h"
 #include "labo/core/handover/HandoverFolder.h"
+#include "labo/app/Program.h"
 #include "labo/options/ExitController.h"
-#include "labo/startup/ActivationFilter.h"
-#include "labo/startup/Startup.h"
 #include "labo/studies/FrmEtudes.h"
 #include "labo/studies/StudiesController.h"
 #include "platform/ListView.h"
@@ -49,7 +48,7 @@ struct Studies : Practice {
     void SetUp() override {
         Practice::SetUp();
         // The real check, in place of the fixture's record of the call.
-        w->procedures.on(Procedure::Existe_Etude, [this] { controllers->studies().Existe_Etude(); });
+        w->procedures.Existe_Etude.on([this] { controllers->studies().Existe_Etude(); });
     }
 
     qint64 study(const QString &labo, const QString &nom, const QString &fin,
@@ -479,15 +478,11 @@ TEST(StudiesAtStartup, TheAlertShowsOnce) {
 
     platform::FakeServices fake;
     ModuleState state;
-    FrmLabo w(state, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome}, fake.services());
-    Controllers controllers(w);
-    platform::InstanceLock lock(dirs.paths.programDir, ProgLabo);
-    Startup d(w, lock, scaling::Screen::fromPixels(1280, 1024));
-    d.showStudies = [&controllers] { controllers.studies().showAlert(); };
-    ASSERT_EQ(d.Form_Load(), Startup::Issue::Run);
+    Program program(state, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome}, fake.services(),
+                    {.screen = scaling::Screen::fromPixels(1280, 1024)});
+    FrmLabo &w = program.window();
+    ASSERT_EQ(program.start(), Startup::Issue::Run);
     EXPECT_EQ(state.ModeEtudes, 0);
-    ActivationFilter activation(d);
-    w.installEventFilter(&activation);
 
     // Every studies window that shows is counted and closed with Esc.
     QStringList alerts;
@@ -499,7 +494,7 @@ TEST(StudiesAtStartup, TheAlertShowsOnce) {
         }
     });
     watch.start(5);
-    w.show();
+    program.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 5000));
     EXPECT_EQ(alerts, QStringList{"  Etudes arrivant à terme : Fin proche"});
     EXPECT_EQ(state.ModeEtudes, 2);

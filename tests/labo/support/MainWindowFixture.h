@@ -1,7 +1,8 @@
 #pragma once
-// The main window with every handler and its menu built, no database, shown.
+// The main program stopped before its start-up: the window with every handler
+// and its menu built, no database, shown.
 #include "platform/fake/FakeServices.h"
-#include "labo/app/Controllers.h"
+#include "labo/app/Program.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/ListBox.h"
 #include "platform/MenuBar.h"
@@ -29,14 +30,14 @@ struct MainWindow : ::testing::Test {
     platform::FakeServices fake;
     RecordingLauncher launcher;
     labo::ModuleState state;
-    std::unique_ptr<labo::FrmLabo> w;
-    std::unique_ptr<labo::Controllers> controllers;
+    std::unique_ptr<labo::Program> program;
+    labo::FrmLabo *w = nullptr;                 // the program's
+    labo::Controllers *controllers = nullptr;   // the program's
 
     void SetUp() override { makeWindow(); }
     // A fresh window in place of the former one.
     void makeWindow() {
-        controllers.reset();
-        w.reset();
+        program.reset();
         fake.prompts.clear();
         launcher.started.clear();
         launcher.startsOk = true;
@@ -44,13 +45,14 @@ struct MainWindow : ::testing::Test {
         launcher.onStart = nullptr;
         platform::Services sv = fake.services();
         sv.launcher = &launcher;
-        w = std::make_unique<labo::FrmLabo>(state, dirs.paths, sv);
-        controllers = std::make_unique<labo::Controllers>(*w);
+        program = std::make_unique<labo::Program>(state, dirs.paths, sv);
+        w = &program->window();
+        controllers = &program->controllers();
         w->FaitMenu();
         w->scaleToScreen(labo::scaling::Screen::fromPixels(1280, 1024));
         w->placeTabPages();
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     }
     platform::MenuBar &bar() { return w->menu(); }
     labo::TabPagesController &onglets() { return controllers->tabPages(); }

@@ -40,17 +40,17 @@ struct Practice : MainWindow {
             w->LstM->addItem(m.toUpper());
         for (const char *l : {"ZENITH", "ALPHA", "BIOLAB"})
             w->LstL->addItem(QString::fromLatin1(l));
-        record(labo::Procedure::Affiche_Agenda);
-        record(labo::Procedure::Affiche_Dates_RV);
-        record(labo::Procedure::Affiche_RV_Jour_et_Historique);
-        record(labo::Procedure::AfficheProduits);
-        record(labo::Procedure::CompteRV_annuel);
-        record(labo::Procedure::Existe_Etude);
+        record(w->procedures.Affiche_Agenda);
+        record(w->procedures.Affiche_Dates_RV);
+        record(w->procedures.Affiche_RV_Jour_et_Historique);
+        record(w->procedures.AfficheProduits);
+        record(w->procedures.CompteRV_annuel);
+        record(w->procedures.Existe_Etude);
     }
 
     // The window's procedure recorded in `calls` instead of run.
-    void record(labo::Procedure p) {
-        w->procedures.on(p, [this, name = labo::procedureName(p)] { calls << name; });
+    void record(labo::Procedure<> &p) {
+        p.on([this, name = QString::fromLatin1(p.name())] { calls << name; });
     }
 
     QString cheminBase() const { return dirs.database(common::files::Base); }

@@ -3,7 +3,6 @@
 #include "platform/ComboList.h"
 #include "platform/Controls.h"
 #include "platform/fake/FakeServices.h"
-#include "labo/window/AwaitedHandlers.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/window/Pictures.h"
 #include "platform/Grid.h"
@@ -255,11 +254,13 @@ TEST_F(Window, ResizeSetsFixedSizesAndTheBackground) {
 TEST_F(Window, ProceduresNobodyRegisteredAreLoud) {
     testing::internal::CaptureStderr();
     EXPECT_NONFATAL_FAILURE(w->Affiche_Agenda(), "procedure Affiche_Agenda called, but nobody registered it");
+    EXPECT_NONFATAL_FAILURE(w->Labo_Par_Produit(QStringLiteral("DOLIPRANE")),
+                            "procedure Labo_Par_Produit called, but nobody registered it");
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("procedure Affiche_Agenda called, but nobody registered it\n"), std::string::npos) << err;
 
     bool ran = false;
-    w->procedures.on(Procedure::Affiche_Agenda, [&] { ran = true; });
+    w->procedures.Affiche_Agenda.on([&] { ran = true; });
     w->Affiche_Agenda();
     EXPECT_TRUE(ran);
 }
