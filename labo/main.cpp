@@ -43,8 +43,7 @@ int main(int argc, char **argv) {
     };
     if (demarrage.Form_Load() != labo::Startup::Issue::Run)
         return 0;
-    labo::ActivationFilter activation(demarrage);
-    w.installEventFilter(&activation);
+    labo::ActivationFilter activation(demarrage, w);
     // Log-out, shutdown or kill: the exit runs, without its question.
     platform::SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &platform::SessionEnd::requested, &w, [&] {

@@ -401,8 +401,7 @@ TEST(StudiesAtStartup, TheAlertShowsOnce) {
     d.showStudies = [&controllers] { controllers.studies().showAlert(); };
     ASSERT_EQ(d.Form_Load(), Startup::Issue::Run);
     EXPECT_EQ(state.ModeEtudes, 0);
-    ActivationFilter activation(d);
-    w.installEventFilter(&activation);
+    ActivationFilter activation(d, w);
 
     // Every studies window that shows is counted and closed with Esc.
     QStringList alerts;
