@@ -304,6 +304,96 @@ TEST(ComboList, APickLeavesItsTextSelectedSoThatDeleteEmptiesIt) {
     EXPECT_EQ(changes.count(), 3);
 }
 
+// Every pick of the user raises one click, on the line already selected too;
+// the program setting that line again raises none.
+TEST(ComboList, EveryPickOfTheUserClicksOnce) {
+    enum class Control { List, Simple, DropDown };
+    enum class Pick { CurrentLine, AnotherLine, KeyboardMove, TypedHighlight };
+    struct Case {
+        const char *name;
+        Control control;
+        Pick pick;
+        int picked; // the line chosen after the pick
+    };
+    const Case cases[] = {
+        {"list: click on the current line", Control::List, Pick::CurrentLine, 1},
+        {"list: click on another", Control::List, Pick::AnotherLine, 2},
+        {"list: keyboard move", Control::List, Pick::KeyboardMove, 2},
+        {"list: typed first letters", Control::List, Pick::TypedHighlight, 2},
+        {"simple combo: click on the current line", Control::Simple, Pick::CurrentLine, 1},
+        {"simple combo: click on another", Control::Simple, Pick::AnotherLine, 2},
+        {"simple combo: keyboard move", Control::Simple, Pick::KeyboardMove, 2},
+        {"simple combo: click on the line a typed name shows", Control::Simple, Pick::TypedHighlight, 2},
+        {"drop-down: the current item picked again", Control::DropDown, Pick::CurrentLine, 1},
+        {"drop-down: another item", Control::DropDown, Pick::AnotherLine, 2},
+        {"drop-down: keyboard move", Control::DropDown, Pick::KeyboardMove, 2},
+    };
+    const QStringList lines{"ASPIRINE", "DOLIPRANE", "SPASFON"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ComboList combo(c.control == Control::DropDown ? ComboList::Style::DropDownList : ComboList::Style::Simple);
+        ListBox list;
+        QWidget *shown = &combo;
+        if (c.control == Control::List)
+            shown = &list;
+        shown->resize(200, 200);
+        list.addItems(lines);
+        combo.addItems(lines);
+        list.setListIndex(1);
+        combo.setListIndex(1);
+        shown->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        QApplication::setActiveWindow(shown);
+        int clicks = 0;
+        QObject::connect(&list, &ListBox::click, [&] { ++clicks; });
+        QObject::connect(&combo, &ComboList::click, [&] { ++clicks; });
+        list.setListIndex(1);
+        combo.setListIndex(1);
+        ASSERT_EQ(clicks, 0) << "the program setting the line already selected";
+
+        ListBox *lines = c.control == Control::List ? &list : combo.list();
+        const int target = c.pick == Pick::CurrentLine ? 1 : 2;
+        switch (c.control) {
+        case Control::List:
+        case Control::Simple:
+            if (c.pick == Pick::KeyboardMove) {
+                QTest::keyClick(c.control == Control::List ? static_cast<QWidget *>(&list) : combo.editor(),
+                                Qt::Key_Down);
+                break;
+            }
+            if (c.pick == Pick::TypedHighlight) {
+                if (c.control == Control::List) {
+                    list.setFocus();
+                    QTest::keyClicks(&list, "S");
+                    break;
+                }
+                combo.editor()->selectAll(); // typed over
+                QTest::keyClicks(combo.editor(), "spasfon");
+                ASSERT_EQ(clicks, 0) << "typing chooses without a click";
+            }
+            QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->lineRect(target).center());
+            break;
+        case Control::DropDown:
+            if (c.pick == Pick::KeyboardMove) {
+                QTest::keyClick(combo.combo(), Qt::Key_Down);
+                break;
+            }
+            combo.combo()->showPopup();
+            QAbstractItemView *view = combo.combo()->view();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(target, 0)).center());
+            break;
+        }
+        EXPECT_EQ(clicks, 1);
+        const int chosen = c.control == Control::List ? list.listIndex() : combo.listIndex();
+        EXPECT_EQ(chosen, c.picked);
+        if (c.control == Control::Simple) {
+            EXPECT_EQ(combo.text(), lines->itemText(c.picked)) << "the pick's text in the field";
+        }
+    }
+}
+
 TEST(TabStrip, ProgramSelectionAlwaysClicksAndRemovalIsSilent) {
     TabStrip t;
     QSignalSpy clicks(&t, &TabStrip::click);
