@@ -1,5 +1,6 @@
 // The behaviour of the control replacements that the window's handlers rely on.
 #include "platform/ComboList.h"
+#include "platform/DialogKeys.h"
 #include "platform/ListBox.h"
 #include "platform/MaskedBox.h"
 #include "platform/PictureButton.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -490,6 +492,51 @@ TEST(PictureButton, FocusHighlightOffAfterAClick) {
     QTest::keyClick(&b, Qt::Key_Enter);
     QTest::keyClick(&b, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(clicks, 2);
+}
+
+// A window's keys where it says nothing else: Enter presses the first of its
+// default buttons that shows, unless the control with the focus takes Enter;
+// Esc closes it as its close box does.
+TEST(DialogKeys, EnterPressesTheDefaultButtonShownEscCloses) {
+    struct Case {
+        const char *name;
+        bool firstShown, secondEnabled, inNotes;
+        int key;
+        const char *pressed; // the button pressed, "" for none
+        bool closed;
+    };
+    const Case cases[] = {
+        {"Enter in a one-line box", true, true, false, Qt::Key_Return, "first", false},
+        {"Enter of the keypad", true, true, false, Qt::Key_Enter, "first", false},
+        {"Enter, the first default hidden (another view)", false, true, false, Qt::Key_Return, "second", false},
+        {"Enter, no default usable", false, false, false, Qt::Key_Return, "", false},
+        {"Enter in a text of several lines", true, true, true, Qt::Key_Return, "", false},
+        {"Esc", true, true, false, Qt::Key_Escape, "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(300, 200);
+        auto *box = new QLineEdit(&window);
+        auto *notes = new QPlainTextEdit(&window);
+        notes->move(0, 40);
+        auto *first = new PictureButton(&window);
+        auto *second = new PictureButton(&window);
+        first->setVisible(c.firstShown);
+        second->setEnabled(c.secondEnabled);
+        QString pressed;
+        QObject::connect(first, &QAbstractButton::clicked, [&] { pressed += "first"; });
+        QObject::connect(second, &QAbstractButton::clicked, [&] { pressed += "second"; });
+        new DialogKeys(&window, {first, second});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        QWidget *typed = c.inNotes ? static_cast<QWidget *>(notes) : box;
+        typed->setFocus();
+        QTest::keyClick(typed, Qt::Key(c.key));
+        EXPECT_EQ(pressed, QString::fromLatin1(c.pressed));
+        EXPECT_EQ(window.isHidden(), c.closed);
+    }
 }
 
 TEST(VbLook, ColourNumbersFontsAndVisibility) {
