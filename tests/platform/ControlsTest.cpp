@@ -1,5 +1,6 @@
 // The behaviour of the control replacements that the window's handlers rely on.
 #include "platform/ComboList.h"
+#include "platform/Controls.h"
 #include "platform/DialogKeys.h"
 #include "platform/ListBox.h"
 #include "platform/MaskedBox.h"
@@ -215,6 +216,61 @@ TEST(ListBox, LinesShareOneHeightAndTheScrollBarReachesTheWidestLine) {
     s.list.removeItemAt(5);
     s.list.removeItemAt(1700);
     EXPECT_LT(reach(), width);
+}
+
+// A label shows what room it has of a text too long for it, never a line
+// cut through; the whole text is then its tooltip (one the program set
+// stays).
+TEST(Label, ATextTooLongIsCutShortWithItsWholeInTheTooltip) {
+    const QString longText = QStringLiteral("Notes pour LABORATOIRES PHARMACEUTIQUES REUNIS DU GRAND OUEST");
+    struct Case {
+        const char *name;
+        bool wrap;
+        int lines;      // of room
+        QString text;
+        int shownLines; // 0: the whole text shown
+        bool programTip = false;
+        bool pastTheEdge = false; // laid out past its container's edge
+    };
+    const Case cases[] = {
+        {"fits", false, 1, QStringLiteral("Notes pour BIOLAB"), 0},
+        {"one line", false, 1, longText, 1},
+        {"wrapped, one line of room", true, 1, longText, 1},
+        {"wrapped, two lines of room", true, 2, longText + u' ' + longText, 2},
+        {"wrapped, room enough", true, 4, longText, 0},
+        {"a tooltip of the program's", false, 1, longText, 1, true},
+        {"past its page's edge", false, 1, QStringLiteral("Notes pour BIOLAB PHARMA"), 1, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        page.resize(260, 200);
+        Label l(&page);
+        l.setWordWrap(c.wrap);
+        l.setAlignment(Qt::AlignCenter);
+        const int width = c.pastTheEdge ? l.fontMetrics().horizontalAdvance(c.text) + 20 : 200;
+        l.setGeometry(c.pastTheEdge ? 260 - width / 2 : 10, 10, width,
+                      l.fontMetrics().lineSpacing() * c.lines + 2);
+        if (c.programTip)
+            l.setToolTip(QStringLiteral("Le laboratoire sélectionné"));
+        l.setText(c.text);
+        const QString shown = l.shownText();
+        if (c.shownLines == 0) {
+            EXPECT_EQ(shown, c.text);
+            EXPECT_TRUE(l.toolTip().isEmpty());
+            continue;
+        }
+        const QStringList lines = shown.split(u'\n');
+        EXPECT_EQ(lines.size(), c.shownLines) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        const int room = (l.geometry() & page.rect()).width();
+        for (const QString &line : lines)
+            EXPECT_LE(l.fontMetrics().horizontalAdvance(line), room) << line.toStdString();
+        EXPECT_EQ(l.toolTip(), c.programTip ? QStringLiteral("Le laboratoire sélectionné") : c.text);
+        l.setText(QStringLiteral("BIOLAB")); // fits again: the tooltip goes with the long text
+        EXPECT_EQ(l.shownText(), "BIOLAB");
+        EXPECT_EQ(l.toolTip().isEmpty(), !c.programTip);
+    }
 }
 
 TEST(ComboList, FillingChoosesNothingAndRaisesNothing) {
