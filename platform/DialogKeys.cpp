@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QWidget>
+#include <utility>
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #include "labo/absences/FrmDate.h"
 
 #include "common/Dates.h"
-#include "platform/DialogKeys.h"
 #include "platform/Controls.h"
+#include "platform/DialogKeys.h"
 #include "platform/ListBox.h"
 #include "platform/MaskedBox.h"
 #include "platform/PictureButton.h"

@@ -1,7 +1,7 @@
 #include "labo/absences/FrmRVMois.h"
 
-#include "platform/DialogKeys.h"
 #include "platform/Controls.h"
+#include "platform/DialogKeys.h"
 #include "platform/ListBox.h"
 #include "platform/PictureButton.h"
 #include "platform/VbLook.h"

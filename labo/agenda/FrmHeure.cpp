@@ -1,11 +1,10 @@
 #include "labo/agenda/FrmHeure.h"
 
-#include "platform/DialogKeys.h"
 #include "platform/Controls.h"
+#include "platform/DialogKeys.h"
 #include "platform/MaskedBox.h"
 #include "platform/PictureButton.h"
 #include "labo/core/agenda/AppointmentsModel.h"
-
 
 namespace labo {
 

@@ -187,12 +187,14 @@ Table build() {
         {.name = "CmdEtude", .kind = Kind::Button, .parent = Card, .place = {5740, 3900, 300, 255},
          .caption = "?..."},
         {.name = "LblLaboratoire", .kind = Kind::Label, .parent = Card,
-         .place = {3720, 4245, 3135, 255}, .caption = "MMMMMMMMMM", .align = Align::Center, .flags = OneLine},
+         .place = {3720, 4245, 3135, 255}, .caption = "MMMMMMMMMM", .align = Align::Center,
+         .flags = OneLine},
         {.name = "Text5", .kind = Kind::MultiLineText, .parent = Card, .place = {4080, 4440, 2415, 975}},
 
         // Page 2, "Visite / Produits présentés".
         {.name = "Lblp", .kind = Kind::Label, .parent = Products, .place = {1560, 240, 3375, 230},
-         .font = sansBold(9.75), .fore = Yellow, .back = Grey64, .align = Align::Center, .flags = OneLine},
+         .font = sansBold(9.75), .fore = Yellow, .back = Grey64, .align = Align::Center,
+         .flags = OneLine},
         {.name = "Label18", .kind = Kind::Label, .parent = Products, .place = {240, 720, 2415, 255},
          .caption = "Liste des médicaments", .font = sansBold()},
         {.name = "CboMed", .kind = Kind::SimpleCombo, .parent = Products,
