@@ -45,6 +45,10 @@ FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &servi
     LblAlerte->setObjectName(QStringLiteral("LblAlerte"));
     LblAlerte->setText(QStringLiteral(" ETUDES ARRIVANT A TERME..."));
     LblAlerte->setGeometry(twips(4320, 2520, 2535, 200));
+    // The design's font is replaced by a wider one: the caption takes the room
+    // it needs, up to the window's edge, rather than lose its end.
+    LblAlerte->resize(qMin(qMax(LblAlerte->width(), LblAlerte->sizeHint().width()), width() - LblAlerte->x()),
+                      LblAlerte->height());
     platform::setBackColour(LblAlerte, QColor(255, 0, 0));
     platform::setForeColour(LblAlerte, QColor(255, 255, 0));
 

@@ -7,13 +7,23 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <utility>
 
 namespace platform {
 
 ComboList::ComboList(Style style, QWidget *parent) : QWidget(parent), style_(style) {
     if (style == Style::DropDownList) {
         combo_ = new QComboBox(this);
-        connect(combo_, &QComboBox::currentIndexChanged, this, &ComboList::comboChanged);
+        connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
+            changed_ = !quiet_ && index != last_;
+            comboChanged(index);
+        });
+        // Every pick of the user, after the change it made if any: the item
+        // already chosen picked again is a click too.
+        connect(combo_, &QComboBox::activated, this, [this](int index) {
+            if (!std::exchange(changed_, false) && index == last_)
+                emit click();
+        });
     } else {
         edit_ = new QLineEdit(this);
         list_ = new ListBox(this);

@@ -5,8 +5,10 @@
 //
 // Filling selects nothing and raises nothing (a QComboBox selects its first
 // item when filled). `click` is raised when the chosen item changes, by the
-// user or by the program (setListIndex, -1 included); choosing the item
-// already chosen raises nothing. `change` is raised when the text of the
+// user or by the program (setListIndex, -1 included), and when the user
+// picks the item already chosen (a click on it in the list, the item a
+// typed text shows included); the program choosing the item already chosen
+// raises nothing. `change` is raised when the text of the
 // field changes by typing or by setText, not by a choice in the list; it
 // tells which of the two changed it. Typing or setting an item's text
 // chooses that item, any other text none, without a click.
@@ -73,6 +75,7 @@ private:
     bool sorted_ = false;
     bool quiet_ = false;
     bool byProgram_ = false; // a choice made through setListIndex
+    bool changed_ = false;   // the user's pick changed the item: clicked already
     int last_ = -1;
     QComboBox *combo_ = nullptr;
     QLineEdit *edit_ = nullptr;

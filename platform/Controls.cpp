@@ -9,6 +9,7 @@
 #include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextLayout>
 #include <cstring>
 
 namespace platform {
@@ -51,6 +52,104 @@ void Label::changeEvent(QEvent *e) {
     QLabel::changeEvent(e);
     if (e->type() == QEvent::FontChange)
         fit();
+}
+
+QRect Label::textRoom() const {
+    const int m = margin();
+    QRect room = contentsRect().adjusted(m, m, -m, -m);
+    // Only what its container shows of it: a label laid out past the edge of
+    // its page keeps its text on the page.
+    if (const QWidget *container = parentWidget(); container && !isWindow())
+        room &= container->rect().translated(-pos());
+    return room;
+}
+
+QString Label::shownText() {
+    const QStringList &lines = shortened();
+    return lines.isEmpty() ? text() : lines.join(u'\n');
+}
+
+const QStringList &Label::shortened() {
+    const QString whole = text();
+    const QRect room = textRoom();
+    if (shortened_.text == whole && shortened_.room == room && shortened_.font == font().key())
+        return shortened_.lines;
+    shortened_ = {whole, room, font().key(), {}};
+    QStringList &shown = shortened_.lines;
+    const QFontMetrics fm = fontMetrics();
+    const int width = room.width() - qMax(indent(), 0);
+    const int most = room.height() < fm.height() ? 1 : (room.height() - fm.height()) / qMax(1, fm.lineSpacing()) + 1;
+    if (autoSize_ || whole.isEmpty() || width <= 0)
+        return shown;
+    // Each paragraph on its lines, as the label lays them out.
+    QStringList lines;
+    for (const QString &paragraph : whole.split(u'\n')) {
+        if (!wordWrap() || fm.horizontalAdvance(paragraph) <= width) {
+            lines << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap); // as the label wraps: a long word stays whole
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(width);
+            lines << paragraph.mid(l.textStart(), l.textLength());
+        }
+        layout.endLayout();
+    }
+    for (QString &line : lines)
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+    bool fits = lines.size() <= most;
+    for (qsizetype i = 0; fits && i < lines.size(); ++i)
+        fits = fm.horizontalAdvance(lines[i]) <= width;
+    if (fits) {
+        if (ownTip_)
+            setToolTip({});
+        ownTip_ = false;
+        return shown;
+    }
+    for (qsizetype i = 0; i < qMin<qsizetype>(most, lines.size()); ++i) {
+        // The last line shown takes what remains of the text.
+        const QString line = i + 1 < most || i + 1 == lines.size() ? lines[i]
+                                                                 : QStringList(lines.mid(i)).join(u' ').simplified();
+        shown << fm.elidedText(line, Qt::ElideRight, width);
+    }
+    if (toolTip().isEmpty() || ownTip_) {
+        setToolTip(whole);
+        ownTip_ = true;
+    }
+    return shown;
+}
+
+void Label::paintEvent(QPaintEvent *e) {
+    const QStringList lines = shortened();
+    if (lines.isEmpty())
+        return QLabel::paintEvent(e);
+    QPainter p(this);
+    drawFrame(&p);
+    QRect room = textRoom();
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    const int in = qMax(indent(), 0);
+    if (align & Qt::AlignRight)
+        room.setRight(room.right() - in);
+    else if (!(align & Qt::AlignHCenter))
+        room.setLeft(room.left() + in);
+    const int step = fontMetrics().lineSpacing();
+    const int height = int(lines.size()) * step;
+    int top = room.top();
+    if (align & Qt::AlignBottom)
+        top = room.bottom() + 1 - height;
+    else if (align & Qt::AlignVCenter)
+        top = room.top() + (room.height() - height) / 2;
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    for (const QString &line : lines) {
+        p.drawText(QRect(room.left(), top, room.width(), step), int(align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                   line);
+        top += step;
+    }
 }
 
 void Label::mouseReleaseEvent(QMouseEvent *e) {

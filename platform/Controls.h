@@ -13,6 +13,9 @@ namespace platform {
 // A label. Its text is plain (a name holding "<" or "&" shows as typed). A
 // label sized to its text grows and shrinks with it, keeping its top and its
 // left edge, its right edge when aligned right, its centre when centred.
+// Any other label shows what room it has of a text too long for it (a long
+// name): the lines that fit, the last ending in "…", never a line cut
+// through; its tooltip then gives the whole text.
 class Label : public QLabel {
     Q_OBJECT
 public:
@@ -22,6 +25,8 @@ public:
     void setAutoSize(bool on);
     bool autoSize() const { return autoSize_; }
     void setText(const QString &text); // hides QLabel's, to follow the size
+    // The text as shown: the whole text, or the lines that fit of it.
+    QString shownText();
 
 signals:
     void click();
@@ -31,10 +36,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     void fit();
+    QRect textRoom() const;
+    // The lines shown of a text too long for the label; none when it fits.
+    const QStringList &shortened();
     bool autoSize_ = false;
+    struct Shortened {
+        QString text;
+        QRect room;
+        QString font;
+        QStringList lines;
+    } shortened_;
+    bool ownTip_ = false; // the tooltip is the whole text, set here
 };
 
 // A picture, stretched to the control when asked.

@@ -401,11 +401,18 @@ void ListBox::mousePressEvent(QMouseEvent *e) {
     emit mouseDown(e->button(), e->modifiers(), p);
     // A right press leaves the selection alone, and a press below the last
     // line changes nothing either.
-    if (e->button() == Qt::RightButton || !indexAt(p).isValid()) {
+    const QModelIndex at = indexAt(p);
+    if (e->button() == Qt::RightButton || !at.isValid()) {
         e->accept();
         return;
     }
+    const int before = last_;
     QListView::mousePressEvent(e);
+    // A click on the line already selected is a pick all the same (the
+    // selection does not change, so Qt says nothing).
+    if (e->button() == Qt::LeftButton && before >= 0 && at.row() == before && last_ == before &&
+        currentRow() == before && selectionModel()->isSelected(at))
+        emit click();
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent *e) {

@@ -5,8 +5,10 @@
 // - a sorted list keeps ascending French order, letter case ignored, whatever
 //   the order the items come in;
 // - `click` is raised when the selected line changes, by the user or by the
-//   program (setListIndex); setting the line already selected raises nothing,
-//   and clearing the list or removing an item raises nothing;
+//   program (setListIndex), and when the user clicks the line already
+//   selected (a pick as any other); the program setting the line already
+//   selected raises nothing, and clearing the list or removing an item
+//   raises nothing;
 // - a mouse press raises `mouseDown` before the selection changes; a right
 //   press never changes it;
 // - the tooltip is the list's own, set by the program (toolTip()).

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QStyleOption>
 
 namespace platform {
 
@@ -89,8 +90,12 @@ void PictureButton::paintEvent(QPaintEvent *) {
     const QString caption = text();
     if (!picture_.isNull()) {
         QPixmap pm = picture_;
-        if (!isEnabled())
-            pm = style()->generatedIconPixmap(QIcon::Disabled, pm, nullptr);
+        if (!isEnabled()) {
+            // Styles read the option (Fusion takes its palette): never a null one.
+            QStyleOption opt;
+            opt.initFrom(this);
+            pm = style()->generatedIconPixmap(QIcon::Disabled, pm, &opt);
+        }
         const int textH = caption.isEmpty()
                               ? 0
                               : fontMetrics().size(Qt::TextShowMnemonic, caption).height();

@@ -1,5 +1,6 @@
 #include "platform/QtPrompts.h"
 
+#include <QAbstractPrintDialog>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -96,11 +97,15 @@ std::optional<QString> QtPrompts::openFile(const QString &title, const QString &
 }
 
 namespace {
+// Marks the balloon among the prompts' windows.
+constexpr char BalloonProperty[] = "quorvelBalloon";
+
 class Balloon : public QDialog {
 public:
     Balloon(QWidget *anchor, const QString &text, BalloonMode mode, const BalloonStyle &st)
         : QDialog(anchor ? anchor->window() : nullptr,
                   Qt::Tool | Qt::FramelessWindowHint) {
+        setProperty(BalloonProperty, true);
         setAttribute(Qt::WA_TranslucentBackground, false);
         setStyleSheet(QStringLiteral("QDialog { background: %1; border: 2px solid %2; border-radius: 8px; }"
                                      "QLabel { color: %3; font: bold 12pt 'Times New Roman'; }"
@@ -142,6 +147,12 @@ public:
     }
 };
 } // namespace
+
+bool isPromptWindow(const QWidget *window) {
+    return qobject_cast<const QMessageBox *>(window) || qobject_cast<const QInputDialog *>(window) ||
+           qobject_cast<const QFileDialog *>(window) || qobject_cast<const QAbstractPrintDialog *>(window) ||
+           (window && window->property(BalloonProperty).toBool());
+}
 
 int QtPrompts::balloon(QWidget *anchor, const QString &text, BalloonMode mode,
                        const BalloonStyle &style) {

@@ -28,4 +28,9 @@ private:
     QWidget *parent_;
 };
 
+// Whether a window is a prompt's rather than one of the program's forms: a
+// message, input or file box, the balloon, the print dialog. Its closing
+// gives the activation back to the window under it, as no form's closing.
+bool isPromptWindow(const QWidget *window);
+
 } // namespace platform

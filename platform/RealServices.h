@@ -23,7 +23,7 @@ private:
     QtPrinting printing_;
 };
 
-// Standard buttons and dialogs in French.
+// Standard buttons and dialogs in French, Qt's catalogue and what it lacks.
 void installFrenchTranslations(QApplication &app);
 
 } // namespace platform

@@ -13,15 +13,6 @@ if [ ! -x "$dest/Labo" ]; then
   echo "Le programme principal Labo n'est pas encore construit : rien à lancer."
   exit 0
 fi
-# Labo needs the short-date style dd/MM/yyyy. When the session's own locale
-# writes dates otherwise, start it with French dates so that it runs.
-effective=${LC_ALL:-${LC_TIME:-${LANG:-C}}}
-case "$effective" in
-  fr_FR*|fr_BE*|fr_LU*|en_GB*|en_IE*) ;;
-  *)
-    echo "Style de date de la session ($effective) incompatible : Labo démarre avec les dates françaises."
-    if [ -n "${LC_ALL:-}" ]; then export LC_ALL=fr_FR.UTF-8; else export LC_TIME=fr_FR.UTF-8; fi
-    ;;
-esac
-cd "$dest"
-exec ./Labo
+# As the applications menu starts it: from its folder, with French dates when
+# the session writes dates otherwise.
+exec "$dest/start-labo.sh"

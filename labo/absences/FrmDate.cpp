@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "common/TextFile.h"
 #include "platform/Controls.h"
+#include "platform/DialogKeys.h"
 #include "platform/ListBox.h"
 #include "platform/MaskedBox.h"
 #include "platform/PictureButton.h"
@@ -106,6 +107,7 @@ FrmDate::FrmDate(const QString &medecin, const absences::AbsenceFile &file, cons
     connect(CmdEfface, &QAbstractButton::clicked, this, &FrmDate::CmdEfface_Click);
     connect(CmdQuitte, &QAbstractButton::clicked, this, &FrmDate::CmdAnnule_Click);
     connect(LstDateAbs, &platform::ListBox::dblClick, this, &FrmDate::LstDateAbs_DblClick);
+    new platform::DialogKeys(this, {CmdOK, CmdQuitte}); // the one of the view shown
     MEB3->installEventFilter(this);
     MEB4->installEventFilter(this);
 

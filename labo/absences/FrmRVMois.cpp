@@ -1,6 +1,7 @@
 #include "labo/absences/FrmRVMois.h"
 
 #include "platform/Controls.h"
+#include "platform/DialogKeys.h"
 #include "platform/ListBox.h"
 #include "platform/PictureButton.h"
 #include "platform/VbLook.h"
@@ -78,6 +79,7 @@ FrmRVMois::FrmRVMois(QWidget *tabStrip, QWidget *parent)
     CmdFerme->setBackColour(Qt::white);
     CmdFerme->setGeometry(tw(2640, 5160, 1200, 390));
     connect(CmdFerme, &QAbstractButton::clicked, this, &QDialog::accept);
+    new platform::DialogKeys(this, {CmdFerme});
 }
 
 QStringList FrmRVMois::lines() const {

@@ -1,11 +1,10 @@
 #include "labo/agenda/FrmHeure.h"
 
 #include "platform/Controls.h"
+#include "platform/DialogKeys.h"
 #include "platform/MaskedBox.h"
 #include "platform/PictureButton.h"
 #include "labo/core/agenda/AppointmentsModel.h"
-
-#include <QKeyEvent>
 
 namespace labo {
 
@@ -40,6 +39,7 @@ FrmHeure::FrmHeure(common::db::DataControl &travail, const QString &medecin, con
     CmdOK->setBackColour(Qt::white);
     CmdOK->setGeometry(tw(1200, 3400, 1800, 615));
     connect(CmdOK, &QAbstractButton::clicked, this, &FrmHeure::CmdOK_Click);
+    new platform::DialogKeys(this, {CmdOK});
 
     // Form_Load.
     platform::setBackColour(LblHeure, QColor(240, 255, 255));
@@ -66,12 +66,6 @@ void FrmHeure::CmdOK_Click() {
 void FrmHeure::reject() {
     hour_.clear();
     QDialog::reject();
-}
-
-void FrmHeure::keyPressEvent(QKeyEvent *e) {
-    if (e->key() == Qt::Key_Escape)
-        return; // no cancel button: Esc closes nothing
-    QDialog::keyPressEvent(e);
 }
 
 QString FrmHeure::ask(common::db::DataControl &travail, const QString &medecin,

@@ -40,8 +40,7 @@ public:
     platform::PictureButton *CmdOK;
 
 protected:
-    void reject() override; // the close box: no hour, whatever was typed
-    void keyPressEvent(QKeyEvent *e) override;
+    void reject() override; // the close box and Esc: no hour, whatever was typed
 
 private:
     QString hour_;

@@ -40,8 +40,7 @@ Startup::Issue Program::start() {
     const Startup::Issue issue = startup_->Form_Load();
     if (issue != Startup::Issue::Run)
         return issue;
-    activation_ = std::make_unique<ActivationFilter>(*startup_);
-    window_.installEventFilter(activation_.get());
+    activation_ = std::make_unique<ActivationFilter>(*startup_, window_);
     return issue;
 }
 

@@ -4,6 +4,7 @@
 #include "labo/core/DbFailure.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/Controls.h"
+#include "platform/DialogKeys.h"
 #include "platform/PictureButton.h"
 #include "platform/ProgramWindow.h"
 #include "platform/VbLook.h"
@@ -52,6 +53,7 @@ FrmBudget::FrmBudget(FrmLabo &w)
     Command1->setText(QStringLiteral("Fermer"));
     Command1->setGeometry(twips(360, 3280, 6255, 315));
     connect(Command1, &QAbstractButton::clicked, this, &FrmBudget::Command1_Click);
+    new platform::DialogKeys(this, {Command1});
 }
 
 void FrmBudget::showEvent(QShowEvent *e) {

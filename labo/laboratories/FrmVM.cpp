@@ -4,6 +4,7 @@
 #include "labo/core/DbFailure.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/Controls.h"
+#include "platform/DialogKeys.h"
 #include "platform/ListBox.h"
 #include "platform/PictureButton.h"
 #include "platform/ProgramWindow.h"
@@ -39,6 +40,7 @@ FrmVM::FrmVM(FrmLabo &w, std::function<void(int)> choose)
     CmdGO->setObjectName(QStringLiteral("CmdGO"));
     CmdGO->setGeometry(twips(480, 2520, 2775, 300));
     connect(CmdGO, &QAbstractButton::clicked, this, &FrmVM::CmdGO_Click);
+    new platform::DialogKeys(this, {CmdGO});
 
     LblLab = new platform::Label(this);
     LblLab->setObjectName(QStringLiteral("LblLab"));

@@ -4,6 +4,7 @@
 #include "labo/core/DbFailure.h"
 #include "labo/core/studies/StudyRules.h"
 #include "platform/Controls.h"
+#include "platform/DialogKeys.h"
 #include "platform/ListView.h"
 #include "platform/StudiesView.h"
 #include "platform/PictureButton.h"
@@ -95,6 +96,7 @@ FrmEtudes::FrmEtudes(ModuleState &state, const common::db::Database &base, const
     connect(CmdNouvelle, &QAbstractButton::clicked, this, &FrmEtudes::CmdNouvelle_Click);
     connect(CmdSupprime, &QAbstractButton::clicked, this, &FrmEtudes::CmdSupprime_Click);
     connect(CmdQuitte, &QAbstractButton::clicked, this, &FrmEtudes::CmdQuitte_Click);
+    new platform::DialogKeys(this, {CmdQuitte});
     view_->focusOnRefusal = CmdQuitte;
 
     Data.setDatabase(base);

@@ -61,6 +61,7 @@ enum Flag : unsigned {
     NoFrame = 1u << 7,  // button: the picture alone
     WindowBack = 1u << 8, // background: the desktop's window colour
     WorkspaceBack = 1u << 9, // background: the desktop's workspace colour
+    OneLine = 1u << 10, // label: one line, a name too long for it cut short with "…"
 };
 
 struct Control {

@@ -50,7 +50,7 @@ QWidget *make(const design::Control &c, QWidget *parent) {
         // Its own font before its text: an autosized label is measured once.
         l->setFont(designFont(c.font));
         l->setAlignment(alignment(c.align));
-        l->setWordWrap(!(c.flags & design::AutoSize));
+        l->setWordWrap(!(c.flags & (design::AutoSize | design::OneLine)));
         if (c.flags & design::Border)
             l->setFrameStyle(QFrame::Box | QFrame::Plain);
         l->setText(c.caption);

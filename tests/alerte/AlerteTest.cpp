@@ -82,6 +82,8 @@ TEST_F(AlerteTest, ListsTheDoctorsStudiesDueWithinFourteenDays) {
     FrmAlerte w(dirs.paths, fake.services());
     ASSERT_TRUE(w.Form_Load());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("  Etudes arrivant à terme"));
+    // Its caption whole, in the font that stands for the design's wider one.
+    EXPECT_EQ(w.LblAlerte->shownText(), QStringLiteral(" ETUDES ARRIVANT A TERME..."));
     EXPECT_EQ(listed(w), (QStringList{QStringLiteral("Bientôt"), QStringLiteral("Finie l'an dernier")}));
     const QTreeWidgetItem *first = w.LstV->topLevelItem(0);
     EXPECT_EQ(first->text(0), QStringLiteral("LABO A"));

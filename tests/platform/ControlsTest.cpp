@@ -1,5 +1,7 @@
 // The behaviour of the control replacements that the window's handlers rely on.
 #include "platform/ComboList.h"
+#include "platform/Controls.h"
+#include "platform/DialogKeys.h"
 #include "platform/ListBox.h"
 #include "platform/MaskedBox.h"
 #include "platform/PictureButton.h"
@@ -10,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -215,6 +218,61 @@ TEST(ListBox, LinesShareOneHeightAndTheScrollBarReachesTheWidestLine) {
     EXPECT_LT(reach(), width);
 }
 
+// A label shows what room it has of a text too long for it, never a line
+// cut through; the whole text is then its tooltip (one the program set
+// stays).
+TEST(Label, ATextTooLongIsCutShortWithItsWholeInTheTooltip) {
+    const QString longText = QStringLiteral("Notes pour LABORATOIRES PHARMACEUTIQUES REUNIS DU GRAND OUEST");
+    struct Case {
+        const char *name;
+        bool wrap;
+        int lines;      // of room
+        QString text;
+        int shownLines; // 0: the whole text shown
+        bool programTip = false;
+        bool pastTheEdge = false; // laid out past its container's edge
+    };
+    const Case cases[] = {
+        {"fits", false, 1, QStringLiteral("Notes pour BIOLAB"), 0},
+        {"one line", false, 1, longText, 1},
+        {"wrapped, one line of room", true, 1, longText, 1},
+        {"wrapped, two lines of room", true, 2, longText + u' ' + longText, 2},
+        {"wrapped, room enough", true, 4, longText, 0},
+        {"a tooltip of the program's", false, 1, longText, 1, true},
+        {"past its page's edge", false, 1, QStringLiteral("Notes pour BIOLAB PHARMA"), 1, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        page.resize(260, 200);
+        Label l(&page);
+        l.setWordWrap(c.wrap);
+        l.setAlignment(Qt::AlignCenter);
+        const int width = c.pastTheEdge ? l.fontMetrics().horizontalAdvance(c.text) + 20 : 200;
+        l.setGeometry(c.pastTheEdge ? 260 - width / 2 : 10, 10, width,
+                      l.fontMetrics().lineSpacing() * c.lines + 2);
+        if (c.programTip)
+            l.setToolTip(QStringLiteral("Le laboratoire sélectionné"));
+        l.setText(c.text);
+        const QString shown = l.shownText();
+        if (c.shownLines == 0) {
+            EXPECT_EQ(shown, c.text);
+            EXPECT_TRUE(l.toolTip().isEmpty());
+            continue;
+        }
+        const QStringList lines = shown.split(u'\n');
+        EXPECT_EQ(lines.size(), c.shownLines) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        const int room = (l.geometry() & page.rect()).width();
+        for (const QString &line : lines)
+            EXPECT_LE(l.fontMetrics().horizontalAdvance(line), room) << line.toStdString();
+        EXPECT_EQ(l.toolTip(), c.programTip ? QStringLiteral("Le laboratoire sélectionné") : c.text);
+        l.setText(QStringLiteral("BIOLAB")); // fits again: the tooltip goes with the long text
+        EXPECT_EQ(l.shownText(), "BIOLAB");
+        EXPECT_EQ(l.toolTip().isEmpty(), !c.programTip);
+    }
+}
+
 TEST(ComboList, FillingChoosesNothingAndRaisesNothing) {
     for (auto style : {ComboList::Style::DropDownList, ComboList::Style::Simple}) {
         ComboList c(style);
@@ -302,6 +360,96 @@ TEST(ComboList, APickLeavesItsTextSelectedSoThatDeleteEmptiesIt) {
     EXPECT_EQ(clicks.count(), 4);
     EXPECT_EQ(c.text(), "");
     EXPECT_EQ(changes.count(), 3);
+}
+
+// Every pick of the user raises one click, on the line already selected too;
+// the program setting that line again raises none.
+TEST(ComboList, EveryPickOfTheUserClicksOnce) {
+    enum class Control { List, Simple, DropDown };
+    enum class Pick { CurrentLine, AnotherLine, KeyboardMove, TypedHighlight };
+    struct Case {
+        const char *name;
+        Control control;
+        Pick pick;
+        int picked; // the line chosen after the pick
+    };
+    const Case cases[] = {
+        {"list: click on the current line", Control::List, Pick::CurrentLine, 1},
+        {"list: click on another", Control::List, Pick::AnotherLine, 2},
+        {"list: keyboard move", Control::List, Pick::KeyboardMove, 2},
+        {"list: typed first letters", Control::List, Pick::TypedHighlight, 2},
+        {"simple combo: click on the current line", Control::Simple, Pick::CurrentLine, 1},
+        {"simple combo: click on another", Control::Simple, Pick::AnotherLine, 2},
+        {"simple combo: keyboard move", Control::Simple, Pick::KeyboardMove, 2},
+        {"simple combo: click on the line a typed name shows", Control::Simple, Pick::TypedHighlight, 2},
+        {"drop-down: the current item picked again", Control::DropDown, Pick::CurrentLine, 1},
+        {"drop-down: another item", Control::DropDown, Pick::AnotherLine, 2},
+        {"drop-down: keyboard move", Control::DropDown, Pick::KeyboardMove, 2},
+    };
+    const QStringList lines{"ASPIRINE", "DOLIPRANE", "SPASFON"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ComboList combo(c.control == Control::DropDown ? ComboList::Style::DropDownList : ComboList::Style::Simple);
+        ListBox list;
+        QWidget *shown = &combo;
+        if (c.control == Control::List)
+            shown = &list;
+        shown->resize(200, 200);
+        list.addItems(lines);
+        combo.addItems(lines);
+        list.setListIndex(1);
+        combo.setListIndex(1);
+        shown->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        QApplication::setActiveWindow(shown);
+        int clicks = 0;
+        QObject::connect(&list, &ListBox::click, [&] { ++clicks; });
+        QObject::connect(&combo, &ComboList::click, [&] { ++clicks; });
+        list.setListIndex(1);
+        combo.setListIndex(1);
+        ASSERT_EQ(clicks, 0) << "the program setting the line already selected";
+
+        ListBox *lines = c.control == Control::List ? &list : combo.list();
+        const int target = c.pick == Pick::CurrentLine ? 1 : 2;
+        switch (c.control) {
+        case Control::List:
+        case Control::Simple:
+            if (c.pick == Pick::KeyboardMove) {
+                QTest::keyClick(c.control == Control::List ? static_cast<QWidget *>(&list) : combo.editor(),
+                                Qt::Key_Down);
+                break;
+            }
+            if (c.pick == Pick::TypedHighlight) {
+                if (c.control == Control::List) {
+                    list.setFocus();
+                    QTest::keyClicks(&list, "S");
+                    break;
+                }
+                combo.editor()->selectAll(); // typed over
+                QTest::keyClicks(combo.editor(), "spasfon");
+                ASSERT_EQ(clicks, 0) << "typing chooses without a click";
+            }
+            QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->lineRect(target).center());
+            break;
+        case Control::DropDown:
+            if (c.pick == Pick::KeyboardMove) {
+                QTest::keyClick(combo.combo(), Qt::Key_Down);
+                break;
+            }
+            combo.combo()->showPopup();
+            QAbstractItemView *view = combo.combo()->view();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(target, 0)).center());
+            break;
+        }
+        EXPECT_EQ(clicks, 1);
+        const int chosen = c.control == Control::List ? list.listIndex() : combo.listIndex();
+        EXPECT_EQ(chosen, c.picked);
+        if (c.control == Control::Simple) {
+            EXPECT_EQ(combo.text(), lines->itemText(c.picked)) << "the pick's text in the field";
+        }
+    }
 }
 
 TEST(TabStrip, ProgramSelectionAlwaysClicksAndRemovalIsSilent) {
@@ -400,6 +548,51 @@ TEST(PictureButton, FocusHighlightOffAfterAClick) {
     QTest::keyClick(&b, Qt::Key_Enter);
     QTest::keyClick(&b, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(clicks, 2);
+}
+
+// A window's keys where it says nothing else: Enter presses the first of its
+// default buttons that shows, unless the control with the focus takes Enter;
+// Esc closes it as its close box does.
+TEST(DialogKeys, EnterPressesTheDefaultButtonShownEscCloses) {
+    struct Case {
+        const char *name;
+        bool firstShown, secondEnabled, inNotes;
+        int key;
+        const char *pressed; // the button pressed, "" for none
+        bool closed;
+    };
+    const Case cases[] = {
+        {"Enter in a one-line box", true, true, false, Qt::Key_Return, "first", false},
+        {"Enter of the keypad", true, true, false, Qt::Key_Enter, "first", false},
+        {"Enter, the first default hidden (another view)", false, true, false, Qt::Key_Return, "second", false},
+        {"Enter, no default usable", false, false, false, Qt::Key_Return, "", false},
+        {"Enter in a text of several lines", true, true, true, Qt::Key_Return, "", false},
+        {"Esc", true, true, false, Qt::Key_Escape, "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(300, 200);
+        auto *box = new QLineEdit(&window);
+        auto *notes = new QPlainTextEdit(&window);
+        notes->move(0, 40);
+        auto *first = new PictureButton(&window);
+        auto *second = new PictureButton(&window);
+        first->setVisible(c.firstShown);
+        second->setEnabled(c.secondEnabled);
+        QString pressed;
+        QObject::connect(first, &QAbstractButton::clicked, [&] { pressed += "first"; });
+        QObject::connect(second, &QAbstractButton::clicked, [&] { pressed += "second"; });
+        new DialogKeys(&window, {first, second});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        QWidget *typed = c.inNotes ? static_cast<QWidget *>(notes) : box;
+        typed->setFocus();
+        QTest::keyClick(typed, Qt::Key(c.key));
+        EXPECT_EQ(pressed, QString::fromLatin1(c.pressed));
+        EXPECT_EQ(window.isHidden(), c.closed);
+    }
 }
 
 TEST(VbLook, ColourNumbersFontsAndVisibility) {

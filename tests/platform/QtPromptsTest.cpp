@@ -1,11 +1,18 @@
 // The real message boxes: a text as wide as it needs, and a lone "!" or "?"
 // never on a line of its own.
 #include "platform/QtPrompts.h"
+#include "platform/RealServices.h"
 #include "tests/support/WhenModal.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileIconProvider>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTextLayout>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,4 +77,24 @@ TEST(QtPrompts, MessagesKeepTheirSignsOnTheLineOfTheirWord) {
             EXPECT_TRUE(line.size() > 2) << lines.join(u'|').toStdString();
         EXPECT_TRUE(lines.last().endsWith(c.text.right(1))) << lines.join(u'|').toStdString();
     }
+}
+
+// Every program's dialogs in French: Qt's catalogue, and what it leaves in
+// English (the file dialog's "Folder").
+TEST(QtPrompts, QtsOwnTextsInFrench) {
+    const QLocale before;
+    platform::installFrenchTranslations(*qApp);
+    const auto undo = qScopeGuard([&] {
+        for (QTranslator *t : qApp->findChildren<QTranslator *>(Qt::FindDirectChildrenOnly)) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+        QLocale::setDefault(before);
+    });
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Annuler");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text(), "&Oui");
+    QFileIconProvider kinds;
+    EXPECT_EQ(kinds.type(QFileInfo(QDir::tempPath())), "Dossier");
+    EXPECT_EQ(QLocale().monthName(12), "décembre");
 }

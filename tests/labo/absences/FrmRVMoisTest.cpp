@@ -106,6 +106,7 @@ TEST_F(MonthList, ListsTheDoctorsMonthAndGivesTheTabPagesBackHoweverItCloses) {
     const std::pair<const char *, std::function<void(FrmRVMois &)>> closings[] = {
         {"&Fermer", [](FrmRVMois &f) { f.CmdFerme->click(); }},
         {"Esc", [](FrmRVMois &f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"Enter in the list", [](FrmRVMois &f) { QTest::keyClick(f.LstRVMois, Qt::Key_Return); }},
         {"close box", [](FrmRVMois &f) { f.close(); }},
     };
     for (const auto &[how, close] : closings) {
@@ -121,6 +122,8 @@ TEST_F(MonthList, ListsTheDoctorsMonthAndGivesTheTabPagesBackHoweverItCloses) {
             EXPECT_NEAR(f.frameGeometry().center().x(), w->Ts->mapToGlobal(w->Ts->rect().center()).x(), 2);
             close(f);
             EXPECT_FALSE(f.isVisible()) << how;
+            if (f.isVisible())
+                f.close(); // the test never left waiting
         });
         EXPECT_FALSE(w->frame[2]->isHidden()) << how;
         EXPECT_TRUE(w->frame[0]->isHidden()) << how;

@@ -258,11 +258,15 @@ TEST_F(Appointments, HourDialogListsTheDayAndGivesTheHour) {
     state.EnregistreHeureRV = 1;
     state.SansConfirmation = 1;
     rv(LaboB, QStringLiteral("16/03/2004"), QStringLiteral("09h30"));
+    // Esc is the close box, Enter the button.
+    enum class Closing { Button, CloseBox, Enter, Esc };
     const struct {
         QString tape;
-        bool boutonFermer;
+        Closing closing;
         QString heure;
-    } cas[] = {{"14h__", false, "14h00"}, {"1430", true, ""}, {"1430", false, "14h30"}};
+    } cas[] = {{"14h__", Closing::Button, "14h00"}, {"1430", Closing::CloseBox, ""},
+               {"1430", Closing::Esc, ""},          {"1430", Closing::Enter, "14h30"},
+               {"1430", Closing::Button, "14h30"}};
     QStringList labels;
     for (const auto &c : cas) {
         SCOPED_TRACE(c.tape.toStdString());
@@ -273,10 +277,15 @@ TEST_F(Appointments, HourDialogListsTheDayAndGivesTheHour) {
             labels << f->LblHeure->text();
             EXPECT_EQ(f->windowTitle(), QStringLiteral("   Heure du rendez-vous "));
             f->MEB->setText(c.tape);
-            if (c.boutonFermer)
-                f->close();
-            else
-                f->CmdOK->click();
+            switch (c.closing) {
+            case Closing::Button: f->CmdOK->click(); break;
+            case Closing::CloseBox: f->close(); break;
+            case Closing::Enter: QTest::keyClick(f->MEB, Qt::Key_Return); break;
+            case Closing::Esc: QTest::keyClick(f->MEB, Qt::Key_Escape); break;
+            }
+            EXPECT_FALSE(f->isVisible());
+            if (f->isVisible())
+                f->close(); // the booking never left waiting
         });
         book(QStringLiteral("16"));
         const auto rows = db.select(RecordSource(Table::Visite).where("Labo", LaboA));

@@ -40,7 +40,11 @@ struct Shot {
     QSize screen;
     bool coloured;
     int page; // 0: welcome panel, else the tab page shown
+    QString laboratory = QStringLiteral("BIOLAB"); // the one selected
 };
+
+// Too long for the card's title and the labels that name it.
+const QString LongName = QStringLiteral("LABORATOIRES PHARMACEUTIQUES REUNIS DU GRAND OUEST");
 
 void fill(labo::FrmLabo &w) {
     // What the menu and the start-up would have put there.
@@ -83,14 +87,18 @@ void fill(labo::FrmLabo &w) {
         w.LstH->addItem(QString::fromLatin1(h));
 }
 
-void showPage(labo::FrmLabo &w, int page) {
+void showPage(labo::FrmLabo &w, int page, const QString &labo) {
     if (page == 3)
         w.Ts->addTab(QStringLiteral("Agenda"));
-    w.LstL->setListIndex(1);
-    w.LblLabo()->setText(QStringLiteral("BIOLAB"));
-    w.Lblp()->setText(QStringLiteral("BIOLAB"));
-    w.LblPrLa()->setText(QStringLiteral("Produits de BIOLAB"));
-    w.LblLaboratoire()->setText(QStringLiteral("Notes pour BIOLAB"));
+    int line = -1;
+    for (int i = 0; i < w.LstL->count() && line < 0; ++i)
+        if (w.LstL->itemText(i) == labo)
+            line = i;
+    w.LstL->setListIndex(line >= 0 ? line : w.LstL->addItem(labo));
+    w.LblLabo()->setText(labo);
+    w.Lblp()->setText(labo);
+    w.LblPrLa()->setText(QStringLiteral("Produits de ") + labo);
+    w.LblLaboratoire()->setText(QStringLiteral("Notes pour ") + labo);
     w.Label5()->setText(QStringLiteral("Nombre de visites annuelles autorisées : "));
     w.LblNb()->setText(QStringLiteral("6"));
     w.LblNb()->move(w.Label5()->x() + w.Label5()->width(), w.LblNb()->y());
@@ -378,6 +386,12 @@ int main(int argc, char **argv) {
         {"produits-1280x1024", {1280, 1024}, true, 2},
         {"agenda-1280x1024", {1280, 1024}, true, 3},
         {"fiche-1920x1080", {1920, 1080}, false, 1},
+        {"fiche-nom-long-1280x1024", {1280, 1024}, true, 1, LongName},
+        {"produits-nom-long-1280x1024", {1280, 1024}, true, 2, LongName},
+        {"fiche-nom-long-1366x768", {1366, 768}, true, 1, LongName},
+        {"produits-nom-long-1366x768", {1366, 768}, true, 2, LongName},
+        {"agenda-nom-long-1366x768", {1366, 768}, true, 3, LongName},
+        {"fiche-nom-long-1920x1080", {1920, 1080}, true, 1, LongName},
     };
     for (const Shot &s : shots) {
         labo::ModuleState state;
@@ -390,7 +404,7 @@ int main(int argc, char **argv) {
         if (s.page == 3)
             agenda(w, paths);
         if (s.page > 0)
-            showPage(w, s.page);
+            showPage(w, s.page, s.laboratory);
         // Maximised: the screen less a title bar and a panel.
         w.resize(s.screen.width(), s.screen.height() - 60);
         w.show();

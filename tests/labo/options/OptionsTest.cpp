@@ -129,6 +129,44 @@ TEST_F(Options, AlertDoctorIsPickedInTheDoctorsList) {
     EXPECT_EQ(state.ModeChoixMedecin, 0);
 }
 
+// The doctor already selected, clicked after either pick option, is the one
+// recorded; the next click on another doctor only selects him.
+TEST_F(Options, TheDoctorAlreadySelectedIsPickedByItsClick) {
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode == 1 ? "start-up doctor" : "alert doctor");
+        pickDoctor("DUPONT");
+        fake.prompts.clear();
+        if (mode == 1) {
+            bar().setChecked(menupos::keySelectMedecin, false);
+            click(menupos::keySelectMedecin);
+            fake.prompts.yes();
+        } else {
+            click(menupos::keyMedecinAlerte);
+        }
+        ASSERT_EQ(state.ModeChoixMedecin, mode);
+
+        Practice::click(w->LstM, "DUPONT");
+        EXPECT_EQ(state.ModeChoixMedecin, 0);
+        if (mode == 1) {
+            EXPECT_TRUE(fake.prompts.saw("Sélectionner DUPONT au lancement de Quorvel ?"));
+            EXPECT_EQ(vsIni().MedecinLancement, indexOf(w->LstM, "DUPONT"));
+        } else {
+            EXPECT_TRUE(fake.prompts.saw("Alerte pour les études de DUPONT"));
+            EXPECT_EQ(common::readDocAlerte(dirs.program(DocAlerte))->medecin, "DUPONT");
+        }
+
+        fake.prompts.clear();
+        Practice::click(w->LstM, "MARTIN");
+        EXPECT_TRUE(fake.prompts.shown.empty());
+        EXPECT_EQ(w->LstM->text(), "MARTIN");
+        if (mode == 1) {
+            EXPECT_EQ(vsIni().MedecinLancement, indexOf(w->LstM, "DUPONT"));
+        } else {
+            EXPECT_EQ(common::readDocAlerte(dirs.program(DocAlerte))->medecin, "DUPONT");
+        }
+    }
+}
+
 TEST_F(Options, AlertAtLogOnIsTickedOnlyWhenItsEntryIsThere) {
     click(menupos::keyGenerer); // on
     EXPECT_EQ(fake.prompts.last()->text, "Cette option permet de détecter une étude arrivant à son terme au démarrage "

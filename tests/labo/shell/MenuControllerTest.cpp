@@ -174,6 +174,43 @@ TEST_F(Menu, AboutShowsTheBalloonThenTheAboutBoxUntilItIsClosed) {
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
 }
 
+// The about box disables the main window: whatever page is on screen paints
+// disabled, the products page's picture buttons included.
+TEST_F(Menu, AboutFromEveryPagePaintsTheDisabledWindow) {
+    struct Case {
+        const char *page;
+        std::function<void()> reach;
+    };
+    const Case cases[] = {
+        {"welcome", [] {}},
+        {"card", [this] { selectLaboratory(); }},
+        {"products", [this] {
+             selectLaboratory();
+             w->Ts->select(2);
+         }},
+        {"medication list", [this] { bar().click(26); }},
+        {"agenda", [this] {
+             selectLaboratory();
+             openAgenda();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        makeWindow();
+        w->procedures.AfficheProduits.on([] {});
+        c.reach();
+        const QImage before = w->grab().toImage();
+        fake.prompts.clear();
+        bar().click(59);
+        ASSERT_FALSE(w->isEnabled());
+        const QImage disabled = w->grab().toImage();
+        EXPECT_EQ(disabled.size(), before.size());
+        EXPECT_NE(disabled, before) << "painted disabled";
+        controllers->menu().aboutBox()->Command1->click();
+        EXPECT_TRUE(w->isEnabled());
+    }
+}
+
 TEST_F(Menu, HomeShowsTheWelcomePanelAgain) {
     openAgenda();
 

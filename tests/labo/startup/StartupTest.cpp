@@ -10,6 +10,7 @@
 #include "platform/MenuBar.h"
 #include "labo/window/MenuTable.h"
 #include "platform/PictureButton.h"
+#include "platform/QtPrompts.h"
 #include "tests/support/WhenModal.h"
 #include "labo/core/handover/HandoverFolder.h"
 #include "common/SettingsFiles.h"
@@ -843,31 +844,66 @@ TEST_F(StartupTest, PendingUpdateIsReadAgainAfterTheBalloon) {
 
 namespace {
 
-// The activation steps run when the window first becomes active and when a
-// window of the program gives the activation back; coming back from another
-// application finds the focus where the user left it.
-TEST_F(StartupTest, ActivationStepsOnlyFromTheProgramsOwnWindows) {
+// The activation steps run when the window first becomes active and when
+// another form of the program gives the activation back. A prompt closing,
+// or the user coming back from another application, finds the focus where
+// the handler that showed it put it (the booking's "&Enregistrer" after a
+// day's message: Enter then books).
+TEST_F(StartupTest, ActivationStepsAfterTheProgramsFormsNotAfterPrompts) {
     ASSERT_EQ(start(), Issue::Run);
     program->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     QApplication::setActiveWindow(w);
     EXPECT_TRUE(w->CmdFoc->hasFocus()) << "the first activation";
 
+    platform::QtPrompts real(QStringLiteral("Gestion de la visite médicale"), w);
+    platform::Prompts &prompts = real;
+    // The window shown is made active, then closed, as a user would.
+    const auto closeWhenShown = [] {
+        whenModal([](QWidget *m) {
+            QApplication::setActiveWindow(m);
+            static_cast<QDialog *>(m)->done(QDialog::Rejected);
+        });
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> show;
+        bool focusKept;
+    };
+    const Case cases[] = {
+        {"another application", [] { QApplication::setActiveWindow(nullptr); }, true},
+        {"message box", [&] {
+             closeWhenShown();
+             prompts.message(QStringLiteral("Pas de visiteur médical attendu le 05/03/2024"),
+                             platform::MsgKind::Information);
+         }, true},
+        {"input box", [&] {
+             closeWhenShown();
+             prompts.input(QStringLiteral("Nombre de visites"), {}, {});
+         }, true},
+        {"balloon", [&] {
+             closeWhenShown();
+             prompts.balloon(w->CmdFoc, QStringLiteral("Bulle"), platform::BalloonMode::Message, {});
+         }, true},
+        {"modal form", [&] {
+             QDialog form(w);
+             closeWhenShown();
+             form.exec();
+         }, false},
+    };
     w->Text5()->setEnabled(true);
     w->Text5()->show();
     w->frame[0]->show();
-    w->Text5()->setFocus();
-    ASSERT_TRUE(w->Text5()->hasFocus());
-    QApplication::setActiveWindow(nullptr); // to another application
-    QApplication::setActiveWindow(w); // and back
-    EXPECT_TRUE(w->Text5()->hasFocus()) << "back from another application";
-
-    QDialog dialog(w);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    dialog.hide();
-    QApplication::setActiveWindow(w);
-    EXPECT_TRUE(w->CmdFoc->hasFocus()) << "back from one of the program's windows";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->Text5()->setFocus(); // what the handler gives
+        ASSERT_TRUE(w->Text5()->hasFocus());
+        c.show();
+        QApplication::setActiveWindow(w); // given back
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(),
+                  c.focusKept ? static_cast<QWidget *>(w->Text5()) : static_cast<QWidget *>(w->CmdFoc));
+    }
 }
 
 } // namespace

@@ -184,6 +184,47 @@ TEST_F(Window, ScaledToAScreen) {
     EXPECT_EQ(w->OngletCourant, 1);
 }
 
+// A laboratory's name too long for the labels that show it: each keeps to
+// one line inside its page, cut short with "…" when it must, the whole name
+// then in its tooltip, at the design's screen sizes and on a laptop's.
+TEST_F(Window, ALongLaboratoryNameKeepsToItsLabels) {
+    const QString nom = QStringLiteral("LABORATOIRES PHARMACEUTIQUES REUNIS DU GRAND OUEST ET DES ILES");
+    for (const QSize screen : {QSize(1280, 1024), QSize(1920, 1080), QSize(1366, 768)}) {
+        SCOPED_TRACE(screen.width());
+        SetUp();
+        scaleTo(screen.width(), screen.height());
+        w->resize(screen.width(), screen.height() - 60);
+        const std::pair<platform::Label *, QString> labels[] = {
+            {w->LblLabo(), nom},
+            {w->LblLaboratoire(), QStringLiteral("Notes pour ") + nom},
+            {w->Lblp(), nom},
+            {w->LblPrLa(), QStringLiteral("Produits de ") + nom},
+            {w->LblLaPro(), nom},
+        };
+        for (const auto &[label, text] : labels)
+            label->setText(text);
+        for (int page : {0, 1}) {
+            w->frame[size_t(page)]->show();
+            showIt();
+            for (const auto &[label, text] : labels) {
+                if (!label->isVisible())
+                    continue;
+                SCOPED_TRACE(label->objectName().toStdString());
+                const QString shown = label->shownText();
+                EXPECT_FALSE(shown.contains(u'\n')) << shown.toStdString();
+                // Within the label and the part of it its page shows.
+                const QRect onPage = label->geometry() & label->parentWidget()->rect();
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), onPage.width());
+                if (shown != text) {
+                    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+                    EXPECT_EQ(label->toolTip(), text);
+                }
+            }
+            w->frame[size_t(page)]->hide();
+        }
+    }
+}
+
 TEST_F(Window, TheBuiltMenuBarTakesTheDesignedOnesPlace) {
     scaleTo(1920, 1080);
     platform::MenuBar bar;
