@@ -623,7 +623,7 @@ TEST_F(DamagedVisite, EveryReadThatMeetsItSaysSoAndStopsItsCommand) {
     }
 
     // The hour dialog lists the day: it says the day could not be read.
-    FrmHeure f(w->Data2, Medecin, QStringLiteral("04"), QStringLiteral("02"), QStringLiteral("2004"), w.get());
+    FrmHeure f(w->base, Medecin, QStringLiteral("04"), QStringLiteral("02"), QStringLiteral("2004"), w.get());
     EXPECT_TRUE(f.LblHeure->text().startsWith(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus.")));
 }
 
