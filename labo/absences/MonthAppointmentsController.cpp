@@ -43,8 +43,9 @@ void MonthAppointmentsController::Affiche_RV_Mois() {
 
     const Read<QStringList> lines = absences::monthLines(w_.base, doctor_, month_, year_);
     if (!lines.ok()) {
-        prompts.message(failureMessage(QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus."), *lines.failure),
-                        MsgKind::Critical);
+        prompts.message(
+            failureMessage(QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus."), *lines.failure),
+            MsgKind::Critical);
         return;
     }
     FrmRVMois f(w_.Ts, &w_);

@@ -254,7 +254,7 @@ Startup::Issue Startup::sequence() {
 
     MenuAtStartup d;                                                // 15, 19, 21, 22, 30, 31, 33
     d.Poste = m.Poste;
-    // Unread, the purge stays unusable, as with none to purge.
+    // Unread, taken as none: the item keeps the state it was made with.
     d.cancelledAppointments = maintenance::anyCancelled(w_.base).value;
     d.doctorsFile = doctorsFile_;
     d.doctorCount = w_.LstM->count();

@@ -10,6 +10,7 @@
 #include "platform/PictureButton.h"
 #include "tests/support/WhenModal.h"
 #include "common/db/Schema.h"
+#include "labo/agenda/AgendaController.h"
 #include "labo/agenda/AppointmentsController.h"
 #include "labo/core/agenda/AppointmentsModel.h"
 #include "tests/support/PageMap.h"
@@ -606,6 +607,13 @@ TEST_F(DamagedVisite, EveryReadThatMeetsItSaysSoAndStopsItsCommand) {
              w->LstH->setListIndex(int(lignes(w->LstH).indexOf(QStringLiteral("04/02/2004  LABO A"))));
          },
          "Les produits présentés le 04/02/2004 par LABO A n'ont pas pu être lus.", [] {}},
+        {"the day of the agenda",
+         [&] {
+             w->CboMois()->setListIndex(1);
+             w->FG()->setCurrentCell(3, 1); // the 4th of February
+             controllers->agenda().FG_Click();
+         },
+         "Les rendez-vous du jour n'ont pas pu être lus.", [] {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -15,14 +15,15 @@ TEST(MonthAppointmentsTest, ListsTheDoctorsMonthByDayThenLaboratory) {
     const auto mars = monthLines(db, Martin, QStringLiteral("Mars"), QStringLiteral("2004"));
     ASSERT_TRUE(mars.ok()) << mars.failure->detail.toStdString();
     EXPECT_EQ(mars.value, (QStringList{" 01      LABO A", " 01      LABO B", " 01      LABO C", " 02      LABO A",
-                                  " 02      LABO B", " 02      LABO C", " 02      LABO D", " 03      biolab",
-                                  " 03      LABO A", " 03      LABO B", " 03      LABO C", " 08      LABO D",
-                                  " 08      LABO E", " 12      ALPHA"}));
+                                       " 02      LABO B", " 02      LABO C", " 02      LABO D", " 03      biolab",
+                                       " 03      LABO A", " 03      LABO B", " 03      LABO C", " 08      LABO D",
+                                       " 08      LABO E", " 12      ALPHA"}));
     EXPECT_EQ(monthHeading(QStringLiteral("Mars"), QStringLiteral("2004"), int(mars.value.size())),
               QStringLiteral("Mars 2004 : 14 laboratoire(s)"));
 
     // The doctor's name in other letters, another month, no doctor, no month.
-    EXPECT_EQ(monthLines(db, QStringLiteral("dr martin"), QStringLiteral("Mars"), QStringLiteral("2004")).value.size(), 14);
+    EXPECT_EQ(monthLines(db, QStringLiteral("dr martin"), QStringLiteral("Mars"), QStringLiteral("2004")).value.size(),
+              14);
     EXPECT_EQ(monthLines(db, Martin, QStringLiteral("Avril"), QStringLiteral("2004")).value,
               QStringList{QStringLiteral(" 01      LABO B")});
     EXPECT_TRUE(monthLines(db, QString(), QStringLiteral("Mars"), QStringLiteral("2004")).value.isEmpty());
