@@ -17,7 +17,6 @@
 #include "common/Dates.h"
 #include "common/TextFile.h"
 #include "common/WeekdayMaxima.h"
-#include "common/db/DataControl.h"
 #include "labo/app/Controllers.h"
 #include "labo/core/agenda/MonthAgenda.h"
 #include "labo/shell/ToolbarController.h"
@@ -60,12 +59,11 @@ void settleDoctors() {
 
 void BM_AgendaModel(benchmark::State &state) {
     const QString doctor = doctorOf(state.range(0));
-    common::db::DataControl data2(w->base);
     const int mois = Today.month() - 1;
     const labo::agenda::Selection choix{doctor, common::NomsMois[mois], mois, QString::number(Today.year())};
     int appointments = 0;
     for (auto _ : state) {
-        const auto a = labo::agenda::computeAgenda(choix, data2, *w->settings, w->paths.databaseDir);
+        const auto a = labo::agenda::computeAgenda(choix, w->base, *w->settings, w->paths.databaseDir);
         appointments = 0;
         for (const auto &day : a.days)
             appointments += day.appointments;

@@ -247,28 +247,12 @@ bool DataControl::load(const RecordSource &source) {
 bool DataControl::ensureLoaded() {
     if (!open_)
         return fail(QStringLiteral("La source de données n'est pas ouverte."));
-    if (loaded_)
-        return true;
-    const bool ok = load(loadedSource_);
-    if (firstRowPending_) {
-        firstRowPending_ = false;
-        pos_ = rows_.empty() ? 0 : firstLive(0, 1);
-        show();
-    }
-    return ok;
+    return loaded_ || load(loadedSource_);
 }
 
-bool DataControl::refresh() { return reopen(true); }
-
-bool DataControl::openDeferred(const RecordSource &source) {
-    setRecordSource(source);
-    return reopen(false);
-}
-
-bool DataControl::reopen(bool readNow) {
+bool DataControl::refresh() {
     bool ok = leaveRow();
     ++epoch_;
-    firstRowPending_ = false;
     mode_ = Mode::None;
     rows_ = Rows(source_.table());
     deleted_.clear();
@@ -288,12 +272,8 @@ bool DataControl::reopen(bool readNow) {
     open_ = true;
     // A query stands on its first row; a whole table waits to be moved.
     if (!source_.isWholeTable()) {
-        if (readNow) {
-            ok = load(source_) && ok;
-            pos_ = rows_.empty() ? 0 : firstLive(0, 1);
-        } else {
-            firstRowPending_ = true;
-        }
+        ok = load(source_) && ok;
+        pos_ = rows_.empty() ? 0 : firstLive(0, 1);
     }
     show();
     return ok;
@@ -308,7 +288,6 @@ void DataControl::close() {
     if (open_ && db_.isOpen())
         leaveRow();
     ++epoch_;
-    firstRowPending_ = false;
     mode_ = Mode::None;
     open_ = false;
     loaded_ = false;

@@ -80,11 +80,6 @@ public:
     bool refresh();
     // setRecordSource + refresh.
     bool open(const RecordSource &source);
-    // setRecordSource + refresh, the rows read only when first needed (a
-    // move, eof, a count): for a procedure that leaves the control on its
-    // query without reading it. Until then there is no current row; once
-    // read, a query stands on its first row as after refresh().
-    bool openDeferred(const RecordSource &source);
     // Leaves the row and forgets the rows; refresh() reopens.
     void close();
 
@@ -162,7 +157,6 @@ private:
 
     int pos(QAnyStringView column) const { return def().position(column); }
     bool ensureLoaded();
-    bool reopen(bool readNow);
     bool load(const RecordSource &source);
     bool leaveRow();
     std::optional<WriteBackFailure> writePending();
@@ -186,7 +180,6 @@ private:
     RecordSource loadedSource_;
     bool open_ = false;
     bool loaded_ = false;
-    bool firstRowPending_ = false; // a deferred query goes to its first row once read
     Rows rows_;
     std::vector<char> deleted_;
     int live_ = 0;

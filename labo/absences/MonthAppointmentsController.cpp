@@ -41,15 +41,15 @@ void MonthAppointmentsController::Affiche_RV_Mois() {
             w_.frame[i]->setVisible(shown[i]);
     });
 
-    const auto lines = absences::monthLines(w_.Data2, doctor_, month_, year_);
-    if (!lines) {
-        prompts.message(failureMessage(QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus."),
-                                       DbFailure::of(w_.Data2)),
-                        MsgKind::Critical);
+    const Read<QStringList> lines = absences::monthLines(w_.base, doctor_, month_, year_);
+    if (!lines.ok()) {
+        prompts.message(
+            failureMessage(QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus."), *lines.failure),
+            MsgKind::Critical);
         return;
     }
     FrmRVMois f(w_.Ts, &w_);
-    for (const QString &l : *lines)
+    for (const QString &l : lines.value)
         f.LstRVMois->addItem(l);
     f.LblRVMois->setText(absences::monthHeading(month_, year_, f.LstRVMois->count()));
     f.LstRVMois->setCurrentRow(-1);

@@ -33,7 +33,7 @@ agenda::Selection AgendaController::choix() const {
 }
 
 void AgendaController::Affiche_Agenda() {
-    agenda_ = agenda::computeAgenda(choix(), w_.Data2, *w_.settings, w_.paths.databaseDir);
+    agenda_ = agenda::computeAgenda(choix(), w_.base, *w_.settings, w_.paths.databaseDir);
     ModuleState &m = w_.state;
     const common::WeekdayMaxima &max = agenda_.maxima;
     m.MaxLundi = max[0];
@@ -147,8 +147,8 @@ void AgendaController::FG_Click() {
     const QString mois = common::Numero_Mois(w_.CboMois()->text());
     const QString annee = w_.CboAn()->text();
     Read<QString> liste; // before the database opens: no appointment
-    if (w_.Data2.database().isOpen())
-        liste = appointments::dayList(w_.Data2, w_.LstM->text() + u' ', jour, mois, annee);
+    if (w_.base.isOpen())
+        liste = appointments::dayList(w_.base, w_.LstM->text() + u' ', jour, mois, annee);
     if (!liste.ok()) {
         prompts.message(failureMessage(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus."), *liste.failure),
                         MsgKind::Critical);

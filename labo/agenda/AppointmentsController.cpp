@@ -109,8 +109,8 @@ void AppointmentsController::endBooking() {
 
 bool AppointmentsController::ecrit(const appointments::Booking &r) {
     const bool current = listsShow(r.pair.doctor, w_.services.clock->today());
-    if (!appointments::record(w_.Data2, r, w_.state.HeureRVChoisie)) {
-        const DbFailure failure = DbFailure::of(w_.Data2);
+    if (!appointments::record(w_.base, r, w_.state.HeureRVChoisie)) {
+        const DbFailure failure = DbFailure::of(w_.base);
         // Booked meanwhile from another workstation: the day's own refusal.
         if (failure.keyRefused())
             w_.services.prompts->message(appointments::sameDayRefusal(r), MsgKind::Critical);
@@ -145,7 +145,7 @@ void AppointmentsController::CmdE_Click() {
                       MsgKind::Critical);
     w_.PctRV()->hide();
     // The holidays of the booked year, whatever year the agenda last drew.
-    const auto motif = appointments::refusal(w_.Data2, r, common::joursFeries(r.year));
+    const auto motif = appointments::refusal(w_.base, r, common::joursFeries(r.year));
     if (!motif.ok()) {
         report(appointments::pairUnread(r.pair) + QStringLiteral(" ; le rendez-vous n'est pas enregistré."),
                *motif.failure);
@@ -154,7 +154,7 @@ void AppointmentsController::CmdE_Click() {
     if (motif.value)
         return refuse(*motif.value, MsgKind::Critical);
     if (w_.state.EnregistreHeureRV == 1)
-        w_.state.HeureRVChoisie = FrmHeure::ask(w_.Data2, r.pair.doctor, r.day(),
+        w_.state.HeureRVChoisie = FrmHeure::ask(w_.base, r.pair.doctor, r.day(),
                                                     common::Numero_Mois(r.monthName), r.year, &w_);
     if (w_.state.SansConfirmation != 0) {
         ecrit(r);
@@ -189,7 +189,7 @@ void fill(platform::ListBox *liste, const QStringList &lignes) { liste->setItems
 
 void AppointmentsController::Affiche_Dates_RV() {
     const appointments::Pair p = paire();
-    const Read<QStringList> dates = appointments::appointmentDates(w_.Data2, p);
+    const Read<QStringList> dates = appointments::appointmentDates(w_.base, p);
     // Listed when their page is made, if it is not yet.
     static const char datesOnPage = 0;
     w_.whenPagesBuilt(this, &datesOnPage, [this, lines = dates.value] { fill(w_.LstRV(), lines); });
@@ -255,7 +255,7 @@ bool AppointmentsController::addToLists(const appointments::Booking &r, const QD
 bool AppointmentsController::CompteRV_annuel() {
     const appointments::Pair p = paire();
     const QString an = w_.CboAn()->text();
-    const Read<int> n = appointments::yearlyCount(w_.Data2, p, an);
+    const Read<int> n = appointments::yearlyCount(w_.base, p, an);
     if (!n.ok()) {
         report(QStringLiteral("Les visites de ") + p.laboratory + QStringLiteral(" pour l'année ") + an +
                    QStringLiteral(" n'ont pas pu être comptées."),
@@ -273,7 +273,7 @@ void AppointmentsController::LstH_Click() {
         return;
     const QString date = ligne.left(10);
     const appointments::Pair p{w_.LstM->text(), ligne.mid(12)};
-    const Read<QString> lus = appointments::presentedProducts(w_.Data2, p, date);
+    const Read<QString> lus = appointments::presentedProducts(w_.base, p, date);
     if (!lus.ok())
         return report(appointments::presentedProductsUnread(date, p.laboratory), *lus.failure);
     const QString &produits = lus.value;
@@ -303,7 +303,7 @@ void AppointmentsController::LstRV_DblClick() {
         return;
     if (!prompts.question(QStringLiteral("Supprimer le rendez vous du ") + ligne + QStringLiteral(" ?")))
         return;
-    if (appointments::cancel(w_.base, w_.Data2, w_.Data5, paire(), ligne.left(10)) == appointments::Cancellation::Failed)
+    if (appointments::cancel(w_.base, paire(), ligne.left(10)) == appointments::Cancellation::Failed)
         report(QStringLiteral("Le rendez-vous n'a pas pu être supprimé."), DbFailure::of(w_.base));
     refresh();
 }
@@ -339,7 +339,7 @@ void AppointmentsController::ChkAbs_Click() {
     w_.CmdFoc->setFocus();
     const appointments::Pair p = paire();
     const Read<appointments::LastAppointment> lu =
-        appointments::lastAppointment(w_.Data2, p, w_.services.clock->today());
+        appointments::lastAppointment(w_.base, p, w_.services.clock->today());
     if (coche && !lu.ok()) { // nothing is known of his appointments: nothing to mark
         untickMissed();
         report(appointments::pairUnread(p) + QStringLiteral(" ; le rendez-vous manqué n'est pas enregistré."),
@@ -370,7 +370,7 @@ void AppointmentsController::ChkAbs_Click() {
             w_.ChkAbs()->repaint();
             return;
         }
-        if (const auto failure = appointments::markMissed(w_.base, w_.Data2, w_.Data3, p, *dernier.date)) {
+        if (const auto failure = appointments::markMissed(w_.base, w_.Data3, p, *dernier.date)) {
             untickMissed();
             report(QStringLiteral("Le rendez-vous manqué n'a pas pu être enregistré."), *failure);
             return;

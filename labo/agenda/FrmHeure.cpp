@@ -13,7 +13,7 @@ namespace {
 QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
 } // namespace
 
-FrmHeure::FrmHeure(common::db::DataControl &travail, const QString &medecin, const QString &jour,
+FrmHeure::FrmHeure(const common::db::Database &base, const QString &medecin, const QString &jour,
                    const QString &mois, const QString &an, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
@@ -43,7 +43,7 @@ FrmHeure::FrmHeure(common::db::DataControl &travail, const QString &medecin, con
 
     // Form_Load.
     platform::setBackColour(LblHeure, QColor(240, 255, 255));
-    LblHeure->setText(appointments::dayText(travail, medecin, jour, mois, an));
+    LblHeure->setText(appointments::dayText(base, medecin, jour, mois, an));
     MEB->setMask(QStringLiteral("##h##"));
     MEB->setFocus();
     MEB->setCursorPosition(0);
@@ -68,10 +68,10 @@ void FrmHeure::reject() {
     QDialog::reject();
 }
 
-QString FrmHeure::ask(common::db::DataControl &travail, const QString &medecin,
+QString FrmHeure::ask(const common::db::Database &base, const QString &medecin,
                           const QString &jour, const QString &mois, const QString &an,
                           QWidget *parent) {
-    FrmHeure f(travail, medecin, jour, mois, an, parent);
+    FrmHeure f(base, medecin, jour, mois, an, parent);
     f.exec();
     return f.heure();
 }

@@ -2,7 +2,7 @@
 // The appointment's hour, asked before a booking is confirmed: the doctor's
 // appointments already taken that day, and the hour typed through "##h##".
 // The hour is optional and the window cannot cancel the booking.
-#include "common/db/DataControl.h"
+#include "common/db/Database.h"
 
 #include <QDialog>
 
@@ -17,15 +17,14 @@ namespace labo {
 class FrmHeure : public QDialog {
     Q_OBJECT
 public:
-    // Lists the doctor's appointments of the day through `travail` (left on
-    // that query).
-    FrmHeure(common::db::DataControl &travail, const QString &medecin, const QString &jour,
+    // Lists the doctor's appointments of the day.
+    FrmHeure(const common::db::Database &base, const QString &medecin, const QString &jour,
              const QString &mois, const QString &an, QWidget *parent = nullptr);
 
     // The hour the window was closed with: "14h30", or "" for none.
     QString heure() const { return hour_; }
     // Shows the window modal; the hour chosen.
-    static QString ask(common::db::DataControl &travail, const QString &medecin,
+    static QString ask(const common::db::Database &base, const QString &medecin,
                            const QString &jour, const QString &mois, const QString &an,
                            QWidget *parent);
 

@@ -141,14 +141,12 @@ void DoctorsController::LstM_DblClick() {
 
     using common::db::RecordSource;
     using common::db::Table;
-    // The controls leave their rows (writing what the card holds) before the
+    // The control leaves its rows (writing what the card holds) before the
     // rows go.
-    w_.Data2.open(RecordSource(Table::Visite).where("Medecin", medecin));
     w_.Data3.open(RecordSource(Table::Passage).where("Medecin", medecin));
     QStringList restants;
     DbFailure failure;
     const bool ok = doctors::remove(w_.base, w_.paths.databaseFile(Medecin), medecin, &restants, &failure);
-    w_.Data2.refresh();
     w_.Data3.refresh();
     if (!ok) {
         prompts.message(QStringLiteral("Le médecin n'a pas pu être supprimé ; rien n'a été modifié.\n") + failure.explained(),

@@ -110,8 +110,7 @@ void LaboratoriesController::LstL_DblClick() {
     // The controls leave their rows (writing what the card holds) before the
     // rows go, and read what is left after.
     const std::pair<common::db::DataControl *, Table> controles[] = {
-        {&w_.Data1, Table::Labo}, {&w_.Data2, Table::Visite}, {&w_.Data3, Table::Passage},
-        {&w_.Data4, Table::Produit}};
+        {&w_.Data1, Table::Labo}, {&w_.Data3, Table::Passage}, {&w_.Data4, Table::Produit}};
     for (auto [d, t] : controles)
         d->open(RecordSource(t).where("Labo", labo));
     DbFailure failure;

@@ -39,7 +39,7 @@ bool ExitController::Form_QueryUnload(FrmLabo::CloseReason reason) {
 
 bool ExitController::saveEdits(bool quietly) {
     QStringList unsaved;
-    for (common::db::DataControl *d : {&w_.Data1, &w_.Data2, &w_.Data3, &w_.Data4, &w_.Data5})
+    for (common::db::DataControl *d : {&w_.Data1, &w_.Data3, &w_.Data4})
         if (const auto failure = d->writeBack())
             unsaved << writeBackMessage(*failure);
     if (unsaved.isEmpty())
@@ -55,7 +55,7 @@ bool ExitController::saveEdits(bool quietly) {
             !ending_)
             return false;
     }
-    for (common::db::DataControl *d : {&w_.Data1, &w_.Data2, &w_.Data3, &w_.Data4, &w_.Data5})
+    for (common::db::DataControl *d : {&w_.Data1, &w_.Data3, &w_.Data4})
         d->discardChanges();
     return true;
 }

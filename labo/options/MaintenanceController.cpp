@@ -9,7 +9,6 @@
 
 namespace labo {
 
-using common::db::RecordSource;
 using common::db::Table;
 using platform::MsgKind;
 
@@ -35,10 +34,7 @@ void MaintenanceController::Purger_Annee() {
                           MsgKind::Plain))
         return;
 
-    // The working query on the rows, so that it holds none of them after.
-    w_.Data2.open(RecordSource(Table::Visite).where("An", *annee).where("Medecin", medecin));
     const maintenance::Purge p = maintenance::purgeYear(w_.base, medecin, *annee);
-    w_.Data2.refresh();
     if (!p.ok) {
         prompts.message(QStringLiteral("Les rendez-vous n'ont pas pu être effacés ; rien n'a été modifié.\n") +
                             p.failure.explained(),
@@ -59,7 +55,6 @@ void MaintenanceController::Purger_RV_Annules() {
     if (!prompts.question(QStringLiteral("Effacer la liste des rendez-vous annulés ?")))
         return;
     const maintenance::Purge p = maintenance::purgeCancelled(w_.base);
-    w_.Data5.refresh();
     if (!p.ok) {
         prompts.message(QStringLiteral("Les rendez-vous annulés n'ont pas pu être effacés ; rien n'a été "
                                        "modifié.\n") +
@@ -113,7 +108,7 @@ void MaintenanceController::Renomme_Labo() {
     // written under the former name and renamed with it. They hold no row
     // until read again after: a row kept from before would still carry the
     // former name, and the flag check on leaving it would act on that name.
-    common::db::DataControl *const controls[] = {&w_.Data1, &w_.Data2, &w_.Data3, &w_.Data4};
+    common::db::DataControl *const controls[] = {&w_.Data1, &w_.Data3, &w_.Data4};
     for (common::db::DataControl *d : controls)
         d->close();
     const maintenance::Renaming r = maintenance::renameLaboratory(w_.base, ancien, nouveau);

@@ -43,7 +43,7 @@ void PresentedProductsController::CmdPp_Click() {
     const QString aujourdhui = common::formatDate(today);
     const QString titre = QStringLiteral("Rendez-vous de ") + labo;
     platform::Prompts &prompts = *w_.services.prompts;
-    const products::PairVisits visites = products::pairVisits(w_.Data2, {w_.LstM->text(), labo}, today);
+    const products::PairVisits visites = products::pairVisits(w_.base, {w_.LstM->text(), labo}, today);
     if (visites.failure) { // nothing is known of his visits: no panel on them
         prompts.message(failureMessage(appointments::pairUnread({w_.LstM->text(), labo}) + u'.', *visites.failure),
                         MsgKind::Critical);
@@ -153,7 +153,7 @@ void PresentedProductsController::LstLaPro_Click() {
     QString labo = w_.LstLaPro()->itemData(i).toString().trimmed();
     if (labo.isEmpty())
         labo = ligne.left(20).trimmed();
-    const Read<QString> lus = appointments::presentedProducts(w_.Data2, {w_.LstM->text(), labo}, date);
+    const Read<QString> lus = appointments::presentedProducts(w_.base, {w_.LstM->text(), labo}, date);
     if (!lus.ok()) {
         w_.services.prompts->message(
             failureMessage(appointments::presentedProductsUnread(date, labo), *lus.failure), MsgKind::Critical);

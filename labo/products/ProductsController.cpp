@@ -63,7 +63,7 @@ void ProductsController::report(const QString &what, const DbFailure &failure) {
 }
 
 void ProductsController::Labo_Par_Produit(const QString &product) {
-    const auto labs = products::laboratoriesPresenting(w_.Data4, w_.Data2, product, w_.LstM->text(),
+    const auto labs = products::laboratoriesPresenting(w_.Data4, w_.base, product, w_.LstM->text(),
                                                        w_.services.clock->today());
     platform::ListBox &liste = *w_.LstLaPro();
     liste.setUpdatesEnabled(false);

@@ -5,6 +5,7 @@
 #include "labo/core/DbFailure.h"
 #include "labo/core/doctors/Doctors.h"
 #include "labo/core/laboratories/Laboratories.h"
+#include "labo/core/options/MaintenanceRules.h"
 
 #include "labo/colours/StoredColours.h"
 #include "labo/core/registry/AutostartRegistry.h"
@@ -253,7 +254,8 @@ Startup::Issue Startup::sequence() {
 
     MenuAtStartup d;                                                // 15, 19, 21, 22, 30, 31, 33
     d.Poste = m.Poste;
-    d.cancelledAppointments = w_.Data5.recordCount() > 0;
+    // Unread, taken as none: the item keeps the state it was made with.
+    d.cancelledAppointments = maintenance::anyCancelled(w_.base).value;
     d.doctorsFile = doctorsFile_;
     d.doctorCount = w_.LstM->count();
     d.MedecinLancement = m.MedecinLancement;

@@ -407,8 +407,7 @@ bool FrmLabo::openData(common::db::Database opened) {
     using common::db::RecordSource;
     using common::db::Table;
     const std::pair<common::db::DataControl *, Table> controls[] = {
-        {&Data1, Table::Labo}, {&Data2, Table::Visite}, {&Data3, Table::Passage},
-        {&Data4, Table::Produit}, {&Data5, Table::Visite_Tmp}};
+        {&Data1, Table::Labo}, {&Data3, Table::Passage}, {&Data4, Table::Produit}};
     for (auto [control, table] : controls) {
         control->setDatabase(base);
         if (!control->open(RecordSource(table))) {
@@ -429,7 +428,7 @@ void FrmLabo::closeEvent(QCloseEvent *e) {
 }
 
 void FrmLabo::closeData() {
-    for (common::db::DataControl *c : {&Data1, &Data2, &Data3, &Data4, &Data5})
+    for (common::db::DataControl *c : {&Data1, &Data3, &Data4})
         c->close();
     base.close();
 }

@@ -135,20 +135,20 @@ public:
     // is shown, once.
     void whenPagesBuilt(const QObject *context, const void *key, std::function<void()> f) const;
 
-    // The five data controls, on "Labo.mdb" of the database folder. They share
-    // one connection: one program, one thread, and results read whole.
+    // The connection to "Labo.mdb" of the database folder, through which the
+    // rules read and write, and the data controls the window's fields are
+    // bound to. They share the connection: one program, one thread, and
+    // results read whole.
     common::db::Database base;
-    common::db::DataControl Data1; // Labo: the selected laboratory's row
-    common::db::DataControl Data2; // Visite: the shared working query
+    common::db::DataControl Data1; // Labo: the selected laboratory's row (the card)
     common::db::DataControl Data3; // Passage: the selected laboratory and doctor
-    common::db::DataControl Data4; // Produit
-    common::db::DataControl Data5; // Visite_Tmp
-    // Opens the database and points the five controls at their tables, as at
+    common::db::DataControl Data4; // Produit: the laboratory's products, the comment box on its row
+    // Opens the database and points the data controls at their tables, as at
     // start-up; false (and nothing open) when the file cannot be opened.
     bool openData(const QString &cheminFichier);
     // The same on a database already open.
     bool openData(common::db::Database opened);
-    // Writes what the bound controls hold and closes the five controls.
+    // Writes what the bound controls hold, closes them and the connection.
     void closeData();
     // The balloon and the file dialog of the design are services.prompts.
 
@@ -178,10 +178,11 @@ public:
     // Makes tab `number` the selected one (its click runs), shows its page
     // and the strip.
     void showTabPage(int number);
-    // Opens the five data controls again on `file` after a command closed
-    // them. They come back without a current row, so the laboratory
-    // selection is cleared and the welcome panel shown: the card would keep
-    // nothing typed into it. False when the database could not be opened.
+    // Opens the connection and the data controls again on `file` after a
+    // command closed them. The controls come back without a current row, so
+    // the laboratory selection is cleared and the welcome panel shown: the
+    // card would keep nothing typed into it. False when the database could
+    // not be opened.
     bool reopenData(const QString &file);
 
     // The window's variables shared by the handlers.

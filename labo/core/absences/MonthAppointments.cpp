@@ -16,11 +16,11 @@ QString monthHeading(const QString &mois, const QString &an, int count) {
            QStringLiteral(" laboratoire(s)");
 }
 
-std::optional<QStringList> monthLines(common::db::DataControl &travail, const QString &medecin,
-                                      const QString &mois, const QString &an) {
-    QStringList lines;
-    if (!travail.database().isOpen())
-        return lines;
+Read<QStringList> monthLines(const common::db::Database &base, const QString &medecin, const QString &mois,
+                             const QString &an) {
+    Read<QStringList> out;
+    if (!base.isOpen())
+        return out;
     using common::db::RecordSource;
     using common::db::Table;
     // The doctor and the year followed by a blank: the comparison ignores it.
@@ -28,16 +28,18 @@ std::optional<QStringList> monthLines(common::db::DataControl &travail, const QS
                                     .where("Mois", common::Numero_Mois(mois))
                                     .where("Medecin", medecin + u' ')
                                     .where("An", an + u' ');
-    if (!travail.open(source))
-        return std::nullopt;
+    const std::optional<common::db::Rows> rows = base.select(source);
+    if (!rows)
+        return {{}, DbFailure::of(base)};
     const auto &def = common::db::tableDef(Table::Visite);
     const int jour = def.position("Jour"), labo = def.position("Labo");
-    for (bool row = travail.moveFirst(); row; row = travail.moveNext())
-        lines << monthLine(travail.text(jour), travail.text(labo));
+    QStringList &lines = out.value;
+    for (int i = 0; i < rows->size(); ++i)
+        lines << monthLine(rows->text(i, jour), rows->text(i, labo));
     std::stable_sort(lines.begin(), lines.end(), [](const QString &a, const QString &b) {
         return platform::compareNames(a, b) < 0;
     });
-    return lines;
+    return out;
 }
 
 } // namespace labo::absences

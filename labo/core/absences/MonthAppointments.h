@@ -2,7 +2,8 @@
 // The doctor's appointments of one month, as the month's list shows them:
 // " " + day + six blanks + laboratory, in the list's order (by day, then by
 // laboratory), and the heading above the list.
-#include "common/db/DataControl.h"
+#include "common/db/Database.h"
+#include "labo/core/DbFailure.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,10 +15,9 @@ QString monthLine(const QString &jour, const QString &labo);
 // "Mars 2004 : 12 laboratoire(s)".
 QString monthHeading(const QString &mois, const QString &an, int count);
 
-// Reads through the working query on Visite (left on the month's rows). The
-// month is its French name ("Mars"). No line while the database is not open;
-// nullopt when the rows could not be read (travail.lastError()).
-std::optional<QStringList> monthLines(common::db::DataControl &travail, const QString &medecin,
-                                      const QString &mois, const QString &an);
+// The month is its French name ("Mars"). No line while the database is not
+// open.
+Read<QStringList> monthLines(const common::db::Database &base, const QString &medecin, const QString &mois,
+                             const QString &an);
 
 } // namespace labo::absences

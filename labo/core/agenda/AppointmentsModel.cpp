@@ -14,8 +14,10 @@
 
 namespace labo::appointments {
 
+using common::db::Database;
 using common::db::DataControl;
 using common::db::RecordSource;
+using common::db::Rows;
 using common::db::Table;
 
 namespace {
@@ -23,12 +25,17 @@ namespace {
 // Visite's columns by position.
 enum : int { Medecin, Labo, Jour, Mois, An, ProduitsPresentes, Heure };
 
-QString dateOf(const DataControl &t) {
-    return t.text(Jour) + QLatin1Char('/') + t.text(Mois) + QLatin1Char('/') + t.text(An);
+QString dateOf(const Rows &rows, int i) {
+    return rows.text(i, Jour) + QLatin1Char('/') + rows.text(i, Mois) + QLatin1Char('/') + rows.text(i, An);
 }
 
 RecordSource pairVisits(const Pair &p) {
     return RecordSource(Table::Visite).where("Labo", p.laboratory).where("Medecin", p.doctor);
+}
+
+// The pair's visit of a day "dd/mm/yyyy".
+RecordSource pairVisit(const Pair &p, const QString &date) {
+    return pairVisits(p).where("Jour", date.mid(0, 2)).where("Mois", date.mid(3, 2)).where("An", date.mid(6, 4));
 }
 
 // Newest date first: the index on the date columns delivers the rows sorted.
@@ -60,8 +67,8 @@ void sortSameDate(std::vector<Ligne> &lignes) {
 }
 
 template <class T>
-Read<T> failed(const DataControl &c) {
-    return {T{}, DbFailure::of(c)};
+Read<T> failed(const Database &base) {
+    return {T{}, DbFailure::of(base)};
 }
 
 } // namespace
@@ -75,15 +82,16 @@ QString hourPart(const QString &heure) {
     return heure.isEmpty() ? QString() : QStringLiteral("  (") + heure + QLatin1Char(')');
 }
 
-Read<QStringList> appointmentDates(DataControl &travail, const Pair &p) {
+Read<QStringList> appointmentDates(const Database &base, const Pair &p) {
     std::vector<Ligne> lignes;
     // Before the database opens, as without a pair, there is nothing to list.
-    if (p.doctor.isEmpty() || p.laboratory.isEmpty() || !travail.database().isOpen())
+    if (p.doctor.isEmpty() || p.laboratory.isEmpty() || !base.isOpen())
         return {};
-    if (!travail.open(newestFirst(pairVisits(p))))
-        return failed<QStringList>(travail);
-    for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext())
-        lignes.push_back({dateOf(travail), hourPart(travail.text(Heure))});
+    const std::optional<Rows> rows = base.select(newestFirst(pairVisits(p)));
+    if (!rows)
+        return failed<QStringList>(base);
+    for (int i = 0; i < rows->size(); ++i)
+        lignes.push_back({dateOf(*rows, i), hourPart(rows->text(i, Heure))});
     sortSameDate(lignes);
     Read<QStringList> out;
     out.value.reserve(qsizetype(lignes.size()));
@@ -318,28 +326,25 @@ int historyPlace(int count, const std::function<QString(int)> &lineAt, const QSt
     return lo;
 }
 
-Read<QString> dayList(DataControl &travail, const QString &medecin, const QString &jour,
+Read<QString> dayList(const Database &base, const QString &medecin, const QString &jour,
                       const QString &mois, const QString &an) {
-    if (!travail.open(RecordSource(Table::Visite)
-                          .where("Medecin", medecin)
-                          .where("Jour", jour)
-                          .where("Mois", mois)
-                          .where("An", an)))
-        return failed<QString>(travail);
-    QString labos;
-    int n = 0;
-    for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext(), ++n)
-        labos += travail.text(Labo) + hourPart(travail.text(Heure)) + QLatin1Char('\n');
-    if (n == 0)
+    const std::optional<Rows> rows = base.select(
+        RecordSource(Table::Visite).where("Medecin", medecin).where("Jour", jour).where("Mois", mois).where("An", an));
+    if (!rows)
+        return failed<QString>(base);
+    if (rows->empty())
         return {};
-    return {jour + QLatin1Char('/') + mois + QLatin1Char('/') + an + QLatin1Char('\n') + QString::number(n) +
-                QStringLiteral(" laboratoire(s)\n\n") + labos,
+    QString labos;
+    for (int i = 0; i < rows->size(); ++i)
+        labos += rows->text(i, Labo) + hourPart(rows->text(i, Heure)) + QLatin1Char('\n');
+    return {jour + QLatin1Char('/') + mois + QLatin1Char('/') + an + QLatin1Char('\n') +
+                QString::number(rows->size()) + QStringLiteral(" laboratoire(s)\n\n") + labos,
             {}};
 }
 
-QString dayText(DataControl &travail, const QString &medecin, const QString &jour,
+QString dayText(const Database &base, const QString &medecin, const QString &jour,
                      const QString &mois, const QString &an) {
-    const Read<QString> liste = dayList(travail, medecin, jour, mois, an);
+    const Read<QString> liste = dayList(base, medecin, jour, mois, an);
     if (!liste.ok())
         return failureMessage(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus."), *liste.failure);
     return liste.value.isEmpty() ? QStringLiteral("Aucun rendez-vous n'est pris pour cette journée.") : liste.value;
@@ -350,13 +355,11 @@ QString presentedProductsUnread(const QString &date, const QString &laboratory) 
            QStringLiteral(" n'ont pas pu être lus.");
 }
 
-Read<QString> presentedProducts(DataControl &travail, const Pair &p, const QString &date) {
-    if (!travail.open(pairVisits(p)
-                          .where("Jour", date.mid(0, 2))
-                          .where("Mois", date.mid(3, 2))
-                          .where("An", date.mid(6, 4))))
-        return failed<QString>(travail);
-    return {travail.moveFirst() ? travail.text(ProduitsPresentes) : QString(), {}};
+Read<QString> presentedProducts(const Database &base, const Pair &p, const QString &date) {
+    const std::optional<Rows> rows = base.select(pairVisit(p, date));
+    if (!rows)
+        return failed<QString>(base);
+    return {rows->empty() ? QString() : rows->text(0, ProduitsPresentes), {}};
 }
 
 QString monthMask(int positionMois) {
@@ -377,12 +380,15 @@ QString dateMask(const QString &mois, const QString &an) {
     return QStringLiteral("##/") + mois + QLatin1Char('/') + an;
 }
 
-Read<int> yearlyCount(DataControl &travail, const Pair &p, const QString &an) {
-    if (!travail.open(pairVisits(p).where("An", an)))
-        return failed<int>(travail);
+Read<int> yearlyCount(const Database &base, const Pair &p, const QString &an) {
+    // The rows themselves, not a count an index could give whole: a booking
+    // never opens on appointments that cannot be read.
+    const std::optional<Rows> rows = base.select(pairVisits(p).where("An", an));
+    if (!rows)
+        return failed<int>(base);
     if (p.doctor.isEmpty() || p.laboratory.isEmpty())
         return {};
-    return {travail.recordCount(), {}};
+    return {rows->size(), {}};
 }
 
 std::optional<QString> countMessage(const QString &accordees, int n, const QString &labo,
@@ -434,13 +440,14 @@ QString sameDayRefusal(const Booking &r) {
            r.date;
 }
 
-Read<std::optional<QString>> refusal(DataControl &travail, const Booking &r, const QStringList &joursFeries) {
+Read<std::optional<QString>> refusal(const Database &base, const Booking &r, const QStringList &joursFeries) {
     using Answer = std::optional<QString>;
     // A check that could not read says nothing about the day: the booking stops.
-    if (!travail.open(pairVisits(r.pair)))
-        return failed<Answer>(travail);
-    for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext())
-        if (dateOf(travail) == r.date)
+    const std::optional<Rows> rows = base.select(pairVisits(r.pair));
+    if (!rows)
+        return failed<Answer>(base);
+    for (int i = 0; i < rows->size(); ++i)
+        if (dateOf(*rows, i) == r.date)
             return {sameDayRefusal(r), {}};
     const QString mois = common::Numero_Mois(r.monthName);
     if (const auto nom = common::holidayName(joursFeries, r.day() + mois))
@@ -450,49 +457,47 @@ Read<std::optional<QString>> refusal(DataControl &travail, const Booking &r, con
     return {};
 }
 
-bool record(DataControl &travail, const Booking &r, const QString &heure) {
-    if (!travail.open(pairVisits(r.pair)) || !travail.addNew())
-        return false;
-    travail.setValue(Medecin, r.pair.doctor);
-    travail.setValue(Labo, r.pair.laboratory);
-    travail.setValue(Jour, r.day());
-    travail.setValue(Mois, common::Numero_Mois(r.monthName));
-    travail.setValue(An, r.year);
-    travail.setValue(Heure, heure);
-    return travail.update();
+bool record(Database &base, const Booking &r, const QString &heure) {
+    return base
+        .insert(Table::Visite, {{QStringLiteral("Medecin"), r.pair.doctor},
+                                {QStringLiteral("Labo"), r.pair.laboratory},
+                                {QStringLiteral("Jour"), r.day()},
+                                {QStringLiteral("Mois"), common::Numero_Mois(r.monthName)},
+                                {QStringLiteral("An"), r.year},
+                                {QStringLiteral("Heure"), heure}})
+        .has_value();
 }
 
-Cancellation cancel(common::db::Database &base, DataControl &travail, DataControl &annules,
-                  const Pair &p, const QString &date) {
+Cancellation cancel(Database &base, const Pair &p, const QString &date) {
     bool trouve = false;
     const bool ok = base.transaction([&] {
-        if (!travail.open(pairVisits(p)
-                              .where("Jour", date.mid(0, 2))
-                              .where("Mois", date.mid(3, 2))
-                              .where("An", date.mid(6, 4))))
+        // The row copied is the row deleted, as read.
+        DataControl visite(base);
+        if (!visite.open(pairVisit(p, date)))
             return false;
-        trouve = travail.moveFirst();
+        trouve = visite.moveFirst();
         if (!trouve)
             return true;
-        if (!annules.addNew())
-            return false;
+        const common::db::TableDef &annules = common::db::tableDef(Table::Visite_Tmp);
+        common::db::Fields copie;
         for (int col = Medecin; col <= ProduitsPresentes; ++col)
-            if (!travail.isNull(col))
-                annules.setValue(col, travail.value(col));
-        return annules.update() && travail.remove();
+            if (!visite.isNull(col))
+                copie.emplace_back(annules.columnName(col), visite.value(col));
+        return base.insert(Table::Visite_Tmp, copie) && visite.remove();
     });
     if (!ok)
         return Cancellation::Failed;
     return trouve ? Cancellation::Done : Cancellation::NotFound;
 }
 
-Read<LastAppointment> lastAppointment(DataControl &travail, const Pair &p, const QDate &aujourdhui) {
-    if (!travail.open(pairVisits(p)))
-        return failed<LastAppointment>(travail);
+Read<LastAppointment> lastAppointment(const Database &base, const Pair &p, const QDate &aujourdhui) {
+    const std::optional<Rows> rows = base.select(pairVisits(p));
+    if (!rows)
+        return failed<LastAppointment>(base);
     LastAppointment out;
-    for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext()) {
+    for (int i = 0; i < rows->size(); ++i) {
         out.none = false;
-        const std::optional<QDate> d = common::parseDate(dateOf(travail));
+        const std::optional<QDate> d = common::parseDate(dateOf(*rows, i));
         if (d && *d <= aujourdhui && (!out.date || *d > *out.date))
             out.date = d;
     }
@@ -512,18 +517,15 @@ DbFailure noRights(const Pair &p) {
 }
 } // namespace
 
-std::optional<DbFailure> markMissed(common::db::Database &base, DataControl &travail, DataControl &passage,
-                                    const Pair &p, const QDate &date) {
+std::optional<DbFailure> markMissed(Database &base, DataControl &passage, const Pair &p, const QDate &date) {
     if (!holdsPair(passage, p))
         return noRights(p);
     const QString texte = common::formatDate(date);
     const bool done = base.transaction([&] {
-        if (!travail.open(pairVisits(p)
-                              .where("Jour", texte.mid(0, 2))
-                              .where("Mois", texte.mid(3, 2))
-                              .where("An", texte.mid(6, 4))))
+        DataControl visite(base);
+        if (!visite.open(pairVisit(p, texte)))
             return false;
-        if (travail.moveFirst() && !travail.remove())
+        if (visite.moveFirst() && !visite.remove())
             return false;
         return passage.edit() && passage.setValue("Abs", true) &&
                passage.setValue("DateAbs", texte) && passage.update();

@@ -2,10 +2,9 @@
 // The appointments of a doctor with the laboratories, without widgets: the
 // lines of the three appointment lists, the yearly count against the
 // allowance, the checks and the writing of a booking, the cancellation and
-// the missed appointment. Each reads through the main window's working query
-// on Visite (a data control) and leaves it on its own query, as the window's
-// other procedures expect. A read that fails gives its failure, never an
-// empty answer: the command it feeds stops and says so.
+// the missed appointment. Each reads and writes through the connection. A
+// read that fails gives its failure, never an empty answer: the command it
+// feeds stops and says so.
 #include "common/db/DataControl.h"
 #include "labo/core/DbFailure.h"
 #include "platform/LineSource.h"
@@ -35,7 +34,7 @@ QString hourPart(const QString &heure);
 
 // The laboratory's appointments with the doctor, newest date first: "dd/mm/yyyy"
 // and the hour part. None before the database opens.
-Read<QStringList> appointmentDates(common::db::DataControl &travail, const Pair &p);
+Read<QStringList> appointmentDates(const common::db::Database &base, const Pair &p);
 
 // The history's lines: each appointment's day and laboratory, its line made
 // when shown; a line given as text (a booking's) is kept as such.
@@ -66,7 +65,7 @@ struct TodayAndHistory {
     std::shared_ptr<platform::LineSource> history = std::make_shared<HistoryLines>();
 };
 // The doctor's appointments of today and before today, read from the index
-// that holds them (the working query is left alone: nothing reads it after).
+// that holds them.
 // Rows whose day, month and year do not form a date are in neither list.
 // None before the database opens.
 Read<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QString &medecin,
@@ -89,16 +88,16 @@ int historyPlace(int count, const std::function<QString(int)> &lineAt, const QSt
 // A day's appointments of the doctor as the agenda and the hour dialog tell
 // them: the date, the number of laboratories and one laboratory a line, with
 // its hour part; "" when there is none.
-Read<QString> dayList(common::db::DataControl &travail, const QString &medecin, const QString &jour,
+Read<QString> dayList(const common::db::Database &base, const QString &medecin, const QString &jour,
                       const QString &mois, const QString &an);
 // The same, or "Aucun rendez-vous n'est pris pour cette journée.", or why
 // the day could not be read.
-QString dayText(common::db::DataControl &travail, const QString &medecin,
+QString dayText(const common::db::Database &base, const QString &medecin,
                      const QString &jour, const QString &mois, const QString &an);
 
 // The products presented at the pair's visit of that day ("dd/mm/yyyy"),
 // one name a line; "" when none were recorded or there is no such visit.
-Read<QString> presentedProducts(common::db::DataControl &travail, const Pair &p, const QString &date);
+Read<QString> presentedProducts(const common::db::Database &base, const Pair &p, const QString &date);
 // What a failed read of them says.
 QString presentedProductsUnread(const QString &date, const QString &laboratory);
 
@@ -109,7 +108,7 @@ QString yearMask(const QString &an);   // the year list's text
 QString dateMask(const QString &monthMask, const QString &yearMask);
 
 // The appointments of the pair in the year, past and future.
-Read<int> yearlyCount(common::db::DataControl &travail, const Pair &p, const QString &an);
+Read<int> yearlyCount(const common::db::Database &base, const Pair &p, const QString &an);
 // The message the count gives against the allowance as stored: at it and
 // over it; nothing under it, and nothing when the allowance is not a whole
 // number (an empty one included).
@@ -133,34 +132,33 @@ Listing listingOf(const Booking &r, const QDate &aujourdhui);
 QString historyLineOf(const Booking &r);
 // Why the booking is refused (a second appointment of the pair that day, a
 // public holiday), in the message to show; nothing when it may go on.
-Read<std::optional<QString>> refusal(common::db::DataControl &travail, const Booking &r,
+Read<std::optional<QString>> refusal(const common::db::Database &base, const Booking &r,
                                      const QStringList &joursFeries);
 // The refusal of a second appointment of the pair that day.
 QString sameDayRefusal(const Booking &r);
-// Adds the Visite row; false on a database failure (travail.lastError(); a
-// key refusal when the pair was booked that day meanwhile).
-bool record(common::db::DataControl &travail, const Booking &r, const QString &heure);
+// Adds the Visite row; false on a database failure (base.lastError(); a key
+// refusal when the pair was booked that day meanwhile).
+bool record(common::db::Database &base, const Booking &r, const QString &heure);
 
 // Cancels the pair's appointment of the day: the Visite row copied into
 // Visite_Tmp (its first six columns, Null ones left Null), then deleted, in
 // one transaction.
 enum class Cancellation { Done, NotFound, Failed };
-Cancellation cancel(common::db::Database &base, common::db::DataControl &travail,
-                  common::db::DataControl &annules, const Pair &p, const QString &date);
+Cancellation cancel(common::db::Database &base, const Pair &p, const QString &date);
 
 // The pair's latest appointment dated today or earlier.
 struct LastAppointment {
     bool none = true;          // the pair has no appointment at all
     std::optional<QDate> date; // none when every appointment is after today
 };
-Read<LastAppointment> lastAppointment(common::db::DataControl &travail, const Pair &p,
+Read<LastAppointment> lastAppointment(const common::db::Database &base, const Pair &p,
                                       const QDate &aujourdhui);
 // Records the missed appointment in one transaction: the Visite row of that
 // day deleted, and the pair's Passage row (held by `passage`) marked absent
 // with that date. The failure, with nothing changed, when it could not be
 // done or `passage` does not hold the pair's row; nothing when recorded.
-std::optional<DbFailure> markMissed(common::db::Database &base, common::db::DataControl &travail,
-                                    common::db::DataControl &passage, const Pair &p, const QDate &date);
+std::optional<DbFailure> markMissed(common::db::Database &base, common::db::DataControl &passage, const Pair &p,
+                                    const QDate &date);
 // Stores that the representative came after all (the box unticked by hand);
 // the failure, or nothing when stored.
 std::optional<DbFailure> clearMissed(common::db::DataControl &passage, const Pair &p);

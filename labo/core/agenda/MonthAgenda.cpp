@@ -3,7 +3,7 @@
 #include "common/Dates.h"
 #include "common/SettingsStore.h"
 #include "common/TextFile.h"
-#include "common/db/DataControl.h"
+#include "common/db/Database.h"
 
 #include <QDate>
 #include <QDir>
@@ -45,14 +45,12 @@ std::optional<QSet<QString>> absenceDays(const QString &cheminBase, const QStrin
 
 namespace {
 
-// The month's appointments per day text ("05"), compared exactly as stored.
-// The working query is left on the month's rows, which nothing reads after:
-// they are counted from the index that holds the day, without reading the
+// The month's appointments per day text ("05"), compared exactly as stored,
+// counted from the index that holds the day, without reading the
 // appointments themselves.
-std::optional<QHash<QString, int>> countByDay(const Selection &choix, common::db::DataControl &data2,
+std::optional<QHash<QString, int>> countByDay(const Selection &choix, const common::db::Database &base,
                                                  std::optional<DbFailure> &failure) {
     QHash<QString, int> compte;
-    const common::db::Database &base = data2.database();
     if (!base.isOpen())
         return compte;
     using common::db::RecordSource;
@@ -62,10 +60,6 @@ std::optional<QHash<QString, int>> countByDay(const Selection &choix, common::db
                                   .where("Mois", common::Numero_Mois(choix.month))
                                   .where("An", choix.year)
                                   .where("Medecin", choix.doctor + u' ');
-    if (!data2.openDeferred(mois)) {
-        failure = DbFailure::of(data2);
-        return std::nullopt;
-    }
     QHash<QByteArray, int> parJour; // the day texts as stored, few and repeated
     if (!base.scan(mois, {"Jour"}, [&](const common::db::ScannedRow &r) {
             const QUtf8StringView jour = r.text(0);
@@ -83,7 +77,7 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 
 } // namespace
 
-Agenda computeAgenda(const Selection &choix, common::db::DataControl &data2,
+Agenda computeAgenda(const Selection &choix, const common::db::Database &base,
                      const common::SettingsStore &settings, const QString &cheminBase) {
     Agenda a;
     const auto absences = absenceDays(cheminBase, choix.doctor);
@@ -95,7 +89,7 @@ Agenda computeAgenda(const Selection &choix, common::db::DataControl &data2,
     a.maxima = common::readWeekdayMaxima(settings, choix.doctor);
     a.holidays = common::joursFeries(choix.year);
 
-    const auto compte = countByDay(choix, data2, a.failure);
+    const auto compte = countByDay(choix, base, a.failure);
     if (!compte)
         return a;
 

@@ -14,7 +14,7 @@
 namespace common {
 class SettingsStore;
 namespace db {
-class DataControl;
+class Database;
 }
 } // namespace common
 
@@ -62,10 +62,9 @@ std::optional<QString> absenceFile(const QString &cheminBase, const QString &med
 // when there is no file, nullopt when it is there and cannot be read.
 std::optional<QSet<QString>> absenceDays(const QString &cheminBase, const QString &medecin);
 
-// The whole month. `data2` is pointed at the month's appointments and left
-// there; while it has no open database (before the database is opened) the
-// month shows without appointments.
-Agenda computeAgenda(const Selection &choix, common::db::DataControl &data2,
+// The whole month. While the database is not open (before the start-up
+// opens it) the month shows without appointments.
+Agenda computeAgenda(const Selection &choix, const common::db::Database &base,
                      const common::SettingsStore &settings, const QString &cheminBase);
 
 } // namespace labo::agenda

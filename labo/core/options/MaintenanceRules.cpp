@@ -36,6 +36,13 @@ Purge purgeYear(common::db::Database &db, const QString &medecin, const QString 
 
 Purge purgeCancelled(common::db::Database &db) { return purge(db, RecordSource(Table::Visite_Tmp)); }
 
+Read<bool> anyCancelled(const common::db::Database &db) {
+    const std::optional<qint64> n = db.count(RecordSource(Table::Visite_Tmp));
+    if (!n)
+        return {false, DbFailure::of(db)};
+    return {*n > 0, {}};
+}
+
 QString newLaboratoryName(const QString &reponse) {
     const QString nom = reponse.toUpper();
     return names::judge(nom, {}) == names::Verdict::Blank ? QString() : nom;

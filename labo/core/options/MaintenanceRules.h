@@ -20,6 +20,8 @@ Purge purgeYear(common::db::Database &db, const QString &medecin, const QString 
 
 // Empties `Visite_Tmp`, every doctor's cancellations.
 Purge purgeCancelled(common::db::Database &db);
+// Whether `Visite_Tmp` holds a cancellation to purge.
+Read<bool> anyCancelled(const common::db::Database &db);
 
 // The new name a typed answer gives: upper case, blanks kept; empty when the
 // answer holds nothing but blanks.

@@ -7,6 +7,7 @@
 
 namespace labo::products {
 
+using common::db::Database;
 using common::db::DataControl;
 using common::db::RecordSource;
 using common::db::Table;
@@ -18,16 +19,19 @@ constexpr int AheadDays = 400;
 
 QString dateField(const std::optional<QDate> &d) { return d ? common::formatDate(*d) : QString(10, u' '); }
 
-bool readDates(DataControl &travail, PresentingLaboratory &l, const QString &doctor, const QDate &today) {
+bool readDates(const Database &base, PresentingLaboratory &l, const QString &doctor, const QDate &today) {
     if (doctor.isEmpty())
         return true;
     const QDate limit = today.addDays(AheadDays);
-    if (!travail.open(RecordSource(Table::Visite).where("Labo", l.laboratory.trimmed()).where("Medecin", doctor)))
+    const auto rows =
+        base.select(RecordSource(Table::Visite).where("Labo", l.laboratory.trimmed()).where("Medecin", doctor));
+    if (!rows)
         return false;
-    for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext()) {
-        const std::optional<QDate> d = common::parseDate(travail.text("Jour") + QLatin1Char('/') +
-                                                         travail.text("Mois") + QLatin1Char('/') +
-                                                         travail.text("An"));
+    const common::db::TableDef &visite = common::db::tableDef(Table::Visite);
+    const int jour = visite.position("Jour"), mois = visite.position("Mois"), an = visite.position("An");
+    for (int i = 0; i < rows->size(); ++i) {
+        const std::optional<QDate> d = common::parseDate(rows->text(i, jour) + QLatin1Char('/') +
+                                                         rows->text(i, mois) + QLatin1Char('/') + rows->text(i, an));
         if (!d)
             continue;
         if (*d < today) {
@@ -42,7 +46,7 @@ bool readDates(DataControl &travail, PresentingLaboratory &l, const QString &doc
 
 } // namespace
 
-Read<std::vector<PresentingLaboratory>> laboratoriesPresenting(DataControl &produits, DataControl &travail,
+Read<std::vector<PresentingLaboratory>> laboratoriesPresenting(DataControl &produits, const Database &base,
                                                                const QString &product, const QString &doctor,
                                                                const QDate &today) {
     Read<std::vector<PresentingLaboratory>> out;
@@ -54,8 +58,8 @@ Read<std::vector<PresentingLaboratory>> laboratoriesPresenting(DataControl &prod
     for (bool ok = produits.moveFirst(); ok; ok = produits.moveNext())
         out.value.push_back({produits.text("Labo"), std::nullopt, std::nullopt});
     for (PresentingLaboratory &l : out.value)
-        if (!readDates(travail, l, doctor, today))
-            return {{}, DbFailure::of(travail)};
+        if (!readDates(base, l, doctor, today))
+            return {{}, DbFailure::of(base)};
     sortForList(out.value);
     return out;
 }

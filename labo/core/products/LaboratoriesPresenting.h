@@ -26,11 +26,11 @@ struct PresentingLaboratory {
 // The laboratories having the product, in the list's order: the latest last
 // visit first, then (same day, or never seen) by name in reverse order.
 // Reads the product's rows through `produits` and each laboratory's
-// appointments with the doctor through `travail`, which stays on the last
-// laboratory's. Without a doctor, no dates. A read that fails gives its
-// failure: a laboratory's dates are then unknown, not absent.
+// appointments with the doctor through the connection `base`. Without a
+// doctor, no dates. A read that fails gives its failure: a laboratory's
+// dates are then unknown, not absent.
 Read<std::vector<PresentingLaboratory>> laboratoriesPresenting(common::db::DataControl &produits,
-                                                         common::db::DataControl &travail,
+                                                         const common::db::Database &base,
                                                          const QString &product, const QString &doctor,
                                                          const QDate &today);
 

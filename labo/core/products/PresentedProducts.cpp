@@ -26,18 +26,20 @@ QString toStored(const QStringList &names) {
     return out;
 }
 
-PairVisits pairVisits(DataControl &travail, const appointments::Pair &p, const QDate &today) {
+PairVisits pairVisits(const common::db::Database &base, const appointments::Pair &p, const QDate &today) {
     PairVisits out;
     std::vector<std::pair<QDate, Visit>> earlier;
-    if (!travail.open(RecordSource(Table::Visite).where("Labo", p.laboratory).where("Medecin", p.doctor)))
-        out.failure = DbFailure::of(travail);
+    const auto rows = base.select(RecordSource(Table::Visite).where("Labo", p.laboratory).where("Medecin", p.doctor));
+    const common::db::TableDef &visite = common::db::tableDef(Table::Visite);
+    if (!rows)
+        out.failure = DbFailure::of(base);
     else
-        for (bool ok = travail.moveFirst(); ok; ok = travail.moveNext()) {
+        for (int i = 0; i < rows->size(); ++i) {
             out.any = true;
-            Visit v{travail.rowid(), travail.text("Medecin"), travail.text("Labo"),
-                    travail.text("Jour") + QLatin1Char('/') + travail.text("Mois") + QLatin1Char('/') +
-                        travail.text("An"),
-                    travail.text("ProduitsPresentes")};
+            const auto text = [&](QAnyStringView column) { return rows->text(i, visite.position(column)); };
+            Visit v{rows->rowid(i), text("Medecin"), text("Labo"),
+                    text("Jour") + QLatin1Char('/') + text("Mois") + QLatin1Char('/') + text("An"),
+                    text("ProduitsPresentes")};
             const std::optional<QDate> d = common::parseDate(v.date);
             if (!d)
                 continue;

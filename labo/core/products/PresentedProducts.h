@@ -34,10 +34,9 @@ struct PairVisits {
     std::vector<Visit> earlier;  // before today, latest first
     std::optional<DbFailure> failure; // they could not be read (nothing else is then known)
 };
-// The pair's appointments as the products-presented button looks at them,
-// read through the working query on Visite (left on the pair's rows). Rows
-// whose date does not read as one are passed over.
-PairVisits pairVisits(common::db::DataControl &travail, const appointments::Pair &p, const QDate &today);
+// The pair's appointments as the products-presented button looks at them.
+// Rows whose date does not read as one are passed over.
+PairVisits pairVisits(const common::db::Database &base, const appointments::Pair &p, const QDate &today);
 
 enum class Storing {
     Stored,

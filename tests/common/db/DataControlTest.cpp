@@ -123,31 +123,6 @@ TEST(DataControl, WholeTableHasNoCurrentRowUntilMoved) {
     EXPECT_FALSE(nom.hasRow());
 }
 
-// The agenda points the working query at the month without reading it.
-TEST(DataControl, DeferredQueryIsReadWhenFirstNeededAndStandsOnItsFirstRow) {
-    TwoLabos t;
-    DataControl data1(t.db);
-    BoundField nom(data1, u"Nom");
-    ASSERT_TRUE(data1.open(laboNamed(QStringLiteral("ALPHA"))));
-    nom.setText(QStringLiteral("Annie"));
-    const RecordSource gamma = laboNamed(QStringLiteral("gamma"));
-    ASSERT_TRUE(data1.openDeferred(gamma));
-    EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Annie"))) << "the row left is written";
-    EXPECT_FALSE(data1.hasCurrent());
-    EXPECT_FALSE(nom.hasRow());
-    // Rows written before the first need are read.
-    t.addLabo(QStringLiteral("GAMMA"), QStringLiteral("Gilles"));
-    EXPECT_FALSE(data1.eof());
-    EXPECT_EQ(data1.text(u"Nom"), QStringLiteral("Gilles"));
-    EXPECT_EQ(nom.text(), QStringLiteral("Gilles"));
-    EXPECT_EQ(data1.recordCount(), 1);
-    // Nothing matching: past the end at once, as a refreshed query.
-    ASSERT_TRUE(data1.openDeferred(laboNamed(QStringLiteral("DELTA"))));
-    EXPECT_EQ(data1.recordCount(), 0);
-    EXPECT_TRUE(data1.eof());
-    EXPECT_FALSE(data1.moveFirst());
-}
-
 TEST(DataControl, WritesOnlyTheChangedFieldsIntoThatRow) {
     TwoLabos t;
     DataControl data1(t.db);

@@ -17,6 +17,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTimer>
+#include <sqlite3.h>
 
 using labo::FrmRVMois;
 using platform::MsgKind;
@@ -128,6 +130,30 @@ TEST_F(MonthList, ListsTheDoctorsMonthAndGivesTheTabPagesBackHoweverItCloses) {
         EXPECT_FALSE(w->frame[2]->isHidden()) << how;
         EXPECT_TRUE(w->frame[0]->isHidden()) << how;
     }
+}
+
+// A month that cannot be read is said, never listed as empty.
+TEST_F(MonthList, AMonthThatCannotBeReadIsSaidAndNotListed) {
+    ASSERT_EQ(sqlite3_exec(w->base.handle(), "ALTER TABLE \"Visite\" RENAME TO \"Autre\"", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    bool listed = false;
+    QTimer watch; // closes the list, should it show
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            listed = true;
+            m->close();
+        }
+    });
+    watch.start();
+    fake.prompts.yes();
+    bar().click(labo::menupos::keyRVmois);
+    watch.stop();
+    EXPECT_FALSE(listed);
+    const QString &said = fake.prompts.last()->text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Les rendez-vous du mois n'ont pas pu être lus.\n\n"))) << said.toStdString();
+    EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
+    EXPECT_FALSE(w->frame[2]->isHidden());
 }
 
 TEST_F(MonthList, PrintsALongMonthOnA4PortraitPagesThroughQtsPrinter) {

@@ -10,6 +10,7 @@
 #include "platform/PictureButton.h"
 #include "tests/support/WhenModal.h"
 #include "common/db/Schema.h"
+#include "labo/agenda/AgendaController.h"
 #include "labo/agenda/AppointmentsController.h"
 #include "labo/core/agenda/AppointmentsModel.h"
 #include "tests/support/PageMap.h"
@@ -615,6 +616,13 @@ TEST_F(DamagedVisite, EveryReadThatMeetsItSaysSoAndStopsItsCommand) {
              w->LstH->setListIndex(int(lignes(w->LstH).indexOf(QStringLiteral("04/02/2004  LABO A"))));
          },
          "Les produits présentés le 04/02/2004 par LABO A n'ont pas pu être lus.", [] {}},
+        {"the day of the agenda",
+         [&] {
+             w->CboMois()->setListIndex(1);
+             w->FG()->setCurrentCell(3, 1); // the 4th of February
+             controllers->agenda().FG_Click();
+         },
+         "Les rendez-vous du jour n'ont pas pu être lus.", [] {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -632,7 +640,7 @@ TEST_F(DamagedVisite, EveryReadThatMeetsItSaysSoAndStopsItsCommand) {
     }
 
     // The hour dialog lists the day: it says the day could not be read.
-    FrmHeure f(w->Data2, Medecin, QStringLiteral("04"), QStringLiteral("02"), QStringLiteral("2004"), w);
+    FrmHeure f(w->base, Medecin, QStringLiteral("04"), QStringLiteral("02"), QStringLiteral("2004"), w);
     EXPECT_TRUE(f.LblHeure->text().startsWith(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus.")));
 }
 

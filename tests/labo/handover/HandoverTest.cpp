@@ -344,7 +344,7 @@ TEST(Handover, UpdateCommandRefusals) {
         EXPECT_EQ(texts.contains(QuestionMiseAJour), c.asked);
         EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
         EXPECT_TRUE(p.launcher.started.isEmpty());
-        EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen() && p.w->Data5.isOpen());
+        EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen() && p.w->Data4.isOpen());
         EXPECT_EQ(p.w->SortieDirecte, 0);
     }
 }
@@ -562,7 +562,7 @@ TEST(Handover, SecretarysCopy) {
     EXPECT_EQ(p.fake.prompts.texts(), (QStringList{info, purge, question, faite}));
     EXPECT_EQ(laboratoriesIn(copie), QStringList{"SECLAB"});
     EXPECT_TRUE(common::db::verifyDatabaseFile(copie));
-    EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen() && p.w->Data5.isOpen());
+    EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen() && p.w->Data4.isOpen());
     EXPECT_EQ(p.w->LstL->listIndex(), -1) << "the reopened card has no row";
     EXPECT_FALSE(QFileInfo::exists(p.prog(CopieBase)));
 

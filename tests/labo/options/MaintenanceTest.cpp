@@ -24,7 +24,6 @@ struct MaintenanceCommands : Practice {
         db.insert(Table::Etude, {{"Labo", "ALPHA"}, {"Medecin", "MARTIN"}, {"NomEtude", "E"}});
         db.insert(Table::Produit, {{"Labo", "ALPHA"}, {"Produit", "P1"}});
         change(passageRow("ALPHA", "MARTIN"), {{"Etude_encours", true}});
-        ASSERT_TRUE(w->Data5.refresh());
     }
     qint64 rows(Table t, const char *column, const QString &value) { return count(table(t).where(column, value)); }
     qint64 visits(const char *medecin, const char *an) {
@@ -101,7 +100,6 @@ TEST_F(MaintenanceCommands, CancelledAppointmentsAreEmptiedForEveryDoctor) {
     bar().click(bar().position("keyPurgerRV"));
     EXPECT_EQ(fake.prompts.last()->text, "Les rendez-vous annulés ont été effacés.");
     EXPECT_EQ(count(table(Table::Visite_Tmp)), 0);
-    EXPECT_EQ(w->Data5.recordCount(), 0) << "the data control holds no deleted row";
     EXPECT_FALSE(bar().isEnabled(menupos::keyPurgerRV));
 
     bar().setEnabled(menupos::keyPurgerRV, true);

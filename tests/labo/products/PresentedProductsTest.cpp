@@ -142,12 +142,11 @@ TEST_F(PresentedProducts, AnEmptyListIsStoredAsTheEmptyText) {
     EXPECT_EQ(fake.prompts.last()->text, "Aucun produit présenté n'a été enregistré le 20/11/2026.");
 }
 
-TEST_F(PresentedProducts, StoredIntoTheOpenedVisitsRowWhateverTheWorkingQueryHolds) {
+TEST_F(PresentedProducts, StoredIntoTheOpenedVisitsRowAndNoOther) {
     visit("16/12/2026");
     visit("16/12/2026", {}, "BIOLAB");
     w->CmdPp()->click();
     doubleClick(w->LstP(), "SPASFON");
-    w->Data2.open(visitRow("16/12/2026", "BIOLAB")); // another command re-pointed it
     fake.prompts.yes();
     clickTab(1);
     EXPECT_EQ(fake.prompts.last()->text, "Enregistrer les sélections ?");

@@ -144,7 +144,6 @@ TEST_F(StartupTest, LaterStartAsksNothingAndFillsTheWindow) {
     EXPECT_TRUE(w->menu().isEnabled(labo::menupos::keyPurgerRV)); // enabled from its creation
     EXPECT_FALSE(w->menu().isEnabled(labo::menupos::keyGenerer));  // no "Doc_Alerte.ini"
     EXPECT_TRUE(w->Data1.isOpen());
-    EXPECT_TRUE(w->Data5.isOpen());
     EXPECT_EQ(state.ModeEtudes, 1);
 }
 

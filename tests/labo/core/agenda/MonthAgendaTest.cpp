@@ -4,7 +4,6 @@
 #include "common/Dates.h"
 #include "labo/core/agenda/AppointmentsModel.h"
 #include "tests/support/TestDirs.h"
-#include "common/db/DataControl.h"
 
 #include <QLocale>
 
@@ -18,15 +17,13 @@ struct MonthAgenda : ::testing::Test {
         saved_ = QLocale();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         db = doctorsMarch(dirs.paths.databaseDir, store);
-        data2.setDatabase(db);
     }
     void TearDown() override {
-        data2.close();
         db.close();
         QLocale::setDefault(saved_);
     }
     Agenda mois(const QString &nom, const QString &annee, const QString &medecin = Martin) {
-        return computeAgenda({medecin, nom, int(Numero_Mois(nom).toInt()) - 1, annee}, data2, store,
+        return computeAgenda({medecin, nom, int(Numero_Mois(nom).toInt()) - 1, annee}, db, store,
                              dirs.paths.databaseDir);
     }
     static QString Numero_Mois(const QString &nom) { return common::Numero_Mois(nom); }
@@ -34,7 +31,6 @@ struct MonthAgenda : ::testing::Test {
     TestDirs dirs;
     common::MemorySettingsStore store;
     common::db::Database db;
-    common::db::DataControl data2;
     QLocale saved_;
 };
 
@@ -66,9 +62,6 @@ TEST_F(MonthAgenda, CountsFullAndAbsentDaysOfTheDoctorsMonth) {
         EXPECT_EQ(j.full, c.full) << c.day;
         EXPECT_EQ(j.absent, c.absent) << c.day;
     }
-    // The working query is left on the doctor's month.
-    EXPECT_EQ(data2.recordCount(), 12);
-
     // Other months and another doctor count apart.
     EXPECT_EQ(mois(QStringLiteral("Avril"), QStringLiteral("2004")).days[0].appointments, 1);
     EXPECT_EQ(mois(QStringLiteral("Mars"), QStringLiteral("2005")).days[0].appointments, 1);
@@ -108,13 +101,13 @@ TEST_F(MonthAgenda, MonthsHaveTheirLengthAndFrenchNames) {
                                             .arg(an));
     }
     // No month chosen, or a text that is no month: no day.
-    EXPECT_TRUE(computeAgenda({Martin, {}, -1, QStringLiteral("2004")}, data2, store,
+    EXPECT_TRUE(computeAgenda({Martin, {}, -1, QStringLiteral("2004")}, db, store,
                               dirs.paths.databaseDir).days.empty());
     EXPECT_TRUE(mois(QStringLiteral("mars"), QStringLiteral("2004")).days.empty());
 }
 
 TEST_F(MonthAgenda, BeforeTheDatabaseOpensTheMonthShowsWithoutAppointments) {
-    common::db::DataControl jamaisOuvert;
+    const common::db::Database jamaisOuvert;
     const Agenda a = computeAgenda({Martin, QStringLiteral("Mars"), 2, QStringLiteral("2004")},
                                    jamaisOuvert, store, dirs.paths.databaseDir);
     EXPECT_FALSE(a.failure);

@@ -23,11 +23,9 @@ struct Products : ::testing::Test {
         const QString path = dirs.database(QStringLiteral("Labo.mdb"));
         ASSERT_TRUE(common::db::createEmptyDatabase(path));
         db = common::db::Database::open(path).db;
-        data2.setDatabase(db);
         data4.setDatabase(db);
     }
     void TearDown() override {
-        data2.close();
         data4.close();
         db.close();
     }
@@ -40,14 +38,14 @@ struct Products : ::testing::Test {
     }
     QStringList lines(const QString &medecin) {
         QStringList out;
-        for (const PresentingLaboratory &l : laboratoriesPresenting(data4, data2, Doliprane, medecin, Today).value)
+        for (const PresentingLaboratory &l : laboratoriesPresenting(data4, db, Doliprane, medecin, Today).value)
             out << lineOf(l);
         return out;
     }
 
     TestDirs dirs;
     common::db::Database db;
-    common::db::DataControl data2, data4;
+    common::db::DataControl data4;
 };
 
 } // namespace
@@ -87,8 +85,8 @@ TEST_F(Products, LaboratoriesPresentingAProductInTheListsOrder) {
                                     "ALPHA                                      ",
                                 }))
         << "no doctor: no dates, names in reverse order";
-    EXPECT_EQ(laboratoriesPresenting(data4, data2, Doliprane, Martin, Today).value.front().laboratory, Oust);
-    EXPECT_TRUE(laboratoriesPresenting(data4, data2, QStringLiteral("INCONNU"), Martin, Today).value.empty());
+    EXPECT_EQ(laboratoriesPresenting(data4, db, Doliprane, Martin, Today).value.front().laboratory, Oust);
+    EXPECT_TRUE(laboratoriesPresenting(data4, db, QStringLiteral("INCONNU"), Martin, Today).value.empty());
 }
 
 TEST_F(Products, CommentShownIsTheFirstOneWrittenWhateverTheLaboratory) {
@@ -146,14 +144,14 @@ TEST(PresentedText, RoundTrip) {
 
 TEST_F(Products, VisitsOfThePairAndStoringIntoTheOpenedRow) {
     const labo::appointments::Pair pair{Martin, QStringLiteral("ALPHA")};
-    EXPECT_FALSE(pairVisits(data2, pair, Today).any);
+    EXPECT_FALSE(pairVisits(db, pair, Today).any);
 
     visit("ALPHA", QDate(2026, 3, 5));
     visit("ALPHA", QDate(2026, 11, 20));
     visit("ALPHA", QDate(2027, 1, 4));
     visit("ALPHA", QDate(2026, 7, 14));
     visit("ALPHA", QDate(2026, 12, 1), QStringLiteral("DR DUPONT"));
-    PairVisits v = pairVisits(data2, pair, Today);
+    PairVisits v = pairVisits(db, pair, Today);
     EXPECT_TRUE(v.any);
     EXPECT_FALSE(v.today);
     QStringList dates;
@@ -162,14 +160,13 @@ TEST_F(Products, VisitsOfThePairAndStoringIntoTheOpenedRow) {
     EXPECT_EQ(dates, (QStringList{"20/11/2026", "14/07/2026", "05/03/2026"})) << "latest first";
 
     visit("ALPHA", Today);
-    v = pairVisits(data2, pair, Today);
+    v = pairVisits(db, pair, Today);
     ASSERT_TRUE(v.today);
     EXPECT_EQ(v.today->date, "16/12/2026");
 
     const Visit opened = *v.today;
-    data2.open(RecordSource(Table::Visite)); // re-pointed meanwhile by another command
     EXPECT_EQ(store(db, opened, QStringLiteral("DOLIPRANE\nSPASFON\n")), Storing::Stored);
-    EXPECT_EQ(pairVisits(data2, pair, Today).today->products, "DOLIPRANE\nSPASFON\n");
+    EXPECT_EQ(pairVisits(db, pair, Today).today->products, "DOLIPRANE\nSPASFON\n");
     EXPECT_EQ(store(db, opened, QString()), Storing::Stored);
     const auto row = db.select(RecordSource(Table::Visite).where("Jour", "16").where("Labo", "ALPHA"));
     ASSERT_TRUE(row && row->size() == 1);
