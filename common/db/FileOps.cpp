@@ -3,7 +3,7 @@
 #include "common/db/Collation.h"
 #include "common/db/Connection.h"
 #include "common/db/SqliteErrors.h"
-#include "platform/SystemErrors.h"
+#include "platform/services/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>

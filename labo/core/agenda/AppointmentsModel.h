@@ -8,7 +8,7 @@
 // empty answer: the command it feeds stops and says so.
 #include "common/db/DataControl.h"
 #include "labo/core/DbFailure.h"
-#include "platform/LineSource.h"
+#include "platform/services/LineSource.h"
 
 #include <QDate>
 #include <QString>
