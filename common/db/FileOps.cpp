@@ -1,7 +1,6 @@
 #include "common/db/FileOps.h"
 
 #include "common/db/Collation.h"
-#include "common/db/Connection.h"
 #include "common/db/SqliteErrors.h"
 #include "platform/services/SystemErrors.h"
 

@@ -170,6 +170,14 @@ TEST(IncludeArrows, LabosFoldersIncludeOneAnotherOneWay) {
     }));
 }
 
+TEST(IncludeArrows, FilesIncludeOneAnotherOneWay) {
+    // A header and its source are one node: "common/db/Database".
+    for (const QString folder : {"platform", "common", "labo"})
+        expectNoCycle(arrowsIn(folder, [&](const QString &path) {
+            return path.startsWith(folder + u'/') ? path.section(u'.', 0, -2) : QString();
+        }));
+}
+
 TEST(IncludeArrows, NoTwoHeadersShareAName) {
     QHash<QString, QString> seen;
     for (const char *folder : {"platform", "common", "labo", "nivor", "alerte", "utile", "tests", "bench"})
