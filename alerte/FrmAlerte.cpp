@@ -1,10 +1,10 @@
 #include "alerte/FrmAlerte.h"
 
 #include "common/TextFile.h"
-#include "platform/Controls.h"
-#include "platform/PictureButton.h"
-#include "platform/ProgramWindow.h"
-#include "platform/VbLook.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/ProgramWindow.h"
+#include "platform/widgets/VbLook.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,9 +2,9 @@
 // The study alert window: the alert doctor's due studies and their comments.
 #include "alerte/EtudesAlerte.h"
 #include "common/Paths.h"
-#include "platform/ListView.h"
-#include "platform/Services.h"
-#include "platform/StudiesView.h"
+#include "platform/bound/StudiesView.h"
+#include "platform/services/Services.h"
+#include "platform/widgets/ListView.h"
 
 #include <QWidget>
 #include <functional>

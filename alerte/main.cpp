@@ -1,7 +1,7 @@
 // The study alert program, started at log-on.
 #include "alerte/FrmAlerte.h"
-#include "platform/RealServices.h"
-#include "platform/WarmUp.h"
+#include "platform/services/WarmUp.h"
+#include "platform/widgets/RealServices.h"
 
 #include <QApplication>
 #include <QScopeGuard>

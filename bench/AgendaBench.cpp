@@ -21,8 +21,8 @@
 #include "labo/core/agenda/MonthAgenda.h"
 #include "labo/shell/ToolbarController.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/ComboList.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/ListBox.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

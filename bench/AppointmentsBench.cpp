@@ -16,9 +16,9 @@
 #include "labo/app/Controllers.h"
 #include "labo/shell/ToolbarController.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/ComboList.h"
-#include "platform/ListBox.h"
-#include "platform/MaskedBox.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MaskedBox.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

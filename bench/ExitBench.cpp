@@ -14,7 +14,7 @@
 #include "common/TextFile.h"
 #include "common/db/FileOps.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 #include <QApplication>
 #include <QDir>

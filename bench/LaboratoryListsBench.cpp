@@ -11,7 +11,7 @@
 #include "bench/PracticeWindow.h"
 #include "labo/laboratories/FrmBudget.h"
 #include "labo/laboratories/FrmVM.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 #include <QApplication>
 #include <QTreeWidget>

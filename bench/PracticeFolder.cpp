@@ -4,7 +4,7 @@
 #include "common/SettingsFiles.h"
 #include "common/TextFile.h"
 #include "common/db/FileOps.h"
-#include "platform/FrenchOrder.h"
+#include "platform/services/FrenchOrder.h"
 
 #include <QDir>
 #include <QFileInfo>

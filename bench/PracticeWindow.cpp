@@ -4,7 +4,7 @@
 #include "bench/PaintedRoad.h"
 #include "bench/PracticeFolder.h"
 #include "common/db/DatabaseFiles.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 #include <QApplication>
 #include <QDir>

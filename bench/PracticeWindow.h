@@ -6,8 +6,8 @@
 // and shown at that size; every question answered yes, every message taken,
 // the clock fixed. For the benchmarks of the main window.
 #include "labo/app/Program.h"
-#include "platform/Prompts.h"
-#include "platform/System.h"
+#include "platform/services/Prompts.h"
+#include "platform/services/System.h"
 
 #include <QDate>
 #include <QTemporaryDir>

@@ -14,9 +14,9 @@
 #include "bench/PairedTimes.h"
 #include "labo/app/Controllers.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/Controls.h"
-#include "platform/ListBox.h"
-#include "platform/TabStrip.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/TabStrip.h"
 
 #include <QApplication>
 #include <QHash>

@@ -9,9 +9,9 @@
 #include "labo/app/Program.h"
 #include "labo/core/startup/EarlyRead.h"
 #include "alerte/FrmAlerte.h"
-#include "platform/RealServices.h"
-#include "platform/Controls.h"
-#include "platform/WarmUp.h"
+#include "platform/widgets/RealServices.h"
+#include "platform/widgets/Controls.h"
+#include "platform/services/WarmUp.h"
 
 #include <QFile>
 #include <QScreen>

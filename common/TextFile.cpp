@@ -1,6 +1,6 @@
 #include "common/TextFile.h"
 
-#include "platform/SystemErrors.h"
+#include "platform/services/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Labo: the main program.
 #include "labo/app/Program.h"
 #include "labo/core/startup/EarlyRead.h"
-#include "platform/RealServices.h"
-#include "platform/WarmUp.h"
+#include "platform/widgets/RealServices.h"
+#include "platform/services/WarmUp.h"
 #include "common/SettingsStore.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "nivor/core/UpdateRun.h"
 
 #include "common/Paths.h"
-#include "platform/RealServices.h"
+#include "platform/widgets/RealServices.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #include "utile/FrmUtile.h"
 
-#include "platform/Controls.h"
-#include "platform/ProgramWindow.h"
-#include "platform/VbLook.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/ProgramWindow.h"
+#include "platform/widgets/VbLook.h"
 
 #include <QCloseEvent>
 #include <QDir>

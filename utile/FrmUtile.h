@@ -3,7 +3,7 @@
 // folder, or go back to the main program.
 #include "utile/Maintenance.h"
 #include "common/Paths.h"
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 
 #include <QWidget>
 

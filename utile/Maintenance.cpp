@@ -6,7 +6,7 @@
 #include "common/db/DatabaseFiles.h"
 #include "common/db/FileOps.h"
 #include "common/db/PageReader.h"
-#include "platform/SystemErrors.h"
+#include "platform/services/SystemErrors.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

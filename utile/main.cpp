@@ -1,6 +1,6 @@
 // The repair tool: repairs and compacts "Labo.mdb" of its own folder.
 #include "utile/FrmUtile.h"
-#include "platform/RealServices.h"
+#include "platform/widgets/RealServices.h"
 
 #include <QApplication>
 

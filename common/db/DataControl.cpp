@@ -2,6 +2,7 @@
 
 #include "common/db/Connection.h"
 #include "common/db/Schema.h"
+#include "common/db/SqlText.h"
 
 #include <QtDebug>
 #include <algorithm>
@@ -190,7 +191,7 @@ void DataControl::attach() {
 
 void DataControl::detach() {
     if (auto &c = db_.connection())
-        std::erase(c->controls, this);
+        std::erase(c->controls, static_cast<AttachedControl *>(this));
 }
 
 void DataControl::setDatabase(const Database &db) {
@@ -299,6 +300,15 @@ void DataControl::close() {
 }
 
 void DataControl::connectionClosing() { close(); }
+
+void DataControl::transactionEnded(bool committed) {
+    if (!touched_)
+        return;
+    if (committed)
+        touched_ = false;
+    else
+        afterRollback();
+}
 
 void DataControl::afterRollback() {
     touched_ = false;

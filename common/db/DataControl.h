@@ -19,6 +19,7 @@
 // different fields merge. A row gone or a write that fails is handed to the
 // control's write-back handler (else logged): the row is left all the same,
 // its changes are not kept.
+#include "common/db/AttachedControl.h"
 #include "common/db/Database.h"
 
 #include <QStringList>
@@ -58,7 +59,7 @@ struct WriteBackFailure {
 // "Oui" writes this workstation's values, "Non" takes the stored ones.
 QString overwriteOrReloadChoice();
 
-class DataControl {
+class DataControl : private AttachedControl {
 public:
     DataControl() = default;
     explicit DataControl(const Database &db, const RecordSource &source = {});
@@ -152,7 +153,6 @@ public:
 
 private:
     friend class BoundField;
-    friend class Connection;
     enum class Mode { None, Adding, Editing };
 
     int pos(QAnyStringView column) const { return def().position(column); }
@@ -172,7 +172,8 @@ private:
     void attach();
     void detach();
     // From the connection.
-    void connectionClosing();
+    void connectionClosing() override;
+    void transactionEnded(bool committed) override;
     void afterRollback();
 
     Database db_;

@@ -2,11 +2,11 @@
 
 #include "common/db/Collation.h"
 #include "common/db/Connection.h"
-#include "common/db/DataControl.h"
 #include "common/db/DatabaseFiles.h"
-#include "common/db/Schema.h"
-#include "common/db/SqliteErrors.h"
 #include "common/db/FileOps.h"
+#include "common/db/Schema.h"
+#include "common/db/SqlText.h"
+#include "common/db/SqliteErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,164 +16,6 @@
 #include <sqlite3.h>
 
 namespace common::db {
-
-// ---- Connection -------------------------------------------------------------
-
-Connection::~Connection() { close(); }
-
-void Connection::close() {
-    if (!db)
-        return;
-    const std::vector<DataControl *> attached = controls;
-    for (DataControl *c : attached)
-        c->connectionClosing();
-    for (sqlite3_stmt *st : std::as_const(cache_))
-        sqlite3_finalize(st);
-    cache_.clear();
-    sqlite3_close_v2(db);
-    db = nullptr;
-    txDepth = 0;
-}
-
-sqlite3_stmt *Connection::prepare(const QByteArray &sql) {
-    if (!db) {
-        notOpen();
-        return nullptr;
-    }
-    if (sqlite3_stmt *st = cache_.value(sql))
-        return st;
-    sqlite3_stmt *st = nullptr;
-    const int rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &st, nullptr);
-    if (rc != SQLITE_OK) {
-        failed(rc);
-        return nullptr;
-    }
-    cache_.insert(sql, st);
-    return st;
-}
-
-void Connection::release(sqlite3_stmt *st) {
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-}
-
-bool Connection::exec(const QByteArray &sql) {
-    if (!db)
-        return notOpen();
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK || failed(rc);
-}
-
-bool Connection::failed(int rc) {
-    const int primary = rc & 0xFF;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-        failure = FailureKind::Busy;
-        error = QStringLiteral("La base de données '%1' est utilisée par un autre poste.").arg(path);
-    } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
-        failure = FailureKind::Damaged;
-        error = QStringLiteral("La base de données '%1' est endommagée.").arg(path);
-    } else if (rc == SQLITE_READONLY_DBMOVED || (db && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED)) {
-        // Another file took its name (a repair, an update) while this
-        // connection stayed on the one before: nothing can be written there.
-        failure = FailureKind::Other;
-        error = QStringLiteral("La base de données '%1' a été remplacée pendant que le programme était ouvert "
-                               "(réparation ou mise à jour).\nFermez le programme, puis relancez-le.")
-                    .arg(path);
-    } else if (primary == SQLITE_READONLY) {
-        failure = FailureKind::Other;
-        error = QStringLiteral("La base de données '%1' est en lecture seule : rien n'a pu y être écrit.").arg(path);
-    } else if (primary == SQLITE_FULL) {
-        failure = FailureKind::Other;
-        error = QStringLiteral("Le disque de la base de données '%1' est plein : rien n'a pu y être écrit.").arg(path);
-    } else {
-        failure = rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ? FailureKind::KeyRefused
-                                                                                       : FailureKind::Other;
-        error = QStringLiteral("Erreur de la base de données '%1' : %2.")
-                    .arg(path, db ? sqliteErrorText(db) : sqliteErrorText(rc));
-    }
-    return false;
-}
-
-bool Connection::notOpen() {
-    failure = FailureKind::Other;
-    error = QStringLiteral("La base de données '%1' est fermée.").arg(path);
-    return false;
-}
-
-void Connection::committed() {
-    for (DataControl *c : controls)
-        c->touched_ = false;
-}
-
-void Connection::rolledBack() {
-    const std::vector<DataControl *> attached = controls;
-    for (DataControl *c : attached)
-        if (c->touched_)
-            c->afterRollback();
-}
-
-QByteArray quotedName(const char *name) { return '"' + QByteArray(name) + '"'; }
-
-namespace {
-QByteArray fromSql(const RecordSource &s) {
-    const TableDef &d = s.def();
-    QByteArray sql = " FROM " + quotedName(d.name) + whereSql(s);
-    for (size_t i = 0; i < s.orders().size(); ++i) {
-        const RecordSource::Order &o = s.orders()[i];
-        sql += (i ? ", " : " ORDER BY ") + (o.position == RecordSource::RowidPosition
-                                                ? QByteArray("rowid")
-                                                : quotedName(d.columns[size_t(o.position)].name));
-        if (o.descending)
-            sql += " DESC";
-    }
-    return sql;
-}
-} // namespace
-
-QByteArray selectSql(const RecordSource &s) {
-    QByteArray sql = "SELECT rowid";
-    for (const ColumnDef &c : s.def().columns)
-        sql += ", " + quotedName(c.name);
-    return sql + fromSql(s);
-}
-
-QByteArray selectSql(const RecordSource &s, std::initializer_list<QAnyStringView> columns) {
-    QByteArray sql = "SELECT ";
-    for (QAnyStringView c : columns)
-        sql += (sql.size() > 7 ? ", " : "") + quotedName(s.def().columns[size_t(s.def().position(c))].name);
-    return sql + fromSql(s);
-}
-
-QByteArray whereSql(const RecordSource &s, int first) {
-    QByteArray sql;
-    int n = first;
-    for (const RecordSource::Test &t : s.tests()) {
-        sql += sql.isEmpty() ? " WHERE " : " AND ";
-        sql += quotedName(s.def().columns[size_t(t.position)].name) + " = ?" + QByteArray::number(n++);
-    }
-    return sql;
-}
-
-bool bindValue(sqlite3_stmt *st, int index, Kind kind, const QVariant &value) {
-    if (kind == Kind::YesNo) // never Null: an absent value is "no"
-        return sqlite3_bind_int(st, index, value.isValid() && value.toBool() ? 1 : 0) == SQLITE_OK;
-    if (!value.isValid())
-        return sqlite3_bind_null(st, index) == SQLITE_OK;
-    if (kind == Kind::Counter) {
-        bool ok = false;
-        const qlonglong n = value.toLongLong(&ok);
-        return (ok ? sqlite3_bind_int64(st, index, n) : sqlite3_bind_null(st, index)) == SQLITE_OK;
-    }
-    const QByteArray u = value.toString().toUtf8();
-    return sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-}
-
-void bindTests(sqlite3_stmt *st, const RecordSource &s, int first) {
-    int n = first;
-    for (const RecordSource::Test &t : s.tests())
-        bindValue(st, n++, s.def().kind(t.position), t.value);
-}
 
 // ---- Opening ----------------------------------------------------------------
 
@@ -557,11 +399,6 @@ bool Database::isOpen() const { return conn_ && conn_->isOpen(); }
 QString Database::path() const { return conn_ ? conn_->path : QString(); }
 QString Database::lastError() const { return conn_ ? conn_->error : QString(); }
 FailureKind Database::lastFailure() const { return conn_ ? conn_->failure : FailureKind::Other; }
-
-QString repairAdvice() {
-    return QStringLiteral("Pour remettre la base en ordre, choisissez « Réparer et compacter la base » dans le menu "
-                          "Maintenance de Quorvel.");
-}
 
 const OpenReport &Database::report() const {
     static const OpenReport none;

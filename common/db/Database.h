@@ -4,9 +4,10 @@
 // databases; the collation, the rollback journal and a busy timeout are set
 // on every connection. A Database is a cheap handle: copies share the
 // connection, and close() closes it for all of them.
+#include "common/db/Failure.h"
+#include "common/db/OpenReport.h"
 #include "common/db/RecordSource.h"
 #include "common/db/Rows.h"
-#include "common/db/OpenReport.h"
 
 #include <QString>
 #include <QUtf8StringView>
@@ -67,19 +68,6 @@ struct OpenOptions {
     // lacks is in report().missingTables. Only with `outside`.
     std::span<const Table> mayLack = {};
 };
-
-// What the last failure on a connection was, so that a program can word it
-// and tell a refused row or a damaged file from the rest.
-enum class FailureKind {
-    None,
-    KeyRefused, // the row would repeat a key of its table
-    Damaged,    // the file is damaged, or no longer a database
-    Busy,       // held by another program or workstation beyond the busy timeout
-    Other,      // anything else: closed, full disk, refused
-};
-
-// The sentence that sends the user to the repair tool.
-QString repairAdvice();
 
 // The result of verify().
 struct Verdict {

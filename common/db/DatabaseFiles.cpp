@@ -2,7 +2,7 @@
 
 #include "common/db/FileOps.h"
 #include "common/db/SqliteErrors.h"
-#include "platform/SystemErrors.h"
+#include "platform/services/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,8 @@
 #include "common/db/FileOps.h"
 
 #include "common/db/Collation.h"
-#include "common/db/Connection.h"
 #include "common/db/SqliteErrors.h"
-#include "platform/SystemErrors.h"
+#include "platform/services/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>

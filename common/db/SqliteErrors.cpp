@@ -1,6 +1,6 @@
 #include "common/db/SqliteErrors.h"
 
-#include "platform/SystemErrors.h"
+#include "platform/services/SystemErrors.h"
 
 #include <cerrno>
 #include <sqlite3.h>

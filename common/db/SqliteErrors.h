@@ -1,5 +1,5 @@
 #pragma once
-// SQLite's failures in the programs' own words; with `platform/SystemErrors.h`
+// SQLite's failures in the programs' own words; with `platform/services/SystemErrors.h`
 // the one place where a failure's reason becomes French text.
 #include <QString>
 

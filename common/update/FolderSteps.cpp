@@ -1,7 +1,7 @@
 #include "common/update/FolderSteps.h"
 
 #include "common/TextFile.h"
-#include "platform/SystemErrors.h"
+#include "platform/services/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>

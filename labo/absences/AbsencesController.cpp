@@ -2,7 +2,7 @@
 
 #include "labo/absences/FrmDate.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 namespace labo {
 

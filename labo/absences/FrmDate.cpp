@@ -2,12 +2,12 @@
 
 #include "common/Dates.h"
 #include "common/TextFile.h"
-#include "platform/Controls.h"
-#include "platform/DialogKeys.h"
-#include "platform/ListBox.h"
-#include "platform/MaskedBox.h"
-#include "platform/PictureButton.h"
-#include "platform/Prompts.h"
+#include "platform/services/Prompts.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DialogKeys.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MaskedBox.h"
+#include "platform/widgets/PictureButton.h"
 
 #include <QCalendarWidget>
 #include <QEvent>

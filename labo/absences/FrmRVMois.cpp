@@ -1,10 +1,10 @@
 #include "labo/absences/FrmRVMois.h"
 
-#include "platform/Controls.h"
-#include "platform/DialogKeys.h"
-#include "platform/ListBox.h"
-#include "platform/PictureButton.h"
-#include "platform/VbLook.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DialogKeys.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/VbLook.h"
 
 #include <QPainter>
 

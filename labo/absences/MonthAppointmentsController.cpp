@@ -5,11 +5,11 @@
 #include "labo/core/absences/Recap.h"
 #include "labo/core/DbFailure.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
-#include "platform/ListBox.h"
-#include "platform/PictureButton.h"
-#include "platform/TabStrip.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/TabStrip.h"
 
 #include <QScopeGuard>
 

@@ -1,14 +1,14 @@
 #include "labo/agenda/AgendaController.h"
 
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
 #include "common/Dates.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/Grid.h"
-#include "platform/ListBox.h"
-#include "platform/MaskedBox.h"
+#include "platform/widgets/Grid.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MaskedBox.h"
 #include "labo/core/agenda/MaxVmJour.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/PictureButton.h"
 #include "labo/core/agenda/AppointmentsModel.h"
 
 #include <QScopeGuard>

@@ -1,9 +1,9 @@
 #include "labo/agenda/FrmHeure.h"
 
-#include "platform/Controls.h"
-#include "platform/DialogKeys.h"
-#include "platform/MaskedBox.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DialogKeys.h"
+#include "platform/widgets/MaskedBox.h"
+#include "platform/widgets/PictureButton.h"
 #include "labo/core/agenda/AppointmentsModel.h"
 
 namespace labo {

@@ -4,7 +4,7 @@
 #include "labo/options/ExitController.h"
 #include "labo/startup/ActivationFilter.h"
 #include "labo/studies/StudiesController.h"
-#include "platform/SessionEnd.h"
+#include "platform/services/SessionEnd.h"
 
 #include <QCoreApplication>
 #include <QScreen>

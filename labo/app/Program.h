@@ -8,7 +8,7 @@
 #include "labo/app/Controllers.h"
 #include "labo/startup/Startup.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/InstanceLock.h"
+#include "platform/services/InstanceLock.h"
 
 #include <memory>
 #include <optional>

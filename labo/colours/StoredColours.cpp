@@ -1,10 +1,10 @@
 #include "labo/colours/StoredColours.h"
 
 #include "labo/window/FrmLabo.h"
-#include "platform/Controls.h"
-#include "platform/Grid.h"
-#include "platform/ListBox.h"
-#include "platform/VbLook.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/Grid.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/VbLook.h"
 
 namespace labo {
 

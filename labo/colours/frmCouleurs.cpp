@@ -5,10 +5,10 @@
 #include "common/Paths.h"
 #include "common/SettingsFiles.h"
 #include "common/TextFile.h"
-#include "platform/Controls.h"
-#include "platform/PictureButton.h"
-#include "platform/ProgramWindow.h"
-#include "platform/VbLook.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/ProgramWindow.h"
+#include "platform/widgets/VbLook.h"
 
 #include <QApplication>
 #include <QCloseEvent>

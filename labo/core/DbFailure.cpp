@@ -1,6 +1,6 @@
 #include "labo/core/DbFailure.h"
 
-#include "platform/Prompts.h"
+#include "platform/services/Prompts.h"
 
 #include <QHash>
 #include <QtDebug>

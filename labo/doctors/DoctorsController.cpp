@@ -1,20 +1,20 @@
 #include "labo/doctors/DoctorsController.h"
 
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/PictureButton.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "labo/core/doctors/Doctors.h"
 #include "labo/window/MainMenu.h"
-#include "platform/MenuBar.h"
+#include "platform/widgets/MenuBar.h"
 #include "labo/window/MenuTable.h"
 #include "labo/shell/TabPagesController.h"
 #include "labo/core/CurrentPassage.h"
 #include "labo/laboratories/PassageDisplay.h"
 #include "common/SettingsFiles.h"
 #include "common/TextFile.h"
-#include "platform/TabStrip.h"
+#include "platform/widgets/TabStrip.h"
 
 #include <QCoreApplication>
 

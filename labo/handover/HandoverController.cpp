@@ -1,8 +1,8 @@
 #include "labo/handover/HandoverController.h"
 
 #include "labo/window/FrmLabo.h"
-#include "platform/InstanceLock.h"
-#include "platform/ListBox.h"
+#include "platform/services/InstanceLock.h"
+#include "platform/widgets/ListBox.h"
 #include "labo/core/handover/HandoverFolder.h"
 #include "labo/core/handover/Backup.h"
 #include "common/db/Database.h"

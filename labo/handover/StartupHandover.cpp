@@ -2,8 +2,8 @@
 
 #include "labo/core/handover/HandoverFolder.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/Controls.h"
-#include "platform/InstanceLock.h"
+#include "platform/services/InstanceLock.h"
+#include "platform/widgets/Controls.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
 #include "labo/laboratories/CardController.h"
 
-#include "platform/BoundWidgets.h"
-#include "platform/Controls.h"
+#include "platform/bound/BoundWidgets.h"
+#include "platform/widgets/Controls.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/MaskedBox.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/MaskedBox.h"
+#include "platform/widgets/PictureButton.h"
 #include "labo/core/laboratories/Laboratories.h"
 #include "labo/core/DbFailure.h"
 

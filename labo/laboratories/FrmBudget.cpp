@@ -3,11 +3,11 @@
 #include "labo/core/laboratories/Budgets.h"
 #include "labo/core/DbFailure.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/Controls.h"
-#include "platform/DialogKeys.h"
-#include "platform/PictureButton.h"
-#include "platform/ProgramWindow.h"
-#include "platform/VbLook.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DialogKeys.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/ProgramWindow.h"
+#include "platform/widgets/VbLook.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

@@ -3,12 +3,12 @@
 #include "labo/core/laboratories/RepresentativeSearch.h"
 #include "labo/core/DbFailure.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/Controls.h"
-#include "platform/DialogKeys.h"
-#include "platform/ListBox.h"
-#include "platform/PictureButton.h"
-#include "platform/ProgramWindow.h"
-#include "platform/VbLook.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DialogKeys.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/ProgramWindow.h"
+#include "platform/widgets/VbLook.h"
 
 #include <QScreen>
 

@@ -1,17 +1,17 @@
 #include "labo/laboratories/LaboratoriesController.h"
 
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/core/laboratories/Laboratories.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "labo/shell/TabPagesController.h"
 #include "labo/core/CurrentPassage.h"
 #include "labo/core/DbFailure.h"
 #include "labo/laboratories/CardController.h"
 #include "labo/laboratories/PassageDisplay.h"
-#include "platform/PictureButton.h"
-#include "platform/TabStrip.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/TabStrip.h"
 
 #include <QPixmap>
 #include <QPlainTextEdit>

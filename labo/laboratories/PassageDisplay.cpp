@@ -3,7 +3,7 @@
 #include "labo/core/CurrentPassage.h"
 #include "labo/core/DbFailure.h"
 
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "labo/laboratories/CardController.h"
 #include "labo/window/FrmLabo.h"
 

@@ -2,8 +2,8 @@
 
 #include "labo/core/DbFailure.h"
 #include "labo/core/handover/Backup.h"
-#include "platform/ListBox.h"
-#include "platform/StudiesView.h"
+#include "platform/bound/StudiesView.h"
+#include "platform/widgets/ListBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "labo/core/options/MaintenanceRules.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/window/MenuTable.h"
-#include "platform/ListBox.h"
-#include "platform/MenuBar.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MenuBar.h"
 
 namespace labo {
 

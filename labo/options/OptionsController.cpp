@@ -4,7 +4,7 @@
 #include "labo/core/registry/AutostartRegistry.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/window/MenuTable.h"
-#include "platform/MenuBar.h"
+#include "platform/widgets/MenuBar.h"
 
 #include <QDir>
 

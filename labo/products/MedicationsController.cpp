@@ -5,10 +5,10 @@
 #include "labo/core/products/MedicationList.h"
 #include "labo/products/ProductsController.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
-#include "platform/ListBox.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PictureButton.h"
 
 namespace labo {
 

@@ -7,11 +7,11 @@
 #include "labo/core/products/Products.h"
 #include "labo/products/PresentedProductsController.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/BoundWidgets.h"
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
-#include "platform/ListBox.h"
-#include "platform/TabStrip.h"
+#include "platform/bound/BoundWidgets.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/TabStrip.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "labo/shell/MainWindowController.h"
 
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/ListBox.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PictureButton.h"
 
 #include <QPushButton>
 

@@ -1,11 +1,11 @@
 #include "labo/shell/MenuController.h"
 
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/window/MenuTable.h"
 #include "common/Paths.h"
-#include "platform/Prompts.h"
-#include "platform/TabStrip.h"
+#include "platform/services/Prompts.h"
+#include "platform/widgets/TabStrip.h"
 #include "labo/core/Version.h"
 
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 #include "labo/shell/TabPagesController.h"
 
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/ListBox.h"
-#include "platform/MenuBar.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MenuBar.h"
 #include "labo/window/MenuTable.h"
-#include "platform/PictureButton.h"
-#include "platform/TabStrip.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/TabStrip.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

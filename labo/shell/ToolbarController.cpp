@@ -1,15 +1,15 @@
 #include "labo/shell/ToolbarController.h"
 
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/core/laboratories/Laboratories.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "labo/core/doctors/Doctors.h"
 #include "labo/core/NameRules.h"
-#include "platform/MenuBar.h"
+#include "platform/widgets/MenuBar.h"
 #include "labo/window/MenuTable.h"
 #include "labo/shell/TabPagesController.h"
-#include "platform/TabStrip.h"
+#include "platform/widgets/TabStrip.h"
 
 #include <QCoreApplication>
 

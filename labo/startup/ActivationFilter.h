@@ -7,7 +7,7 @@
 // closing must leave the focus where the handler that showed it put it, nor
 // when the user comes back from another application.
 #include "labo/startup/Startup.h"
-#include "platform/QtPrompts.h"
+#include "platform/widgets/QtPrompts.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
-#include "platform/PictureButton.h"
-#include "platform/VbLook.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/VbLook.h"
 #include <QRadioButton>
 #include <QScreen>
 

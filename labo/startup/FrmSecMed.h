@@ -2,7 +2,7 @@
 // The workstation role chooser, shown once per installation at start-up.
 #include "labo/core/ModuleState.h"
 #include "common/Paths.h"
-#include "platform/Prompts.h"
+#include "platform/services/Prompts.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up of the main program: everything the main window does before it
 // first shows, in order, and what it does each time it becomes active.
-#include "platform/InstanceLock.h"
+#include "platform/services/InstanceLock.h"
 #include "labo/window/Scaling.h"
 #include "labo/core/agenda/AppointmentsModel.h"
 

@@ -3,13 +3,13 @@
 #include "common/db/Collation.h"
 #include "labo/core/DbFailure.h"
 #include "labo/core/studies/StudyRules.h"
-#include "platform/Controls.h"
-#include "platform/DialogKeys.h"
-#include "platform/ListView.h"
-#include "platform/StudiesView.h"
-#include "platform/PictureButton.h"
-#include "platform/ProgramWindow.h"
-#include "platform/VbLook.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DialogKeys.h"
+#include "platform/widgets/ListView.h"
+#include "platform/bound/StudiesView.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/ProgramWindow.h"
+#include "platform/widgets/VbLook.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>

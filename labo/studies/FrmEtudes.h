@@ -7,7 +7,7 @@
 // closing it sets `ModeEtudes` to 2.
 #include "common/StudyTable.h"
 #include "labo/core/ModuleState.h"
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 
 #include <QDialog>
 

@@ -4,9 +4,9 @@
 #include "labo/core/studies/StudyRules.h"
 #include "labo/studies/FrmEtudes.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/Controls.h"
-#include "platform/ListBox.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PictureButton.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "labo/window/Background.h"
 
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "labo/window/Scaling.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "labo/window/Design.h"
 
-#include "platform/VbLook.h"
+#include "platform/widgets/VbLook.h"
 
 namespace labo::design {
 

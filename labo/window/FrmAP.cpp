@@ -1,6 +1,6 @@
 #include "labo/window/FrmAP.h"
 
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "labo/window/Pictures.h"
 
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // The about box: a window cut to the shapes of its controls. It is shown
 // while the main window is disabled and minimised, and "Fermer" gives the
 // main window back.
-#include "platform/VbLook.h"
+#include "platform/widgets/VbLook.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,15 +1,15 @@
 #include "labo/window/FrmLabo.h"
 
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
-#include "platform/Grid.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/Grid.h"
 #include "labo/window/MainMenu.h"
-#include "platform/MenuBar.h"
-#include "platform/ListBox.h"
-#include "platform/MaskedBox.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/MenuBar.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MaskedBox.h"
+#include "platform/widgets/PictureButton.h"
 #include "labo/window/Pictures.h"
-#include "platform/TabStrip.h"
+#include "platform/widgets/TabStrip.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>

@@ -11,9 +11,9 @@
 #include "labo/core/ModuleState.h"
 #include "common/Paths.h"
 #include "labo/window/Scaling.h"
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 #include "common/SettingsStore.h"
-#include "platform/VbLook.h"
+#include "platform/widgets/VbLook.h"
 #include "common/db/DataControl.h"
 
 #include <QMainWindow>

@@ -1,10 +1,10 @@
 // The main window's places: the design layout scaled to the screen, the tab
 // pages over the tab strip, and what every resize sets again.
 #include "labo/window/Background.h"
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/Grid.h"
-#include "platform/TabStrip.h"
+#include "platform/widgets/Grid.h"
+#include "platform/widgets/TabStrip.h"
 
 #include <QMenuBar>
 #include <QResizeEvent>

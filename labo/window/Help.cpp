@@ -1,6 +1,6 @@
 #include "labo/window/Help.h"
 
-#include "platform/Prompts.h"
+#include "platform/services/Prompts.h"
 
 #include <QFileInfo>
 #include <QTextBrowser>

@@ -1,7 +1,7 @@
 #include "labo/window/MainMenu.h"
 
 #include "common/Paths.h"
-#include "platform/VbLook.h"
+#include "platform/widgets/VbLook.h"
 
 #include <QDir>
 #include <QIconEngine>

@@ -1,7 +1,7 @@
 #pragma once
 // Building the main window's menu bar and the states the start-up gives its
 // items.
-#include "platform/MenuBar.h"
+#include "platform/widgets/MenuBar.h"
 #include "labo/window/MenuTable.h"
 
 #include <QIcon>

@@ -5,8 +5,8 @@
 // nothing, and a command nobody registered is loud
 // (platform::HandlerRegistry).
 #include "labo/window/MenuTable.h"
-#include "platform/HandlerRegistry.h"
-#include "platform/MenuBar.h"
+#include "platform/services/HandlerRegistry.h"
+#include "platform/widgets/MenuBar.h"
 
 #include <QMetaObject>
 #include <QString>

@@ -2,7 +2,7 @@
 // The main window's menu bar, item by item, in the order of creation: an
 // item's place in this table is its position, which the rest of the program
 // uses to address it.
-#include "platform/MenuStyle.h"
+#include "platform/services/MenuStyle.h"
 
 #include <QString>
 #include <QStringView>

@@ -4,7 +4,7 @@
 // (w.procedures.Affiche_Agenda.on(...)), and the window calls it with its
 // arguments (w.Labo_Par_Produit(produit)). A call with nobody registered is
 // loud (platform::reportUnregisteredCall).
-#include "platform/HandlerRegistry.h"
+#include "platform/services/HandlerRegistry.h"
 
 #include <QString>
 #include <functional>

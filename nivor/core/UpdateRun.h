@@ -6,9 +6,9 @@
 #include "nivor/core/Merge.h"
 #include "nivor/core/Progress.h"
 
-#include "platform/InstanceLock.h"
-#include "platform/Prompts.h"
-#include "platform/System.h"
+#include "platform/services/InstanceLock.h"
+#include "platform/services/Prompts.h"
+#include "platform/services/System.h"
 
 namespace nivor {
 

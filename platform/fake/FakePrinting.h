@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Printing.h"
+#include "platform/services/Printing.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Scripted prompts for tests: answers are queued in order, everything shown is
 // recorded, and a prompt that needs an answer nobody queued fails the test.
-#include "platform/Prompts.h"
+#include "platform/services/Prompts.h"
 
 #include <QStringList>
 #include <deque>

@@ -2,7 +2,7 @@
 #include "platform/fake/FakePrinting.h"
 #include "platform/fake/FakePrompts.h"
 #include "platform/fake/FakeSystem.h"
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // The system's and SQLite's own texts are English: no program hands them to
 // the user. A failure's reason comes from the one place that says it in
-// French (platform/SystemErrors.h, common/db/SqliteErrors.h).
+// French (platform/services/SystemErrors.h, common/db/SqliteErrors.h).
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>

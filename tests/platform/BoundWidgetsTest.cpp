@@ -1,6 +1,6 @@
-#include "platform/BoundWidgets.h"
-#include "platform/Controls.h"
-#include "platform/MaskedBox.h"
+#include "platform/bound/BoundWidgets.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/MaskedBox.h"
 #include "tests/support/TestDirs.h"
 #include "common/db/Schema.h"
 

@@ -1,13 +1,13 @@
 // The behaviour of the control replacements that the window's handlers rely on.
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
-#include "platform/DialogKeys.h"
-#include "platform/ListBox.h"
-#include "platform/MaskedBox.h"
-#include "platform/PictureButton.h"
-#include "platform/QtPrompts.h"
-#include "platform/TabStrip.h"
-#include "platform/VbLook.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/DialogKeys.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MaskedBox.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/QtPrompts.h"
+#include "platform/widgets/TabStrip.h"
+#include "platform/widgets/VbLook.h"
 #include "tests/support/WhenModal.h"
 
 #include <QComboBox>

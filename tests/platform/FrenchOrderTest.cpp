@@ -1,4 +1,4 @@
-#include "platform/FrenchOrder.h"
+#include "platform/services/FrenchOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The grid draws its cells itself for speed; they must look as Qt's item
 // delegate draws them.
-#include "platform/Grid.h"
+#include "platform/widgets/Grid.h"
 
 #include <QStyledItemDelegate>
 #include <QTest>

@@ -1,5 +1,5 @@
 // The registry of named handlers: a call is never silently lost.
-#include "platform/HandlerRegistry.h"
+#include "platform/services/HandlerRegistry.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

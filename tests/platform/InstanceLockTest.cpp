@@ -1,4 +1,4 @@
-#include "platform/InstanceLock.h"
+#include "platform/services/InstanceLock.h"
 #include "tests/support/ReadOnlyFolder.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/MenuBar.h"
+#include "platform/widgets/MenuBar.h"
 
 #include <QAction>
 #include <QImage>

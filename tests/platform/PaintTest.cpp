@@ -2,17 +2,17 @@
 // enabled and disabled (the about box disables the whole main window), with
 // and without its picture.
 #include "common/StudyTable.h"
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
-#include "platform/Grid.h"
-#include "platform/ListBox.h"
-#include "platform/ListView.h"
-#include "platform/MaskedBox.h"
-#include "platform/MenuBar.h"
-#include "platform/PictureButton.h"
-#include "platform/StudiesView.h"
-#include "platform/TabStrip.h"
+#include "platform/bound/StudiesView.h"
 #include "platform/fake/FakePrompts.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/Grid.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/MaskedBox.h"
+#include "platform/widgets/MenuBar.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/TabStrip.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 // What follows the print dialog: a PDF file the printer could not write, or
 // not whole, is said as such, and no truncated file is left for a document.
-#include "platform/QtPrinting.h"
+#include "platform/widgets/QtPrinting.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ReadOnlyFolder.h"
 

@@ -1,7 +1,7 @@
 // The real message boxes: a text as wide as it needs, and a lone "!" or "?"
 // never on a line of its own.
-#include "platform/QtPrompts.h"
-#include "platform/RealServices.h"
+#include "platform/widgets/QtPrompts.h"
+#include "platform/widgets/RealServices.h"
 #include "tests/support/WhenModal.h"
 
 #include <QDialogButtonBox>

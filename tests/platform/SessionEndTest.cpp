@@ -1,4 +1,4 @@
-#include "platform/SessionEnd.h"
+#include "platform/services/SessionEnd.h"
 
 #include <QSignalSpy>
 #include <QTest>

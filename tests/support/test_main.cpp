@@ -5,7 +5,7 @@ using TestApplication = QApplication;
 #include <QGuiApplication>
 using TestApplication = QGuiApplication; // the programs' rules use no widgets
 #endif
-#include "platform/HandlerRegistry.h"
+#include "platform/services/HandlerRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "platform/fake/FakeServices.h"
 #include "utile/FrmUtile.h"
 #include "common/SettingsFiles.h"

@@ -1,6 +1,6 @@
 #include "labo/core/agenda/AppointmentsModel.h"
 
-#include "platform/FrenchOrder.h"
+#include "platform/services/FrenchOrder.h"
 #include "common/Dates.h"
 #include "common/db/Collation.h"
 

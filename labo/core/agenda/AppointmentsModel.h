@@ -7,7 +7,7 @@
 // feeds stops and says so.
 #include "common/db/DataControl.h"
 #include "labo/core/DbFailure.h"
-#include "platform/LineSource.h"
+#include "platform/services/LineSource.h"
 
 #include <QDate>
 #include <QString>

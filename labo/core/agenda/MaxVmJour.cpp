@@ -1,7 +1,7 @@
 #include "labo/core/agenda/MaxVmJour.h"
 
 #include "common/Dates.h"
-#include "platform/Prompts.h"
+#include "platform/services/Prompts.h"
 
 namespace labo::agenda {
 

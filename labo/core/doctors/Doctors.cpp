@@ -2,7 +2,7 @@
 
 #include "common/TextFile.h"
 #include "labo/core/NameRules.h"
-#include "platform/FrenchOrder.h"
+#include "platform/services/FrenchOrder.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "common/TextFile.h"
 #include "common/db/Database.h"
 #include "common/db/DatabaseFiles.h"
-#include "platform/SystemErrors.h"
+#include "platform/services/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "labo/core/handover/HandoverFolder.h"
 
-#include "platform/InstanceLock.h"
+#include "platform/services/InstanceLock.h"
 #include "common/db/DatabaseFiles.h"
-#include "platform/SystemErrors.h"
+#include "platform/services/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "labo/core/laboratories/Laboratories.h"
 
 #include "labo/core/NameRules.h"
-#include "platform/FrenchOrder.h"
+#include "platform/services/FrenchOrder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "labo/core/products/LaboratoriesPresenting.h"
 
 #include "common/Dates.h"
-#include "platform/FrenchOrder.h"
+#include "platform/services/FrenchOrder.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // a laboratory and doctor (`Passage.Etude_encours`) against their studies.
 #include "common/StudyTable.h"
 #include "common/db/Database.h"
-#include "platform/Prompts.h"
+#include "platform/services/Prompts.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,12 +2,12 @@
 // the weekday maxima command.
 #include "labo/agenda/AgendaController.h"
 #include "tests/labo/support/MarchFixture.h"
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
 #include "common/Dates.h"
-#include "platform/Grid.h"
+#include "platform/widgets/Grid.h"
 #include "tests/labo/support/MainWindowFixture.h"
-#include "platform/MaskedBox.h"
+#include "platform/widgets/MaskedBox.h"
 #include "labo/window/MenuTable.h"
 
 #include <QDir>

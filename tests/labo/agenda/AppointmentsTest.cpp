@@ -1,20 +1,20 @@
 // Booking, the hour dialog, the yearly count, the appointment lists, the
 // cancellation and the missed appointment, through the main window on a
 // small practice database.
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
 #include "common/Dates.h"
 #include "labo/agenda/FrmHeure.h"
 #include "tests/labo/support/MainWindowFixture.h"
-#include "platform/MaskedBox.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/MaskedBox.h"
+#include "platform/widgets/PictureButton.h"
 #include "tests/support/WhenModal.h"
 #include "common/db/Schema.h"
 #include "labo/agenda/AgendaController.h"
 #include "labo/agenda/AppointmentsController.h"
 #include "labo/core/agenda/AppointmentsModel.h"
 #include "tests/support/PageMap.h"
-#include "platform/Grid.h"
+#include "platform/widgets/Grid.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

@@ -8,10 +8,10 @@
 #include "labo/core/absences/MonthAppointments.h"
 #include "labo/core/absences/Recap.h"
 #include "common/Dates.h"
-#include "platform/Controls.h"
-#include "platform/ListBox.h"
-#include "platform/MaskedBox.h"
-#include "platform/RealServices.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MaskedBox.h"
+#include "platform/widgets/RealServices.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

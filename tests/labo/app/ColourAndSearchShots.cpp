@@ -9,9 +9,9 @@
 #include "labo/window/FrmLabo.h"
 #include "common/db/Database.h"
 #include "common/db/Schema.h"
-#include "platform/ListBox.h"
-#include "platform/PictureButton.h"
-#include "platform/RealServices.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/RealServices.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Every command of the menu table and every procedure the windows call has
 // its owner, and nothing is registered outside the table.
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "tests/labo/support/MainWindowFixture.h"
 
 using namespace labo;

@@ -4,8 +4,8 @@
 #include "labo/colours/StoredColours.h"
 #include "labo/colours/frmCouleurs.h"
 #include "labo/app/Program.h"
-#include "platform/Grid.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/Grid.h"
+#include "platform/widgets/PictureButton.h"
 #include "tests/labo/support/PracticeFixture.h"
 #include "tests/support/WhenModal.h"
 

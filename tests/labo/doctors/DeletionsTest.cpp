@@ -1,7 +1,7 @@
 // Deleting a laboratory or a doctor by a double click: every row of theirs
 // goes, in one transaction, and what must stay stays.
 #include "tests/labo/support/PracticeFixture.h"
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "labo/laboratories/LaboratoriesController.h"
 #include "labo/doctors/DoctorsController.h"
 #include "tests/support/ImmutableFile.h"

@@ -4,7 +4,7 @@
 #include "labo/laboratories/FrmBudget.h"
 #include "labo/laboratories/FrmVM.h"
 #include "labo/laboratories/SearchController.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/PictureButton.h"
 #include "tests/labo/support/PracticeFixture.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The laboratory card: what reaches the rows, its commands and input aids.
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "labo/laboratories/CardController.h"
 #include "tests/labo/support/MainWindowFixture.h"
-#include "platform/MaskedBox.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/MaskedBox.h"
+#include "platform/widgets/PictureButton.h"
 #include "common/db/Schema.h"
 
 #include <QAction>

@@ -4,12 +4,12 @@
 #include "labo/app/Program.h"
 #include "labo/shell/ToolbarController.h"
 #include "tests/labo/support/PracticeFixture.h"
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
 #include "labo/startup/Startup.h"
 #include "labo/laboratories/LaboratoriesController.h"
 #include "labo/doctors/DoctorsController.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/PictureButton.h"
 
 #include <QFile>
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "labo/core/handover/Backup.h"
 #include "labo/shell/MenuController.h"
 #include "labo/studies/StudiesController.h"
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ReadOnlyFolder.h"
 

@@ -1,7 +1,7 @@
 // The maintenance commands: purging a doctor's year, emptying the cancelled
 // appointments, renaming a laboratory, each all or nothing.
 #include "tests/labo/support/PracticeFixture.h"
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 
 #include <QLineEdit>
 

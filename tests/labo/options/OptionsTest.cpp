@@ -2,7 +2,7 @@
 // file, the two doctor picks through the doctors list, the alert at log-on.
 #include "tests/labo/support/PracticeFixture.h"
 #include "labo/core/registry/AutostartRegistry.h"
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "tests/support/ReadOnlyFolder.h"
 
 #include <QDir>

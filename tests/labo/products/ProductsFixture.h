@@ -6,8 +6,8 @@
 #include "labo/app/Controllers.h"
 #include "labo/core/products/MedicationList.h"
 #include "labo/products/ProductsController.h"
-#include "platform/ComboList.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/PictureButton.h"
 #include "tests/labo/support/PracticeFixture.h"
 
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The main window's own handlers: the list tooltips, the highlight under the
 // pointer, the toolbar's frame hidden over the background, the help button.
 #include "labo/shell/MainWindowController.h"
-#include "platform/Controls.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/PictureButton.h"
 #include "tests/labo/support/MainWindowFixture.h"
 
 #include <QMouseEvent>

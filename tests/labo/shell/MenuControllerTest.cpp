@@ -1,10 +1,10 @@
 // The main window's menu bar: what it runs, and the commands it runs itself.
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "labo/shell/MenuController.h"
 #include "labo/window/FrmAP.h"
 #include "tests/labo/support/MainWindowFixture.h"
 #include "labo/window/MenuTable.h"
-#include "platform/TabStrip.h"
+#include "platform/widgets/TabStrip.h"
 #include "common/db/Schema.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 // The tab click and the medication-list view on the main window.
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/labo/support/MainWindowFixture.h"
 #include "labo/window/MenuTable.h"
-#include "platform/PictureButton.h"
-#include "platform/TabStrip.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/TabStrip.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -2,10 +2,10 @@
 // quitting, and the frame drawn round the picture under the pointer.
 #include "labo/shell/ToolbarController.h"
 #include "tests/labo/support/PracticeFixture.h"
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
 #include "labo/shell/MainWindowController.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/PictureButton.h"
 #include "tests/support/ImmutableFile.h"
 
 #include <QDir>

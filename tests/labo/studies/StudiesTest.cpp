@@ -7,8 +7,8 @@
 #include "labo/options/ExitController.h"
 #include "labo/studies/FrmEtudes.h"
 #include "labo/studies/StudiesController.h"
-#include "platform/ListView.h"
-#include "platform/PictureButton.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/PictureButton.h"
 #include "tests/labo/support/PracticeFixture.h"
 #include "tests/support/WhenModal.h"
 

@@ -4,11 +4,11 @@
 #include "platform/fake/FakeServices.h"
 #include "labo/app/Program.h"
 #include "labo/window/FrmLabo.h"
-#include "platform/ListBox.h"
-#include "platform/MenuBar.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MenuBar.h"
 #include "labo/window/MenuTable.h"
 #include "labo/shell/TabPagesController.h"
-#include "platform/TabStrip.h"
+#include "platform/widgets/TabStrip.h"
 #include "tests/support/TestDirs.h"
 
 #include <QTabBar>

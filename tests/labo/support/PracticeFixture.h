@@ -3,7 +3,7 @@
 // "Medecin.ini"), three laboratories with visiting rights for every pair,
 // the lists filled as the start-up fills them. The window's public
 // procedures record their calls.
-#include "platform/Controls.h"
+#include "platform/widgets/Controls.h"
 #include "tests/labo/support/MainWindowFixture.h"
 #include "common/SettingsFiles.h"
 #include "common/TextFile.h"

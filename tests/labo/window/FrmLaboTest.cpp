@@ -1,15 +1,15 @@
 // The main window built from its design, without a database: opening state,
 // scaling to a screen, the tab pages, the background.
-#include "platform/ComboList.h"
-#include "platform/Controls.h"
+#include "platform/widgets/ComboList.h"
+#include "platform/widgets/Controls.h"
 #include "platform/fake/FakeServices.h"
 #include "labo/window/FrmLabo.h"
 #include "labo/window/Pictures.h"
-#include "platform/Grid.h"
-#include "platform/ListBox.h"
-#include "platform/MenuBar.h"
-#include "platform/PictureButton.h"
-#include "platform/TabStrip.h"
+#include "platform/widgets/Grid.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MenuBar.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/TabStrip.h"
 #include "tests/support/TestDirs.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "labo/window/MainMenu.h"
-#include "platform/VbLook.h"
+#include "platform/widgets/VbLook.h"
 #include "tests/support/TestDirs.h"
 
 #include <QAction>
