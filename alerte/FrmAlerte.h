@@ -53,7 +53,7 @@ private:
     platform::Services services_;
     StudyAlert alert_;
     platform::StudiesView *view_;
-    QString medecin_;
+    QString doctor_;
     bool unloaded_ = false;
 };
 

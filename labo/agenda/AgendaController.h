@@ -30,7 +30,7 @@ private:
     void draw();
     void applyDateMask();
     void endListClick();
-    agenda::Selection choix() const;
+    agenda::Selection selection() const;
 
     FrmLabo &w_;
     agenda::Agenda agenda_;

@@ -47,13 +47,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    appointments::Pair paire() const;
+    appointments::Pair selectedPair() const;
     void setDateMask();
-    bool ecrit(const appointments::Booking &r);
+    bool writeBooking(const appointments::Booking &r);
     void endBooking();
     void refresh();
     void untickMissed();
-    bool listsShow(const QString &medecin, const QDate &today) const;
+    bool listsShow(const QString &doctor, const QDate &today) const;
     bool addToLists(const appointments::Booking &r, const QDate &today);
     void report(const QString &what, const DbFailure &failure);
 

@@ -51,20 +51,20 @@ void HandoverController::Copie_Base_Secretariat() {
     if (!prompts.question(QStringLiteral("Créer une copie de la base de données ?"), {}, false, MsgKind::Plain))
         return;
     const QString base = w_.paths.databaseFile(Base);
-    const QString copie = w_.paths.databaseFile(CopieBase);
-    const bool ancienne = QFileInfo::exists(copie);
-    if (const QString why = common::db::notADatabaseFile(copie); ancienne && !why.isEmpty()) {
+    const QString copy = w_.paths.databaseFile(CopieBase);
+    const bool oldCopy = QFileInfo::exists(copy);
+    if (const QString why = common::db::notADatabaseFile(copy); oldCopy && !why.isEmpty()) {
         // A folder or a pipe under that name: nothing to replace.
         prompts.message(QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n") + why,
                         MsgKind::Critical);
         return;
     }
-    if (ancienne) // replaced only once the new copy is whole
+    if (oldCopy) // replaced only once the new copy is whole
         prompts.message(QStringLiteral("L'ancienne copie existante va être écrasée."), MsgKind::Information);
 
     w_.closeData();
     common::db::removeScratchLeftovers(w_.paths.databaseDir, {CopieBase}); // of a copy killed before its end
-    const common::db::FileResult r = common::db::copyDatabase(base, copie);
+    const common::db::FileResult r = common::db::copyDatabase(base, copy);
     if (r) {
         prompts.message(QStringLiteral("La copie de la base de données a été réalisée, et se nomme 'Copie de "
                                        "Labo.mdb'."),
@@ -73,12 +73,12 @@ void HandoverController::Copie_Base_Secretariat() {
             prompts.message(NotReopened, MsgKind::Critical);
         return;
     }
-    QString texte = QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n") + r.error;
-    if (ancienne)
-        texte += QStringLiteral("\nL'ancienne copie est conservée.");
+    QString text = QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n") + r.error;
+    if (oldCopy)
+        text += QStringLiteral("\nL'ancienne copie est conservée.");
     if (!w_.reopenData(base))
-        texte += QLatin1Char('\n') + NotReopened;
-    prompts.message(texte, MsgKind::Critical);
+        text += QLatin1Char('\n') + NotReopened;
+    prompts.message(text, MsgKind::Critical);
 }
 
 // What must hold before any file is touched; each refusal says why.
@@ -195,16 +195,16 @@ void HandoverController::Mise_A_Jour_Base_Medecin() {
 // After a refusal once the connections are closed: back to work on the
 // doctor's database, or, while "Labo.mdb" still holds the secretary's copy,
 // an end that leaves the update to the next start.
-void HandoverController::resumeWork(const QString &message, bool baseMedecin) {
-    QString texte = message;
-    if (baseMedecin) {
+void HandoverController::resumeWork(const QString &message, bool doctorsDatabase) {
+    QString text = message;
+    if (doctorsDatabase) {
         if (!w_.reopenData(w_.paths.programFile(Base)))
-            texte += QLatin1Char('\n') + NotReopened;
+            text += QLatin1Char('\n') + NotReopened;
     } else {
-        texte += QStringLiteral("\nQuorvel va s'arrêter ; la mise à jour reprendra à son prochain lancement.");
+        text += QStringLiteral("\nQuorvel va s'arrêter ; la mise à jour reprendra à son prochain lancement.");
     }
-    w_.services.prompts->message(texte, MsgKind::Critical);
-    if (!baseMedecin) {
+    w_.services.prompts->message(text, MsgKind::Critical);
+    if (!doctorsDatabase) {
         w_.SortieDirecte = 1;
         w_.close();
     }

@@ -25,7 +25,7 @@ public:
 
 private:
     bool updatePossible();
-    void resumeWork(const QString &message, bool baseMedecin);
+    void resumeWork(const QString &message, bool doctorsDatabase);
 
     FrmLabo &w_;
 };

@@ -145,7 +145,7 @@ public:
     common::db::DataControl Data4; // Produit: the laboratory's products, the comment box on its row
     // Opens the database and points the data controls at their tables, as at
     // start-up; false (and nothing open) when the file cannot be opened.
-    bool openData(const QString &cheminFichier);
+    bool openData(const QString &filePath);
     // The same on a database already open.
     bool openData(common::db::Database opened);
     // Writes what the bound controls hold, closes them and the connection.
@@ -160,7 +160,7 @@ public:
     void Affiche_RV_Jour_et_Historique() const { procedures.Affiche_RV_Jour_et_Historique(); }
     void AfficheProduits() const { procedures.AfficheProduits(); }
     void CompteRV_annuel() const { procedures.CompteRV_annuel(); }
-    void Labo_Par_Produit(const QString &produit) const { procedures.Labo_Par_Produit(produit); }
+    void Labo_Par_Produit(const QString &product) const { procedures.Labo_Par_Produit(product); }
     void Existe_Etude() const { procedures.Existe_Etude(); }
 
     // The menu bar, addressed by position and key (built by FaitMenu);

@@ -218,7 +218,7 @@ MergeResult mergeDatabases(const Folder &folder, Progress &progress, const Gate 
 
         progress.message(QStringLiteral("Mise à jour des labos, patientez ..."));
         m.ask("lecture de Medecin.ini");
-        const auto doctors = common::readMedecins(folder.doctors());
+        const auto doctors = common::readMedecinIni(folder.doctors());
         if (!doctors)
             throw Failure{common::tooLargeMessage(folder.doctors())
                               .value_or(QStringLiteral("Le fichier '%1' ne peut pas être lu.")

@@ -23,7 +23,7 @@ constexpr int AppointmentKey = 5; // Medecin, Labo, Jour, Mois, An
 void addMissing(Merge &m, Table table, int first, int copied, int keyed,
                 const std::function<void(std::string &&key)> &each = {}) {
     const QByteArray name(tableDef(table).name);
-    const Keys cible = keysOf(m, m.target, table, first, keyed, "lecture de " + name + " (cible)");
+    const Keys target = keysOf(m, m.target, table, first, keyed, "lecture de " + name + " (cible)");
     const QByteArray cols = columns(table, first, first + copied - 1);
     Statement add(m, m.target, "INSERT INTO " + quoted(table) + " (" + cols + ") VALUES (" + parameters(copied) + ")",
                   "ajout dans " + name);
@@ -32,7 +32,7 @@ void addMissing(Merge &m, Table table, int first, int copied, int keyed,
     Statement source(m, m.source, "SELECT " + cols + " FROM " + quoted(table) + " ORDER BY rowid", reading);
     while (source.next()) {
         std::string key = keyOf(source, 0, keyed);
-        if (!cible.contains(key)) { // a row the target has is left as it is
+        if (!target.contains(key)) { // a row the target has is left as it is
             for (int p = 0; p < copied; ++p)
                 add.bind(p + 1, source.value(p));
             if (add.write() == Statement::Written::Refused)

@@ -23,9 +23,9 @@ FolderState folderState(const common::Paths &p) {
     if (nivor::updatePending(nivor::Folder(p.programDir)))
         return FolderState::UpdatePending;
     const bool base = QFile::exists(p.programFile(Base));
-    const bool copie = QFile::exists(p.programFile(CopieBase));
+    const bool copy = QFile::exists(p.programFile(CopieBase));
     const bool nivor = QFile::exists(p.programFile(ProgNivor));
-    if (!base && copie)
+    if (!base && copy)
         return FolderState::Installation;
     if (nivor)
         return FolderState::UpdateProgramToPark;
@@ -58,17 +58,17 @@ FileResult refused(const nivor::Gate &gate, const QString &operation) {
     return {true, {}};
 }
 
-QString renameOperation(const QString &de, const QString &vers) {
-    return QStringLiteral("renommage de %1 en %2").arg(QFileInfo(de).fileName(), QFileInfo(vers).fileName());
+QString renameOperation(const QString &from, const QString &to) {
+    return QStringLiteral("renommage de %1 en %2").arg(QFileInfo(from).fileName(), QFileInfo(to).fileName());
 }
 
-FileResult renameFile(const nivor::Gate &gate, const QString &de, const QString &vers) {
-    const FileResult r = refused(gate, renameOperation(de, vers));
-    return r ? common::db::renameDatabase(de, vers) : r;
+FileResult renameFile(const nivor::Gate &gate, const QString &from, const QString &to) {
+    const FileResult r = refused(gate, renameOperation(from, to));
+    return r ? common::db::renameDatabase(from, to) : r;
 }
 
-void syncFolder(const QString &dossier) {
-    const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncFolder(const QString &folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -79,12 +79,12 @@ void syncFolder(const QString &dossier) {
 FileResult takeOutUpdateProgram(const nivor::Gate &gate, const nivor::Folder &f) {
     if (const FileResult r = refused(gate, QStringLiteral("sortie du programme de mise à jour")); !r)
         return r;
-    const QString de = f.parkedUpdateProgram(), vers = f.updateProgram();
-    if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) != 0)
+    const QString from = f.parkedUpdateProgram(), to = f.updateProgram();
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return {false, QStringLiteral("'%1' ne peut pas être déplacé dans le dossier du programme : %2")
-                           .arg(QDir::toNativeSeparators(de), platform::systemErrorText(errno))};
+                           .arg(QDir::toNativeSeparators(from), platform::systemErrorText(errno))};
     syncFolder(f.dir);
-    syncFolder(QFileInfo(de).absolutePath());
+    syncFolder(QFileInfo(from).absolutePath());
     return {true, {}};
 }
 
@@ -92,8 +92,8 @@ FileResult takeOutUpdateProgram(const nivor::Gate &gate, const nivor::Folder &f)
 
 std::optional<nivor::Recovery> resumeExchange(const common::Paths &p, const nivor::Gate &gate) {
     const nivor::Folder f(p.programDir);
-    const bool base = QFileInfo::exists(f.source()), copie = QFileInfo::exists(f.target());
-    if (!QFileInfo::exists(f.exchangeName()) || base == copie)
+    const bool base = QFileInfo::exists(f.source()), copy = QFileInfo::exists(f.target());
+    if (!QFileInfo::exists(f.exchangeName()) || base == copy)
         return std::nullopt;
     return nivor::recoverFolder(f, gate);
 }
@@ -117,9 +117,9 @@ Exchange exchangeNames(const common::Paths &p, const nivor::Gate &gate) {
         return {true, false, {}};
     Exchange e;
     e.error = r.error;
-    if (const auto retour = resumeExchange(p, gate)) {
-        e.doctorsDatabase = retour->startMain;
-        e.error += QLatin1Char('\n') + report(*retour);
+    if (const auto resumed = resumeExchange(p, gate)) {
+        e.doctorsDatabase = resumed->startMain;
+        e.error += QLatin1Char('\n') + report(*resumed);
     }
     if (e.doctorsDatabase)
         nivor::unmarkUpdate(f);

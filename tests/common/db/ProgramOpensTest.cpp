@@ -61,7 +61,7 @@ struct OpenPath {
     // the texts the user was shown.
     std::function<QStringList(TestDirs &, const QString &path)> run;
     bool refused;   // the program refuses the file and changes nothing
-    qint64 labos;   // laboratories after it: a trigger would have emptied the products
+    qint64 laboratories;   // laboratories after it: a trigger would have emptied the products
 };
 
 const OpenPath paths[] = {
@@ -134,7 +134,7 @@ TEST(ProgramOpens, AFilesTriggersAndViewsNeverRunAndTheUserIsTold) {
         const QStringList shown = p.run(d, path);
         EXPECT_EQ(count(path, "Visite"), 2);
         EXPECT_EQ(count(path, "Produit"), 1);
-        EXPECT_EQ(count(path, "Labo"), p.labos);
+        EXPECT_EQ(count(path, "Labo"), p.laboratories);
         ASSERT_EQ(shown.size(), 1);
         if (p.refused) {
             EXPECT_TRUE(shown.front().contains("ne contient pas exactement les tables de Quorvel")) << shown.front().toStdString();

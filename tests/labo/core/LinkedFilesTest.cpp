@@ -59,23 +59,23 @@ TEST(LinkedFiles, NoWriterWritesThroughALink) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TestDirs d;
-        const QString cible = QDir(d.root.path()).filePath("passwd"); // outside both folders
-        writeBytes(cible, passwd);
-        const QString lien = c.file(d);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(lien).path()));
-        ASSERT_TRUE(QFile::link(cible, lien));
+        const QString target = QDir(d.root.path()).filePath("passwd"); // outside both folders
+        writeBytes(target, passwd);
+        const QString link = c.file(d);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+        ASSERT_TRUE(QFile::link(target, link));
 
         EXPECT_FALSE(c.write(d));
-        EXPECT_EQ(readBytes(cible), passwd);
-        EXPECT_EQ(QFileInfo(lien).symLinkTarget(), cible);
-        const QString nom = QFileInfo(lien).fileName();
-        EXPECT_EQ(QDir(QFileInfo(lien).path()).entryList({nom + u'*'}, QDir::AllEntries | QDir::Hidden | QDir::System),
-                  QStringList{nom})
+        EXPECT_EQ(readBytes(target), passwd);
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+        const QString name = QFileInfo(link).fileName();
+        EXPECT_EQ(QDir(QFileInfo(link).path()).entryList({name + u'*'}, QDir::AllEntries | QDir::Hidden | QDir::System),
+                  QStringList{name})
             << "no scratch file left beside it";
-        EXPECT_EQ(common::writeRefusal(lien),
+        EXPECT_EQ(common::writeRefusal(link),
                   QStringLiteral("'%1' est un lien symbolique vers '%2' : Quorvel n'écrit jamais au travers d'un lien. "
                                  "Remplacez le lien par le fichier lui-même.")
-                      .arg(lien, cible));
+                      .arg(link, target));
     }
 }
 

@@ -114,7 +114,7 @@ TEST(AlertAtLogOn, UndeletableEntryReportsFailure) {
     TestDirs dirs;
     ASSERT_TRUE(Cree_Alerte_Demarrage(dirs.paths));
     {
-        const ReadOnlyFolder lectureSeule(autostartDir(dirs.paths));
+        const ReadOnlyFolder readOnly(autostartDir(dirs.paths));
         EXPECT_FALSE(Supprime_Alerte_Demarrage(dirs.paths));
         EXPECT_TRUE(Existe_Alerte_Demarrage(dirs.paths));
     }
