@@ -86,6 +86,15 @@ int quickSearch(const QStringList &items, const QString &debut) {
 
 QString laboratoryOfTodayLine(const QString &ligne) { return ligne.section(u'(', 0, 0).trimmed(); }
 
+int positionOf(const QStringList &names, const QString &labo) {
+    if (const qsizetype exact = names.indexOf(labo); exact >= 0)
+        return int(exact);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names::sameName(names[i], labo))
+            return int(i);
+    return -1;
+}
+
 Photo readPhoto(const QString &chemin, QImage *image) {
     *image = QImage();
     if (chemin.isEmpty())
