@@ -287,13 +287,12 @@ void AppointmentsController::LstH_Click() {
 void AppointmentsController::LstJour_Click() {
     if (w_.LstJour->listIndex() < 0)
         return;
-    const QString laboratory = laboratories::laboratoryOfTodayLine(w_.LstJour->text());
-    for (int i = 0; i < w_.LstL->count(); ++i)
-        if (w_.LstL->itemText(i) == laboratory) {
-            w_.LstL->setListIndex(i);
-            w_.LstL->setFocus();
-            return;
-        }
+    const int i = laboratories::positionOf(w_.LstL->itemTexts(),
+                                           laboratories::laboratoryOfTodayLine(w_.LstJour->text()));
+    if (i < 0)
+        return;
+    w_.LstL->setListIndex(i);
+    w_.LstL->setFocus();
 }
 
 void AppointmentsController::LstRV_DblClick() {

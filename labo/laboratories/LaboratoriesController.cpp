@@ -89,12 +89,10 @@ void LaboratoriesController::LstL_Click() {
 
 // Today's list selects the laboratory's line, or none.
 void LaboratoriesController::followToday(const QString &laboratory) {
-    for (int i = 0; i < w_.LstJour->count(); ++i)
-        if (laboratories::laboratoryOfTodayLine(w_.LstJour->itemText(i)) == laboratory) {
-            w_.LstJour->setListIndex(i);
-            return;
-        }
-    w_.LstJour->setListIndex(-1);
+    QStringList labos;
+    for (const QString &line : w_.LstJour->itemTexts())
+        labos << laboratories::laboratoryOfTodayLine(line);
+    w_.LstJour->setListIndex(laboratories::positionOf(labos, laboratory));
 }
 
 void LaboratoriesController::LstL_DblClick() {

@@ -127,10 +127,11 @@ QByteArray parameters(int n) {
     return out;
 }
 
-std::string keyOf(const Statement &st, int first, int count) {
+std::string keyOf(const Statement &st, int first, int count, const TargetLabos *labos, int labo) {
     std::string key;
     for (int c = first; c < first + count; ++c) {
-        const std::string_view t = st.text(c);
+        const std::string *spelling = labos && c == labo ? labos->spellingOf(st, c) : nullptr;
+        const std::string_view t = spelling ? std::string_view(*spelling) : st.text(c);
         const auto n = quint32(t.size());
         key.append(reinterpret_cast<const char *>(&n), sizeof n);
         key.append(t);
@@ -141,11 +142,14 @@ std::string keyOf(const Statement &st, int first, int count) {
 Keys keysOf(Merge &m, sqlite3 *db, Table table, int first, int count, const QByteArray &what) {
     m.ask(what);
     Statement st(m, db, "SELECT " + columns(table, first, first + count - 1) + " FROM " + quoted(table), what);
+    const bool source = db == m.source;
     Keys keys;
     while (st.next())
-        keys.insert(keyOf(st, 0, count));
+        keys.insert(keyOf(st, 0, count, source ? &m.labos : nullptr, laboColumn(table, first)));
     return keys;
 }
+
+int laboColumn(Table table, int first) { return tableDef(table).position("Labo") - first; }
 
 QString describe(Table table, const Statement &st, int first) {
     const auto text = [&](int position) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -19,6 +20,38 @@ struct sqlite3_stmt;
 struct sqlite3_value;
 
 namespace nivor::detail {
+
+class Statement;
+
+// The doctor's laboratories, found by a name without its outer blanks: as
+// typed first, then, once his laboratories have their key, as the key
+// compares names (letter case and trailing blanks ignored), which makes
+// "pfizer" and "PFIZER" one laboratory. A file still without the key keeps
+// letter-case variants apart, as typed. Made by the laboratories phase;
+// every row the merge writes or matches for a laboratory of his then names
+// it as he does, so that the main program's exact comparisons find it.
+class TargetLabos {
+public:
+    struct Labo {
+        long long rowid;
+        std::string name;     // without its outer blanks
+        std::string spelling; // as his row holds it
+    };
+
+    explicit TargetLabos(bool keyed = false) : keyed_(keyed) {}
+    void add(std::string_view spelling, long long rowid);
+    const Labo *find(std::string_view name) const;
+    // His spelling of the laboratory a column of a secretary's row names; null
+    // when he holds none such, or when his file is still without the key.
+    const std::string *spellingOf(const Statement &row, int column) const;
+    // Binds that column into a write, in his spelling when he has one.
+    void bind(Statement &write, int index, const Statement &row, int column) const;
+
+private:
+    static std::string foldedKey(std::string_view s);
+    bool keyed_;
+    std::unordered_map<std::string, Labo> exact_, folded_;
+};
 
 // Thrown inside the merge's transaction: everything is rolled back.
 struct Failure {
@@ -40,6 +73,7 @@ struct Merge {
     int counter = 0;                  // the count the window shows
     int skipped = 0;
     QStringList notTaken;             // the first rows skipped, named
+    TargetLabos labos;                // from the laboratories phase on
 
     // Asks the gate before an operation; an injected disk failure aborts.
     Fault ask(const QByteArray &operation) const;
@@ -97,12 +131,17 @@ QByteArray quoted(common::db::Table table);
 
 // The exact key of some columns of the current row: each column's bytes
 // after their length, so that no two different rows share a key. Null
-// counts as the empty text; letter case and blanks count.
-std::string keyOf(const Statement &st, int first, int count);
+// counts as the empty text; letter case and blanks count. With `labos`, the
+// column `labo` of the statement is a laboratory of the secretary's, read in
+// the doctor's spelling.
+std::string keyOf(const Statement &st, int first, int count, const TargetLabos *labos = nullptr, int labo = -1);
 
 using Keys = std::unordered_set<std::string>;
-// The keys of columns [first, first + count) of every row of a table.
+// The keys of columns [first, first + count) of every row of a table; read
+// from the source, in the doctor's spelling of its laboratories.
 Keys keysOf(Merge &m, sqlite3 *db, common::db::Table table, int first, int count, const QByteArray &what);
+// The position of a table's laboratory among the columns read from `first` on.
+int laboColumn(common::db::Table table, int first = 0);
 
 // A row of the table in French ("le rendez-vous de DUPONT avec ALPHA le
 // 10/03/2025"), from a statement whose column c is the table's column first + c.

@@ -4,9 +4,9 @@
 #include "nivor/core/MergeContext.h"
 
 #include "common/db/Collation.h"
+#include "common/db/Schema.h"
 
 #include <sqlite3.h>
-#include <unordered_map>
 
 namespace nivor::detail {
 
@@ -30,17 +30,21 @@ std::string_view trimmed(std::string_view s) {
 // database's comparison (letter case and trailing blanks ignored): the
 // doctors file holds the names as typed. A row of exactly that laboratory
 // comes first: in a file made before the keys, "pfizer" may stand beside
-// "Pfizer", and neither may take the other's rights.
-const QByteArray PairRows = " FROM \"Passage\" WHERE \"Labo\" = ?1 AND \"Medecin\" = ?2 "
-                            "ORDER BY trim(\"Labo\", ' ') <> trim(?1, ' ') COLLATE BINARY, rowid";
+// "Pfizer", and neither may take the other's rights. In the doctor's file
+// still without the laboratories' key, only such a row is his.
+const QByteArray PairRows = " FROM \"Passage\" WHERE \"Labo\" = ?1 AND \"Medecin\" = ?2 ";
+const QByteArray AsTyped = "AND trim(\"Labo\", ' ') = trim(?1, ' ') COLLATE BINARY ";
+const QByteArray ExactFirst = "ORDER BY trim(\"Labo\", ' ') <> trim(?1, ' ') COLLATE BINARY, rowid";
 
 // The rights of one laboratory with each doctor.
 class Rights {
 public:
-    explicit Rights(Merge &m)
+    Rights(Merge &m, bool keyed)
         : m_(m),
-          source_(m, m.source, "SELECT " + columns(Table::Passage, 0, 5) + PairRows, "lecture de Passage (source)"),
-          target_(m, m.target, "SELECT rowid, \"Etude_encours\"" + PairRows, "lecture de Passage (cible)"),
+          source_(m, m.source, "SELECT " + columns(Table::Passage, 0, 5) + PairRows + ExactFirst,
+                  "lecture de Passage (source)"),
+          target_(m, m.target, "SELECT rowid, \"Etude_encours\"" + PairRows + (keyed ? "" : AsTyped) + ExactFirst,
+                  "lecture de Passage (cible)"),
           update_(m, m.target,
                   "UPDATE \"Passage\" SET (" + columns(Table::Passage, 0, 5) + ") = (" + parameters(6) +
                       ") WHERE rowid = ?7",
@@ -94,9 +98,10 @@ private:
         return source_.next(); // the first row of the pair, if any
     }
 
-    // The six values of the source's row; Null texts become empty texts.
+    // The six values of the source's row, the laboratory in the doctor's
+    // spelling; Null texts become empty texts.
     void values(Statement &st, bool study) {
-        st.bind(1, source_.value(0));
+        m_.labos.bind(st, 1, source_, 0);
         st.bind(2, source_.value(1));
         for (int p : {2, 4}) {
             if (source_.isNull(p))
@@ -112,43 +117,63 @@ private:
     Statement source_, target_, update_, add_;
 };
 
-// The target's laboratories by their names without their outer blanks:
-// first as typed, then as the table's key compares them (letter case and
-// trailing blanks ignored), which makes "pfizer" and "PFIZER" one laboratory.
-class TargetLaboratories {
-public:
-    struct Labo {
-        long long rowid;
-        std::string name; // without its outer blanks
-    };
-
-    void add(std::string_view name, long long rowid) {
-        const std::string key(trimmed(name));
-        exact_.try_emplace(key, Labo{rowid, key});
-        folded_.try_emplace(foldedKey(key), Labo{rowid, key});
-    }
-    const Labo *find(std::string_view name) const {
-        const std::string key(trimmed(name));
-        if (const auto it = exact_.find(key); it != exact_.end())
-            return &it->second;
-        const auto it = folded_.find(foldedKey(key));
-        return it != folded_.end() ? &it->second : nullptr;
-    }
-
-private:
-    static std::string foldedKey(const std::string &s) {
-        const QByteArray k = common::db::collationKey(s.data(), int(s.size()));
-        return std::string(k.constData(), size_t(k.size()));
-    }
-    std::unordered_map<std::string, Labo> exact_, folded_;
-};
+// Whether the doctor's laboratories have their key: a file whose rows
+// repeat it is still without it.
+bool laboratoriesKeyed(Merge &m) {
+    for (const common::db::IndexDef &index : common::db::indexDefs())
+        if (index.key && index.table == Table::Labo) {
+            Statement st(m, m.target, "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND sql = ?1",
+                         "lecture de Labo (cible)");
+            st.bind(1, common::db::indexStatement(index).toStdString());
+            return st.next();
+        }
+    return false;
+}
 
 } // namespace
 
+void TargetLabos::add(std::string_view spelling, long long rowid) {
+    const std::string key(trimmed(spelling));
+    const Labo labo{rowid, key, std::string(spelling)};
+    exact_.try_emplace(key, labo);
+    if (keyed_)
+        folded_.try_emplace(foldedKey(key), labo);
+}
+
+const TargetLabos::Labo *TargetLabos::find(std::string_view name) const {
+    const std::string key(trimmed(name));
+    if (const auto it = exact_.find(key); it != exact_.end())
+        return &it->second;
+    if (!keyed_)
+        return nullptr;
+    const auto it = folded_.find(foldedKey(key));
+    return it != folded_.end() ? &it->second : nullptr;
+}
+
+const std::string *TargetLabos::spellingOf(const Statement &row, int column) const {
+    if (!keyed_ || row.isNull(column))
+        return nullptr;
+    const Labo *labo = find(row.text(column));
+    return labo ? &labo->spelling : nullptr;
+}
+
+void TargetLabos::bind(Statement &write, int index, const Statement &row, int column) const {
+    if (const std::string *spelling = spellingOf(row, column))
+        write.bind(index, *spelling);
+    else
+        write.bind(index, row.value(column));
+}
+
+std::string TargetLabos::foldedKey(std::string_view s) {
+    const QByteArray k = common::db::collationKey(s.data(), int(s.size()));
+    return std::string(k.constData(), size_t(k.size()));
+}
+
 void mergeLaboratories(Merge &m) {
-    TargetLaboratories targetLaboratories;
+    m.ask("lecture de Labo (cible)");
+    const bool keyed = laboratoriesKeyed(m);
+    TargetLabos &targetLaboratories = m.labos = TargetLabos(keyed);
     {
-        m.ask("lecture de Labo (cible)");
         Statement st(m, m.target, "SELECT rowid, \"Labo\" FROM \"Labo\" ORDER BY rowid", "lecture de Labo (cible)");
         while (st.next())
             targetLaboratories.add(st.text(1), st.integer(0));
@@ -164,7 +189,7 @@ void mergeLaboratories(Merge &m) {
                   "INSERT INTO \"Labo\" (" + columns(Table::Labo, 0, LaboColumns - 1) + ") VALUES (" +
                       parameters(LaboColumns) + ")",
                   "ajout dans Labo");
-    Rights rights(m);
+    Rights rights(m, keyed);
     const auto &def = tableDef(Table::Labo);
 
     m.ask("lecture de Labo (source)");
@@ -174,7 +199,7 @@ void mergeLaboratories(Merge &m) {
     while (source.next()) {
         const std::string name(trimmed(source.text(0)));
         // A Null name has no rights and repeats no key: always new.
-        const TargetLaboratories::Labo *known = source.isNull(0) ? nullptr : targetLaboratories.find(name);
+        const TargetLabos::Labo *known = source.isNull(0) ? nullptr : targetLaboratories.find(name);
         if (known) {
             // Only the empty text fields take the source's value; the yes/no
             // fields always do.
@@ -201,7 +226,7 @@ void mergeLaboratories(Merge &m) {
             } else if (!source.isNull(0)) {
                 // Known from now on: a second row of it in a source made
                 // before the keys fills what the first left empty.
-                targetLaboratories.add(name, sqlite3_last_insert_rowid(m.target));
+                targetLaboratories.add(source.text(0), sqlite3_last_insert_rowid(m.target));
                 rights.take(source.text(0), name, true);
             }
         }

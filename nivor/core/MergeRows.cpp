@@ -1,6 +1,7 @@
 // Appointments, cancellations, products and studies: the source's rows the
 // target lacks are added. Rows are the same when the texts of their key
-// columns are the same exactly (letter case and blanks count); an
+// columns are the same exactly (letter case and blanks count), the
+// secretary's laboratory read in the doctor's spelling when he knows it; an
 // appointment or a product the table's key holds already (the doctor has it
 // in other letter case) is his as well.
 #include "nivor/core/MergeContext.h"
@@ -18,8 +19,9 @@ constexpr int AppointmentKey = 5; // Medecin, Labo, Jour, Mois, An
 
 // Adds to the target each source row of `table` whose key no target row
 // has: columns [first, first + copied) are copied, the first `keyed` of them
-// make the key. Rows added are not compared with the next ones. `each`
-// follows every source row, with its key.
+// make the key. Rows added are not compared with the next ones, and name
+// their laboratory as the doctor does. `each` follows every source row, with
+// its key.
 void addMissing(Merge &m, Table table, int first, int copied, int keyed,
                 const std::function<void(std::string &&key)> &each = {}) {
     const QByteArray name(tableDef(table).name);
@@ -30,11 +32,15 @@ void addMissing(Merge &m, Table table, int first, int copied, int keyed,
     const QByteArray reading = "lecture de " + name + " (source)";
     m.ask(reading);
     Statement source(m, m.source, "SELECT " + cols + " FROM " + quoted(table) + " ORDER BY rowid", reading);
+    const int labo = laboColumn(table, first);
     while (source.next()) {
-        std::string key = keyOf(source, 0, keyed);
+        std::string key = keyOf(source, 0, keyed, &m.labos, labo);
         if (!target.contains(key)) { // a row the target has is left as it is
             for (int p = 0; p < copied; ++p)
-                add.bind(p + 1, source.value(p));
+                if (p == labo)
+                    m.labos.bind(add, p + 1, source, p);
+                else
+                    add.bind(p + 1, source.value(p));
             if (add.write() == Statement::Written::Refused)
                 m.skip([&] { return describe(table, source, first); });
         }

@@ -24,6 +24,30 @@ struct Case {
 
 const QStringList dupont{QStringLiteral("DUPONT")};
 
+// A laboratory the doctor holds as "PFIZER", the secretary as "pfizer": her
+// rows of it, and her cancellation of his appointment of the 12th.
+const QStringList pfizerSecretary{
+    "INSERT INTO Labo (Labo, Adresse) VALUES ('pfizer', 'rue S')",
+    "INSERT INTO Passage VALUES ('pfizer', 'DUPONT', '0', 1, '', 0)",
+    "INSERT INTO Visite VALUES ('DUPONT', 'pfizer', '20', '03', '2025', NULL, NULL)",
+    "INSERT INTO Visite_Tmp VALUES ('DUPONT', 'pfizer', '12', '03', '2025', NULL)",
+    "INSERT INTO Produit VALUES ('pfizer', 'ADVIL', NULL)",
+    "INSERT INTO Etude (Labo, Medecin, NomEtude, DateDebut, DateFin) VALUES "
+    "('pfizer', 'DUPONT', 'E1', '01/2025', '01/06/2025')"};
+const QStringList pfizerDoctor{"INSERT INTO Passage VALUES ('PFIZER', 'DUPONT', '6', 0, '', 0)",
+                               "INSERT INTO Visite VALUES ('DUPONT', 'PFIZER', '12', '03', '2025', NULL, NULL)"};
+
+// How each table names the laboratories, in table order.
+std::vector<Check> laboratoryNames(QStringList labo, QStringList passage, QStringList visite, QStringList cancelled,
+                                   QStringList produit, QStringList etude) {
+    return {{"SELECT Labo, Adresse FROM Labo ORDER BY rowid", labo},
+            {"SELECT Labo, Passage FROM Passage ORDER BY rowid", passage},
+            {"SELECT Labo, Jour FROM Visite ORDER BY rowid", visite},
+            {"SELECT Labo, Jour FROM Visite_Tmp ORDER BY rowid", cancelled},
+            {"SELECT Labo, Produit FROM Produit ORDER BY rowid", produit},
+            {"SELECT Labo, NomEtude FROM Etude ORDER BY rowid", etude}};
+}
+
 const Case cases[] = {
     {"laboratories known by their name without outer blanks, or in other letter case",
      {"INSERT INTO Labo (Labo, Nom, Tel) VALUES ('ALPHA', NULL, NULL), ('BETA', 'Bob', NULL)"},
@@ -52,6 +76,23 @@ const Case cases[] = {
      QStringList{"DUPONT", "MARTIN"},
      {{"SELECT Labo, Adresse FROM Labo", {"PFIZER|rue S"}},
       {"SELECT Medecin, Passage, Abs FROM Passage", {"DUPONT|0|1"}}}},
+    {"a laboratory the doctor holds in other letter case is named as he does in every row taken for it; her "
+     "cancellation deletes his appointment",
+     QStringList{"INSERT INTO Labo (Labo) VALUES ('PFIZER')"} + pfizerDoctor,
+     pfizerSecretary,
+     dupont,
+     laboratoryNames({"PFIZER|rue S"}, {"PFIZER|0"}, {"PFIZER|20"}, {"PFIZER|12"}, {"PFIZER|ADVIL"},
+                     {"PFIZER|E1"})},
+    {"in the doctor's file still without the laboratories' key, a laboratory in other letter case is another, "
+     "as typed",
+     QStringList{"INSERT INTO Labo (Labo) VALUES ('PFIZER'), ('BETA'), ('BETA ')",
+                 "INSERT INTO Passage VALUES ('BETA', 'DUPONT', '1', 0, '', 0), ('BETA ', 'DUPONT', '1', 0, '', 0)"} +
+         pfizerDoctor,
+     pfizerSecretary,
+     dupont,
+     laboratoryNames({"PFIZER|NULL", "BETA|NULL", "BETA |NULL", "pfizer|rue S"},
+                     {"BETA|1", "BETA |1", "PFIZER|6", "pfizer|0"}, {"PFIZER|12", "pfizer|20"}, {"pfizer|12"},
+                     {"pfizer|ADVIL"}, {"pfizer|E1"})},
     {"in a file made before the keys, each of two laboratories differing in letter case keeps its own rights",
      {"INSERT INTO Labo (Labo) VALUES ('Pfizer'), ('pfizer')",
       "INSERT INTO Passage VALUES ('Pfizer', 'DUPONT', '6', 0, '', 0), ('pfizer', 'DUPONT', '1', 0, '', 0)"},
@@ -69,12 +110,13 @@ const Case cases[] = {
      QStringList{"DUPONT", "MARTIN", "DURAND"},
      {{"SELECT * FROM Passage ORDER BY rowid",
        {"ALPHA|DUPONT|0|1|05/05/2025|0", "ALPHA|MARTIN|3|1|01/02/2024|0", "GAMMA|DUPONT||0||0"}}}},
-    {"a doctor typed in lower case with a trailing blank still finds his rows",
+    {"a doctor typed in lower case with a trailing blank still finds his rows; the laboratory is named as the doctor "
+     "does",
      {"INSERT INTO Labo (Labo) VALUES ('ALPHA')", "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '6', 0, '', 0)"},
      {"INSERT INTO Labo (Labo) VALUES ('ALPHA'), ('GAMMA')",
       "INSERT INTO Passage VALUES ('alpha', 'DUPONT', '2', 0, '', 0), ('GAMMA', 'Dupont', '1', 0, '', 0)"},
      QStringList{"dupont "},
-     {{"SELECT * FROM Passage ORDER BY rowid", {"alpha|DUPONT|2|0||0", "GAMMA|Dupont|1|0||0"}}}},
+     {{"SELECT * FROM Passage ORDER BY rowid", {"ALPHA|DUPONT|2|0||0", "GAMMA|Dupont|1|0||0"}}}},
     {"no doctors file: laboratories merged, no visiting right touched",
      {"INSERT INTO Labo (Labo) VALUES ('ALPHA')", "INSERT INTO Passage VALUES ('ALPHA', 'DUPONT', '6', 0, '', 0)"},
      {"INSERT INTO Labo (Labo, Nom) VALUES ('ALPHA', 'Zoé'), ('GAMMA', NULL)",
@@ -139,7 +181,7 @@ const Case cases[] = {
      {"INSERT INTO Labo (Labo, Nom) VALUES ('L''ÉTOILE', 'Zoé')",
       "INSERT INTO Passage VALUES ('l''étoile', 'n''diaye', '3', 0, '', 0)"},
      QStringList{"n'Diaye"},
-     {{"SELECT Labo, Nom FROM Labo", {"L'ÉTOILE|Zoé"}}, {"SELECT * FROM Passage", {"l'étoile|n'diaye|3|0||0"}}}},
+     {{"SELECT Labo, Nom FROM Labo", {"L'ÉTOILE|Zoé"}}, {"SELECT * FROM Passage", {"L'ÉTOILE|n'diaye|3|0||0"}}}},
 };
 
 void prepare(const Practice &p, const Case &c) {
@@ -163,6 +205,12 @@ TEST(MergeRules, EachRuleOnItsOwnPairOfDatabases) {
         for (const Check &check : c.checks)
             EXPECT_EQ(p.rows(QStringLiteral("Copie de Labo.mdb"), QString::fromUtf8(check.sql)), check.rows)
                 << check.sql;
+        // The same copy merged again changes nothing.
+        const QStringList merged = p.dump(QStringLiteral("Copie de Labo.mdb"));
+        const auto again = mergeDatabases(p.folder, progress);
+        ASSERT_TRUE(again.committed) << again.error.toStdString();
+        EXPECT_EQ(again.skipped, 0) << again.notTaken.join('\n').toStdString();
+        EXPECT_EQ(p.dump(QStringLiteral("Copie de Labo.mdb")), merged);
         // The source is only read.
         Practice fresh;
         fresh.database(QStringLiteral("Labo.mdb"), c.secretary);

@@ -327,7 +327,7 @@ TEST(Run, RowsInOtherLetterCaseAreTheDoctorsAndRowsNotTakenAreNamed) {
                 EXPECT_EQ(shown.kind, MsgKind::Information);
             EXPECT_TRUE(r.laboStarted());
             EXPECT_EQ(r.p.rows(Labo, "SELECT Labo, Nom, Adresse, Enfant FROM Labo"), QStringList{"PFIZER|Bob|rue S|1"});
-            EXPECT_EQ(r.p.rows(Labo, "SELECT Passage, Abs, DateAbs FROM Passage"), QStringList{"0|1|05/05/2025"});
+            EXPECT_EQ(r.p.rows(Labo, "SELECT * FROM Passage"), QStringList{"PFIZER|DUPONT|0|1|05/05/2025|0"});
             EXPECT_EQ(r.p.rows(Labo, "SELECT Labo, ProduitsPresentes FROM Visite WHERE Mois = '03'"),
                       QStringList{"PFIZER|DOC\n"});
             EXPECT_EQ(r.p.rows(Labo, "SELECT count(*) FROM Visite WHERE Labo = 'GAMMA'"),

@@ -86,6 +86,15 @@ int quickSearch(const QStringList &items, const QString &prefix) {
 
 QString laboratoryOfTodayLine(const QString &line) { return line.section(u'(', 0, 0).trimmed(); }
 
+int positionOf(const QStringList &names, const QString &laboratory) {
+    if (const qsizetype exact = names.indexOf(laboratory); exact >= 0)
+        return int(exact);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names::sameName(names[i], laboratory))
+            return int(i);
+    return -1;
+}
+
 Photo readPhoto(const QString &path, QImage *image) {
     *image = QImage();
     if (path.isEmpty())

@@ -94,6 +94,41 @@ TEST_F(Selections, DoctorThenLaboratoryByMouseKeyboardAndProgram) {
     EXPECT_EQ(w->LstJour->text(), "ZENITH");
 }
 
+// Today's line and the laboratory find each other as the database compares
+// names: an appointment the update took from the secretary's copy keeps her
+// spelling of the doctor's laboratory. A name spelt exactly comes first.
+TEST_F(Selections, TodaysLineAndItsLaboratoryInOtherLetterCase) {
+    w->LstL->addItem(QStringLiteral("Zenith")); // a file made before the keys may hold both
+    struct Case {
+        const char *line;
+        const char *laboratory; // selected by a click on the line; "" for none
+    };
+    const Case cases[] = {
+        {"alpha  (11h00)", "ALPHA"},
+        {"Biolab ", "BIOLAB"},
+        {"ZENITH (09h30)", "ZENITH"},
+        {"Zenith", "Zenith"},
+        {"OMEGA (10h00)", ""},
+    };
+    pickDoctor("MARTIN");
+    for (const Case &c : cases)
+        w->LstJour->addItem(QString::fromUtf8(c.line));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        w->LstL->setListIndex(-1);
+        w->LstJour->setListIndex(-1);
+        click(w->LstJour, QString::fromUtf8(c.line));
+        EXPECT_EQ(w->LstL->text(), QString::fromUtf8(c.laboratory));
+        if (!*c.laboratory)
+            continue;
+        // The laboratory picked in its list selects its line of today.
+        w->LstJour->setListIndex(-1);
+        w->LstL->setListIndex(-1);
+        pickLaboratory(QString::fromUtf8(c.laboratory));
+        EXPECT_EQ(w->LstJour->text(), QString::fromUtf8(c.line));
+    }
+}
+
 TEST_F(Selections, MissedAppointmentWarnings) {
     change(passageRow("ALPHA", "MARTIN"), {{"Abs", true}, {"DateAbs", "12/11/2026"}});
     change(passageRow("BIOLAB", "MARTIN"), {{"Abs", true}});
