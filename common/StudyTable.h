@@ -66,7 +66,6 @@ public:
     // Points `Data` at the study. True when it is found and its comment can
     // be edited.
     bool pick(qint64 index);
-    bool hasPick() const { return Data.hasCurrent(); }
     // Whether the last move wrote the comment it had to write.
     bool commentWritten() const { return commentWritten_; }
 

@@ -43,7 +43,6 @@ void AgendaController::Affiche_Agenda() {
     m.MaxVendredi = max[4];
     m.MaxSamedi = max[5];
     m.MaxDimanche = max[6];
-    m.JoursFeries = agenda_.holidays;
     draw();
     if (agenda_.failure)
         w_.services.prompts->message(

@@ -35,7 +35,6 @@ void MedicationsController::CboMed_Click() {
         return; // the program cleared the pick
     w_.IgnorerCboMed = false;
     w_.MedSelectionne = w_.CboMed()->text();
-    w_.IndexMedSelectionne = int16_t(w_.CboMed()->listIndex());
     w_.LstP()->setListIndex(-1);
     w_.Labo_Par_Produit(w_.MedSelectionne);
 }

@@ -186,14 +186,11 @@ public:
     bool reopenData(const QString &file);
 
     // The window's variables shared by the handlers.
-    int16_t NumFichier = 0, NumFichierTmp = 0; // file numbers: nothing carried between uses
     bool AgendaOuvert = false;
     bool ClicAbs = false;
     bool IgnorerCboMed = false;
     QString MedSelectionne;
-    int16_t IndexMedSelectionne = 0;
     int16_t OngletCourant = 1;
-    int16_t Compteur = 0; // loop counter: nothing carried between uses
     QString MoisMasque, AnMasque;
     uint8_t SortieDirecte = 0;
     QString LaboCourant;
@@ -211,7 +208,6 @@ public:
 
     const platform::Twips &twips() const { return twips_; }
     const scaling::Layout &layout() const { return layout_; }
-    const scaling::GridSizes &gridSizes() const { return grid_; }
 
     // The scaling step of the start-up, for the given screen.
     void scaleToScreen(const scaling::Screen &screen);

@@ -109,7 +109,6 @@ void Statement::bind(int index, std::string_view text) {
 }
 void Statement::bind(int index, sqlite3_value *value) { sqlite3_bind_value(st_, index, value); }
 void Statement::bindInt(int index, long long n) { sqlite3_bind_int64(st_, index, n); }
-void Statement::bindNull(int index) { sqlite3_bind_null(st_, index); }
 
 QByteArray quoted(Table table) { return '"' + QByteArray(tableDef(table).name) + '"'; }
 

@@ -78,7 +78,6 @@ TEST_F(AgendaNotShown, TheMonthChosenBeforeThePageIsMadeShowsWithIt) {
     // As at a start without a start-up doctor.
     w->CboAn()->setListIndex(0);
     w->CboMois()->setListIndex(2);
-    EXPECT_EQ(state.JoursFeries.size(), 13) << "what the bookings check is read at once";
     ASSERT_FALSE(w->pagesBuilt());
     openAgenda();
     ASSERT_TRUE(w->pagesBuilt());
@@ -98,7 +97,6 @@ TEST_F(Agenda, ListsRedrawTheMonthAndRebuildTheDateMask) {
     EXPECT_EQ(state.MaxLundi, 3);
     EXPECT_EQ(state.MaxMardi, 32767);
     EXPECT_EQ(state.MaxDimanche, 0);
-    EXPECT_EQ(state.JoursFeries.size(), 13);
 
     const QColor full(255, 150, 150), black(1, 1, 1), white(Qt::white);
     struct Row {
