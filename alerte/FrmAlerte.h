@@ -1,6 +1,6 @@
 #pragma once
 // The study alert window: the alert doctor's due studies and their comments.
-#include "alerte/EtudesAlerte.h"
+#include "alerte/StudyAlert.h"
 #include "common/Paths.h"
 #include "platform/bound/StudiesView.h"
 #include "platform/services/Services.h"

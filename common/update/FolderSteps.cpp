@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace nivor {
+namespace common::update {
 
 using namespace common::db;
 
@@ -168,4 +168,4 @@ Recovery recoverFolder(const Folder &folder, const Gate &gate) {
     return out;
 }
 
-} // namespace nivor
+} // namespace common::update

@@ -9,7 +9,7 @@
 #include "platform/widgets/MaskedBox.h"
 #include "labo/core/agenda/MaxVmJour.h"
 #include "platform/widgets/PictureButton.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 
 #include <QScopeGuard>
 

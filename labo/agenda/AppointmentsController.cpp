@@ -10,7 +10,7 @@
 #include "platform/widgets/MaskedBox.h"
 #include "labo/laboratories/PassageDisplay.h"
 #include "platform/widgets/PictureButton.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 #include "labo/core/CurrentPassage.h"
 
 #include <QEvent>

@@ -4,7 +4,7 @@
 // missed-appointment box, and the window's procedures Affiche_Dates_RV,
 // Affiche_RV_Jour_et_Historique and CompteRV_annuel, registered here.
 #include "common/db/Database.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 
 #include <QDate>
 #include <QObject>

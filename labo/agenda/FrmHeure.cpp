@@ -4,7 +4,7 @@
 #include "platform/widgets/DialogKeys.h"
 #include "platform/widgets/MaskedBox.h"
 #include "platform/widgets/PictureButton.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 
 namespace labo {
 

@@ -127,12 +127,12 @@ bool HandoverController::updatePossible() {
     }
     const QString copy = p.programFile(CopieBase);
     if (const common::db::Verdict v =
-            common::db::verifyDatabaseFile(copy, common::db::Check::Quick, nivor::TablesACopyMayLack);
+            common::db::verifyDatabaseFile(copy, common::db::Check::Quick, common::update::TablesACopyMayLack);
         !v) {
         QString text = QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n") + v.problem +
                        QLatin1Char('\n') + NotDone;
-        if (nivor::repairToolMends(copy, v.error))
-            text += QLatin1Char('\n') + nivor::secretaryCopyRepairAdvice();
+        if (common::update::repairToolMends(copy, v.error))
+            text += QLatin1Char('\n') + common::update::secretaryCopyRepairAdvice();
         prompts.message(text, MsgKind::Critical);
         return false;
     }
@@ -157,8 +157,8 @@ void HandoverController::Mise_A_Jour_Base_Medecin() {
     w_.closeData();
     // A damaged database is repaired before anything is merged into it.
     if (w_.LstL->count() > 0)
-        if (const Backup b = makeBackup(p); !b.complete()) {
-            resumeWork((b.damaged ? backupMessage(b)
+        if (const handover::Backup b = handover::makeBackup(p); !b.complete()) {
+            resumeWork((b.damaged ? handover::backupMessage(b)
                                   : QStringLiteral("La sauvegarde de votre base de données n'a pas pu être faite :\n") +
                                         b.failure) +
                            QLatin1Char('\n') + NotDone,
@@ -186,7 +186,7 @@ void HandoverController::Mise_A_Jour_Base_Medecin() {
     }
     if (w_.instanceLock)
         w_.instanceLock->tryLock();
-    const nivor::Recovery r = handover::undoExchange(p, gate);
+    const common::update::Recovery r = handover::undoExchange(p, gate);
     resumeWork(QStringLiteral("Le programme de mise à jour 'Nivor' n'a pas pu être lancé.\n") + NotDone +
                       QLatin1Char('\n') + handover::report(r),
                   r.startMain);

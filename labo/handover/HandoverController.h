@@ -21,7 +21,7 @@ public:
 
     // Asked before each file step of the update command; tests fail or stop
     // the command there.
-    nivor::Gate gate;
+    common::update::Gate gate;
 
 private:
     bool updatePossible();

@@ -75,7 +75,7 @@ HandoverAtStartup handoverAtStartup(FrmLabo &w, platform::InstanceLock &lock) {
         state = handover::folderState(p);
     }
     if (state != handover::FolderState::UpdatePending && lock.tryLock())
-        nivor::dropStaleMark(nivor::Folder(p.programDir));
+        common::update::dropStaleMark(common::update::Folder(p.programDir));
     switch (state) {
     case handover::FolderState::UpdatePending: {
         w.SortieDirecte = 1;

@@ -135,7 +135,7 @@ QString CardController::laboratory() const { return fields_->Labo.text(); }
 void CardController::colourVisits() { labo::colourVisits(w_); }
 
 void colourVisits(FrmLabo &w) {
-    const QColor c = card::visitsColour(w.LblNb()->text());
+    const QColor c = laboratories::visitsColour(w.LblNb()->text());
     platform::setForeColour(w.Label5(), c);
     platform::setForeColour(w.LblNb(), c);
 }
@@ -177,7 +177,7 @@ void CardController::ImgVM_Click() {
         return;
     platform::Prompts &p = *w_.services.prompts;
     const std::optional<QString> chosen =
-        p.openFile(QStringLiteral("Choisir le fichier image"), card::photoFilter(),
+        p.openFile(QStringLiteral("Choisir le fichier image"), laboratories::photoFilter(),
                    w_.paths.databaseFile(common::files::Photos));
     if (!chosen)
         p.message(QStringLiteral("Pas de photo pour ") + laboratory(), MsgKind::Plain);
@@ -217,7 +217,7 @@ void CardController::showPhoto() {
 void CardController::Img1_Click() {
     platform::Prompts &p = *w_.services.prompts;
     const QString text = w_.TxtUrl()->text();
-    const std::optional<QUrl> url = card::webAddress(text);
+    const std::optional<QUrl> url = laboratories::webAddress(text);
     if (!url) {
         p.message(QStringLiteral("L'adresse indiquée n'est pas une URL !"), MsgKind::Critical);
         return;
@@ -236,7 +236,7 @@ void CardController::Img2_Click() {
         p.message(QStringLiteral("Aucune adresse n'est inscrite !"), MsgKind::Critical);
         return;
     }
-    const std::optional<QUrl> url = card::mailAddress(text);
+    const std::optional<QUrl> url = laboratories::mailAddress(text);
     if (!url) {
         p.message(QStringLiteral("L'adresse électronique indiquée n'est pas valide !"),
                   MsgKind::Critical);
@@ -260,7 +260,7 @@ bool CardController::eventFilter(QObject *watched, QEvent *e) {
 
     if (watched == w_.TxtUrl() || watched == w_.TxtEm()) {
         auto *box = static_cast<QLineEdit *>(watched);
-        const QString prefill = watched == w_.TxtUrl() ? card::UrlPrefix : card::MailBlanks;
+        const QString prefill = watched == w_.TxtUrl() ? laboratories::UrlPrefix : laboratories::MailBlanks;
         if (type == QEvent::MouseButtonPress && box->text().isEmpty()) {
             handleFirst(box, e);
             box->setText(prefill);
@@ -282,7 +282,7 @@ bool CardController::eventFilter(QObject *watched, QEvent *e) {
             box->deselect();
             box->setCursorPosition(0);
             box->setCursorPosition(
-                card::telephoneCaret(static_cast<platform::MaskedBox *>(box)->text()));
+                laboratories::telephoneCaret(static_cast<platform::MaskedBox *>(box)->text()));
         };
         if (type == QEvent::FocusIn) {
             handleFirst(box, e);

@@ -68,7 +68,7 @@ bool ExitController::storeAndBackUp(bool quietly) {
     w_.closeData();
     if (w_.LstL->count() == 0)
         return true; // the former backup stays as it is
-    const QString text = backupMessage(makeBackup(w_.paths));
+    const QString text = handover::backupMessage(handover::makeBackup(w_.paths));
     if (text.isEmpty())
         return true;
     if (quietly) // nobody is there to answer a message

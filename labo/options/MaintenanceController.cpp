@@ -34,7 +34,7 @@ void MaintenanceController::Purger_Annee() {
                           MsgKind::Plain))
         return;
 
-    const maintenance::Purge p = maintenance::purgeYear(w_.base, doctor, *year);
+    const options::Purge p = options::purgeYear(w_.base, doctor, *year);
     if (!p.ok) {
         prompts.message(QStringLiteral("Les rendez-vous n'ont pas pu être effacés ; rien n'a été modifié.\n") +
                             p.failure.explained(),
@@ -54,7 +54,7 @@ void MaintenanceController::Purger_RV_Annules() {
     platform::Prompts &prompts = *w_.services.prompts;
     if (!prompts.question(QStringLiteral("Effacer la liste des rendez-vous annulés ?")))
         return;
-    const maintenance::Purge p = maintenance::purgeCancelled(w_.base);
+    const options::Purge p = options::purgeCancelled(w_.base);
     if (!p.ok) {
         prompts.message(QStringLiteral("Les rendez-vous annulés n'ont pas pu être effacés ; rien n'a été "
                                        "modifié.\n") +
@@ -92,7 +92,7 @@ void MaintenanceController::Renomme_Labo() {
     const QString oldName = w_.LstL->text();
     const auto answer =
         prompts.input(QStringLiteral("Inscrire le nouveau nom"), QStringLiteral("Renommer"), oldName);
-    const QString newName = maintenance::newLaboratoryName(answer.value_or(QString()));
+    const QString newName = options::newLaboratoryName(answer.value_or(QString()));
     if (newName.isEmpty())
         return;
     // The new laboratory's rule, against the other laboratories: its own
@@ -111,16 +111,16 @@ void MaintenanceController::Renomme_Labo() {
     common::db::DataControl *const controls[] = {&w_.Data1, &w_.Data3, &w_.Data4};
     for (common::db::DataControl *d : controls)
         d->close();
-    const maintenance::Renaming r = maintenance::renameLaboratory(w_.base, oldName, newName);
+    const options::Renaming r = options::renameLaboratory(w_.base, oldName, newName);
     for (common::db::DataControl *d : controls)
         d->refresh();
-    if (r.outcome == maintenance::Rename::Duplicate) {
+    if (r.outcome == options::Rename::Duplicate) {
         prompts.message(QStringLiteral("Nom déjà présent dans la liste !"), MsgKind::Critical);
         return;
     }
-    if (r.outcome != maintenance::Rename::Done) {
+    if (r.outcome != options::Rename::Done) {
         prompts.message(QStringLiteral("Le laboratoire n'a pas pu être renommé ; rien n'a été modifié.\n") +
-                            (r.outcome == maintenance::Rename::RowsLeft ? rowsLeft(r.rowsLeftIn, newName)
+                            (r.outcome == options::Rename::RowsLeft ? rowsLeft(r.rowsLeftIn, newName)
                                                                        : r.failure.explained()),
                         MsgKind::Critical);
         return;

@@ -92,17 +92,17 @@ void OptionsController::Option_Alerte_Demarrage() {
                                                     "terme au démarrage de l'ordinateur, sans avoir à lancer le "
                                                     "programme."),
                                      MsgKind::Information);
-        Cree_Alerte_Demarrage(w_.paths);
+        registry::Cree_Alerte_Demarrage(w_.paths);
     } else {
-        Supprime_Alerte_Demarrage(w_.paths);
+        registry::Supprime_Alerte_Demarrage(w_.paths);
     }
     // The mark says what is there, not what was asked.
-    const bool fileExists = Existe_Alerte_Demarrage(w_.paths);
+    const bool fileExists = registry::Existe_Alerte_Demarrage(w_.paths);
     if (platform::MenuBar *bar = w_.builtMenu())
         bar->setChecked(menupos::keyGenerer, fileExists);
     if (fileExists == wanted)
         return;
-    const QString file = QDir(autostartDir(w_.paths)).filePath(AlertEntryName + QStringLiteral(".desktop"));
+    const QString file = QDir(registry::autostartDir(w_.paths)).filePath(registry::AlertEntryName + QStringLiteral(".desktop"));
     const QString entry = QDir::toNativeSeparators(file);
     w_.services.prompts->message(
         wanted ? common::withReason(QStringLiteral("L'alerte au démarrage n'a pas pu être enregistrée : le fichier "

@@ -2,7 +2,7 @@
 
 #include "common/Dates.h"
 #include "labo/core/DbFailure.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 #include "labo/shell/TabPagesController.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/widgets/ComboList.h"

@@ -105,7 +105,7 @@ common::db::Database requireOpened(const QString &path, common::db::OpenResult o
                                 otherBase;
         // The repair tool reads a file's rows whatever its header or tables;
         // a folder or another special file is nothing it can mend.
-        what = nivor::repairToolMends(path, opened.error)
+        what = common::update::repairToolMends(path, opened.error)
                    ? RepairByHand + QStringLiteral("\nSi « Utile » ne peut pas la réparer, r") + restore
                    : QStringLiteral("R") + restore;
         break;
@@ -181,7 +181,7 @@ Startup::Issue Startup::sequence() {
     // 6. The date style.
     const QDate today = w_.services.clock->today();
     const QString todayText = w_.services.dateStyle->shortDate(today);
-    if (!dateStyleAccepted(todayText)) {
+    if (!startup::dateStyleAccepted(todayText)) {
         prompts.message(QStringLiteral("La configuration de date de Windows est incompatible avec ce programme.\n\n"
                                        "Le style de date courte doit être impérativement      jj/MM/aaaa"),
                         MsgKind::Plain);
@@ -215,7 +215,7 @@ Startup::Issue Startup::sequence() {
     // 14, then 13: the photo folder is made only beside a database that
     // opens, never along a path that leads nowhere (a share not mounted).
     const QString file = w_.paths.databaseFile(Base);
-    std::optional<EarlyRead::Read> early = earlyRead ? earlyRead->take(file) : std::nullopt;
+    std::optional<startup::EarlyRead::Read> early = earlyRead ? earlyRead->take(file) : std::nullopt;
     require(w_.openData(early ? std::move(early->db) : requireOpened(file, common::db::Database::open(file))));
     if (early && early->startupDoctor && takeReadLists)
         takeReadLists(std::move(*early->startupDoctor));
@@ -255,7 +255,7 @@ Startup::Issue Startup::sequence() {
     MenuAtStartup d;                                                // 15, 19, 21, 22, 30, 31, 33
     d.Poste = m.Poste;
     // Unread, taken as none: the item keeps the state it was made with.
-    d.cancelledAppointments = maintenance::anyCancelled(w_.base).value;
+    d.cancelledAppointments = options::anyCancelled(w_.base).value;
     d.doctorsFile = doctorsFile_;
     d.doctorCount = w_.LstM->count();
     d.MedecinLancement = m.MedecinLancement;
@@ -263,7 +263,7 @@ Startup::Issue Startup::sequence() {
     d.EnregistreHeureRV = m.EnregistreHeureRV;
     d.SansConfirmation = m.SansConfirmation;
     d.alertDoctor = alertDoctor_;
-    d.alertAtLogOn = Existe_Alerte_Demarrage(w_.paths);
+    d.alertAtLogOn = registry::Existe_Alerte_Demarrage(w_.paths);
     adaptMenuAtStartup(w_.menu(), d);
     return Issue::Run;
 }

@@ -179,7 +179,7 @@ namespace {
 common::db::Database openChecked(Merge &m, const QString &path, bool outside) {
     using namespace common::db;
     const auto refused = [&](const QString &message, OpenError error) {
-        const Mendable mendable = !repairToolMends(path, error) ? Mendable::No
+        const Mendable mendable = !common::update::repairToolMends(path, error) ? Mendable::No
                                   : outside                     ? Mendable::SecretaryCopy
                                                                 : Mendable::DoctorsDatabase;
         return Failure{message, mendable};
@@ -189,7 +189,7 @@ common::db::Database openChecked(Merge &m, const QString &path, bool outside) {
     options.readOnly = outside; // the source is only read
     options.outside = outside;
     if (outside) // only the doctor's database must hold every table, to be his "Labo.mdb"
-        options.mayLack = TablesACopyMayLack;
+        options.mayLack = common::update::TablesACopyMayLack;
     OpenResult r = Database::open(path, options);
     if (!r)
         throw refused(r.message, r.error);

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace labo {
+namespace labo::handover {
 
 using namespace common::files;
 
@@ -94,4 +94,4 @@ QString backupMessage(const Backup &b) {
     return parts.join(QStringLiteral("\n\n"));
 }
 
-} // namespace labo
+} // namespace labo::handover

@@ -20,7 +20,7 @@ using common::db::FileResult;
 FolderState folderState(const common::Paths &p) {
     // The three names alone are also a restored folder: the user's own
     // database beside the shipped empty copy. Only the mark says update.
-    if (nivor::updatePending(nivor::Folder(p.programDir)))
+    if (common::update::updatePending(common::update::Folder(p.programDir)))
         return FolderState::UpdatePending;
     const bool base = QFile::exists(p.programFile(Base));
     const bool copy = QFile::exists(p.programFile(CopieBase));
@@ -40,7 +40,7 @@ QString pendingUpdateProblem(const common::Paths &p) {
 }
 
 bool updateRunning(const common::Paths &p) {
-    platform::InstanceLock probe(p.programDir, nivor::InstanceName);
+    platform::InstanceLock probe(p.programDir, common::update::InstanceName);
     return probe.acquire() == platform::InstanceLock::Attempt::Held; // released at once by the destructor
 }
 
@@ -48,12 +48,12 @@ bool installDatabase(const common::Paths &p) {
     return bool(common::db::renameDatabase(p.programFile(CopieBase), p.programFile(Base)));
 }
 
-bool parkUpdateProgram(const common::Paths &p) { return bool(nivor::parkUpdateProgram(nivor::Folder(p.programDir))); }
+bool parkUpdateProgram(const common::Paths &p) { return bool(common::update::parkUpdateProgram(common::update::Folder(p.programDir))); }
 
 namespace {
 
-FileResult refused(const nivor::Gate &gate, const QString &operation) {
-    if (gate && gate(operation) == nivor::Fault::Io)
+FileResult refused(const common::update::Gate &gate, const QString &operation) {
+    if (gate && gate(operation) == common::update::Fault::Io)
         return {false, QStringLiteral("Erreur d'écriture sur le disque (%1).").arg(operation)};
     return {true, {}};
 }
@@ -62,7 +62,7 @@ QString renameOperation(const QString &from, const QString &to) {
     return QStringLiteral("renommage de %1 en %2").arg(QFileInfo(from).fileName(), QFileInfo(to).fileName());
 }
 
-FileResult renameFile(const nivor::Gate &gate, const QString &from, const QString &to) {
+FileResult renameFile(const common::update::Gate &gate, const QString &from, const QString &to) {
     const FileResult r = refused(gate, renameOperation(from, to));
     return r ? common::db::renameDatabase(from, to) : r;
 }
@@ -76,7 +76,7 @@ void syncFolder(const QString &folder) {
 }
 
 // "Sauvegarde/Nivor" back into the program folder.
-FileResult takeOutUpdateProgram(const nivor::Gate &gate, const nivor::Folder &f) {
+FileResult takeOutUpdateProgram(const common::update::Gate &gate, const common::update::Folder &f) {
     if (const FileResult r = refused(gate, QStringLiteral("sortie du programme de mise à jour")); !r)
         return r;
     const QString from = f.parkedUpdateProgram(), to = f.updateProgram();
@@ -90,21 +90,21 @@ FileResult takeOutUpdateProgram(const nivor::Gate &gate, const nivor::Folder &f)
 
 } // namespace
 
-std::optional<nivor::Recovery> resumeExchange(const common::Paths &p, const nivor::Gate &gate) {
-    const nivor::Folder f(p.programDir);
+std::optional<common::update::Recovery> resumeExchange(const common::Paths &p, const common::update::Gate &gate) {
+    const common::update::Folder f(p.programDir);
     const bool base = QFileInfo::exists(f.source()), copy = QFileInfo::exists(f.target());
     if (!QFileInfo::exists(f.exchangeName()) || base == copy)
         return std::nullopt;
-    return nivor::recoverFolder(f, gate);
+    return common::update::recoverFolder(f, gate);
 }
 
-Exchange exchangeNames(const common::Paths &p, const nivor::Gate &gate) {
-    const nivor::Folder f(p.programDir);
+Exchange exchangeNames(const common::Paths &p, const common::update::Gate &gate) {
+    const common::update::Folder f(p.programDir);
     // The mark before any name changes: from the first rename on, the start
     // and the update program read the folder as an update under way.
     FileResult r = refused(gate, renameOperation(f.target(), f.exchangeName()));
     if (r)
-        r = nivor::markUpdate(f);
+        r = common::update::markUpdate(f);
     if (r)
         r = common::db::renameDatabase(f.target(), f.exchangeName());
     if (r)
@@ -122,15 +122,15 @@ Exchange exchangeNames(const common::Paths &p, const nivor::Gate &gate) {
         e.error += QLatin1Char('\n') + report(*resumed);
     }
     if (e.doctorsDatabase)
-        nivor::unmarkUpdate(f);
+        common::update::unmarkUpdate(f);
     return e;
 }
 
-nivor::Recovery undoExchange(const common::Paths &p, const nivor::Gate &gate) {
-    return nivor::recoverFolder(nivor::Folder(p.programDir), gate);
+common::update::Recovery undoExchange(const common::Paths &p, const common::update::Gate &gate) {
+    return common::update::recoverFolder(common::update::Folder(p.programDir), gate);
 }
 
-QString report(const nivor::Recovery &r) {
+QString report(const common::update::Recovery &r) {
     // Without the main program to start, the update program's report ends
     // on what its own run does next: this program says that itself.
     return r.startMain ? r.report : r.report.section(QLatin1Char('\n'), 0, 0);

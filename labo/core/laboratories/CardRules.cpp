@@ -1,8 +1,6 @@
 #include "labo/core/laboratories/CardRules.h"
 
-namespace labo {
-
-namespace card {
+namespace labo::laboratories {
 
 int telephoneCaret(const QString &text) {
     int n = 0;
@@ -48,6 +46,4 @@ QString photoFilter() {
     return QStringLiteral("*.jpg  (*.jpg *.JPG *.jpeg *.JPEG)");
 }
 
-} // namespace card
-
-} // namespace labo
+} // namespace labo::laboratories

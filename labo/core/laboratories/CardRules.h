@@ -7,9 +7,7 @@
 #include <QUrl>
 #include <optional>
 
-namespace labo {
-
-namespace card {
+namespace labo::laboratories {
 
 // Where the caret goes when a telephone box receives the focus: right after
 // the digits typed, whatever the point clicked ("01 23 4_ __ __" gives 7).
@@ -33,6 +31,4 @@ QString photoFilter();
 inline const QString UrlPrefix = QStringLiteral("http://www.");
 inline const QString MailBlanks = QStringLiteral("   ");
 
-} // namespace card
-
-} // namespace labo
+} // namespace labo::laboratories

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace labo::maintenance {
+namespace labo::options {
 
 using common::db::RecordSource;
 using common::db::Table;
@@ -81,4 +81,4 @@ Renaming renameLaboratory(common::db::Database &db, const QString &oldName, cons
     return r;
 }
 
-} // namespace labo::maintenance
+} // namespace labo::options

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace labo::maintenance {
+namespace labo::options {
 
 struct Purge {
     bool ok = false;
@@ -43,4 +43,4 @@ struct Renaming {
 // products) would repeat a key of the renamed ones.
 Renaming renameLaboratory(common::db::Database &db, const QString &oldName, const QString &newName);
 
-} // namespace labo::maintenance
+} // namespace labo::options

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 
-namespace labo {
+namespace labo::startup {
 
 EarlyRead::EarlyRead(const QString &programDir, const QDate &today)
     : worker_([this, programDir, today] { read(programDir, today); }) {}
@@ -114,4 +114,4 @@ std::optional<EarlyRead::Read> EarlyRead::take(const QString &file) {
     return out;
 }
 
-} // namespace labo
+} // namespace labo::startup

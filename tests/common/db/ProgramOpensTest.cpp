@@ -103,11 +103,11 @@ const OpenPath paths[] = {
      false, 1},
     {"Nivor: the doctor's database merged",
      [](TestDirs &d, const QString &path) {
-         const nivor::Folder folder(d.paths.programDir);
+         const common::update::Folder folder(d.paths.programDir);
          EXPECT_TRUE(QFile::rename(path, folder.target()));
          EXPECT_TRUE(createEmptyDatabase(folder.source()));
          execRaw(folder.source(), {"INSERT INTO Labo (Labo) VALUES ('BETA')"});
-         EXPECT_TRUE(nivor::markUpdate(folder)); // as the update command leaves the folder
+         EXPECT_TRUE(common::update::markUpdate(folder)); // as the update command leaves the folder
          platform::FakeServices fake(QStringLiteral("Mise à jour"));
          {
              nivor::UpdateRun run(folder, fake.prompts, fake.launcher);

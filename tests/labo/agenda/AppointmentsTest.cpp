@@ -12,7 +12,7 @@
 #include "common/db/Schema.h"
 #include "labo/agenda/AgendaController.h"
 #include "labo/agenda/AppointmentsController.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 #include "tests/support/PageMap.h"
 #include "platform/widgets/Grid.h"
 

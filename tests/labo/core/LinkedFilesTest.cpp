@@ -50,10 +50,10 @@ TEST(LinkedFiles, NoWriterWritesThroughALink) {
         {"backup of Medoc.txt", [](const TestDirs &d) { return QDir(d.program(Sauvegarde)).filePath(Medoc); },
          [](TestDirs &d) {
              common::writeLines(d.database(Medoc), {"DOLIPRANE"});
-             return common::db::createEmptyDatabase(d.database(Base)) && labo::makeBackup(d.paths).complete();
+             return common::db::createEmptyDatabase(d.database(Base)) && labo::handover::makeBackup(d.paths).complete();
          }},
-        {"alert at log-on", [](const TestDirs &d) { return QDir(labo::autostartDir(d.paths)).filePath("Quorvel.desktop"); },
-         [](TestDirs &d) { return labo::Cree_Alerte_Demarrage(d.paths); }},
+        {"alert at log-on", [](const TestDirs &d) { return QDir(labo::registry::autostartDir(d.paths)).filePath("Quorvel.desktop"); },
+         [](TestDirs &d) { return labo::registry::Cree_Alerte_Demarrage(d.paths); }},
     };
     const QByteArray passwd("root:x:0:0:root:/root:/bin/bash\ndaemon\n");
     for (const Case &c : cases) {

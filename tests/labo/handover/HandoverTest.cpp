@@ -210,7 +210,7 @@ QStringList operations(bool nivorStarts) {
     QStringList ops;
     p.controllers->handover().gate = [&](const QString &op) {
         ops << op;
-        return nivor::Fault::None;
+        return common::update::Fault::None;
     };
     p.launcher.startsOk = nivorStarts;
     p.fake.prompts.yes();
@@ -325,7 +325,7 @@ TEST(Handover, UpdateCommandRefusals) {
              return QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\nLe fichier '%1' n'est "
                                    "pas une base de données.\n")
                         .arg(p.prog(CopieBase)) +
-                    notDone + QLatin1Char('\n') + nivor::secretaryCopyRepairAdvice();
+                    notDone + QLatin1Char('\n') + common::update::secretaryCopyRepairAdvice();
          },
          MsgKind::Critical},
     };
@@ -381,10 +381,10 @@ TEST(Handover, UpdateCommandFailingOrStoppedAtEachStep) {
             int n = 0;
             p.controllers->handover().gate = [&](const QString &) {
                 if (n++ != k)
-                    return nivor::Fault::None;
+                    return common::update::Fault::None;
                 if (crash)
                     throw Crash{};
-                return nivor::Fault::Io;
+                return common::update::Fault::Io;
             };
             p.fake.prompts.yes();
             if (crash) {
@@ -428,7 +428,7 @@ TEST(Handover, UpdateCommandFailingOrStoppedAtEachStep) {
         p.controllers->handover().gate = [&](const QString &) {
             if (n++ == exchange.size() + k)
                 throw Crash{};
-            return nivor::Fault::None;
+            return common::update::Fault::None;
         };
         p.fake.prompts.yes();
         if (k == undo.size()) {
@@ -459,7 +459,7 @@ TEST(Handover, UpdateCommandFailingOrStoppedAtEachStep) {
         ASSERT_EQ(p.start(), Issue::Run);
         p.launcher.startsOk = false;
         p.controllers->handover().gate = [&](const QString &op) {
-            return op == undo[0] ? nivor::Fault::Io : nivor::Fault::None;
+            return op == undo[0] ? common::update::Fault::Io : common::update::Fault::None;
         };
         p.fake.prompts.yes();
         p.controllers->handover().Mise_A_Jour_Base_Medecin();

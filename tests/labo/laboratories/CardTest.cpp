@@ -16,7 +16,7 @@
 using namespace common::db;
 using labo::CardController;
 using platform::MsgKind;
-namespace card = labo::card;
+namespace laboratories = labo::laboratories;
 
 namespace {
 
@@ -294,7 +294,7 @@ TEST_F(LaboratoryCard, PhotoChooserCancelledOrChosenIsSavedAtOnce) {
     writeBytes(textColour, "pas une image");
 
     // The filter keeps every usual spelling of a JPEG file.
-    const QString filter = card::photoFilter();
+    const QString filter = laboratories::photoFilter();
     const QString patterns = filter.section(u'(', 1).chopped(1);
     const auto listed = [&](const QString &name) {
         for (const QString &p : patterns.split(u' ', Qt::SkipEmptyParts))

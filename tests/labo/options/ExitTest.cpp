@@ -338,7 +338,7 @@ TEST_P(DamagedAtExit, KeepsTheLastGoodBackupAndSaysSo) {
     }
 
     EXPECT_EQ(readBytes(kept(CopieBase)), good);
-    auto copy = common::db::Database::open(kept(CopieBaseEndommagee), {true, true}).db;
+    auto copy = common::db::Database::open(kept(labo::handover::CopieBaseEndommagee), {true, true}).db;
     EXPECT_TRUE(copy.isOpen());
     EXPECT_FALSE(copy.verify(common::db::Check::Full)) << "the damaged copy is the damaged database";
     copy.close();

@@ -172,21 +172,21 @@ TEST_F(Options, AlertAtLogOnIsTickedOnlyWhenItsEntryIsThere) {
     EXPECT_EQ(fake.prompts.last()->text, "Cette option permet de détecter une étude arrivant à son terme au démarrage "
                                          "de l'ordinateur, sans avoir à lancer le programme.");
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Information);
-    EXPECT_TRUE(Existe_Alerte_Demarrage(dirs.paths));
+    EXPECT_TRUE(labo::registry::Existe_Alerte_Demarrage(dirs.paths));
     EXPECT_TRUE(bar().isChecked(menupos::keyGenerer));
 
     fake.prompts.clear();
     click(menupos::keyGenerer); // off
     EXPECT_TRUE(fake.prompts.shown.empty());
-    EXPECT_FALSE(Existe_Alerte_Demarrage(dirs.paths));
+    EXPECT_FALSE(labo::registry::Existe_Alerte_Demarrage(dirs.paths));
     EXPECT_FALSE(bar().isChecked(menupos::keyGenerer));
 
     // An autostart folder that cannot be written: the mark stays off and says why.
-    ASSERT_TRUE(QDir().mkpath(autostartDir(dirs.paths)));
-    ReadOnlyFolder readOnly(autostartDir(dirs.paths));
+    ASSERT_TRUE(QDir().mkpath(labo::registry::autostartDir(dirs.paths)));
+    ReadOnlyFolder readOnly(labo::registry::autostartDir(dirs.paths));
     click(menupos::keyGenerer);
     EXPECT_FALSE(bar().isChecked(menupos::keyGenerer));
-    EXPECT_FALSE(Existe_Alerte_Demarrage(dirs.paths));
+    EXPECT_FALSE(labo::registry::Existe_Alerte_Demarrage(dirs.paths));
     EXPECT_TRUE(fake.prompts.last()->text.startsWith("L'alerte au démarrage n'a pas pu être enregistrée : le fichier '"));
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Exclamation);
 }

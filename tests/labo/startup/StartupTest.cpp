@@ -100,7 +100,7 @@ struct StartupTest : ::testing::Test {
         common::writeVsIni(dirs.program(Vs), vs);
     }
 
-    Issue start(labo::EarlyRead *early = nullptr) {
+    Issue start(labo::startup::EarlyRead *early = nullptr) {
         program.reset();
         program = std::make_unique<labo::Program>(state,
                                                   common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome},
@@ -158,26 +158,26 @@ TEST_F(StartupTest, TheEarlyReadIsTakenOnlyFromTheSameUnchangedFile) {
         return out;
     };
     {
-        labo::EarlyRead early(dirs.paths.programDir);
+        labo::startup::EarlyRead early(dirs.paths.programDir);
         ASSERT_EQ(start(&early), Issue::Run);
         EXPECT_EQ(laboratories(), QStringList({"biolab", "ZENITH"}));
         EXPECT_FALSE(early.take(base())) << "given once";
         EXPECT_TRUE(w->Data1.isOpen());
     }
     {
-        labo::EarlyRead early(dirs.paths.programDir);
+        labo::startup::EarlyRead early(dirs.paths.programDir);
         EXPECT_FALSE(early.take(dirs.database(QStringLiteral("Autre.mdb"))));
     }
     {
         // An update interrupted: the start-up settles it before anything
         // opens the database.
         writeBytes(dirs.program(TmpBase), "x");
-        labo::EarlyRead early(dirs.paths.programDir);
+        labo::startup::EarlyRead early(dirs.paths.programDir);
         EXPECT_FALSE(early.take(base()));
         QFile::remove(dirs.program(TmpBase));
     }
     {
-        labo::EarlyRead early(dirs.paths.programDir);
+        labo::startup::EarlyRead early(dirs.paths.programDir);
         early.finish();
         auto db = common::db::Database::open(base()).db;
         ASSERT_TRUE(db.insert(common::db::Table::Labo, {{"Labo", QStringLiteral("Alpha")}}));
@@ -186,7 +186,7 @@ TEST_F(StartupTest, TheEarlyReadIsTakenOnlyFromTheSameUnchangedFile) {
         EXPECT_EQ(laboratories(), QStringList({"Alpha", "biolab", "ZENITH"}));
     }
     {
-        labo::EarlyRead early(dirs.paths.programDir);
+        labo::startup::EarlyRead early(dirs.paths.programDir);
         early.finish();
         const QString other = dirs.database(QStringLiteral("Autre.mdb"));
         ASSERT_TRUE(common::db::createEmptyDatabase(other));
@@ -223,7 +223,7 @@ TEST_F(StartupTest, TheStartupDoctorsListsAreReadEarly) {
         return out;
     };
     {
-        labo::EarlyRead early(dirs.paths.programDir, today);
+        labo::startup::EarlyRead early(dirs.paths.programDir, today);
         const auto read = early.take(base());
         ASSERT_TRUE(read && read->startupDoctor);
         EXPECT_EQ(read->startupDoctor->doctor, QStringLiteral("MARTIN"));
@@ -233,7 +233,7 @@ TEST_F(StartupTest, TheStartupDoctorsListsAreReadEarly) {
     ASSERT_EQ(start(), Issue::Run);
     const QStringList todayRead = lines(w->LstJour), historyRead = lines(w->LstH);
     EXPECT_EQ(historyRead.size(), 1);
-    labo::EarlyRead early(dirs.paths.programDir, today);
+    labo::startup::EarlyRead early(dirs.paths.programDir, today);
     ASSERT_EQ(start(&early), Issue::Run);
     EXPECT_EQ(w->LstM->text(), QStringLiteral("MARTIN"));
     EXPECT_EQ(lines(w->LstJour), todayRead);
@@ -659,7 +659,7 @@ TEST_F(StartupTest, PendingUpdateStartsTheUpdateProgram) {
     ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(Base)));
     ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(CopieBase)));
     executable(dirs.program(ProgNivor));
-    ASSERT_TRUE(nivor::markUpdate(nivor::Folder(dirs.paths.programDir))); // as the update command leaves it
+    ASSERT_TRUE(common::update::markUpdate(common::update::Folder(dirs.paths.programDir))); // as the update command leaves it
     EXPECT_EQ(start(), Issue::HandedOver);
     EXPECT_EQ(fake.prompts.texts(),
               QStringList{QStringLiteral("Quorvel [version 1.3.4]\n"
@@ -753,8 +753,8 @@ TEST_F(StartupTest, PendingUpdateOnAFolderOrAPipeIsReportedAsSuch) {
         else
             ASSERT_TRUE(QDir().mkpath(d.program(c.file) + QStringLiteral("/dossier")));
         executable(d.program(ProgNivor));
-        const nivor::Folder folder(d.paths.programDir);
-        ASSERT_TRUE(nivor::markUpdate(folder));
+        const common::update::Folder folder(d.paths.programDir);
+        ASSERT_TRUE(common::update::markUpdate(folder));
         // What the update works on; the start-up's own folder and locks aside.
         const auto entries = [&] {
             QStringList e = QDir(d.paths.programDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -775,7 +775,7 @@ TEST_F(StartupTest, PendingUpdateOnAFolderOrAPipeIsReportedAsSuch) {
         EXPECT_EQ(f.prompts.shown[0].kind, platform::MsgKind::Critical);
         EXPECT_TRUE(f.launcher.started.isEmpty());
         EXPECT_EQ(entries(), before);
-        EXPECT_TRUE(nivor::updateMarked(folder));
+        EXPECT_TRUE(common::update::updateMarked(folder));
     }
 }
 
@@ -805,7 +805,7 @@ TEST_F(StartupTest, PendingUpdateIsReadAgainAfterTheBalloon) {
         ASSERT_TRUE(common::db::createEmptyDatabase(d.program(Base)));
         ASSERT_TRUE(common::db::createEmptyDatabase(d.program(CopieBase)));
         executable(d.program(ProgNivor));
-        ASSERT_TRUE(nivor::markUpdate(nivor::Folder(d.paths.programDir))); // as the update command leaves it
+        ASSERT_TRUE(common::update::markUpdate(common::update::Folder(d.paths.programDir))); // as the update command leaves it
         platform::InstanceLock nivor(d.paths.programDir, ProgNivor);
         platform::InstanceLock otherLabo(d.paths.programDir, ProgLabo);
         platform::FakeServices f;

@@ -2,7 +2,7 @@
 #include "tests/labo/support/MarchFixture.h"
 #include "labo/core/agenda/MonthAgenda.h"
 #include "common/Dates.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 #include "tests/support/TestDirs.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 // Today's list and the history as the doctor's rows give them, and where a
 // booked line joins the history.
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 #include "common/Dates.h"
 #include "tests/labo/support/MarchFixture.h"
 #include "tests/support/TestDirs.h"

@@ -1,4 +1,4 @@
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 
 #include "platform/services/FrenchOrder.h"
 #include "common/Dates.h"

@@ -1,4 +1,4 @@
-#include "alerte/EtudesAlerte.h"
+#include "alerte/StudyAlert.h"
 
 #include "common/SettingsFiles.h"
 
