@@ -77,9 +77,9 @@ bool remove(common::db::Database &db, const QString &laboratory, DbFailure *fail
 }
 
 int quickSearch(const QStringList &items, const QString &prefix) {
-    const QString cle = prefix.toUpper();
+    const QString key = prefix.toUpper();
     for (int i = 0; i < items.size(); ++i)
-        if (items[i].toUpper().startsWith(cle))
+        if (items[i].toUpper().startsWith(key))
             return i;
     return -1;
 }
