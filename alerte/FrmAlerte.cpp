@@ -18,7 +18,7 @@ namespace {
 
 using platform::twips;
 
-const QColor Fond(238, 233, 213);
+const QColor Background(238, 233, 213);
 // The alert program's picture: a calendar page with a red mark.
 void drawPicture(QPainter &p) {
     p.setPen(QPen(QColor(40, 40, 40), 1.5));
@@ -39,7 +39,7 @@ FrmAlerte::FrmAlerte(const common::Paths &paths, const platform::Services &servi
     setObjectName(QStringLiteral("FrmAlerte"));
     setWindowTitle(QStringLiteral("     Etudes en cours ..."));
     const QPixmap picture = platform::setUpProgramWindow(this, 6990, 4140, drawPicture);
-    platform::setBackColour(this, Fond);
+    platform::setBackColour(this, Background);
 
     LblAlerte = new platform::Label(this);
     LblAlerte->setObjectName(QStringLiteral("LblAlerte"));
@@ -81,7 +81,7 @@ bool FrmAlerte::Form_Load() {
             std::fprintf(stderr, "%s\n", qPrintable(*tooLarge));
         return false;
     }
-    medecin_ = settings->medecin;
+    doctor_ = settings->doctor;
     if (!alert_.open(settings->databasePath)) {
         // Started at log-on: nobody is there to read a message box.
         std::fprintf(stderr, "%s\n", qPrintable(alert_.lastError()));
@@ -100,7 +100,7 @@ bool FrmAlerte::Form_Load() {
 }
 
 bool FrmAlerte::Charge_LstV() {
-    const auto due = alert_.dueStudies(medecin_, services_.clock->today());
+    const auto due = alert_.dueStudies(doctor_, services_.clock->today());
     if (!due) {
         std::fprintf(stderr, "%s\n", qPrintable(alert_.lastError()));
         return false;

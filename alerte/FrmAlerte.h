@@ -1,6 +1,6 @@
 #pragma once
 // The study alert window: the alert doctor's due studies and their comments.
-#include "alerte/EtudesAlerte.h"
+#include "alerte/StudyAlert.h"
 #include "common/Paths.h"
 #include "platform/bound/StudiesView.h"
 #include "platform/services/Services.h"
@@ -53,7 +53,7 @@ private:
     platform::Services services_;
     StudyAlert alert_;
     platform::StudiesView *view_;
-    QString medecin_;
+    QString doctor_;
     bool unloaded_ = false;
 };
 

@@ -45,25 +45,25 @@ void selectDoctor(const QString &name) {
 // Absence days and maxima for the two doctors, as a practice would have them.
 void settleDoctors() {
     int i = 0;
-    for (const QString &medecin : {ordinary, busy}) {
-        QStringList jours;
+    for (const QString &doctor : {ordinary, busy}) {
+        QStringList days;
         for (int a = 2015; a <= 2024; ++a)
             for (int d = 1; d <= 20; ++d)
-                jours << common::formatDate(QDate(a, 1 + (d * 7 + i) % 12, 1 + (d * 3 + i) % 28));
-        common::writeLines(*labo::agenda::absenceFile(w->paths.databaseDir, medecin), jours);
+                days << common::formatDate(QDate(a, 1 + (d * 7 + i) % 12, 1 + (d * 3 + i) % 28));
+        common::writeLines(*labo::agenda::absenceFile(w->paths.databaseDir, doctor), days);
         for (int d = 0; d < 7; ++d)
-            common::saveWeekdayMaximum(*w->settings, medecin, d, QString::number(d < 5 ? 4 + i % 3 : 0));
+            common::saveWeekdayMaximum(*w->settings, doctor, d, QString::number(d < 5 ? 4 + i % 3 : 0));
         ++i;
     }
 }
 
 void BM_AgendaModel(benchmark::State &state) {
     const QString doctor = doctorOf(state.range(0));
-    const int mois = Today.month() - 1;
-    const labo::agenda::Selection choix{doctor, common::NomsMois[mois], mois, QString::number(Today.year())};
+    const int month = Today.month() - 1;
+    const labo::agenda::Selection selection{doctor, common::MonthNames[month], month, QString::number(Today.year())};
     int appointments = 0;
     for (auto _ : state) {
-        const auto a = labo::agenda::computeAgenda(choix, w->base, *w->settings, w->paths.databaseDir);
+        const auto a = labo::agenda::computeAgenda(selection, w->base, *w->settings, w->paths.databaseDir);
         appointments = 0;
         for (const auto &day : a.days)
             appointments += day.appointments;
@@ -113,11 +113,11 @@ int main(int argc, char **argv) {
     settleDoctors();
     selectDoctor(ordinary);
     // The month's days counted from the index that holds them.
-    const auto mois = common::db::RecordSource(common::db::Table::Visite)
-                          .where("Mois", QStringLiteral("%1").arg(Today.month(), 2, 10, QLatin1Char('0')))
-                          .where("An", QString::number(Today.year()))
-                          .where("Medecin", ordinary + u' ');
-    std::printf("month's days: %s\n", qPrintable(w->base.queryPlan(mois, {"Jour"})));
+    const auto month = common::db::RecordSource(common::db::Table::Visite)
+                           .where("Mois", QStringLiteral("%1").arg(Today.month(), 2, 10, QLatin1Char('0')))
+                           .where("An", QString::number(Today.year()))
+                           .where("Medecin", ordinary + u' ');
+    std::printf("month's days: %s\n", qPrintable(w->base.queryPlan(month, {"Jour"})));
     window.controllers().toolbar().Img_Click(3); // the agenda page
     bench::repainted();
 

@@ -31,7 +31,7 @@ namespace {
 bench::PracticeWindow *practice = nullptr;
 labo::FrmLabo *w = nullptr;
 QString ordinary, other, busy; // doctors: about 20,000 past appointments each; 200,000
-QString laboName;               // visits allowed with all three
+QString laboratoryName;               // visits allowed with all three
 
 QString doctorOf(int64_t range) { return range >= 200000 ? busy : ordinary; }
 
@@ -51,7 +51,7 @@ void BM_Booking(benchmark::State &state) {
     const QString doctor = doctorOf(state.range(0));
     labo::AppointmentsController &c = practice->controllers().appointments();
     const RecordSource booked =
-        RecordSource(Table::Visite).where("Labo", laboName).where("Medecin", doctor).where("An", w->CboAn()->text()).where(
+        RecordSource(Table::Visite).where("Labo", laboratoryName).where("Medecin", doctor).where("An", w->CboAn()->text()).where(
             "Mois", QStringLiteral("03")).where("Jour", QStringLiteral("16"));
     bool failed = false;
     bench::road(
@@ -81,14 +81,14 @@ void BM_Booking(benchmark::State &state) {
 // and did not miss his last appointment.
 QString welcomeLaboratory() {
     for (int i = 0; i < w->LstL->count(); ++i) {
-        const QString labo = w->LstL->itemText(i);
+        const QString laboratory = w->LstL->itemText(i);
         bool ok = true;
         for (const QString &d : {ordinary, other, busy}) {
-            const auto rows = w->base.select(RecordSource(Table::Passage).where("Labo", labo).where("Medecin", d));
+            const auto rows = w->base.select(RecordSource(Table::Passage).where("Labo", laboratory).where("Medecin", d));
             ok = ok && rows && rows->size() == 1 && rows->text(0, 2) != QLatin1String("0") && rows->integer(0, 3) == 0;
         }
         if (ok)
-            return labo;
+            return laboratory;
     }
     return {};
 }
@@ -113,12 +113,12 @@ int main(int argc, char **argv) {
     window.state.SansConfirmation = 0; // the question and the reminder, answered at once
     window.state.EnregistreHeureRV = 0;
     selectDoctor(ordinary);
-    laboName = welcomeLaboratory();
-    if (laboName.isEmpty()) {
+    laboratoryName = welcomeLaboratory();
+    if (laboratoryName.isEmpty()) {
         std::fprintf(stderr, "no laboratory may visit the three doctors\n");
         return 1;
     }
-    w->LstL->setListIndex(window.laboratoryRow(laboName));
+    w->LstL->setListIndex(window.laboratoryRow(laboratoryName));
     window.controllers().toolbar().Img_Click(3); // the agenda page, where the booking is
     w->CboMois()->setListIndex(2);               // Mars
     bench::repainted();

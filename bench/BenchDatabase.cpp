@@ -35,9 +35,9 @@ struct Random {
     template <size_t N> const char *pick(const char *const (&list)[N]) { return list[below(int(N))]; }
 };
 
-const char *const laboPrefixes[] = {"LABORATOIRES ", "LABORATOIRE ", "PHARMA ", "INSTITUT ", "GROUPE ",
-                                    "BIOLOGIE ", "SOCIÉTÉ ", "CENTRE ", "ATELIERS ", ""};
-const char *const laboRoots[] = {
+const char *const laboratoryPrefixes[] = {"LABORATOIRES ", "LABORATOIRE ", "PHARMA ", "INSTITUT ", "GROUPE ",
+                                          "BIOLOGIE ", "SOCIÉTÉ ", "CENTRE ", "ATELIERS ", ""};
+const char *const laboratoryRoots[] = {
     "D'ARMOR",      "DE L'ÉTANG",   "DES CÉVENNES", "DU RHÔNE",      "SAINT-ÉLOI",   "L'ÉTOILE",
     "BÉRANGER",     "LEFÈVRE",      "DE LA GARÇONNIÈRE", "CHÂTEAUNEUF", "D'ORLÉANS",    "MÉDITERRANÉE",
     "ÎLE-DE-FRANCE", "DU PÉRIGORD", "L'ÉGLANTINE",  "CŒUR DE LOIRE", "BRETÈCHE",     "AUBÉPINE",
@@ -45,7 +45,7 @@ const char *const laboRoots[] = {
     "GAËL",         "HÉLIOS",       "ÉMERAUDE",     "DES ÉCRINS",    "DU LÉMAN",     "PRÉVOST",
     "MÉNARD",       "LEMAÎTRE",     "DUPRÉ",        "CÔTE D'OPALE",  "D'ARTOIS",     "GRÉSIVAUDAN",
     "SÉQUANE",      "ANGÉLIQUE",    "ÉPERNAY",      "L'OLIVERAIE",   "THÉRIAQUE",    "RÉUNIS"};
-const char *const laboSuffixes[] = {"", " FRANCE", " SANTÉ", " & FILS", " GÉNÉRIQUES", " MÉDICAL"};
+const char *const laboratorySuffixes[] = {"", " FRANCE", " SANTÉ", " & FILS", " GÉNÉRIQUES", " MÉDICAL"};
 
 const char *const firstNames[] = {"Hélène", "Jérôme", "François", "Zoé",    "Anaïs",   "Cécile",
                                   "Noël",   "Gaëlle", "Jean-Benoît", "Loïc", "Mélanie", "Théo",
@@ -68,7 +68,9 @@ const char *const endings[] = {"INE", "OL", "ANE", "ONE", "AZOL", "ÈNE", "IDE",
 const char *const doses[] = {" 5 MG", " 10 MG", " 20 MG", " 40 MG", " 100 MG", " 500 MG", " 1 G",
                              " SIROP", " GÉL.", " LP"};
 
-int laboCombinations() { return int(std::size(laboPrefixes) * std::size(laboRoots) * std::size(laboSuffixes)); }
+int laboratoryCombinations() {
+    return int(std::size(laboratoryPrefixes) * std::size(laboratoryRoots) * std::size(laboratorySuffixes));
+}
 
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -133,18 +135,18 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
         !common::db::createTables(db, error))
         return false;
 
-    std::vector<std::string> labos, doctors;
+    std::vector<std::string> laboratories, doctors;
     for (int i = 0; i < s.laboratories; ++i)
-        labos.push_back(laboName(i).toStdString());
+        laboratories.push_back(laboratoryName(i).toStdString());
     for (int i = 0; i < s.doctors; ++i)
         doctors.push_back(doctorName(i).toStdString());
 
-    Statement labo(db, "INSERT INTO \"Labo\" VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+    Statement laboratory(db, "INSERT INTO \"Labo\" VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
     for (int i = 0; i < s.laboratories; ++i) {
-        const std::string nom = std::string(r.pick(firstNames)) + " " + r.pick(lastNames);
-        const std::string tel = phone(r, false), telp = phone(r, true);
-        const std::string commune = std::to_string(1 + r.below(120)) + " " + r.pick(streets) + "\n" + r.pick(towns);
-        const std::string adresse = std::to_string(1 + r.below(300)) + " " + r.pick(streets) + "\n" + r.pick(towns);
+        const std::string name = std::string(r.pick(firstNames)) + " " + r.pick(lastNames);
+        const std::string landline = phone(r, false), mobile = phone(r, true);
+        const std::string town = std::to_string(1 + r.below(120)) + " " + r.pick(streets) + "\n" + r.pick(towns);
+        const std::string address = std::to_string(1 + r.below(300)) + " " + r.pick(streets) + "\n" + r.pick(towns);
         const std::string notes = "Délégué présent depuis " + std::to_string(2000 + r.below(24)) +
                                   ".\nPréfère les rendez-vous l'après-midi.";
         std::string slug = "labo" + std::to_string(i);
@@ -152,25 +154,25 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
         const std::string mdp = "m0t-d'passe" + std::to_string(r.below(1000));
         const std::string photo = "/srv/quorvel/Photos/" + slug + ".jpg";
         const std::string budget = std::to_string(100 * r.below(50));
-        labo.text(1, &labos[size_t(i)]);
-        labo.text(2, maybe(r, nom, 5, 5));
-        labo.text(3, maybe(r, tel, 10, 10));
-        labo.text(4, maybe(r, telp, 20, 10));
-        labo.text(5, maybe(r, commune, 20, 5));
-        labo.text(6, maybe(r, adresse, 10, 5));
-        labo.text(7, maybe(r, notes, 40, 10));
-        labo.text(8, maybe(r, url, 30, 10));
-        labo.text(9, maybe(r, email, 30, 10));
-        labo.text(10, maybe(r, mdp, 50, 10));
-        labo.text(11, maybe(r, photo, 70, 20));
-        labo.integer(12, r.chance(40));
-        labo.integer(13, r.chance(60));
-        labo.text(14, maybe(r, budget, 50, 10));
-        labo.run();
+        laboratory.text(1, &laboratories[size_t(i)]);
+        laboratory.text(2, maybe(r, name, 5, 5));
+        laboratory.text(3, maybe(r, landline, 10, 10));
+        laboratory.text(4, maybe(r, mobile, 20, 10));
+        laboratory.text(5, maybe(r, town, 20, 5));
+        laboratory.text(6, maybe(r, address, 10, 5));
+        laboratory.text(7, maybe(r, notes, 40, 10));
+        laboratory.text(8, maybe(r, url, 30, 10));
+        laboratory.text(9, maybe(r, email, 30, 10));
+        laboratory.text(10, maybe(r, mdp, 50, 10));
+        laboratory.text(11, maybe(r, photo, 70, 20));
+        laboratory.integer(12, r.chance(40));
+        laboratory.integer(13, r.chance(60));
+        laboratory.text(14, maybe(r, budget, 50, 10));
+        laboratory.run();
     }
 
     Statement passage(db, "INSERT INTO \"Passage\" VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    for (const std::string &l : labos)
+    for (const std::string &l : laboratories)
         for (const std::string &m : doctors) {
             const std::string nb = std::to_string(r.below(13));
             const bool abs = r.chance(5);
@@ -187,11 +189,11 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
 
     // Products: each laboratory's own, distinct within the laboratory.
     std::vector<std::vector<std::string>> products(size_t(s.laboratories));
-    Statement produit(db, "INSERT INTO \"Produit\" VALUES (?1, ?2, ?3)");
-    const int perLabo = std::max(1, s.products / std::max(1, s.laboratories));
+    Statement product(db, "INSERT INTO \"Produit\" VALUES (?1, ?2, ?3)");
+    const int perLaboratory = std::max(1, s.products / std::max(1, s.laboratories));
     const int combos = int(std::size(stems) * std::size(endings) * std::size(doses));
     for (int i = 0; i < s.products; ++i) {
-        const size_t l = size_t(i / perLabo) % labos.size();
+        const size_t l = size_t(i / perLaboratory) % laboratories.size();
         std::string name;
         do {
             const int c = r.below(combos);
@@ -201,14 +203,14 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
                  products[l].size() < size_t(combos));
         products[l].push_back(name);
         const std::string infos = "Posologie : " + std::to_string(1 + r.below(3)) + " par jour.\nÀ éviter l'été.";
-        produit.text(1, &labos[l]);
-        produit.text(2, &name);
-        produit.text(3, maybe(r, infos, 40, 20));
-        produit.run();
+        product.text(1, &laboratories[l]);
+        product.text(2, &name);
+        product.text(3, maybe(r, infos, 40, 20));
+        product.run();
     }
 
     // Appointments on weekdays, one per laboratory, doctor and day.
-    Statement visite(db, "INSERT INTO \"Visite\" VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    Statement visit(db, "INSERT INTO \"Visite\" VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     Statement tmp(db, "INSERT INTO \"Visite_Tmp\" VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     std::unordered_set<unsigned long long> taken;
     taken.reserve(size_t(s.appointments + s.cancellations + s.busyDoctorAppointments) * 2);
@@ -223,47 +225,47 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
                 ((unsigned long long)(l * (s.doctors + 1) + m) * 10000 + year) * 400 + month * 32 + day;
             if (!taken.insert(key).second)
                 continue;
-            const std::string jour = two(day), mois = two(month), an = std::to_string(year);
+            const std::string dayText = two(day), monthText = two(month), yearText = std::to_string(year);
             std::string presented;
             const auto &own = products[size_t(l)];
             for (int n = r.below(4); n > 0 && !own.empty(); --n)
                 presented += own[size_t(r.below(int(own.size())))] + "\n";
-            const std::string heure = two(8 + r.below(11)) + "h" + two(15 * r.below(4));
+            const std::string hour = two(8 + r.below(11)) + "h" + two(15 * r.below(4));
             st.text(1, &doctors[size_t(m)]);
-            st.text(2, &labos[size_t(l)]);
-            st.text(3, &jour);
-            st.text(4, &mois);
-            st.text(5, &an);
+            st.text(2, &laboratories[size_t(l)]);
+            st.text(3, &dayText);
+            st.text(4, &monthText);
+            st.text(5, &yearText);
             st.text(6, presented.empty() ? maybe(r, presented, 50, 50) : &presented);
             if (withHour)
-                st.text(7, maybe(r, heure, 30, 20));
+                st.text(7, maybe(r, hour, 30, 20));
             st.run();
             return;
         }
     };
     for (int i = 0; i < s.appointments; ++i)
-        book(visite, true);
+        book(visit, true);
     for (int i = 0; i < s.cancellations; ++i)
         book(tmp, false);
 
-    Statement etude(db, "INSERT INTO \"Etude\" (\"Labo\", \"Medecin\", \"NomEtude\", \"DateDebut\", \"DateFin\", "
+    Statement study(db, "INSERT INTO \"Etude\" (\"Labo\", \"Medecin\", \"NomEtude\", \"DateDebut\", \"DateFin\", "
                         "\"Commentaire\") VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     for (int i = 0; i < s.studies; ++i) {
         const int year = s.firstYear + r.below(s.years);
-        const std::string nom = std::string("Étude ") + r.pick(stems) + " d'observance n°" + std::to_string(i + 1);
-        const std::string debut = r.chance(30) ? two(1 + r.below(12)) + "/" + std::to_string(year)
-                                               : two(1 + r.below(28)) + "/" + two(1 + r.below(12)) + "/" +
-                                                     std::to_string(year);
-        const std::string fin = two(1 + r.below(28)) + "/" + two(1 + r.below(12)) + "/" +
-                                std::to_string(year + 1 + r.below(2));
-        const std::string commentaire = "Inclusions : " + std::to_string(r.below(40)) + " patients.\nSuivi à 6 mois.";
-        etude.text(1, &labos[size_t(r.below(s.laboratories))]);
-        etude.text(2, &doctors[size_t(r.below(s.doctors))]);
-        etude.text(3, &nom);
-        etude.text(4, &debut);
-        etude.text(5, &fin);
-        etude.text(6, maybe(r, commentaire, 30, 20));
-        etude.run();
+        const std::string name = std::string("Étude ") + r.pick(stems) + " d'observance n°" + std::to_string(i + 1);
+        const std::string startDate = r.chance(30) ? two(1 + r.below(12)) + "/" + std::to_string(year)
+                                                   : two(1 + r.below(28)) + "/" + two(1 + r.below(12)) + "/" +
+                                                         std::to_string(year);
+        const std::string endDate = two(1 + r.below(28)) + "/" + two(1 + r.below(12)) + "/" +
+                                    std::to_string(year + 1 + r.below(2));
+        const std::string comment = "Inclusions : " + std::to_string(r.below(40)) + " patients.\nSuivi à 6 mois.";
+        study.text(1, &laboratories[size_t(r.below(s.laboratories))]);
+        study.text(2, &doctors[size_t(r.below(s.doctors))]);
+        study.text(3, &name);
+        study.text(4, &startDate);
+        study.text(5, &endDate);
+        study.text(6, maybe(r, comment, 30, 20));
+        study.run();
     }
 
     // The busy doctor from a stream of his own: the other rows stay those
@@ -271,7 +273,7 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
     if (s.busyDoctorAppointments > 0) {
         Random own{seed ^ 0xB05Dull};
         const std::string busy = BusyDoctor;
-        for (const std::string &l : labos) {
+        for (const std::string &l : laboratories) {
             const std::string nb = std::to_string(1 + own.below(12));
             passage.text(1, &l);
             passage.text(2, &busy);
@@ -289,25 +291,25 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
                 ((unsigned long long)(l * (s.doctors + 1) + s.doctors) * 10000 + year) * 400 + month * 32 + day;
             if (weekday(day, month, year) >= 5 || !taken.insert(key).second)
                 continue;
-            const std::string jour = two(day), mois = two(month), an = std::to_string(year);
-            const std::string heure = two(8 + own.below(11)) + "h" + two(15 * own.below(4));
+            const std::string dayText = two(day), monthText = two(month), yearText = std::to_string(year);
+            const std::string hour = two(8 + own.below(11)) + "h" + two(15 * own.below(4));
             std::string presented;
             const auto &products_ = products[size_t(l)];
             for (int n = own.below(4); n > 0 && !products_.empty(); --n)
                 presented += products_[size_t(own.below(int(products_.size())))] + "\n";
-            visite.text(1, &busy);
-            visite.text(2, &labos[size_t(l)]);
-            visite.text(3, &jour);
-            visite.text(4, &mois);
-            visite.text(5, &an);
-            visite.text(6, presented.empty() ? nullptr : &presented);
-            visite.text(7, own.chance(40) ? nullptr : &heure);
-            visite.run();
+            visit.text(1, &busy);
+            visit.text(2, &laboratories[size_t(l)]);
+            visit.text(3, &dayText);
+            visit.text(4, &monthText);
+            visit.text(5, &yearText);
+            visit.text(6, presented.empty() ? nullptr : &presented);
+            visit.text(7, own.chance(40) ? nullptr : &hour);
+            visit.run();
             ++i;
         }
     }
 
-    for (Statement *st : {&labo, &passage, &produit, &visite, &tmp, &etude})
+    for (Statement *st : {&laboratory, &passage, &product, &visit, &tmp, &study})
         if (!st->ok) {
             *error = QString::fromUtf8(sqlite3_errmsg(db));
             return false;
@@ -321,7 +323,7 @@ bool fill(sqlite3 *db, const Scale &s, unsigned long long seed, QString *error) 
 Scale Scale::scaled(double factor) const {
     auto f = [factor](int n) { return std::max(1, int(std::lround(n * factor))); };
     Scale s = *this;
-    s.laboratories = std::min(f(laboratories), laboCombinations());
+    s.laboratories = std::min(f(laboratories), laboratoryCombinations());
     s.doctors = std::min(f(doctors), int(std::size(doctorNames)));
     s.appointments = f(appointments);
     s.products = f(products);
@@ -368,16 +370,16 @@ bool takeOption(int &argc, char **argv, const char *name, QString *value) {
     return false;
 }
 
-QString laboName(int i) {
+QString laboratoryName(int i) {
     // Walks the combinations with a stride prime to their number, so that
     // consecutive laboratories do not share their first words.
-    const int n = laboCombinations();
+    const int n = laboratoryCombinations();
     const int c = int((long long)i * 7919 % n);
-    const int p = c % int(std::size(laboPrefixes));
-    const int root = (c / int(std::size(laboPrefixes))) % int(std::size(laboRoots));
-    const int suffix = c / int(std::size(laboPrefixes) * std::size(laboRoots));
-    QString name = QString::fromUtf8(laboPrefixes[p]) + QString::fromUtf8(laboRoots[root]) +
-                   QString::fromUtf8(laboSuffixes[suffix]);
+    const int p = c % int(std::size(laboratoryPrefixes));
+    const int root = (c / int(std::size(laboratoryPrefixes))) % int(std::size(laboratoryRoots));
+    const int suffix = c / int(std::size(laboratoryPrefixes) * std::size(laboratoryRoots));
+    QString name = QString::fromUtf8(laboratoryPrefixes[p]) + QString::fromUtf8(laboratoryRoots[root]) +
+                   QString::fromUtf8(laboratorySuffixes[suffix]);
     if (i >= n)
         name += QStringLiteral(" %1").arg(i / n + 1);
     return name;

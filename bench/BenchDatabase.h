@@ -54,7 +54,7 @@ bool takeOption(int &argc, char **argv, const char *name, QString *value);
 inline const char *const BusyDoctor = "DE SAINT-EXUPÉRY";
 
 // The names the generator gives; distinct for distinct numbers.
-QString laboName(int i);   // upper case, as stored
+QString laboratoryName(int i);   // upper case, as stored
 QString doctorName(int i); // upper case, as stored
 
 } // namespace bench

@@ -103,18 +103,18 @@ void BM_SelectLaboratoryCard(benchmark::State &state) {
         card.push_back(std::make_unique<BoundField>(data1, QLatin1String(c)));
     int i = 0;
     for (auto _ : state)
-        data1.open(RecordSource(Table::Labo).where("Labo", bench::laboName(i++ % 2000)));
+        data1.open(RecordSource(Table::Labo).where("Labo", bench::laboratoryName(i++ % 2000)));
 }
 
 // Typing in the card, then selecting the next laboratory: one write-back.
 void BM_CardWriteBack(benchmark::State &state) {
     DataControl data1(db);
-    BoundField nom(data1, "Nom");
+    BoundField name(data1, "Nom");
     int i = 0;
     db.transaction([&] { // keeps the benchmark from rewriting the file for real
         for (auto _ : state) {
-            data1.open(RecordSource(Table::Labo).where("Labo", bench::laboName(i++ % 2000)));
-            nom.setText(QStringLiteral("Nom %1").arg(i));
+            data1.open(RecordSource(Table::Labo).where("Labo", bench::laboratoryName(i++ % 2000)));
+            name.setText(QStringLiteral("Nom %1").arg(i));
         }
         data1.close();
         return false;
@@ -139,7 +139,7 @@ void BM_AddAppointments(benchmark::State &state) {
     for (auto _ : state) {
         db.transaction([&] {
             for (int i = 0; i < 1000; ++i)
-                db.insert(Table::Visite, {{"Medecin", QStringLiteral("DR BENCH")}, {"Labo", bench::laboName(i)},
+                db.insert(Table::Visite, {{"Medecin", QStringLiteral("DR BENCH")}, {"Labo", bench::laboratoryName(i)},
                                           {"Jour", QStringLiteral("01")}, {"Mois", QStringLiteral("01")},
                                           {"An", QStringLiteral("2030")}});
             return false;

@@ -75,8 +75,8 @@ bool prepare(labo::FrmLabo &w) {
         w.base.count(RecordSource(Table::Etude).where("Labo", w.LaboCourant).where("Medecin", w.MedecinCourant));
     });
     w.LstM->addItem(bench::doctorName(0));
-    w.LstL->addItem(bench::laboName(0));
-    w.LaboCourant = bench::laboName(0);
+    w.LstL->addItem(bench::laboratoryName(0));
+    w.LaboCourant = bench::laboratoryName(0);
     w.MedecinCourant = bench::doctorName(0);
     w.Data1.open(RecordSource(Table::Labo).where("Labo", w.LaboCourant));
     w.Data3.open(RecordSource(Table::Passage).where("Labo", w.LaboCourant).where("Medecin", w.MedecinCourant));

@@ -29,7 +29,7 @@ int walkData1(const char *column) {
     d.open(RecordSource(Table::Labo));
     for (d.moveFirst(); !d.eof(); d.moveNext())
         n += !d.text(column).isEmpty();
-    d.open(RecordSource(Table::Labo).where("Labo", bench::laboName(0)));
+    d.open(RecordSource(Table::Labo).where("Labo", bench::laboratoryName(0)));
     return n;
 }
 
@@ -72,7 +72,7 @@ int main(int argc, char **argv) {
     if (!practice.ok())
         return 1;
     w = &practice.window();
-    w->Data1.open(RecordSource(Table::Labo).where("Labo", bench::laboName(0))); // a card shown
+    w->Data1.open(RecordSource(Table::Labo).where("Labo", bench::laboratoryName(0))); // a card shown
 
     benchmark::RegisterBenchmark("BM_Budgets", BM_Budgets)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
     benchmark::RegisterBenchmark("BM_SearchByName", BM_SearchByName)

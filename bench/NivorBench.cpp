@@ -39,7 +39,7 @@ QString secretaryFile() { return QDir(pairDir).filePath(QStringLiteral("secretar
 struct UpdateFolder {
     UpdateFolder() : folder(dir.path()) {
         bool ok = copyDatabase(doctorFile(), folder.target()).ok && copyDatabase(secretaryFile(), folder.source()).ok &&
-                  nivor::markUpdate(folder).ok;
+                  common::update::markUpdate(folder).ok;
         QFile f(folder.doctors());
         ok = ok && f.open(QIODevice::WriteOnly);
         for (int i = 0; i < doctorCount; ++i) // as typed: some in lower case
@@ -48,7 +48,7 @@ struct UpdateFolder {
             std::fprintf(stderr, "cannot prepare %s\n", qPrintable(dir.path()));
     }
     QTemporaryDir dir{QDir(pairDir).filePath(QStringLiteral("run-XXXXXX"))};
-    nivor::Folder folder;
+    common::update::Folder folder;
 };
 
 qint64 rows(const QString &path, const char *table) {
@@ -81,17 +81,17 @@ template <class Work> void timed(benchmark::State &state, const char *name, Work
 // What the program does: the safety copy, the checks and the merge in one
 // transaction, the merged file put in place.
 void BM_NivorWholeRun(benchmark::State &state) {
-    timed(state, "run", [](const nivor::Folder &f) {
+    timed(state, "run", [](const common::update::Folder &f) {
         nivor::NoProgress progress;
-        const bool ok = nivor::takeSafetyCopy(f).ok && nivor::mergeDatabases(f, progress).committed &&
-                        nivor::finishUpdate(f).ok;
+        const bool ok = common::update::takeSafetyCopy(f).ok && nivor::mergeDatabases(f, progress).committed &&
+                        common::update::finishUpdate(f).ok;
         return ok ? f.source() : QString();
     });
 }
 
 // The checks and the merge alone.
 void BM_NivorMerge(benchmark::State &state) {
-    timed(state, "merge", [](const nivor::Folder &f) {
+    timed(state, "merge", [](const common::update::Folder &f) {
         nivor::NoProgress progress;
         const auto r = nivor::mergeDatabases(f, progress);
         if (!r.committed)
@@ -102,7 +102,7 @@ void BM_NivorMerge(benchmark::State &state) {
 
 // The floor: the same tables merged by bulk statements in one transaction.
 void BM_SqlFloor(benchmark::State &state) {
-    timed(state, "floor", [](const nivor::Folder &f) {
+    timed(state, "floor", [](const common::update::Folder &f) {
         OpenResult r = Database::open(f.target());
         if (!r)
             return QString();

@@ -33,9 +33,9 @@ labo::FrmLabo *w = nullptr;
 QStringList laboratories; // two laboratories with products, selected in turn
 QString product;          // the product most laboratories have
 
-int rowOf(const QString &labo) {
+int rowOf(const QString &laboratory) {
     for (int i = 0; i < w->LstL->count(); ++i)
-        if (w->LstL->itemText(i) == labo)
+        if (w->LstL->itemText(i) == laboratory)
             return i;
     return -1;
 }
@@ -75,11 +75,11 @@ void BM_LaboratorySelectionOnProductsPage(benchmark::State &state) {
             w->frame[1]->repaint();
         },
         [](int i) {
-            const QString labo = laboratories[i % 2], medecin = w->LstM->text();
-            readAll("SELECT * FROM \"Passage\" WHERE \"Labo\" = ?1 AND \"Medecin\" = ?2", {labo, medecin});
-            readAll("SELECT * FROM \"Labo\" WHERE \"Labo\" = ?1", {labo});
-            readAll("SELECT * FROM \"Visite\" WHERE \"Labo\" = ?1 AND \"Medecin\" = ?2", {labo, medecin});
-            readAll("SELECT * FROM \"Produit\" WHERE \"Labo\" = ?1", {labo});
+            const QString laboratory = laboratories[i % 2], doctor = w->LstM->text();
+            readAll("SELECT * FROM \"Passage\" WHERE \"Labo\" = ?1 AND \"Medecin\" = ?2", {laboratory, doctor});
+            readAll("SELECT * FROM \"Labo\" WHERE \"Labo\" = ?1", {laboratory});
+            readAll("SELECT * FROM \"Visite\" WHERE \"Labo\" = ?1 AND \"Medecin\" = ?2", {laboratory, doctor});
+            readAll("SELECT * FROM \"Produit\" WHERE \"Labo\" = ?1", {laboratory});
         });
     state.SetLabel(QStringLiteral("%1 products; yardstick: its Passage, Labo, Visite and Produit rows read bare")
                        .arg(w->LstP()->count())
@@ -94,10 +94,10 @@ void BM_LaboratoriesPresentingAProduct(benchmark::State &state) {
             w->frame[1]->repaint();
         },
         [](int) {
-            const QString medecin = w->LstM->text();
-            const QStringList labos = readAll("SELECT * FROM \"Produit\" WHERE \"Produit\" = ?1", {product});
-            for (const QString &l : labos)
-                readAll("SELECT * FROM \"Visite\" WHERE \"Labo\" = ?1 AND \"Medecin\" = ?2", {l, medecin});
+            const QString doctor = w->LstM->text();
+            const QStringList presenting = readAll("SELECT * FROM \"Produit\" WHERE \"Produit\" = ?1", {product});
+            for (const QString &l : presenting)
+                readAll("SELECT * FROM \"Visite\" WHERE \"Labo\" = ?1 AND \"Medecin\" = ?2", {l, doctor});
             readAll("SELECT * FROM \"Produit\" WHERE \"Produit\" = ?1", {product});
         });
     state.SetLabel(QStringLiteral("%1 laboratories; yardstick: the product's rows and their appointments read bare")

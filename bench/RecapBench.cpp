@@ -45,12 +45,12 @@ bool bare(QString *error) {
     *error = QStringLiteral("the bare PDF could not be written");
     if (!p.begin(&pdf))
         return false;
-    QFont titre(QStringLiteral("Arial"), 14, QFont::Bold), texte(QStringLiteral("Arial"), 10);
-    const double h = QFontMetricsF(texte, &pdf).lineSpacing();
+    QFont title(QStringLiteral("Arial"), 14, QFont::Bold), text(QStringLiteral("Arial"), 10);
+    const double h = QFontMetricsF(text, &pdf).lineSpacing();
     double y = 3 * h;
-    p.setFont(titre);
+    p.setFont(title);
     p.drawText(QPointF(pdf.width() / 3.0, y), QStringLiteral("RECAPITULATIF des RENDEZ-VOUS"));
-    p.setFont(texte);
+    p.setFont(text);
     y += 4 * h;
     p.drawText(QPointF(h, y), recap.doctor + QStringLiteral("   -   mois de ") + recap.month);
     for (const QString &l : recap.lines) {

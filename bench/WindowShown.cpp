@@ -51,7 +51,7 @@ int main(int argc, char *argv[]) {
             warmUp->finish();
     });
     const bool laboStart = !bare && QByteArray(argv[1]) == "labo" && argc > 2;
-    std::optional<labo::EarlyRead> early;
+    std::optional<labo::startup::EarlyRead> early;
     if (laboStart)
         early.emplace(QString::fromLocal8Bit(argv[2]));
     if (warmUp)

@@ -5,21 +5,21 @@
 
 namespace common {
 
-const std::array<QString, 12> NomsMois = {
+const std::array<QString, 12> MonthNames = {
     QStringLiteral("Janvier"),   QStringLiteral("Février"), QStringLiteral("Mars"),
     QStringLiteral("Avril"),     QStringLiteral("Mai"),     QStringLiteral("Juin"),
     QStringLiteral("Juillet"),   QStringLiteral("Août"),    QStringLiteral("Septembre"),
     QStringLiteral("Octobre"),   QStringLiteral("Novembre"), QStringLiteral("Décembre"),
 };
 
-const std::array<QString, 12> NomsMoisAbreges = {
+const std::array<QString, 12> ShortMonthNames = {
     QStringLiteral("janv."), QStringLiteral("févr."), QStringLiteral("mars"),
     QStringLiteral("avr."),  QStringLiteral("mai"),   QStringLiteral("juin"),
     QStringLiteral("juil."), QStringLiteral("août"),  QStringLiteral("sept."),
     QStringLiteral("oct."),  QStringLiteral("nov."),  QStringLiteral("déc."),
 };
 
-const std::array<QString, 7> NomsJours = {
+const std::array<QString, 7> WeekdayNames = {
     QStringLiteral("lundi"),    QStringLiteral("mardi"),    QStringLiteral("mercredi"),
     QStringLiteral("jeudi"),    QStringLiteral("vendredi"), QStringLiteral("samedi"),
     QStringLiteral("dimanche"),
@@ -96,31 +96,31 @@ std::optional<QDate> readLooseDate(const QString &text) {
 
 } // namespace
 
-QString Date_AMJ(const QString &jma) {
-    return jma.right(4) + u'/' + jma.mid(3, 2) + u'/' + jma.left(2);
+QString Date_AMJ(const QString &dayFirst) {
+    return dayFirst.right(4) + u'/' + dayFirst.mid(3, 2) + u'/' + dayFirst.left(2);
 }
 
-QString Date_JMA(const QString &amj) {
-    return amj.right(2) + u'/' + amj.mid(5, 2) + u'/' + amj.left(4);
+QString Date_JMA(const QString &yearFirst) {
+    return yearFirst.right(2) + u'/' + yearFirst.mid(5, 2) + u'/' + yearFirst.left(4);
 }
 
-QString Numero_Mois(const QString &nom) {
+QString Numero_Mois(const QString &name) {
     for (int i = 0; i < 12; ++i)
-        if (nom == NomsMois[i])
+        if (name == MonthNames[i])
             return twoDigits(i + 1);
     return {};
 }
 
 QString monthName(int month) {
-    return month >= 1 && month <= 12 ? NomsMois[month - 1] : QString();
+    return month >= 1 && month <= 12 ? MonthNames[month - 1] : QString();
 }
 
 QString abbreviatedMonthName(int month) {
-    return month >= 1 && month <= 12 ? NomsMoisAbreges[month - 1] : QString();
+    return month >= 1 && month <= 12 ? ShortMonthNames[month - 1] : QString();
 }
 
 QString weekdayName(const QDate &date) {
-    return date.isValid() ? NomsJours[date.dayOfWeek() - 1] : QString();
+    return date.isValid() ? WeekdayNames[date.dayOfWeek() - 1] : QString();
 }
 
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -132,9 +132,9 @@ int daysInMonth(int month, int year) {
     return month == 2 && isLeapYear(year) ? 29 : lengths[month - 1];
 }
 
-int16_t Nb_Jours_Mois(const QString &nomMajuscules, int year) {
+int16_t Nb_Jours_Mois(const QString &upperName, int year) {
     for (int i = 0; i < 12; ++i)
-        if (nomMajuscules == NomsMois[i].toUpper())
+        if (upperName == MonthNames[i].toUpper())
             return static_cast<int16_t>(daysInMonth(i + 1, year));
     return 0;
 }
@@ -144,7 +144,7 @@ QDate Date_Paques(int16_t year) {
     return QDate(year, e.month, e.day);
 }
 
-QString Liste_Jours_Feries(const QString &annee) {
+QString Liste_Jours_Feries(const QString &year) {
     static const QString fixes = QStringLiteral(
         "0101Jour de l'an;0105Fête du travail;0805Victoire 1945;1407Fête nationale;"
         "1508Assomption;0111Toussaint;1111Armistice 1918;2512Noël;");
@@ -155,19 +155,19 @@ QString Liste_Jours_Feries(const QString &annee) {
         {0, u"Pâques"},     {1, u"Lundi de Pâques"},     {39, u"Jeudi de l'Ascencion"},
         {49, u"Pentecôte"}, {50, u"Lundi de Pentecôte"},
     };
-    const DayMonth paques = easterDayMonth(leadingYear(annee));
+    const DayMonth easter = easterDayMonth(leadingYear(year));
     QStringList entries;
     for (const auto &f : mobiles) {
-        const DayMonth dm = addDays(paques, f.offset);
+        const DayMonth dm = addDays(easter, f.offset);
         entries << twoDigits(dm.day) + twoDigits(dm.month) + QString::fromUtf16(f.name);
     }
     return fixes + entries.join(u';');
 }
 
-QStringList joursFeries(const QString &annee) { return Liste_Jours_Feries(annee).split(u';'); }
+QStringList yearHolidays(const QString &year) { return Liste_Jours_Feries(year).split(u';'); }
 
-std::optional<QString> holidayName(const QStringList &joursFeries, const QString &ddmm) {
-    for (const QString &entry : joursFeries)
+std::optional<QString> holidayName(const QStringList &holidays, const QString &ddmm) {
+    for (const QString &entry : holidays)
         if (entry.size() >= 4 && entry.left(4) == ddmm)
             return entry.mid(4);
     return std::nullopt;
@@ -192,9 +192,9 @@ QString formatDate(const QDate &date) {
            QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
-bool isStudyDue(const QString &dateFin, const QDate &today) {
-    const auto fin = parseDate(dateFin);
-    return fin && *fin < today.addDays(14);
+bool isStudyDue(const QString &endDate, const QDate &today) {
+    const auto end = parseDate(endDate);
+    return end && *end < today.addDays(14);
 }
 
 StudyDateEntry readStudyStart(const QString &typed) {

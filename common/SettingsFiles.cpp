@@ -127,7 +127,7 @@ bool writeCheminBaseCfg(const QString &path, const QString &databasePath) {
     return writeLines(path, {databasePath});
 }
 
-QString cheminBaseFromPath(const QString &databasePath) {
+QString databaseDirFromPath(const QString &databasePath) {
     return databasePath.left(qMax(0, databasePath.size() - 9));
 }
 
@@ -138,17 +138,17 @@ std::optional<DocAlerte> readDocAlerte(const QString &path) {
     DocAlerte d;
     d.lines = int(lines->size());
     if (lines->size() > 0)
-        d.cheminBase = lines->at(0);
+        d.databaseDir = lines->at(0);
     if (lines->size() > 1)
-        d.medecin = lines->at(1);
+        d.doctor = lines->at(1);
     return d;
 }
 
-bool writeDocAlerte(const QString &path, const QString &cheminBase, const QString &medecin) {
-    return writeLines(path, {cheminBase, medecin});
+bool writeDocAlerte(const QString &path, const QString &databaseDir, const QString &doctor) {
+    return writeLines(path, {databaseDir, doctor});
 }
 
-std::optional<QStringList> readMedecins(const QString &path) {
+std::optional<QStringList> readMedecinIni(const QString &path) {
     if (!QFile::exists(path))
         return QStringList();
     return readLines(path);

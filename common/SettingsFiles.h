@@ -30,8 +30,8 @@ struct HeureRv {
 
 // "Doc_Alerte.ini": the database folder, then the alert doctor.
 struct DocAlerte {
-    QString cheminBase;
-    QString medecin;
+    QString databaseDir;
+    QString doctor;
     int lines = 0; // how many lines the file held
 };
 
@@ -51,12 +51,12 @@ bool writeHeureRv(const QString &path, const HeureRv &v);
 std::optional<QString> readCheminBaseCfg(const QString &path);
 bool writeCheminBaseCfg(const QString &path, const QString &databasePath);
 // The database folder: the picked path without its last 9 characters ("/Labo.mdb").
-QString cheminBaseFromPath(const QString &databasePath);
+QString databaseDirFromPath(const QString &databasePath);
 
 std::optional<DocAlerte> readDocAlerte(const QString &path);
-bool writeDocAlerte(const QString &path, const QString &cheminBase, const QString &medecin);
+bool writeDocAlerte(const QString &path, const QString &databaseDir, const QString &doctor);
 
 // "Medecin.ini": one doctor a line, as typed; empty list when missing.
-std::optional<QStringList> readMedecins(const QString &path);
+std::optional<QStringList> readMedecinIni(const QString &path);
 
 } // namespace common

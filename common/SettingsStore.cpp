@@ -31,11 +31,11 @@ QString FileSettingsStore::filePath(const QString &application) const {
 }
 
 QString FileSettingsStore::GetSetting(const QString &application, const QString &section,
-                                      const QString &key, const QString &defaut) const {
+                                      const QString &key, const QString &fallback) const {
     if (!usableName(application) || configHome_.isEmpty())
-        return defaut;
+        return fallback;
     QSettings s(filePath(application), QSettings::IniFormat);
-    return s.value(settingsKey(section, key), defaut).toString();
+    return s.value(settingsKey(section, key), fallback).toString();
 }
 
 bool FileSettingsStore::SaveSetting(const QString &application, const QString &section,
@@ -51,8 +51,8 @@ bool FileSettingsStore::SaveSetting(const QString &application, const QString &s
 }
 
 QString MemorySettingsStore::GetSetting(const QString &application, const QString &section,
-                                        const QString &key, const QString &defaut) const {
-    return values_.value(application + u'\n' + settingsKey(section, key), defaut);
+                                        const QString &key, const QString &fallback) const {
+    return values_.value(application + u'\n' + settingsKey(section, key), fallback);
 }
 
 bool MemorySettingsStore::SaveSetting(const QString &application, const QString &section,

@@ -9,9 +9,9 @@ namespace common {
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
-    // The stored text, or `defaut` when the key is missing.
+    // The stored text, or `fallback` when the key is missing.
     virtual QString GetSetting(const QString &application, const QString &section,
-                               const QString &key, const QString &defaut = {}) const = 0;
+                               const QString &key, const QString &fallback = {}) const = 0;
     // False when the value could not be written.
     virtual bool SaveSetting(const QString &application, const QString &section,
                              const QString &key, const QString &value) = 0;
@@ -22,7 +22,7 @@ class FileSettingsStore final : public SettingsStore {
 public:
     explicit FileSettingsStore(QString configHome);
     QString GetSetting(const QString &application, const QString &section, const QString &key,
-                       const QString &defaut = {}) const override;
+                       const QString &fallback = {}) const override;
     bool SaveSetting(const QString &application, const QString &section, const QString &key,
                      const QString &value) override;
     QString filePath(const QString &application) const;
@@ -35,7 +35,7 @@ private:
 class MemorySettingsStore final : public SettingsStore {
 public:
     QString GetSetting(const QString &application, const QString &section, const QString &key,
-                       const QString &defaut = {}) const override;
+                       const QString &fallback = {}) const override;
     bool SaveSetting(const QString &application, const QString &section, const QString &key,
                      const QString &value) override;
 

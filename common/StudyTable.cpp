@@ -10,22 +10,22 @@ std::optional<std::vector<StudyLine>> listStudies(const Database &db, const Stud
                                                   const QDate &today) {
     std::vector<StudyLine> lines;
     // An empty doctor would list the rows written without one.
-    if (selection.medecin.trimmed().isEmpty())
+    if (selection.doctor.trimmed().isEmpty())
         return lines;
-    RecordSource source = RecordSource(Table::Etude).where("Medecin", selection.medecin);
-    if (!selection.labo.isEmpty())
-        source = source.where("Labo", selection.labo);
+    RecordSource source = RecordSource(Table::Etude).where("Medecin", selection.doctor);
+    if (!selection.laboratory.isEmpty())
+        source = source.where("Labo", selection.laboratory);
     const std::optional<Rows> rows = db.select(source);
     if (!rows)
         return std::nullopt;
     const TableDef &d = tableDef(Table::Etude);
-    const int labo = d.position("Labo"), medecin = d.position("Medecin"), nom = d.position("NomEtude"),
-              debut = d.position("DateDebut"), fin = d.position("DateFin");
+    const int laboratory = d.position("Labo"), doctor = d.position("Medecin"), name = d.position("NomEtude"),
+              startPos = d.position("DateDebut"), endPos = d.position("DateFin");
     for (int r = 0; r < rows->size(); ++r) {
-        if (selection.dueOnly && !isStudyDue(rows->text(r, fin), today))
+        if (selection.dueOnly && !isStudyDue(rows->text(r, endPos), today))
             continue;
-        lines.push_back({rows->rowid(r), rows->text(r, labo), rows->text(r, medecin), rows->text(r, nom),
-                         rows->text(r, debut), rows->text(r, fin)});
+        lines.push_back({rows->rowid(r), rows->text(r, laboratory), rows->text(r, doctor), rows->text(r, name),
+                         rows->text(r, startPos), rows->text(r, endPos)});
     }
     return lines;
 }
@@ -75,11 +75,11 @@ bool StudyTable::pick(qint64 index) {
 std::optional<qint64> StudyTable::add(const NewStudy &s) {
     leave();
     Database db = Data.database();
-    const auto index = db.insert(Table::Etude, {{"Labo", s.labo},
-                                                {"Medecin", s.medecin},
-                                                {"NomEtude", s.nomEtude},
-                                                {"DateDebut", s.dateDebut},
-                                                {"DateFin", s.dateFin},
+    const auto index = db.insert(Table::Etude, {{"Labo", s.laboratory},
+                                                {"Medecin", s.doctor},
+                                                {"NomEtude", s.studyName},
+                                                {"DateDebut", s.startDate},
+                                                {"DateFin", s.endDate},
                                                 {"Commentaire", QString()}});
     if (!index)
         failed(db);

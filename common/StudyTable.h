@@ -15,23 +15,23 @@ namespace common {
 // One line of a studies list.
 struct StudyLine {
     qint64 index = -1; // Etude.Index, the line's tag
-    QString labo;
-    QString medecin;
-    QString nomEtude;
-    QString dateDebut;
-    QString dateFin;
+    QString laboratory;
+    QString doctor;
+    QString studyName;
+    QString startDate;
+    QString endDate;
 };
 
 // Which studies a list shows: the doctor's, only those with one laboratory
 // when it is named, only those due (isStudyDue) when asked.
 struct StudySelection {
-    QString medecin;
-    QString labo;
+    QString doctor;
+    QString laboratory;
     bool dueOnly = false;
 
-    static StudySelection due(const QString &medecin) { return {medecin, {}, true}; }
-    static StudySelection ofDoctor(const QString &medecin) { return {medecin, {}, false}; }
-    static StudySelection ofPair(const QString &labo, const QString &medecin) { return {medecin, labo, false}; }
+    static StudySelection due(const QString &doctor) { return {doctor, {}, true}; }
+    static StudySelection ofDoctor(const QString &doctor) { return {doctor, {}, false}; }
+    static StudySelection ofPair(const QString &laboratory, const QString &doctor) { return {doctor, laboratory, false}; }
 };
 
 // The studies of `selection` on `today`, in the table's order; none without
@@ -41,11 +41,11 @@ std::optional<std::vector<StudyLine>> listStudies(const db::Database &db, const 
 
 // A new study, as typed.
 struct NewStudy {
-    QString labo;
-    QString medecin;
-    QString nomEtude;
-    QString dateDebut;
-    QString dateFin;
+    QString laboratory;
+    QString doctor;
+    QString studyName;
+    QString startDate;
+    QString endDate;
 };
 
 // The data control `Data` of a studies window: the study picked, whose
@@ -66,7 +66,6 @@ public:
     // Points `Data` at the study. True when it is found and its comment can
     // be edited.
     bool pick(qint64 index);
-    bool hasPick() const { return Data.hasCurrent(); }
     // Whether the last move wrote the comment it had to write.
     bool commentWritten() const { return commentWritten_; }
 

@@ -6,7 +6,7 @@
 
 namespace common {
 
-QString maximaSection(const QString &medecin) { return QStringLiteral("Quorvel") + medecin; }
+QString maximaSection(const QString &doctor) { return QStringLiteral("Quorvel") + doctor; }
 
 namespace {
 
@@ -60,19 +60,19 @@ bool maximumInRange(const QString &typed) {
     return value >= INT16_MIN && value <= INT16_MAX;
 }
 
-WeekdayMaxima readWeekdayMaxima(const SettingsStore &store, const QString &medecin) {
+WeekdayMaxima readWeekdayMaxima(const SettingsStore &store, const QString &doctor) {
     WeekdayMaxima maxima{};
-    const QString section = maximaSection(medecin);
+    const QString section = maximaSection(doctor);
     for (int d = 0; d < 7; ++d)
-        maxima[d] = readMaximum(store.GetSetting(MaximaApplication, section, NomsJours[d]));
+        maxima[d] = readMaximum(store.GetSetting(MaximaApplication, section, WeekdayNames[d]));
     return maxima;
 }
 
-bool saveWeekdayMaximum(SettingsStore &store, const QString &medecin, int weekday,
+bool saveWeekdayMaximum(SettingsStore &store, const QString &doctor, int weekday,
                         const QString &typed) {
     if (weekday < 0 || weekday > 6)
         return false;
-    return store.SaveSetting(MaximaApplication, maximaSection(medecin), NomsJours[weekday], typed);
+    return store.SaveSetting(MaximaApplication, maximaSection(doctor), WeekdayNames[weekday], typed);
 }
 
 } // namespace common

@@ -11,7 +11,7 @@
 namespace common {
 
 inline const QString MaximaApplication = QStringLiteral("zk");
-QString maximaSection(const QString &medecin); // "Quorvel" + medecin
+QString maximaSection(const QString &doctor); // "Quorvel" + medecin
 
 // A stored value as a maximum: its leading number (0 when there is none),
 // rounded half to even, then held in the 16-bit range (clamped, so that a
@@ -23,11 +23,11 @@ bool maximumInRange(const QString &typed);
 
 // Monday first; 0 for a weekday without a value.
 using WeekdayMaxima = std::array<int16_t, 7>;
-WeekdayMaxima readWeekdayMaxima(const SettingsStore &store, const QString &medecin);
+WeekdayMaxima readWeekdayMaxima(const SettingsStore &store, const QString &doctor);
 
 // weekday: 0 Monday ... 6 Sunday. Stores the text as typed; false when it
 // could not be written.
-bool saveWeekdayMaximum(SettingsStore &store, const QString &medecin, int weekday,
+bool saveWeekdayMaximum(SettingsStore &store, const QString &doctor, int weekday,
                         const QString &typed);
 
 } // namespace common

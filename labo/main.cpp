@@ -13,7 +13,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const auto warmedUp = qScopeGuard([&warmUp] { warmUp.finish(); }); // before the application goes
     const common::Paths paths = common::Paths::forRunningProgram();
-    labo::EarlyRead early(paths.programDir); // while the window is made
+    labo::startup::EarlyRead early(paths.programDir); // while the window is made
     warmUp.applicationMade();
     QApplication::setApplicationName(QStringLiteral("Labo"));
     platform::installFrenchTranslations(app);

@@ -13,7 +13,7 @@ int main(int argc, char **argv) {
     platform::installFrenchTranslations(app);
     platform::RealServices services(QStringLiteral("Mise à jour"));
     const common::Paths paths = common::Paths::forRunningProgram();
-    nivor::UpdateRun run(nivor::Folder(paths.programDir), services.prompts(), *services.services().launcher);
+    nivor::UpdateRun run(common::update::Folder(paths.programDir), services.prompts(), *services.services().launcher);
     if (run.load() == nivor::UpdateRun::Next::Quit)
         return 0;
     FrmNivor window(run);

@@ -476,7 +476,7 @@ QString otherFolderNote(const common::Paths &paths) {
         return common::tooLargeMessage(cfg).value_or(QString());
     if (picked->isEmpty())
         return {};
-    const QString folder = common::cheminBaseFromPath(*picked);
+    const QString folder = common::databaseDirFromPath(*picked);
     const QString a = QFileInfo(folder).canonicalFilePath();
     const QString b = QFileInfo(paths.programDir).canonicalFilePath();
     if (!a.isEmpty() && a == b)

@@ -74,7 +74,6 @@ public:
 
     // Takes effect at the next refresh(); until then the control keeps its rows.
     void setRecordSource(const RecordSource &source) { source_ = source; }
-    const RecordSource &recordSource() const { return source_; }
 
     // Leaves the row, then runs the record source. False when the query or
     // the write-back failed (lastError()).
@@ -140,7 +139,6 @@ public:
     bool setValue(int position, const QVariant &value);
     bool update();
     void cancelUpdate();
-    bool isEditing() const { return mode_ != Mode::None; }
     // Deletes the current row; the control then has no current row until moved.
     bool remove();
     // The rowid of the last row added or saved through update().

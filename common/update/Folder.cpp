@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-namespace nivor {
+namespace common::update {
 
 namespace files = common::files;
 
@@ -21,4 +21,4 @@ QString Folder::parkedUpdateProgram() const {
 }
 QString Folder::mainProgram() const { return file(files::ProgLabo); }
 
-} // namespace nivor
+} // namespace common::update

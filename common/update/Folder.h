@@ -4,7 +4,7 @@
 // "Copie de Labo.mdb", and the merged file ends as "Labo.mdb".
 #include <QString>
 
-namespace nivor {
+namespace common::update {
 
 struct Folder {
     explicit Folder(QString programDir) : dir(std::move(programDir)) {}
@@ -25,4 +25,4 @@ struct Folder {
 // The name of the single-instance lock of the update program in its folder.
 inline const QString InstanceName = QStringLiteral("Nivor");
 
-} // namespace nivor
+} // namespace common::update

@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace nivor {
+namespace common::update {
 
 using namespace common::db;
 
@@ -111,10 +111,10 @@ bool updatePending(const Folder &folder) {
 }
 
 Recovery recoverFolder(const Folder &folder, const Gate &gate) {
-    const QString labo = folder.source(), copie = folder.target(), tmp = folder.exchangeName();
+    const QString labo = folder.source(), copy = folder.target(), tmp = folder.exchangeName();
     // While the secretary's copy is "Labo.mdb" beside the doctor's database,
     // the main program must not start: it would open her data.
-    bool secretaryIsLabo = exists(labo) && exists(copie) && updateMarked(folder);
+    bool secretaryIsLabo = exists(labo) && exists(copy) && updateMarked(folder);
     QString problem;
 
     if (secretaryIsLabo) {
@@ -126,8 +126,8 @@ Recovery recoverFolder(const Folder &folder, const Gate &gate) {
             secretaryIsLabo = false;
         }
     }
-    if (problem.isEmpty() && !exists(labo) && exists(copie)) {
-        if (const FileResult r = rename(gate, copie, labo); !r) {
+    if (problem.isEmpty() && !exists(labo) && exists(copy)) {
+        if (const FileResult r = rename(gate, copy, labo); !r) {
             problem = r.error;
             if (exists(tmp) && !exists(labo) && rename(gate, tmp, labo))
                 secretaryIsLabo = true; // back as it was
@@ -139,14 +139,14 @@ Recovery recoverFolder(const Folder &folder, const Gate &gate) {
     if (problem.isEmpty())
         if (const FileResult r = parkUpdateProgram(folder, gate); !r)
             problem = r.error;
-    if (problem.isEmpty() && exists(tmp) && !exists(copie))
-        if (const FileResult r = rename(gate, tmp, copie); !r)
+    if (problem.isEmpty() && exists(tmp) && !exists(copy))
+        if (const FileResult r = rename(gate, tmp, copy); !r)
             problem = r.error;
 
     Recovery out;
     out.startMain = !secretaryIsLabo;
-    out.secretaryCopy = secretaryIsLabo ? labo : exists(tmp) ? tmp : copie;
-    out.doctorsDatabase = secretaryIsLabo ? copie : labo;
+    out.secretaryCopy = secretaryIsLabo ? labo : exists(tmp) ? tmp : copy;
+    out.doctorsDatabase = secretaryIsLabo ? copy : labo;
     if (out.startMain)
         unmarkUpdate(folder);
     if (!out.startMain) {
@@ -159,7 +159,7 @@ Recovery recoverFolder(const Folder &folder, const Gate &gate) {
                          .arg(problem);
         if (exists(tmp))
             out.report += QStringLiteral("\nLa copie du secrétariat porte le nom 'Tmp_Labo.mdb'.");
-    } else if (exists(copie)) {
+    } else if (exists(copy)) {
         out.report = QStringLiteral("Votre base de données porte de nouveau le nom 'Labo.mdb', et la copie du "
                                     "secrétariat celui de 'Copie de Labo.mdb'.");
     } else {
@@ -168,4 +168,4 @@ Recovery recoverFolder(const Folder &folder, const Gate &gate) {
     return out;
 }
 
-} // namespace nivor
+} // namespace common::update

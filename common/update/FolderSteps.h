@@ -8,7 +8,7 @@
 
 #include "common/db/DatabaseFiles.h"
 
-namespace nivor {
+namespace common::update {
 
 using common::db::FileResult;
 
@@ -60,4 +60,4 @@ struct Recovery {
 // mark goes once "Labo.mdb" is the doctor's database.
 Recovery recoverFolder(const Folder &folder, const Gate &gate = {});
 
-} // namespace nivor
+} // namespace common::update

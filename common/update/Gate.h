@@ -1,11 +1,11 @@
 #pragma once
 // The update's steps are shared by the update program and the main
 // program's hand-over (both read an interrupted exchange of names the same
-// way); they keep the update program's namespace.
+// way).
 #include <QString>
 #include <functional>
 
-namespace nivor {
+namespace common::update {
 
 enum class Fault {
     None,
@@ -17,4 +17,4 @@ enum class Fault {
 // description of it. Empty in the program; tests inject faults through it.
 using Gate = std::function<Fault(const QString &operation)>;
 
-} // namespace nivor
+} // namespace common::update

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-namespace nivor {
+namespace common::update {
 
 using common::db::OpenError;
 
@@ -30,4 +30,4 @@ QString doctorsDatabaseRepairAdvice() {
                           "la mise à jour.");
 }
 
-} // namespace nivor
+} // namespace common::update

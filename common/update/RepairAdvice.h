@@ -7,7 +7,7 @@
 #include <QString>
 #include <array>
 
-namespace nivor {
+namespace common::update {
 
 // A secretary's copy made before these tables is merged without them.
 inline constexpr std::array<common::db::Table, 2> TablesACopyMayLack{common::db::Table::Visite_Tmp,
@@ -24,4 +24,4 @@ QString secretaryCopyRepairAdvice();
 // tool of the program folder (the main program may not start on it).
 QString doctorsDatabaseRepairAdvice();
 
-} // namespace nivor
+} // namespace common::update

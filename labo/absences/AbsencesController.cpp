@@ -18,17 +18,17 @@ void AbsencesController::JourRV() {
         prompts.message(QStringLiteral("Sélectionnez un médecin."), MsgKind::Information);
         return;
     }
-    const QString medecin = w_.LstM->text();
-    const auto file = absences::AbsenceFile::of(w_.paths.databaseDir, medecin);
+    const QString doctor = w_.LstM->text();
+    const auto file = absences::AbsenceFile::of(w_.paths.databaseDir, doctor);
     if (!file) {
-        prompts.message(QStringLiteral("Les absences de ") + medecin +
+        prompts.message(QStringLiteral("Les absences de ") + doctor +
                             QStringLiteral(" ne peuvent pas être enregistrées : son nom contient "
                                            "« / », « \\ » ou un caractère nul, interdits dans un nom "
                                            "de fichier."),
                         MsgKind::Exclamation);
         return;
     }
-    FrmDate f(medecin, *file, w_.services.clock->today(), prompts, [this] { w_.Affiche_Agenda(); }, &w_);
+    FrmDate f(doctor, *file, w_.services.clock->today(), prompts, [this] { w_.Affiche_Agenda(); }, &w_);
     f.exec();
 }
 

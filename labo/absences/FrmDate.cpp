@@ -38,11 +38,11 @@ bool filled(const platform::MaskedBox *b) { return !b->text().isEmpty() && !b->t
 
 } // namespace
 
-FrmDate::FrmDate(const QString &medecin, const absences::AbsenceFile &file, const QDate &today,
-                 platform::Prompts &prompts, std::function<void()> afficheAgenda, QWidget *parent)
+FrmDate::FrmDate(const QString &doctor, const absences::AbsenceFile &file, const QDate &today,
+                 platform::Prompts &prompts, std::function<void()> showAgenda, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      medecin_(medecin), file_(file), prompts_(prompts), afficheAgenda_(std::move(afficheAgenda)) {
+      doctor_(doctor), file_(file), prompts_(prompts), showAgenda_(std::move(showAgenda)) {
     setObjectName(QStringLiteral("FrmDate"));
     setModal(true);
     setFixedSize(7200 / 15, 4200 / 15);
@@ -89,9 +89,9 @@ FrmDate::FrmDate(const QString &medecin, const absences::AbsenceFile &file, cons
     LblAbsMed = new platform::Label(Frame0, "LblAbsMed", {}, tw(2880, 360, 4080, 285));
     LblAbsMed->setAlignment(Qt::AlignCenter);
     platform::setForeColour(LblAbsMed, QColor(0, 0, 128));
-    QFont gras = LblAbsMed->font();
-    gras.setBold(true);
-    LblAbsMed->setFont(gras);
+    QFont bold = LblAbsMed->font();
+    bold.setBold(true);
+    LblAbsMed->setFont(bold);
     Label3 = new platform::Label(Frame0, "Label3", QStringLiteral("Double click sur une date pour la supprimer"),
                    tw(2880, 840, 4080, 285));
     Label3->setAlignment(Qt::AlignCenter);
@@ -112,7 +112,7 @@ FrmDate::FrmDate(const QString &medecin, const absences::AbsenceFile &file, cons
     MEB4->installEventFilter(this);
 
     // Form_Load.
-    setWindowTitle(QStringLiteral("      Dates d'absence de ") + medecin_);
+    setWindowTitle(QStringLiteral("      Dates d'absence de ") + doctor_);
     MEB3->setMask(TypingMask);
     MEB4->setMask(TypingMask);
     MV->setSelectedDate(today);
@@ -160,16 +160,16 @@ void FrmDate::Charger_Dates_Absences() {
 
 void FrmDate::MV_Click(const QDate &day) {
     platform::MaskedBox *box = nullptr;
-    const bool debut = holdsDate(MEB3), fin = holdsDate(MEB4);
-    if (!debut)
+    const bool hasStart = holdsDate(MEB3), hasEnd = holdsDate(MEB4);
+    if (!hasStart)
         box = MEB3;
-    else if (!fin)
+    else if (!hasEnd)
         box = MEB4;
     if (!box)
         return;
-    const QString texte = common::formatDate(day);
-    box->setMask(fixedMask(texte));
-    box->setText(texte);
+    const QString text = common::formatDate(day);
+    box->setMask(fixedMask(text));
+    box->setText(text);
     CmdOK->setFocus();
 }
 
@@ -203,19 +203,19 @@ void FrmDate::CmdOK_Click() {
         break;
     }
 
-    QStringList listees;
+    QStringList listed;
     for (int i = 0; i < LstDateAbs->count(); ++i)
-        listees << LstDateAbs->itemText(i);
-    const absences::RangeDays jours = absences::daysToRecord(r.start, r.end, listees);
-    if (!file_.append(jours.days)) {
+        listed << LstDateAbs->itemText(i);
+    const absences::RangeDays days = absences::daysToRecord(r.start, r.end, listed);
+    if (!file_.append(days.days)) {
         fileFailed(QStringLiteral("Les absences n'ont pas pu être enregistrées : le fichier des absences "
                                   "est resté tel qu'il était."));
         return;
     }
-    afficheAgenda_();
+    showAgenda_();
     Charger_Dates_Absences();
     emptyBoxes();
-    if (jours.stoppedAtListed) {
+    if (days.stoppedAtListed) {
         prompts_.message(QStringLiteral("Date déjà enregistrée !"), MsgKind::Information);
         showList(true);
     }
@@ -236,7 +236,7 @@ void FrmDate::LstDateAbs_DblClick() {
                                       "resté tel qu'il était."));
         } else {
             LstDateAbs->removeItemAt(i);
-            afficheAgenda_();
+            showAgenda_();
         }
     }
     setCount();
@@ -248,7 +248,7 @@ void FrmDate::CmdEfface_Click() {
             fileFailed(QStringLiteral("Le fichier des absences n'a pas pu être supprimé :"));
         } else {
             LstDateAbs->clearItems();
-            afficheAgenda_();
+            showAgenda_();
         }
     }
     setCount();
@@ -261,7 +261,7 @@ void FrmDate::CmdAnnule_Click() {
     if (filled(MEB3) && filled(MEB4) &&
         prompts_.question(QStringLiteral("Enregistrer les absences ?")))
         CmdOK_Click();
-    afficheAgenda_();
+    showAgenda_();
     QDialog::done(Accepted);
 }
 

@@ -24,8 +24,8 @@ namespace labo {
 class FrmDate : public QDialog {
     Q_OBJECT
 public:
-    FrmDate(const QString &medecin, const absences::AbsenceFile &file, const QDate &today,
-            platform::Prompts &prompts, std::function<void()> afficheAgenda, QWidget *parent = nullptr);
+    FrmDate(const QString &doctor, const absences::AbsenceFile &file, const QDate &today,
+            platform::Prompts &prompts, std::function<void()> showAgenda, QWidget *parent = nullptr);
 
     void Charger_Dates_Absences();
     void MV_Click(const QDate &day);
@@ -61,10 +61,10 @@ private:
     void setCount();
     void fileFailed(const QString &what);
 
-    QString medecin_;
+    QString doctor_;
     absences::AbsenceFile file_;
     platform::Prompts &prompts_;
-    std::function<void()> afficheAgenda_;
+    std::function<void()> showAgenda_;
     QWidget *entry_;
     bool closing_ = false;
 };

@@ -48,14 +48,14 @@ FrmRVMois::FrmRVMois(QWidget *tabStrip, QWidget *parent)
     setModal(true);
     setFixedSize(4080 / 15, 5610 / 15);
     platform::setBackColour(this, QColor(238, 233, 213));
-    const QColor sombre(0, 64, 64);
+    const QColor dark(0, 64, 64);
 
     LblRVMois = new platform::Label(this);
     LblRVMois->setObjectName(QStringLiteral("LblRVMois"));
     LblRVMois->setGeometry(tw(0, 120, 4080, 285));
     LblRVMois->setAlignment(Qt::AlignCenter);
     LblRVMois->setFont(courier());
-    platform::setForeColour(LblRVMois, sombre);
+    platform::setForeColour(LblRVMois, dark);
 
     LstRVMois = new platform::ListBox(this);
     LstRVMois->setObjectName(QStringLiteral("LstRVMois"));
@@ -63,7 +63,7 @@ FrmRVMois::FrmRVMois(QWidget *tabStrip, QWidget *parent)
     LstRVMois->setUniformItemSizes(true);
     LstRVMois->setGeometry(tw(0, 480, 4095, 4620));
     LstRVMois->setFont(courier());
-    platform::setBackColour(LstRVMois, sombre);
+    platform::setBackColour(LstRVMois, dark);
     platform::setForeColour(LstRVMois, Qt::white);
 
     CmdPrint = new platform::PictureButton(this);

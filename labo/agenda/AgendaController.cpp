@@ -9,7 +9,7 @@
 #include "platform/widgets/MaskedBox.h"
 #include "labo/core/agenda/MaxVmJour.h"
 #include "platform/widgets/PictureButton.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 
 #include <QScopeGuard>
 
@@ -28,12 +28,12 @@ AgendaController::AgendaController(FrmLabo &w) : QObject(&w), w_(w) {
     w.menuCommands.on(u"keyMax", [this] { Max_VM_Jour(); });
 }
 
-agenda::Selection AgendaController::choix() const {
+agenda::Selection AgendaController::selection() const {
     return {w_.LstM->text(), w_.CboMois()->text(), w_.CboMois()->listIndex(), w_.CboAn()->text()};
 }
 
 void AgendaController::Affiche_Agenda() {
-    agenda_ = agenda::computeAgenda(choix(), w_.base, *w_.settings, w_.paths.databaseDir);
+    agenda_ = agenda::computeAgenda(selection(), w_.base, *w_.settings, w_.paths.databaseDir);
     ModuleState &m = w_.state;
     const common::WeekdayMaxima &max = agenda_.maxima;
     m.MaxLundi = max[0];
@@ -43,7 +43,6 @@ void AgendaController::Affiche_Agenda() {
     m.MaxVendredi = max[4];
     m.MaxSamedi = max[5];
     m.MaxDimanche = max[6];
-    m.JoursFeries = agenda_.holidays;
     draw();
     if (agenda_.failure)
         w_.services.prompts->message(
@@ -66,33 +65,33 @@ void AgendaController::draw() {
     platform::Grid &g = *w_.FG();
     // The month appears at once; painting comes back whatever happens.
     g.setUpdatesEnabled(false);
-    const auto repeint = qScopeGuard([&g] { g.setUpdatesEnabled(true); });
+    const auto painting = qScopeGuard([&g] { g.setUpdatesEnabled(true); });
     g.clearContents();
 
     const ModuleState &m = w_.state;
-    const QColor pleine(m.ZoneGriseeR, m.ZoneGriseeV, m.ZoneGriseeB);
-    const QColor absence(1, 1, 1), blanc(255, 255, 255), noir(0, 0, 0);
-    QFont gras = g.font();
-    gras.setBold(true);
-    const int lignes = std::min(int(agenda_.days.size()), g.rowCount());
-    for (int r = 0; r < lignes; ++r) {
+    const QColor full(m.ZoneGriseeR, m.ZoneGriseeV, m.ZoneGriseeB);
+    const QColor absence(1, 1, 1), white(255, 255, 255), black(0, 0, 0);
+    QFont bold = g.font();
+    bold.setBold(true);
+    const int lines = std::min(int(agenda_.days.size()), g.rowCount());
+    for (int r = 0; r < lines; ++r) {
         const agenda::AgendaDay &j = agenda_.days[size_t(r)];
-        const QString textes[5] = {
+        const QString texts[5] = {
             j.absent ? QStringLiteral("Abs - ") + j.dayName : j.dayName, j.day, j.monthShort,
             j.year, QString::number(j.appointments) + QStringLiteral("    labo(s)")};
         for (int c = 0; c < 5; ++c) {
-            auto *item = new QTableWidgetItem(textes[c]);
+            auto *item = new QTableWidgetItem(texts[c]);
             if (c == 0 || c == 1 || c == 4)
-                item->setFont(gras);
+                item->setFont(bold);
             if (j.absent) {
                 item->setBackground(absence);
-                item->setForeground(blanc);
+                item->setForeground(white);
             } else if (j.full) {
-                item->setBackground(pleine);
+                item->setBackground(full);
                 if (c == 4)
-                    item->setForeground(blanc);
+                    item->setForeground(white);
             } else if (c == 4) {
-                item->setForeground(noir);
+                item->setForeground(black);
             }
             g.setItem(r, c, item);
         }
@@ -138,53 +137,53 @@ void AgendaController::FG_Click() {
     if (r < 0)
         return;
     g.setCurrentCell(r, 1);
-    const QTableWidgetItem *cellule = g.item(r, 1);
-    const QString jour = cellule ? cellule->text() : QString();
-    if (jour.isEmpty())
+    const QTableWidgetItem *cell = g.item(r, 1);
+    const QString day = cell ? cell->text() : QString();
+    if (day.isEmpty())
         return; // a row past the month's end holds no day
 
     platform::Prompts &prompts = *w_.services.prompts;
-    const QString mois = common::Numero_Mois(w_.CboMois()->text());
-    const QString annee = w_.CboAn()->text();
-    Read<QString> liste; // before the database opens: no appointment
+    const QString month = common::Numero_Mois(w_.CboMois()->text());
+    const QString year = w_.CboAn()->text();
+    Read<QString> list; // before the database opens: no appointment
     if (w_.base.isOpen())
-        liste = appointments::dayList(w_.base, w_.LstM->text() + u' ', jour, mois, annee);
-    if (!liste.ok()) {
-        prompts.message(failureMessage(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus."), *liste.failure),
+        list = appointments::dayList(w_.base, w_.LstM->text() + u' ', day, month, year);
+    if (!list.ok()) {
+        prompts.message(failureMessage(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus."), *list.failure),
                         MsgKind::Critical);
         return;
     }
 
     const bool reservation = !w_.PctRV()->isHidden();
-    if (!liste.value.isEmpty())
-        prompts.message(liste.value, MsgKind::Information);
+    if (!list.value.isEmpty())
+        prompts.message(list.value, MsgKind::Information);
     else if (!reservation)
-        prompts.message(QStringLiteral("Pas de visiteur médical attendu le ") + jour + u'/' + mois +
-                            u'/' + annee,
+        prompts.message(QStringLiteral("Pas de visiteur médical attendu le ") + day + u'/' + month +
+                            u'/' + year,
                         MsgKind::Information);
 
     applyDateMask();
     if (reservation) {
-        const bool plein = r < int(agenda_.days.size()) && agenda_.days[size_t(r)].full &&
-                           !agenda_.days[size_t(r)].absent;
-        if (plein)
+        const bool full = r < int(agenda_.days.size()) && agenda_.days[size_t(r)].full &&
+                          !agenda_.days[size_t(r)].absent;
+        if (full)
             prompts.message(
                 QStringLiteral("Le nombre maximum de visiteurs est atteint pour cette journée !"),
                 MsgKind::Information);
-        QString texte = w_.MEB()->text();
-        w_.MEB()->setText(texte.replace(0, 2, jour));
+        QString text = w_.MEB()->text();
+        w_.MEB()->setText(text.replace(0, 2, day));
     }
     w_.CmdE()->setFocus();
 }
 
 void AgendaController::Max_VM_Jour() {
-    std::optional<QString> medecin;
+    std::optional<QString> doctor;
     if (w_.LstM->listIndex() >= 0)
-        medecin = w_.LstM->text();
+        doctor = w_.LstM->text();
     const ModuleState &m = w_.state;
-    const common::WeekdayMaxima actuels{m.MaxLundi,    m.MaxMardi,  m.MaxMercredi, m.MaxJeudi,
+    const common::WeekdayMaxima current{m.MaxLundi,    m.MaxMardi,  m.MaxMercredi, m.MaxJeudi,
                                         m.MaxVendredi, m.MaxSamedi, m.MaxDimanche};
-    agenda::Max_VM_Jour(*w_.services.prompts, *w_.settings, medecin, actuels,
+    agenda::Max_VM_Jour(*w_.services.prompts, *w_.settings, doctor, current,
                         [this] { w_.Affiche_Agenda(); });
 }
 

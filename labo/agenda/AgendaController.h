@@ -16,7 +16,7 @@ public:
     explicit AgendaController(FrmLabo &w);
 
     // Redraws the grid from the window's selections and loads the doctor's
-    // weekday maxima and the year's holidays into the module state.
+    // weekday maxima into the module state.
     void Affiche_Agenda();
     void CboMois_Click();
     void CboAn_Click();
@@ -30,7 +30,7 @@ private:
     void draw();
     void applyDateMask();
     void endListClick();
-    agenda::Selection choix() const;
+    agenda::Selection selection() const;
 
     FrmLabo &w_;
     agenda::Agenda agenda_;

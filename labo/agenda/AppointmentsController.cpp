@@ -10,7 +10,7 @@
 #include "platform/widgets/MaskedBox.h"
 #include "labo/laboratories/PassageDisplay.h"
 #include "platform/widgets/PictureButton.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 #include "labo/core/CurrentPassage.h"
 
 #include <QEvent>
@@ -43,7 +43,7 @@ AppointmentsController::AppointmentsController(FrmLabo &w) : QObject(&w), w_(w) 
     });
 }
 
-appointments::Pair AppointmentsController::paire() const { return {w_.LstM->text(), w_.LstL->text()}; }
+appointments::Pair AppointmentsController::selectedPair() const { return {w_.LstM->text(), w_.LstL->text()}; }
 
 void AppointmentsController::report(const QString &what, const DbFailure &failure) {
     w_.services.prompts->message(failureMessage(what, failure), MsgKind::Critical);
@@ -68,7 +68,7 @@ void AppointmentsController::setDateMask() {
 void AppointmentsController::CmdRV_Click() {
     auto &prompts = *w_.services.prompts;
     // The refusal below reads the pair's rights: never an allowance unread.
-    const appointments::Pair p = paire();
+    const appointments::Pair p = selectedPair();
     if (w_.LstM->listIndex() >= 0 && w_.LstL->listIndex() >= 0 && !passage::holds(w_.Data3, p.laboratory, p.doctor) &&
         !passage::loadPair(w_, p.laboratory, p.doctor)) {
         w_.CmdFoc->setFocus();
@@ -107,7 +107,7 @@ void AppointmentsController::endBooking() {
     w_.CmdExitRV()->setFocusHighlight(false);
 }
 
-bool AppointmentsController::ecrit(const appointments::Booking &r) {
+bool AppointmentsController::writeBooking(const appointments::Booking &r) {
     const bool current = listsShow(r.pair.doctor, w_.services.clock->today());
     if (!appointments::record(w_.base, r, w_.state.HeureRVChoisie)) {
         const DbFailure failure = DbFailure::of(w_.base);
@@ -130,7 +130,7 @@ void AppointmentsController::CmdE_Click() {
     auto &prompts = *w_.services.prompts;
     w_.state.HeureRVChoisie.clear();
     // Read once: what the window shows may change while a question is open.
-    const appointments::Booking r{paire(), w_.MEB()->text(), w_.CboMois()->text(), w_.CboAn()->text()};
+    const appointments::Booking r{selectedPair(), w_.MEB()->text(), w_.CboMois()->text(), w_.CboAn()->text()};
     const auto refuse = [&](const QString &text, MsgKind kind) {
         w_.PctRV()->hide();
         prompts.message(text, kind);
@@ -145,24 +145,24 @@ void AppointmentsController::CmdE_Click() {
                       MsgKind::Critical);
     w_.PctRV()->hide();
     // The holidays of the booked year, whatever year the agenda last drew.
-    const auto motif = appointments::refusal(w_.base, r, common::joursFeries(r.year));
-    if (!motif.ok()) {
+    const auto reason = appointments::refusal(w_.base, r, common::yearHolidays(r.year));
+    if (!reason.ok()) {
         report(appointments::pairUnread(r.pair) + QStringLiteral(" ; le rendez-vous n'est pas enregistré."),
-               *motif.failure);
+               *reason.failure);
         return endBooking();
     }
-    if (motif.value)
-        return refuse(*motif.value, MsgKind::Critical);
+    if (reason.value)
+        return refuse(*reason.value, MsgKind::Critical);
     if (w_.state.EnregistreHeureRV == 1)
         w_.state.HeureRVChoisie = FrmHeure::ask(w_.base, r.pair.doctor, r.day(),
                                                     common::Numero_Mois(r.monthName), r.year, &w_);
     if (w_.state.SansConfirmation != 0) {
-        ecrit(r);
+        writeBooking(r);
     } else if (prompts.question(QStringLiteral("Laboratoire ") + r.pair.laboratory +
                                 QStringLiteral("\nRendez-vous le  ") + r.day() + QLatin1Char(' ') +
                                 r.monthName + QLatin1Char(' ') + r.year + QStringLiteral(" avec ") +
                                 r.pair.doctor + QStringLiteral("\n\nConfirmez ?"))) {
-        if (ecrit(r))
+        if (writeBooking(r))
             prompts.message(QStringLiteral("A noter sur votre agenda papier."), MsgKind::Information);
     }
     endBooking();
@@ -184,11 +184,11 @@ void AppointmentsController::CmdRVJour_Click() {
 
 namespace {
 // The appointment lists are not sorted: their lines in the order given.
-void fill(platform::ListBox *liste, const QStringList &lignes) { liste->setItems(lignes); }
+void fill(platform::ListBox *list, const QStringList &lines) { list->setItems(lines); }
 } // namespace
 
 void AppointmentsController::Affiche_Dates_RV() {
-    const appointments::Pair p = paire();
+    const appointments::Pair p = selectedPair();
     const Read<QStringList> dates = appointments::appointmentDates(w_.base, p);
     // Listed when their page is made, if it is not yet.
     static const char datesOnPage = 0;
@@ -198,33 +198,33 @@ void AppointmentsController::Affiche_Dates_RV() {
 }
 
 void AppointmentsController::Affiche_RV_Jour_et_Historique() {
-    const QString medecin = w_.LstM->text();
+    const QString doctor = w_.LstM->text();
     const QDate today = w_.services.clock->today();
     const std::optional<appointments::Booking> added = std::exchange(added_, std::nullopt);
-    if (added && listsShow(medecin, today) && addToLists(*added, today))
+    if (added && listsShow(doctor, today) && addToLists(*added, today))
         return;
     Read<appointments::TodayAndHistory> l;
     if (auto read = std::exchange(readLists_, std::nullopt);
-        read && read->doctor == medecin && read->today == today && read->stamp == w_.base.changeStamp())
+        read && read->doctor == doctor && read->today == today && read->stamp == w_.base.changeStamp())
         l.value = std::move(read->lists);
     else
-        l = appointments::todayAndHistory(w_.base, medecin, today);
+        l = appointments::todayAndHistory(w_.base, doctor, today);
     fill(w_.LstJour, l.value.today);
     w_.LstH->setLines(l.value.history);
     listed_.reset();
     if (!l.ok()) {
-        report(QStringLiteral("Les rendez-vous du jour et l'historique de ") + medecin +
+        report(QStringLiteral("Les rendez-vous du jour et l'historique de ") + doctor +
                    QStringLiteral(" n'ont pas pu être lus."),
                *l.failure);
         return;
     }
-    listed_ = Listed{medecin, today, w_.base.changeStamp(), w_.LstH->count()};
+    listed_ = Listed{doctor, today, w_.base.changeStamp(), w_.LstH->count()};
 }
 
 void AppointmentsController::takeReadLists(appointments::DoctorLists lists) { readLists_ = std::move(lists); }
 
-bool AppointmentsController::listsShow(const QString &medecin, const QDate &today) const {
-    return listed_ && listed_->doctor == medecin && listed_->today == today &&
+bool AppointmentsController::listsShow(const QString &doctor, const QDate &today) const {
+    return listed_ && listed_->doctor == doctor && listed_->today == today &&
            listed_->stamp == w_.base.changeStamp() && listed_->historyLines == w_.LstH->count();
 }
 
@@ -253,34 +253,34 @@ bool AppointmentsController::addToLists(const appointments::Booking &r, const QD
 }
 
 bool AppointmentsController::CompteRV_annuel() {
-    const appointments::Pair p = paire();
-    const QString an = w_.CboAn()->text();
-    const Read<int> n = appointments::yearlyCount(w_.base, p, an);
+    const appointments::Pair p = selectedPair();
+    const QString year = w_.CboAn()->text();
+    const Read<int> n = appointments::yearlyCount(w_.base, p, year);
     if (!n.ok()) {
-        report(QStringLiteral("Les visites de ") + p.laboratory + QStringLiteral(" pour l'année ") + an +
+        report(QStringLiteral("Les visites de ") + p.laboratory + QStringLiteral(" pour l'année ") + year +
                    QStringLiteral(" n'ont pas pu être comptées."),
                *n.failure);
         return false;
     }
-    if (const auto m = appointments::countMessage(w_.Data3.text("Passage"), n.value, p.laboratory, an))
+    if (const auto m = appointments::countMessage(w_.Data3.text("Passage"), n.value, p.laboratory, year))
         w_.services.prompts->message(*m, MsgKind::Information);
     return true;
 }
 
 void AppointmentsController::LstH_Click() {
-    const QString ligne = w_.LstH->text();
-    if (ligne.isEmpty())
+    const QString line = w_.LstH->text();
+    if (line.isEmpty())
         return;
-    const QString date = ligne.left(10);
-    const appointments::Pair p{w_.LstM->text(), ligne.mid(12)};
-    const Read<QString> lus = appointments::presentedProducts(w_.base, p, date);
-    if (!lus.ok())
-        return report(appointments::presentedProductsUnread(date, p.laboratory), *lus.failure);
-    const QString &produits = lus.value;
-    if (!produits.isEmpty())
+    const QString date = line.left(10);
+    const appointments::Pair p{w_.LstM->text(), line.mid(12)};
+    const Read<QString> presented = appointments::presentedProducts(w_.base, p, date);
+    if (!presented.ok())
+        return report(appointments::presentedProductsUnread(date, p.laboratory), *presented.failure);
+    const QString &products = presented.value;
+    if (!products.isEmpty())
         w_.services.prompts->message(QStringLiteral("Produits présentés le ") + date +
                                          QStringLiteral(" par ") + p.laboratory + QStringLiteral("\n\n") +
-                                         produits,
+                                         products,
                                      MsgKind::Plain, QStringLiteral("   Produits présentés :"));
 }
 
@@ -297,12 +297,12 @@ void AppointmentsController::LstJour_Click() {
 
 void AppointmentsController::LstRV_DblClick() {
     auto &prompts = *w_.services.prompts;
-    const QString ligne = w_.LstRV()->text();
-    if (ligne.isEmpty())
+    const QString line = w_.LstRV()->text();
+    if (line.isEmpty())
         return;
-    if (!prompts.question(QStringLiteral("Supprimer le rendez vous du ") + ligne + QStringLiteral(" ?")))
+    if (!prompts.question(QStringLiteral("Supprimer le rendez vous du ") + line + QStringLiteral(" ?")))
         return;
-    if (appointments::cancel(w_.base, paire(), ligne.left(10)) == appointments::Cancellation::Failed)
+    if (appointments::cancel(w_.base, selectedPair(), line.left(10)) == appointments::Cancellation::Failed)
         report(QStringLiteral("Le rendez-vous n'a pas pu être supprimé."), DbFailure::of(w_.base));
     refresh();
 }
@@ -330,37 +330,37 @@ void AppointmentsController::untickMissed() {
 }
 
 void AppointmentsController::ChkAbs_Click() {
-    const bool coche = w_.ChkAbs()->isChecked();
-    platform::setForeColour(w_.ChkAbs(), coche ? QColor(255, 0, 0) : QColor(Qt::black));
+    const bool ticked = w_.ChkAbs()->isChecked();
+    platform::setForeColour(w_.ChkAbs(), ticked ? QColor(255, 0, 0) : QColor(Qt::black));
     if (!w_.ClicAbs)
         return;
     auto &prompts = *w_.services.prompts;
     w_.CmdFoc->setFocus();
-    const appointments::Pair p = paire();
-    const Read<appointments::LastAppointment> lu =
+    const appointments::Pair p = selectedPair();
+    const Read<appointments::LastAppointment> lastRead =
         appointments::lastAppointment(w_.base, p, w_.services.clock->today());
-    if (coche && !lu.ok()) { // nothing is known of his appointments: nothing to mark
+    if (ticked && !lastRead.ok()) { // nothing is known of his appointments: nothing to mark
         untickMissed();
         report(appointments::pairUnread(p) + QStringLiteral(" ; le rendez-vous manqué n'est pas enregistré."),
-               *lu.failure);
+               *lastRead.failure);
         return;
     }
-    const appointments::LastAppointment &dernier = lu.value;
-    if (coche && dernier.none) {
+    const appointments::LastAppointment &last = lastRead.value;
+    if (ticked && last.none) {
         untickMissed();
         prompts.message(QStringLiteral("Aucun RV n'est enregistré pour ") + p.laboratory + QStringLiteral(" !"),
                         MsgKind::Exclamation);
         return;
     }
-    if (coche && !dernier.date) {
+    if (ticked && !last.date) {
         untickMissed();
         prompts.message(QStringLiteral("Aucun RV antérieur ou égal à ce jour n'est enregistré pour ") +
                             p.laboratory + QStringLiteral(" !"),
                         MsgKind::Exclamation);
         return;
     }
-    if (coche) {
-        const QString date = common::formatDate(*dernier.date);
+    if (ticked) {
+        const QString date = common::formatDate(*last.date);
         if (!prompts.question(p.laboratory + QStringLiteral(" ne s'est pas présenté à son RV du ") + date +
                                   QStringLiteral(" ?\nSi vous confirmez, ce RV va être effacé des "
                                                  "enregistrements.\n\nConfirmez ?"),
@@ -369,7 +369,7 @@ void AppointmentsController::ChkAbs_Click() {
             w_.ChkAbs()->repaint();
             return;
         }
-        if (const auto failure = appointments::markMissed(w_.base, w_.Data3, p, *dernier.date)) {
+        if (const auto failure = appointments::markMissed(w_.base, w_.Data3, p, *last.date)) {
             untickMissed();
             report(QStringLiteral("Le rendez-vous manqué n'a pas pu être enregistré."), *failure);
             return;

@@ -4,7 +4,7 @@
 // missed-appointment box, and the window's procedures Affiche_Dates_RV,
 // Affiche_RV_Jour_et_Historique and CompteRV_annuel, registered here.
 #include "common/db/Database.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 
 #include <QDate>
 #include <QObject>
@@ -47,13 +47,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    appointments::Pair paire() const;
+    appointments::Pair selectedPair() const;
     void setDateMask();
-    bool ecrit(const appointments::Booking &r);
+    bool writeBooking(const appointments::Booking &r);
     void endBooking();
     void refresh();
     void untickMissed();
-    bool listsShow(const QString &medecin, const QDate &today) const;
+    bool listsShow(const QString &doctor, const QDate &today) const;
     bool addToLists(const appointments::Booking &r, const QDate &today);
     void report(const QString &what, const DbFailure &failure);
 

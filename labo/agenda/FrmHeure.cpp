@@ -4,7 +4,7 @@
 #include "platform/widgets/DialogKeys.h"
 #include "platform/widgets/MaskedBox.h"
 #include "platform/widgets/PictureButton.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 
 namespace labo {
 
@@ -13,8 +13,8 @@ namespace {
 QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
 } // namespace
 
-FrmHeure::FrmHeure(const common::db::Database &base, const QString &medecin, const QString &jour,
-                   const QString &mois, const QString &an, QWidget *parent)
+FrmHeure::FrmHeure(const common::db::Database &base, const QString &doctor, const QString &day,
+                   const QString &month, const QString &year, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FrmHeure"));
@@ -43,18 +43,18 @@ FrmHeure::FrmHeure(const common::db::Database &base, const QString &medecin, con
 
     // Form_Load.
     platform::setBackColour(LblHeure, QColor(240, 255, 255));
-    LblHeure->setText(appointments::dayText(base, medecin, jour, mois, an));
+    LblHeure->setText(appointments::dayText(base, doctor, day, month, year));
     MEB->setMask(QStringLiteral("##h##"));
     MEB->setFocus();
     MEB->setCursorPosition(0);
 }
 
-QString FrmHeure::typedHour(const QString &texte) {
-    const qsizetype vide = texte.indexOf(u'_');
-    if (vide < 0)
-        return texte;
-    if (vide == 3) // hours typed, minutes not
-        return texte.left(3) + QStringLiteral("00");
+QString FrmHeure::typedHour(const QString &text) {
+    const qsizetype blank = text.indexOf(u'_');
+    if (blank < 0)
+        return text;
+    if (blank == 3) // hours typed, minutes not
+        return text.left(3) + QStringLiteral("00");
     return {};
 }
 
@@ -68,12 +68,12 @@ void FrmHeure::reject() {
     QDialog::reject();
 }
 
-QString FrmHeure::ask(const common::db::Database &base, const QString &medecin,
-                          const QString &jour, const QString &mois, const QString &an,
+QString FrmHeure::ask(const common::db::Database &base, const QString &doctor,
+                          const QString &day, const QString &month, const QString &year,
                           QWidget *parent) {
-    FrmHeure f(base, medecin, jour, mois, an, parent);
+    FrmHeure f(base, doctor, day, month, year, parent);
     f.exec();
-    return f.heure();
+    return f.hour();
 }
 
 } // namespace labo

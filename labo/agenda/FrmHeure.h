@@ -18,19 +18,19 @@ class FrmHeure : public QDialog {
     Q_OBJECT
 public:
     // Lists the doctor's appointments of the day.
-    FrmHeure(const common::db::Database &base, const QString &medecin, const QString &jour,
-             const QString &mois, const QString &an, QWidget *parent = nullptr);
+    FrmHeure(const common::db::Database &base, const QString &doctor, const QString &day,
+             const QString &month, const QString &year, QWidget *parent = nullptr);
 
     // The hour the window was closed with: "14h30", or "" for none.
-    QString heure() const { return hour_; }
+    QString hour() const { return hour_; }
     // Shows the window modal; the hour chosen.
-    static QString ask(const common::db::Database &base, const QString &medecin,
-                           const QString &jour, const QString &mois, const QString &an,
+    static QString ask(const common::db::Database &base, const QString &doctor,
+                           const QString &day, const QString &month, const QString &year,
                            QWidget *parent);
 
     // What the hour box's text gives: complete, as typed; hours typed and
     // minutes not, the hours and "h00"; anything else, no hour.
-    static QString typedHour(const QString &texte);
+    static QString typedHour(const QString &text);
 
     void CmdOK_Click();
 

@@ -50,7 +50,6 @@ public:
     AppointmentsController &appointments() { return *appointments_; }
     HandoverController &handover() { return *handover_; }
     AbsencesController &absences() { return *absences_; }
-    MonthAppointmentsController &monthAppointments() { return *monthAppointments_; }
     PresentedProductsController &presentedProducts() { return *presentedProducts_; }
     ProductsController &products() { return *products_; }
     MedicationsController &medications() { return *medications_; }

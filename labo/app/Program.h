@@ -17,10 +17,13 @@ namespace platform {
 class SessionEnd;
 }
 
+namespace labo::startup {
+class EarlyRead;
+}
+
 namespace labo {
 
 class ActivationFilter;
-class EarlyRead;
 
 class Program {
 public:
@@ -30,7 +33,7 @@ public:
         common::SettingsStore *settings = nullptr;
         // The database's first reads, begun as the program started; none:
         // the start-up reads all itself.
-        EarlyRead *earlyRead = nullptr;
+        startup::EarlyRead *earlyRead = nullptr;
         // The screen to scale to; none: the window's (tests inject one).
         std::optional<scaling::Screen> screen = std::nullopt;
     };
@@ -62,7 +65,7 @@ private:
     FrmLabo window_;
     Controllers controllers_;
     platform::InstanceLock lock_;
-    EarlyRead *earlyRead_;
+    startup::EarlyRead *earlyRead_;
     std::optional<scaling::Screen> screen_;
     std::optional<Startup> startup_;
     std::unique_ptr<ActivationFilter> activation_;

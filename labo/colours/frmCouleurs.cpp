@@ -117,12 +117,12 @@ frmCouleurs::frmCouleurs(FrmLabo &w)
     CmdAnnule = button("CmdAnnule", QStringLiteral("&Annuler"), 3360);
 
     Frame2 = group("Frame2", QStringLiteral("Sélectionnez le contrôle désiré ..."), twips(120, 1680, 4815, 800));
-    const QString cibles[] = {QStringLiteral("Zone \"grisée\" de l'agenda"),
-                              QStringLiteral("Fond de la liste laboratoires"), QStringLiteral("Fond des RV du jour"),
-                              QStringLiteral("Fond de l'historique")};
+    const QString targets[] = {QStringLiteral("Zone \"grisée\" de l'agenda"),
+                               QStringLiteral("Fond de la liste laboratoires"), QStringLiteral("Fond des RV du jour"),
+                               QStringLiteral("Fond de l'historique")};
     const QPoint places[] = {{120, 260}, {120, 500}, {2400, 260}, {2400, 500}};
     for (size_t i = 0; i < Opt.size(); ++i) {
-        Opt[i] = radio(Frame2, QStringLiteral("Opt(%1)").arg(i), cibles[i],
+        Opt[i] = radio(Frame2, QStringLiteral("Opt(%1)").arg(i), targets[i],
                        twips(places[i].x(), places[i].y(), 2295, 240));
         platform::setForeColour(Opt[i], QColor(0, 255, 0));
         fitCaption(Opt[i]);
@@ -201,9 +201,9 @@ void frmCouleurs::Opt_Click(int index) {
     HsbR->setValue(present.r);
     HsbV->setValue(present.g);
     HsbB->setValue(present.b);
-    const QColor texte = platform::vbColor(colours::textColour(w_.state, t));
-    platform::setForeColour(LblAC, texte);
-    platform::setForeColour(LblNC, texte);
+    const QColor text = platform::vbColor(colours::textColour(w_.state, t));
+    platform::setForeColour(LblAC, text);
+    platform::setForeColour(LblNC, text);
     CmdAppl->setEnabled(true);
     CmdOK->setEnabled(false);
     enableMixing(true);

@@ -7,13 +7,13 @@ namespace labo::passage {
 using common::db::RecordSource;
 using common::db::Table;
 
-bool load(common::db::DataControl &data3, const QString &labo, const QString &medecin) {
-    return data3.open(RecordSource(Table::Passage).where("Labo", labo).where("Medecin", medecin));
+bool load(common::db::DataControl &data3, const QString &laboratory, const QString &doctor) {
+    return data3.open(RecordSource(Table::Passage).where("Labo", laboratory).where("Medecin", doctor));
 }
 
-bool holds(const common::db::DataControl &data3, const QString &labo, const QString &medecin) {
-    return data3.hasCurrent() && common::db::sameText(data3.text("Labo"), labo) &&
-           common::db::sameText(data3.text("Medecin"), medecin);
+bool holds(const common::db::DataControl &data3, const QString &laboratory, const QString &doctor) {
+    return data3.hasCurrent() && common::db::sameText(data3.text("Labo"), laboratory) &&
+           common::db::sameText(data3.text("Medecin"), doctor);
 }
 
 bool missedLastAppointment(const common::db::DataControl &data3) { return data3.hasCurrent() && data3.yes("Abs"); }

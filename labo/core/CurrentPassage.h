@@ -11,10 +11,10 @@ namespace labo::passage {
 // Points `data3` at the `Passage` row of the laboratory and the doctor.
 // False when it could not be read (`data3`'s last failure): it then holds no
 // row, and its allowance must not be taken for an empty one.
-bool load(common::db::DataControl &data3, const QString &labo, const QString &medecin);
+bool load(common::db::DataControl &data3, const QString &laboratory, const QString &doctor);
 
 // Whether `data3` holds the row of this laboratory and doctor.
-bool holds(const common::db::DataControl &data3, const QString &labo, const QString &medecin);
+bool holds(const common::db::DataControl &data3, const QString &laboratory, const QString &doctor);
 
 // Whether the row held says the representative missed his last appointment.
 bool missedLastAppointment(const common::db::DataControl &data3);

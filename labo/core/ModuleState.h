@@ -16,7 +16,6 @@ struct ModuleState : common::VsIni, common::HeureRv {
             MaxSamedi = 0, MaxDimanche = 0;
     QString MedecinAlerte;
     uint8_t ModeChoixMedecin = 0; // 0 select, 1 record start-up doctor, 2 record alert doctor
-    QStringList JoursFeries;
     QString CheminBase;
     QString HeureRVChoisie;
     uint8_t ModeEtudes = 0; // 0 start-up alert, 1 laboratory's studies, 2 doctor's studies
@@ -24,9 +23,6 @@ struct ModuleState : common::VsIni, common::HeureRv {
     int LargeurAdaptee = 0, HauteurAdaptee = 0;   // wider than 16 bits: 4K screens overflow it
     float RapportX = 1.0f, RapportY = 1.0f;
     bool ImageEnfoncee = false;
-    // Registry procedures' own state.
-    QString CleRegistre;
-    QString RetourRegistre;
 };
 
 } // namespace labo

@@ -4,39 +4,39 @@
 
 namespace labo::names {
 
-Verdict judge(const QString &nom, const QStringList &listed) {
-    if (common::db::sameText(nom, u""))
+Verdict judge(const QString &name, const QStringList &listed) {
+    if (common::db::sameText(name, u""))
         return Verdict::Blank;
-    if (breaksTheLine(nom))
+    if (breaksTheLine(name))
         return Verdict::BreaksTheLine;
-    if (alreadyListed(nom, listed))
+    if (alreadyListed(name, listed))
         return Verdict::Listed;
     return Verdict::Free;
 }
 
-bool breaksTheLine(const QString &nom) {
-    for (const QChar c : nom)
+bool breaksTheLine(const QString &name) {
+    for (const QChar c : name)
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return true;
     return false;
 }
 
-QString withoutBlanksAround(const QString &nom) {
-    qsizetype debut = 0, fin = nom.size();
-    while (debut < fin && nom[debut] == u' ')
-        ++debut;
-    while (fin > debut && nom[fin - 1] == u' ')
-        --fin;
-    return nom.mid(debut, fin - debut);
+QString withoutBlanksAround(const QString &name) {
+    qsizetype first = 0, last = name.size();
+    while (first < last && name[first] == u' ')
+        ++first;
+    while (last > first && name[last - 1] == u' ')
+        --last;
+    return name.mid(first, last - first);
 }
 
 bool sameName(const QString &a, const QString &b) {
     return common::db::sameText(withoutBlanksAround(a), withoutBlanksAround(b));
 }
 
-bool alreadyListed(const QString &nom, const QStringList &listed) {
+bool alreadyListed(const QString &name, const QStringList &listed) {
     for (const QString &l : listed)
-        if (sameName(l, nom))
+        if (sameName(l, name))
             return true;
     return false;
 }

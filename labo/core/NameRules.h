@@ -14,21 +14,21 @@ enum class Verdict {
     BreaksTheLine, // see breaksTheLine
     Listed,        // see alreadyListed
 };
-// `nom` as the door stores it; `listed`: the names it may not repeat.
-Verdict judge(const QString &nom, const QStringList &listed);
+// `name` as the door stores it; `listed`: the names it may not repeat.
+Verdict judge(const QString &name, const QStringList &listed);
 
 // A line feed, a carriage return, a tab, NUL or any other control
 // character, a line or paragraph separator: the name would break the line
 // of a list or of a file in two.
-bool breaksTheLine(const QString &nom);
+bool breaksTheLine(const QString &name);
 
 // Two names are one when they differ only by blanks around them and by
 // letter case, letters folded as the database folds them.
 bool sameName(const QString &a, const QString &b);
-bool alreadyListed(const QString &nom, const QStringList &listed);
+bool alreadyListed(const QString &name, const QStringList &listed);
 
 // The name without the blanks around it, where a door drops them.
-QString withoutBlanksAround(const QString &nom);
+QString withoutBlanksAround(const QString &name);
 
 // The refusal of a name that would break a line; `whose`: "un laboratoire"...
 QString breaksTheLineMessage(const QString &whose);

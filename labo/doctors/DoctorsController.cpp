@@ -31,8 +31,8 @@ namespace {
 const char DoctorOnPages = 0, ButtonsOnPages = 0;
 } // namespace
 
-DoctorsController::DoctorsController(FrmLabo &w, TabPagesController &onglets)
-    : QObject(&w), w_(w), tabPages_(onglets) {
+DoctorsController::DoctorsController(FrmLabo &w, TabPagesController &tabPages)
+    : QObject(&w), w_(w), tabPages_(tabPages) {
     connect(w.LstM, &platform::ListBox::click, this, [this] { LstM_Click(); });
     connect(w.LstM, &platform::ListBox::dblClick, this, [this] { LstM_DblClick(); });
     connect(w.LstM, &platform::ListBox::mouseDown, this, [this] { LstM_MouseDown(); });
@@ -41,19 +41,19 @@ DoctorsController::DoctorsController(FrmLabo &w, TabPagesController &onglets)
 
 void DoctorsController::LstM_Click() {
     const int position = w_.LstM->listIndex();
-    const QString medecin = w_.LstM->text();
+    const QString doctor = w_.LstM->text();
     if (position >= 0) {
         if (w_.state.ModeChoixMedecin == 1)
-            pickStartupDoctor(position, medecin);
+            pickStartupDoctor(position, doctor);
         else if (w_.state.ModeChoixMedecin == 2)
-            pickAlertDoctor(medecin);
+            pickAlertDoctor(doctor);
     }
-    selection(medecin);
+    selection(doctor);
 }
 
-void DoctorsController::pickStartupDoctor(int position, const QString &medecin) {
+void DoctorsController::pickStartupDoctor(int position, const QString &doctor) {
     ModuleState &m = w_.state;
-    if (w_.services.prompts->question(QStringLiteral("Sélectionner ") + medecin +
+    if (w_.services.prompts->question(QStringLiteral("Sélectionner ") + doctor +
                                       QStringLiteral(" au lancement de Quorvel ?"))) {
         m.MedecinLancement = int16_t(position);
         if (!common::writeVsIni(w_.paths.programFile(Vs), m))
@@ -68,49 +68,49 @@ void DoctorsController::pickStartupDoctor(int position, const QString &medecin) 
     m.ModeChoixMedecin = 0;
 }
 
-void DoctorsController::pickAlertDoctor(const QString &medecin) {
+void DoctorsController::pickAlertDoctor(const QString &doctor) {
     ModuleState &m = w_.state;
-    w_.services.prompts->message(QStringLiteral("Alerte pour les études de ") + medecin, MsgKind::Plain);
-    if (!common::writeDocAlerte(w_.paths.programFile(DocAlerte), m.CheminBase, medecin))
+    w_.services.prompts->message(QStringLiteral("Alerte pour les études de ") + doctor, MsgKind::Plain);
+    if (!common::writeDocAlerte(w_.paths.programFile(DocAlerte), m.CheminBase, doctor))
         w_.services.prompts->message(common::withReason(QStringLiteral("Le fichier \"Doc_Alerte.ini\" n'a pas pu "
                                                                        "être écrit."),
                                                         w_.paths.programFile(DocAlerte)),
                                      MsgKind::Exclamation);
-    m.MedecinAlerte = medecin;
+    m.MedecinAlerte = doctor;
     if (platform::MenuBar *bar = w_.builtMenu()) {
         bar->setEnabled(menupos::keyGenerer, true);
-        bar->setCaption(menupos::keyMedecinAlerte, alertDoctorCaption(medecin));
+        bar->setCaption(menupos::keyMedecinAlerte, alertDoctorCaption(doctor));
     }
     m.ModeChoixMedecin = 0;
 }
 
-void DoctorsController::selection(const QString &medecin) {
+void DoctorsController::selection(const QString &doctor) {
     if (platform::MenuBar *bar = w_.builtMenu())
-        bar->setCaption(menupos::keyEtudes, studiesCaption(medecin));
+        bar->setCaption(menupos::keyEtudes, studiesCaption(doctor));
     for (QWidget *c : std::initializer_list<QWidget *>{w_.LstL, w_.LstJour, w_.LstH})
         c->setEnabled(true);
     w_.LblJour->show();
     w_.LblHist->show();
 
     if (w_.LstM->listIndex() >= 0) {
-        w_.LblMed->setText(medecin);
-        w_.whenPagesBuilt(this, &DoctorOnPages, [this, medecin] { w_.LblMedRV()->setText(medecin); });
+        w_.LblMed->setText(doctor);
+        w_.whenPagesBuilt(this, &DoctorOnPages, [this, doctor] { w_.LblMedRV()->setText(doctor); });
         // The warning reads the pair's own row: Data3 may still hold the row
         // of another pair (no laboratory selected), or none at all.
         bool passageLoaded = false;
         if (w_.LstL->count() > 0 && w_.LstL->listIndex() >= 0) {
-            passage::loadPair(w_, w_.LstL->text(), medecin);
+            passage::loadPair(w_, w_.LstL->text(), doctor);
             passageLoaded = true;
             passage::colourVisitsAllowed(w_);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         if (passageLoaded && passage::missedLastAppointment(w_.Data3)) {
             passage::warnMissedAppointment(w_, w_.LstL->text());
-            const bool surFiche = w_.Ts->caption(w_.Ts->selected()) == w_.Ts->caption(1);
+            const bool onCard = w_.Ts->caption(w_.Ts->selected()) == w_.Ts->caption(1);
             w_.Affiche_Dates_RV();
             w_.Affiche_Agenda();
             w_.Affiche_RV_Jour_et_Historique();
-            if (surFiche)
+            if (onCard)
                 w_.showTabPage(2);
         } else {
             passage::captionWithoutDate(w_);
@@ -134,19 +134,19 @@ void DoctorsController::selection(const QString &medecin) {
 void DoctorsController::LstM_DblClick() {
     if (w_.LstM->listIndex() < 0)
         return;
-    const QString medecin = w_.LstM->text();
+    const QString doctor = w_.LstM->text();
     platform::Prompts &prompts = *w_.services.prompts;
-    if (!prompts.question(QStringLiteral("Supprimer de la liste ") + medecin + QStringLiteral(" ?")))
+    if (!prompts.question(QStringLiteral("Supprimer de la liste ") + doctor + QStringLiteral(" ?")))
         return;
 
     using common::db::RecordSource;
     using common::db::Table;
     // The control leaves its rows (writing what the card holds) before the
     // rows go.
-    w_.Data3.open(RecordSource(Table::Passage).where("Medecin", medecin));
-    QStringList restants;
+    w_.Data3.open(RecordSource(Table::Passage).where("Medecin", doctor));
+    QStringList remaining;
     DbFailure failure;
-    const bool ok = doctors::remove(w_.base, w_.paths.databaseFile(Medecin), medecin, &restants, &failure);
+    const bool ok = doctors::remove(w_.base, w_.paths.databaseFile(Medecin), doctor, &remaining, &failure);
     w_.Data3.refresh();
     if (!ok) {
         prompts.message(QStringLiteral("Le médecin n'a pas pu être supprimé ; rien n'a été modifié.\n") + failure.explained(),
@@ -155,7 +155,7 @@ void DoctorsController::LstM_DblClick() {
     }
 
     w_.LstM->clearItems();
-    for (const QString &l : restants)
+    for (const QString &l : remaining)
         w_.LstM->addItem(l.toUpper());
     w_.MedecinCourant.clear();
     w_.LblMed->setText({});

@@ -12,7 +12,7 @@ class TabPagesController;
 class DoctorsController : public QObject {
     Q_OBJECT
 public:
-    DoctorsController(FrmLabo &w, TabPagesController &onglets);
+    DoctorsController(FrmLabo &w, TabPagesController &tabPages);
 
     void LstM_Click();
     void LstM_DblClick();
@@ -20,9 +20,9 @@ public:
     void LstM_MouseUp();
 
 private:
-    void pickStartupDoctor(int position, const QString &medecin);
-    void pickAlertDoctor(const QString &medecin);
-    void selection(const QString &medecin);
+    void pickStartupDoctor(int position, const QString &doctor);
+    void pickAlertDoctor(const QString &doctor);
+    void selection(const QString &doctor);
     FrmLabo &w_;
     TabPagesController &tabPages_;
 };

@@ -51,20 +51,20 @@ void HandoverController::Copie_Base_Secretariat() {
     if (!prompts.question(QStringLiteral("Créer une copie de la base de données ?"), {}, false, MsgKind::Plain))
         return;
     const QString base = w_.paths.databaseFile(Base);
-    const QString copie = w_.paths.databaseFile(CopieBase);
-    const bool ancienne = QFileInfo::exists(copie);
-    if (const QString why = common::db::notADatabaseFile(copie); ancienne && !why.isEmpty()) {
+    const QString copy = w_.paths.databaseFile(CopieBase);
+    const bool oldCopy = QFileInfo::exists(copy);
+    if (const QString why = common::db::notADatabaseFile(copy); oldCopy && !why.isEmpty()) {
         // A folder or a pipe under that name: nothing to replace.
         prompts.message(QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n") + why,
                         MsgKind::Critical);
         return;
     }
-    if (ancienne) // replaced only once the new copy is whole
+    if (oldCopy) // replaced only once the new copy is whole
         prompts.message(QStringLiteral("L'ancienne copie existante va être écrasée."), MsgKind::Information);
 
     w_.closeData();
     common::db::removeScratchLeftovers(w_.paths.databaseDir, {CopieBase}); // of a copy killed before its end
-    const common::db::FileResult r = common::db::copyDatabase(base, copie);
+    const common::db::FileResult r = common::db::copyDatabase(base, copy);
     if (r) {
         prompts.message(QStringLiteral("La copie de la base de données a été réalisée, et se nomme 'Copie de "
                                        "Labo.mdb'."),
@@ -73,12 +73,12 @@ void HandoverController::Copie_Base_Secretariat() {
             prompts.message(NotReopened, MsgKind::Critical);
         return;
     }
-    QString texte = QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n") + r.error;
-    if (ancienne)
-        texte += QStringLiteral("\nL'ancienne copie est conservée.");
+    QString text = QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n") + r.error;
+    if (oldCopy)
+        text += QStringLiteral("\nL'ancienne copie est conservée.");
     if (!w_.reopenData(base))
-        texte += QLatin1Char('\n') + NotReopened;
-    prompts.message(texte, MsgKind::Critical);
+        text += QLatin1Char('\n') + NotReopened;
+    prompts.message(text, MsgKind::Critical);
 }
 
 // What must hold before any file is touched; each refusal says why.
@@ -127,12 +127,12 @@ bool HandoverController::updatePossible() {
     }
     const QString copy = p.programFile(CopieBase);
     if (const common::db::Verdict v =
-            common::db::verifyDatabaseFile(copy, common::db::Check::Quick, nivor::TablesACopyMayLack);
+            common::db::verifyDatabaseFile(copy, common::db::Check::Quick, common::update::TablesACopyMayLack);
         !v) {
         QString text = QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n") + v.problem +
                        QLatin1Char('\n') + NotDone;
-        if (nivor::repairToolMends(copy, v.error))
-            text += QLatin1Char('\n') + nivor::secretaryCopyRepairAdvice();
+        if (common::update::repairToolMends(copy, v.error))
+            text += QLatin1Char('\n') + common::update::secretaryCopyRepairAdvice();
         prompts.message(text, MsgKind::Critical);
         return false;
     }
@@ -157,8 +157,8 @@ void HandoverController::Mise_A_Jour_Base_Medecin() {
     w_.closeData();
     // A damaged database is repaired before anything is merged into it.
     if (w_.LstL->count() > 0)
-        if (const Backup b = makeBackup(p); !b.complete()) {
-            resumeWork((b.damaged ? backupMessage(b)
+        if (const handover::Backup b = handover::makeBackup(p); !b.complete()) {
+            resumeWork((b.damaged ? handover::backupMessage(b)
                                   : QStringLiteral("La sauvegarde de votre base de données n'a pas pu être faite :\n") +
                                         b.failure) +
                            QLatin1Char('\n') + NotDone,
@@ -186,7 +186,7 @@ void HandoverController::Mise_A_Jour_Base_Medecin() {
     }
     if (w_.instanceLock)
         w_.instanceLock->tryLock();
-    const nivor::Recovery r = handover::undoExchange(p, gate);
+    const common::update::Recovery r = handover::undoExchange(p, gate);
     resumeWork(QStringLiteral("Le programme de mise à jour 'Nivor' n'a pas pu être lancé.\n") + NotDone +
                       QLatin1Char('\n') + handover::report(r),
                   r.startMain);
@@ -195,16 +195,16 @@ void HandoverController::Mise_A_Jour_Base_Medecin() {
 // After a refusal once the connections are closed: back to work on the
 // doctor's database, or, while "Labo.mdb" still holds the secretary's copy,
 // an end that leaves the update to the next start.
-void HandoverController::resumeWork(const QString &message, bool baseMedecin) {
-    QString texte = message;
-    if (baseMedecin) {
+void HandoverController::resumeWork(const QString &message, bool doctorsDatabase) {
+    QString text = message;
+    if (doctorsDatabase) {
         if (!w_.reopenData(w_.paths.programFile(Base)))
-            texte += QLatin1Char('\n') + NotReopened;
+            text += QLatin1Char('\n') + NotReopened;
     } else {
-        texte += QStringLiteral("\nQuorvel va s'arrêter ; la mise à jour reprendra à son prochain lancement.");
+        text += QStringLiteral("\nQuorvel va s'arrêter ; la mise à jour reprendra à son prochain lancement.");
     }
-    w_.services.prompts->message(texte, MsgKind::Critical);
-    if (!baseMedecin) {
+    w_.services.prompts->message(text, MsgKind::Critical);
+    if (!doctorsDatabase) {
         w_.SortieDirecte = 1;
         w_.close();
     }

@@ -21,11 +21,11 @@ public:
 
     // Asked before each file step of the update command; tests fail or stop
     // the command there.
-    nivor::Gate gate;
+    common::update::Gate gate;
 
 private:
     bool updatePossible();
-    void resumeWork(const QString &message, bool baseMedecin);
+    void resumeWork(const QString &message, bool doctorsDatabase);
 
     FrmLabo &w_;
 };

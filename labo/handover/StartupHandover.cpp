@@ -42,7 +42,7 @@ bool lockProgramFolder(platform::InstanceLock &lock, platform::Prompts &prompts)
 HandoverAtStartup handoverAtStartup(FrmLabo &w, platform::InstanceLock &lock) {
     const common::Paths &p = w.paths;
     platform::Prompts &prompts = *w.services.prompts;
-    const platform::BalloonStyle bleu{QColor(0, 0, 192), Qt::white, Qt::black};
+    const platform::BalloonStyle blue{QColor(0, 0, 192), Qt::white, Qt::black};
     if (handover::updateRunning(p))
         return updateInProgress(prompts);
     // Only with the folder to ourselves: another instance may be in the
@@ -65,7 +65,7 @@ HandoverAtStartup handoverAtStartup(FrmLabo &w, platform::InstanceLock &lock) {
         prompts.balloon(w.Invisible,
                         QStringLiteral("Quorvel [version 1.3.4]\n"
                                        "Le programme va faire la mise à jour de votre base de données."),
-                        platform::BalloonMode::Message, bleu);
+                        platform::BalloonMode::Message, blue);
         // The balloon waits for the user: meanwhile another instance may
         // have started the update, or the update may even be over.
         if (handover::updateRunning(p))
@@ -75,7 +75,7 @@ HandoverAtStartup handoverAtStartup(FrmLabo &w, platform::InstanceLock &lock) {
         state = handover::folderState(p);
     }
     if (state != handover::FolderState::UpdatePending && lock.tryLock())
-        nivor::dropStaleMark(nivor::Folder(p.programDir));
+        common::update::dropStaleMark(common::update::Folder(p.programDir));
     switch (state) {
     case handover::FolderState::UpdatePending: {
         w.SortieDirecte = 1;
@@ -91,7 +91,7 @@ HandoverAtStartup handoverAtStartup(FrmLabo &w, platform::InstanceLock &lock) {
     }
     case handover::FolderState::Installation:
         prompts.balloon(w.Invisible, QStringLiteral("Merci d'avoir choisi\nQuorvel [version 1.3.3] !"),
-                        platform::BalloonMode::Message, bleu);
+                        platform::BalloonMode::Message, blue);
         handover::installDatabase(p);
         handover::parkUpdateProgram(p);
         break;

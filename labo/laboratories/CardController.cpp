@@ -23,7 +23,7 @@ using platform::MsgKind;
 namespace {
 
 // The eye of the password button, crossed out while the password shows.
-QIcon eye(bool barre) {
+QIcon eye(bool crossed) {
     QPixmap p(16, 16);
     p.fill(Qt::transparent);
     QPainter g(&p);
@@ -36,7 +36,7 @@ QIcon eye(bool barre) {
     g.drawPath(contour);
     g.setBrush(QColor(64, 64, 64));
     g.drawEllipse(QPointF(8, 8), 2.3, 2.3);
-    if (barre) {
+    if (crossed) {
         g.setPen(QPen(QColor(128, 0, 0), 1.8));
         g.drawLine(QPointF(2.5, 13.5), QPointF(13.5, 2.5));
     }
@@ -63,7 +63,7 @@ CardController::Fields::Fields(common::db::DataControl &Data1, common::db::DataC
       Etude_encours(Data3, "Etude_encours") {}
 
 CardController::CardController(FrmLabo &w)
-    : QObject(&w), w_(w), champs_(std::make_unique<Fields>(w.Data1, w.Data3)),
+    : QObject(&w), w_(w), fields_(std::make_unique<Fields>(w.Data1, w.Data3)),
       row_(w.Data1, "Labo") {
     w.whenPagesBuilt(this, [this] {
         bindFields();
@@ -83,7 +83,7 @@ CardController &cardOf(FrmLabo &w) {
 }
 
 void CardController::bindFields() {
-    Fields &c = *champs_;
+    Fields &c = *fields_;
     platform::bind(c.Labo, w_.LblLabo());
     platform::bind(c.Nom, w_.Text1());
     platform::bind(c.Tel, w_.MEB1());
@@ -105,15 +105,15 @@ void CardController::bindFields() {
     showPassword_ = w_.Text7()->addAction(eye(false), QLineEdit::TrailingPosition);
     showPassword_->setObjectName(QStringLiteral("montreMotDePasse"));
     showPassword_->setCheckable(true);
-    connect(showPassword_, &QAction::toggled, this, [this](bool montre) { maskPassword(!montre); });
+    connect(showPassword_, &QAction::toggled, this, [this](bool shown) { maskPassword(!shown); });
     maskPassword(true);
     row_.setListener([this] { showPassword_->setChecked(false); });
 }
 
-void CardController::maskPassword(bool masque) {
-    w_.Text7()->setEchoMode(masque ? QLineEdit::Password : QLineEdit::Normal);
-    showPassword_->setIcon(eye(!masque));
-    showPassword_->setToolTip(masque ? QStringLiteral("Afficher le mot de passe")
+void CardController::maskPassword(bool masked) {
+    w_.Text7()->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    showPassword_->setIcon(eye(!masked));
+    showPassword_->setToolTip(masked ? QStringLiteral("Afficher le mot de passe")
                                   : QStringLiteral("Masquer le mot de passe"));
 }
 
@@ -130,12 +130,12 @@ void CardController::connectCommands() {
         box->installEventFilter(this);
 }
 
-QString CardController::laboratoire() const { return champs_->Labo.text(); }
+QString CardController::laboratory() const { return fields_->Labo.text(); }
 
 void CardController::colourVisits() { labo::colourVisits(w_); }
 
 void colourVisits(FrmLabo &w) {
-    const QColor c = card::visitsColour(w.LblNb()->text());
+    const QColor c = laboratories::visitsColour(w.LblNb()->text());
     platform::setForeColour(w.Label5(), c);
     platform::setForeColour(w.LblNb(), c);
 }
@@ -143,30 +143,30 @@ void colourVisits(FrmLabo &w) {
 void CardController::CmdNb_Click() {
     // Typed without a row behind the card (no doctor selected since one was
     // deleted), the number would show and never be stored.
-    if (!champs_->Passage.hasRow()) {
+    if (!fields_->Passage.hasRow()) {
         w_.services.prompts->message(QStringLiteral("Sélectionnez d'abord un médecin : le nombre de visites "
                                                     "autorisées est celui du laboratoire avec ce médecin."),
                                      MsgKind::Information);
         return;
     }
-    const std::optional<QString> reponse = w_.services.prompts->input(
-        QStringLiteral("Nombre de passages annuels autorisés ?"), laboratoire(), w_.LblNb()->text());
-    if (!reponse)
+    const std::optional<QString> answer = w_.services.prompts->input(
+        QStringLiteral("Nombre de passages annuels autorisés ?"), laboratory(), w_.LblNb()->text());
+    if (!answer)
         return;
-    champs_->Passage.setText(*reponse);
+    fields_->Passage.setText(*answer);
     colourVisits();
 }
 
 void CardController::LblBudget_Click() {
-    const std::optional<QString> reponse = w_.services.prompts->input(
+    const std::optional<QString> answer = w_.services.prompts->input(
         QStringLiteral("Budget disponible"), {}, w_.LblBudget()->text());
-    if (reponse)
-        champs_->Budget.setText(*reponse);
+    if (answer)
+        fields_->Budget.setText(*answer);
 }
 
-bool CardController::savePhoto(const QString &chemin) {
+bool CardController::savePhoto(const QString &path) {
     common::db::DataControl &d = w_.Data1;
-    if (d.edit() && d.setValue("Photo", chemin) && d.update())
+    if (d.edit() && d.setValue("Photo", path) && d.update())
         return true;
     d.cancelUpdate();
     return false;
@@ -176,15 +176,15 @@ void CardController::ImgVM_Click() {
     if (!w_.Data1.hasCurrent())
         return;
     platform::Prompts &p = *w_.services.prompts;
-    const std::optional<QString> choisi =
-        p.openFile(QStringLiteral("Choisir le fichier image"), card::photoFilter(),
+    const std::optional<QString> chosen =
+        p.openFile(QStringLiteral("Choisir le fichier image"), laboratories::photoFilter(),
                    w_.paths.databaseFile(common::files::Photos));
-    if (!choisi)
-        p.message(QStringLiteral("Pas de photo pour ") + laboratoire(), MsgKind::Plain);
-    if (savePhoto(choisi.value_or(QString())))
+    if (!chosen)
+        p.message(QStringLiteral("Pas de photo pour ") + laboratory(), MsgKind::Plain);
+    if (savePhoto(chosen.value_or(QString())))
         showPhoto();
     else
-        p.message(failureMessage(QStringLiteral("La photo de ") + laboratoire() +
+        p.message(failureMessage(QStringLiteral("La photo de ") + laboratory() +
                                      QStringLiteral(" n'a pas pu être enregistrée."),
                                  DbFailure::of(w_.Data1)),
                   MsgKind::Critical);
@@ -192,10 +192,10 @@ void CardController::ImgVM_Click() {
 
 void CardController::showPhoto() {
     QImage image;
-    const QString chemin = w_.Data1.text("Photo");
-    const laboratories::Photo etat = laboratories::readPhoto(chemin, &image);
+    const QString path = w_.Data1.text("Photo");
+    const laboratories::Photo outcome = laboratories::readPhoto(path, &image);
     w_.ImgVM()->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
-    switch (etat) {
+    switch (outcome) {
     case laboratories::Photo::NoPath:
     case laboratories::Photo::Shown:
         return;
@@ -204,9 +204,9 @@ void CardController::showPhoto() {
         break;
     case laboratories::Photo::Unavailable:
         // Kept for when it can be read again; said once while the program runs.
-        if (unavailableSaid_.contains(chemin))
+        if (unavailableSaid_.contains(path))
             return;
-        unavailableSaid_.insert(chemin);
+        unavailableSaid_.insert(path);
         break;
     }
     w_.services.prompts->message(
@@ -216,40 +216,40 @@ void CardController::showPhoto() {
 
 void CardController::Img1_Click() {
     platform::Prompts &p = *w_.services.prompts;
-    const QString texte = w_.TxtUrl()->text();
-    const std::optional<QUrl> url = card::webAddress(texte);
+    const QString text = w_.TxtUrl()->text();
+    const std::optional<QUrl> url = laboratories::webAddress(text);
     if (!url) {
         p.message(QStringLiteral("L'adresse indiquée n'est pas une URL !"), MsgKind::Critical);
         return;
     }
-    if (p.question(QStringLiteral("Etes vous prêt à vous connecter à ") + texte + QStringLiteral(" ?"),
+    if (p.question(QStringLiteral("Etes vous prêt à vous connecter à ") + text + QStringLiteral(" ?"),
                    {}, false, MsgKind::Plain) &&
         !w_.services.launcher->openUrl(*url))
-        p.message(QStringLiteral("L'adresse %1 n'a pas pu être ouverte : aucun navigateur n'a répondu.").arg(texte),
+        p.message(QStringLiteral("L'adresse %1 n'a pas pu être ouverte : aucun navigateur n'a répondu.").arg(text),
                   MsgKind::Exclamation);
 }
 
 void CardController::Img2_Click() {
     platform::Prompts &p = *w_.services.prompts;
-    const QString texte = w_.TxtEm()->text();
-    if (texte.trimmed().isEmpty()) {
+    const QString text = w_.TxtEm()->text();
+    if (text.trimmed().isEmpty()) {
         p.message(QStringLiteral("Aucune adresse n'est inscrite !"), MsgKind::Critical);
         return;
     }
-    const std::optional<QUrl> url = card::mailAddress(texte);
+    const std::optional<QUrl> url = laboratories::mailAddress(text);
     if (!url) {
         p.message(QStringLiteral("L'adresse électronique indiquée n'est pas valide !"),
                   MsgKind::Critical);
         return;
     }
     // The address as it is opened: the blanks of the input aid are not part of it.
-    const QString adresse = texte.trimmed();
-    if (p.question(QStringLiteral("Etes vous prêt à adresser un courrier à ") + adresse + QStringLiteral(" ?"), {},
+    const QString address = text.trimmed();
+    if (p.question(QStringLiteral("Etes vous prêt à adresser un courrier à ") + address + QStringLiteral(" ?"), {},
                    false, MsgKind::Plain) &&
         !w_.services.launcher->openUrl(*url))
         p.message(QStringLiteral("Le courrier à %1 n'a pas pu être préparé : aucun programme de messagerie n'a "
                                  "répondu.")
-                      .arg(adresse),
+                      .arg(address),
                   MsgKind::Exclamation);
 }
 
@@ -260,16 +260,16 @@ bool CardController::eventFilter(QObject *watched, QEvent *e) {
 
     if (watched == w_.TxtUrl() || watched == w_.TxtEm()) {
         auto *box = static_cast<QLineEdit *>(watched);
-        const QString aide = watched == w_.TxtUrl() ? card::UrlPrefix : card::MailBlanks;
+        const QString prefill = watched == w_.TxtUrl() ? laboratories::UrlPrefix : laboratories::MailBlanks;
         if (type == QEvent::MouseButtonPress && box->text().isEmpty()) {
             handleFirst(box, e);
-            box->setText(aide);
-            box->setCursorPosition(int(aide.size()));
+            box->setText(prefill);
+            box->setCursorPosition(int(prefill.size()));
             return true;
         }
         // An aid left untouched is not stored.
         if (type == QEvent::FocusOut && !box->text().isEmpty() &&
-            (watched == w_.TxtUrl() ? box->text() == aide : box->text().trimmed().isEmpty()))
+            (watched == w_.TxtUrl() ? box->text() == prefill : box->text().trimmed().isEmpty()))
             box->clear();
         return false;
     }
@@ -282,7 +282,7 @@ bool CardController::eventFilter(QObject *watched, QEvent *e) {
             box->deselect();
             box->setCursorPosition(0);
             box->setCursorPosition(
-                card::telephoneCaret(static_cast<platform::MaskedBox *>(box)->text()));
+                laboratories::telephoneCaret(static_cast<platform::MaskedBox *>(box)->text()));
         };
         if (type == QEvent::FocusIn) {
             handleFirst(box, e);

@@ -30,7 +30,7 @@ public:
     // The card's columns, for the handlers of other panels that set them by
     // program (the change is written with the row, like a typed one).
     struct Fields;
-    Fields &fields() { return *champs_; }
+    Fields &fields() { return *fields_; }
 
     // The card's commands.
     void CmdNb_Click();     // visits allowed per year (also Label5_Click)
@@ -56,12 +56,12 @@ protected:
 private:
     void bindFields();
     void connectCommands();
-    void maskPassword(bool masque);
-    QString laboratoire() const;
-    bool savePhoto(const QString &chemin);
+    void maskPassword(bool masked);
+    QString laboratory() const;
+    bool savePhoto(const QString &path);
 
     FrmLabo &w_;
-    std::unique_ptr<Fields> champs_;
+    std::unique_ptr<Fields> fields_;
     common::db::BoundField row_; // never changed: tells when Data1 shows another row
     QAction *showPassword_ = nullptr;
     QLineEdit *enteringTelephone_ = nullptr; // got the focus by a press still to come

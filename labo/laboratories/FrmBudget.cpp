@@ -76,7 +76,7 @@ void FrmBudget::Form_Activate() {
         return;
     }
     for (const laboratories::Budget &b : *budgets) {
-        auto *line = new QTreeWidgetItem(LstV, {b.labo, b.budget});
+        auto *line = new QTreeWidgetItem(LstV, {b.laboratory, b.budget});
         line->setTextAlignment(1, Qt::AlignCenter);
     }
     if (LstV->topLevelItemCount() > 0) {

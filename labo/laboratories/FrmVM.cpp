@@ -56,34 +56,34 @@ FrmVM::FrmVM(FrmLabo &w, std::function<void(int)> choose)
 bool FrmVM::Form_Load() {
     // The card's edits are written before the names are read.
     w_.Data1.refresh();
-    const auto vm = laboratories::representatives(w_.base);
-    if (!vm) {
+    const auto found = laboratories::representatives(w_.base);
+    if (!found) {
         w_.services.prompts->message(failureMessage(QStringLiteral("Les noms des visiteurs médicaux n'ont pas pu être lus."),
                                                     DbFailure::of(w_.base)),
                                      MsgKind::Critical);
         return false;
     }
-    for (const QString &nom : vm->names)
-        LstVM->addItem(nom);
-    setWindowTitle(QStringLiteral(" %1 visiteurs médicaux enregistrés").arg(vm->laboratories));
+    for (const QString &name : found->names)
+        LstVM->addItem(name);
+    setWindowTitle(QStringLiteral(" %1 visiteurs médicaux enregistrés").arg(found->laboratories));
     return true;
 }
 
 std::optional<QString> FrmVM::laboratory() {
-    const auto labo = laboratories::laboratoryOfRepresentative(w_.base, LstVM->text());
-    if (!labo)
+    const auto picked = laboratories::laboratoryOfRepresentative(w_.base, LstVM->text());
+    if (!picked)
         w_.services.prompts->message(failureMessage(QStringLiteral("Le laboratoire de ce visiteur médical n'a pas pu être lu."),
                                                     DbFailure::of(w_.base)),
                                      MsgKind::Critical);
-    return labo;
+    return picked;
 }
 
 void FrmVM::LstVM_Click() {
-    const auto labo = laboratory();
-    if (!labo)
+    const auto picked = laboratory();
+    if (!picked)
         return;
-    LblLab->setText(*labo);
-    if (labo->isEmpty()) {
+    LblLab->setText(*picked);
+    if (picked->isEmpty()) {
         // Changed since the list was read, from another workstation.
         CmdGO->setText({});
         w_.services.prompts->message(QStringLiteral("Ce visiteur médical n'est plus enregistré."),
@@ -96,16 +96,16 @@ void FrmVM::LstVM_Click() {
 
 void FrmVM::CmdGO_Click() {
     if (!CmdGO->text().isEmpty()) {
-        const auto labo = laboratory();
-        if (labo && !labo->isEmpty()) {
-            int ligne = -1;
-            for (int i = 0; i < w_.LstL->count() && ligne < 0; ++i)
-                if (w_.LstL->itemText(i) == *labo)
-                    ligne = i;
-            if (ligne >= 0)
-                choose_(ligne);
+        const auto picked = laboratory();
+        if (picked && !picked->isEmpty()) {
+            int line = -1;
+            for (int i = 0; i < w_.LstL->count() && line < 0; ++i)
+                if (w_.LstL->itemText(i) == *picked)
+                    line = i;
+            if (line >= 0)
+                choose_(line);
             else
-                w_.services.prompts->message(*labo + QStringLiteral(" n'est pas dans la liste des laboratoires."),
+                w_.services.prompts->message(*picked + QStringLiteral(" n'est pas dans la liste des laboratoires."),
                                              MsgKind::Information);
         }
     }

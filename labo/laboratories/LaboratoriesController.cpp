@@ -23,8 +23,8 @@ using common::db::Table;
 using platform::MsgKind;
 using platform::visible;
 
-LaboratoriesController::LaboratoriesController(FrmLabo &w, TabPagesController &onglets)
-    : QObject(&w), w_(w), tabPages_(onglets) {
+LaboratoriesController::LaboratoriesController(FrmLabo &w, TabPagesController &tabPages)
+    : QObject(&w), w_(w), tabPages_(tabPages) {
     connect(w.LstL, &platform::ListBox::click, this, [this] { LstL_Click(); });
     connect(w.LstL, &platform::ListBox::dblClick, this, [this] { LstL_DblClick(); });
     connect(w.LstL, &platform::ListBox::mouseDown, this,
@@ -35,8 +35,8 @@ LaboratoriesController::LaboratoriesController(FrmLabo &w, TabPagesController &o
 void LaboratoriesController::LstL_Click() {
     if (w_.LstL->count() == 0 || w_.LstL->listIndex() < 0)
         return;
-    const QString labo = w_.LstL->text();
-    followToday(labo);
+    const QString laboratory = w_.LstL->text();
+    followToday(laboratory);
     if (w_.LstM->count() == 0) {
         w_.services.prompts->message(QStringLiteral("Veuillez d'abord inscrire le nom du ou des médecins "
                                                     "concernés par ce programme."),
@@ -47,18 +47,18 @@ void LaboratoriesController::LstL_Click() {
     // another pair: the missed appointment is read only from this pair's row.
     const bool passageLoaded = w_.LstM->listIndex() >= 0;
     if (passageLoaded)
-        passage::loadPair(w_, labo, w_.LstM->text());
-    if (!w_.Data1.open(RecordSource(Table::Labo).where("Labo", labo)) && w_.Data1.database().isOpen() &&
+        passage::loadPair(w_, laboratory, w_.LstM->text());
+    if (!w_.Data1.open(RecordSource(Table::Labo).where("Labo", laboratory)) && w_.Data1.database().isOpen() &&
         !w_.Data1.hasCurrent())
-        w_.services.prompts->message(failureMessage(QStringLiteral("La fiche de ") + labo +
+        w_.services.prompts->message(failureMessage(QStringLiteral("La fiche de ") + laboratory +
                                                         QStringLiteral(" n'a pas pu être lue."),
                                                     DbFailure::of(w_.Data1)),
                                      MsgKind::Critical);
     cardOf(w_).showPhoto();
 
-    const QString titre = w_.Data1.hasCurrent() ? w_.Data1.text("Labo") : labo;
-    w_.LblLaboratoire()->setText(QStringLiteral("Notes pour ") + titre);
-    w_.LblPrLa()->setText(QStringLiteral("Produits de ") + titre);
+    const QString title = w_.Data1.hasCurrent() ? w_.Data1.text("Labo") : laboratory;
+    w_.LblLaboratoire()->setText(QStringLiteral("Notes pour ") + title);
+    w_.LblPrLa()->setText(QStringLiteral("Produits de ") + title);
     w_.Affiche_Dates_RV();
 
     if (!visible(w_.Ts))
@@ -79,7 +79,7 @@ void LaboratoriesController::LstL_Click() {
     }
 
     if (passageLoaded && passage::missedLastAppointment(w_.Data3)) {
-        passage::warnMissedAppointment(w_, labo);
+        passage::warnMissedAppointment(w_, laboratory);
         w_.showTabPage(2);
     } else {
         passage::captionWithoutDate(w_);
@@ -88,32 +88,32 @@ void LaboratoriesController::LstL_Click() {
 }
 
 // Today's list selects the laboratory's line, or none.
-void LaboratoriesController::followToday(const QString &labo) {
+void LaboratoriesController::followToday(const QString &laboratory) {
     QStringList labos;
-    for (const QString &ligne : w_.LstJour->itemTexts())
-        labos << laboratories::laboratoryOfTodayLine(ligne);
-    w_.LstJour->setListIndex(laboratories::positionOf(labos, labo));
+    for (const QString &line : w_.LstJour->itemTexts())
+        labos << laboratories::laboratoryOfTodayLine(line);
+    w_.LstJour->setListIndex(laboratories::positionOf(labos, laboratory));
 }
 
 void LaboratoriesController::LstL_DblClick() {
     if (w_.LstL->listIndex() < 0)
         return;
-    const QString labo = w_.LstL->text();
+    const QString laboratory = w_.LstL->text();
     platform::Prompts &prompts = *w_.services.prompts;
-    if (!prompts.question(QStringLiteral("Supprimer de la liste ") + labo +
+    if (!prompts.question(QStringLiteral("Supprimer de la liste ") + laboratory +
                               QStringLiteral(", et supprimer tous ses rendez vous ?"),
                           {}, true))
         return;
 
     // The controls leave their rows (writing what the card holds) before the
     // rows go, and read what is left after.
-    const std::pair<common::db::DataControl *, Table> controles[] = {
+    const std::pair<common::db::DataControl *, Table> controls[] = {
         {&w_.Data1, Table::Labo}, {&w_.Data3, Table::Passage}, {&w_.Data4, Table::Produit}};
-    for (auto [d, t] : controles)
-        d->open(RecordSource(t).where("Labo", labo));
+    for (auto [d, t] : controls)
+        d->open(RecordSource(t).where("Labo", laboratory));
     DbFailure failure;
-    const bool ok = laboratories::remove(w_.base, labo, &failure);
-    for (auto [d, t] : controles)
+    const bool ok = laboratories::remove(w_.base, laboratory, &failure);
+    for (auto [d, t] : controls)
         d->refresh();
     if (!ok) {
         prompts.message(QStringLiteral("Le laboratoire n'a pas pu être supprimé ; rien n'a été modifié.\n") +
@@ -144,21 +144,21 @@ void LaboratoriesController::LstL_MouseDown(Qt::MouseButton button) {
 }
 
 void LaboratoriesController::quickSearch() {
-    const auto reponse = w_.services.prompts->input(
+    const auto answer = w_.services.prompts->input(
         QStringLiteral("Inscrire les premières lettres \ndu nom du laboratoire"), QStringLiteral("Recherche rapide"));
-    if (!reponse || reponse->isEmpty())
+    if (!answer || answer->isEmpty())
         return;
     QStringList items;
     for (int i = 0; i < w_.LstL->count(); ++i)
         items << w_.LstL->itemText(i);
-    const int trouve = laboratories::quickSearch(items, *reponse);
-    if (trouve < 0) {
-        w_.services.prompts->message(QStringLiteral("Pas de nom de laboratoire commençant par ") + reponse->toUpper(),
+    const int found = laboratories::quickSearch(items, *answer);
+    if (found < 0) {
+        w_.services.prompts->message(QStringLiteral("Pas de nom de laboratoire commençant par ") + answer->toUpper(),
                                      MsgKind::Information);
         return;
     }
-    w_.LstL->setTopIndex(trouve);
-    w_.LstL->setListIndex(trouve);
+    w_.LstL->setTopIndex(found);
+    w_.LstL->setListIndex(found);
 }
 
 void LaboratoriesController::LstL_MouseUp() { w_.LaboCourant = w_.LstL->text(); }

@@ -13,7 +13,7 @@ class TabPagesController;
 class LaboratoriesController : public QObject {
     Q_OBJECT
 public:
-    LaboratoriesController(FrmLabo &w, TabPagesController &onglets);
+    LaboratoriesController(FrmLabo &w, TabPagesController &tabPages);
 
     void LstL_Click();
     void LstL_DblClick();
@@ -25,7 +25,7 @@ public:
     void chooseAsClicked(int line);
 
 private:
-    void followToday(const QString &labo);
+    void followToday(const QString &laboratory);
     void quickSearch();
     FrmLabo &w_;
     TabPagesController &tabPages_;

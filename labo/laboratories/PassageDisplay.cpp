@@ -9,13 +9,13 @@
 
 namespace labo::passage {
 
-bool loadPair(FrmLabo &w, const QString &labo, const QString &medecin) {
+bool loadPair(FrmLabo &w, const QString &laboratory, const QString &doctor) {
     // Before the database opens there is nothing to read; a failed write of
     // the row left (its own failure) still reads this one.
-    if (load(w.Data3, labo, medecin) || !w.Data3.database().isOpen() || w.Data3.hasCurrent())
+    if (load(w.Data3, laboratory, doctor) || !w.Data3.database().isOpen() || w.Data3.hasCurrent())
         return true;
-    w.services.prompts->message(failureMessage(QStringLiteral("Les droits de visite de ") + labo +
-                                                   QStringLiteral(" avec ") + medecin +
+    w.services.prompts->message(failureMessage(QStringLiteral("Les droits de visite de ") + laboratory +
+                                                   QStringLiteral(" avec ") + doctor +
                                                    QStringLiteral(" n'ont pas pu être lus."),
                                                DbFailure::of(w.Data3)),
                                 platform::MsgKind::Critical);
@@ -27,8 +27,8 @@ void colourVisitsAllowed(FrmLabo &w) {
     colourVisits(w);
 }
 
-void warnMissedAppointment(FrmLabo &w, const QString &labo) {
-    w.services.prompts->message(labo + QStringLiteral(" ne s'est pas présenté à son dernier RV !"),
+void warnMissedAppointment(FrmLabo &w, const QString &laboratory) {
+    w.services.prompts->message(laboratory + QStringLiteral(" ne s'est pas présenté à son dernier RV !"),
                                 platform::MsgKind::Critical);
     const QString date = w.Data3.text("DateAbs");
     if (date.isEmpty())

@@ -14,7 +14,7 @@ namespace passage {
 
 // Loads the pair's row into Data3; a failed read is said (the database's
 // words, the way to the repair for a damaged file) and gives false.
-bool loadPair(FrmLabo &w, const QString &labo, const QString &medecin);
+bool loadPair(FrmLabo &w, const QString &laboratory, const QString &doctor);
 
 // The visits allowed of the row just loaded: red when the laboratory is
 // refused ("0"), else dark green.
@@ -22,7 +22,7 @@ void colourVisitsAllowed(FrmLabo &w);
 
 // The warning of a missed appointment, then the check box's caption with the
 // date when one is recorded.
-void warnMissedAppointment(FrmLabo &w, const QString &labo);
+void warnMissedAppointment(FrmLabo &w, const QString &laboratory);
 // The check box's caption without a date.
 void captionWithoutDate(FrmLabo &w);
 // The check box's caption with the date of the missed appointment.

@@ -44,12 +44,12 @@ bool ExitController::saveEdits(bool quietly) {
             unsaved << writeBackMessage(*failure);
     if (unsaved.isEmpty())
         return true;
-    const QString texte = unsaved.join(QStringLiteral("\n\n"));
+    const QString text = unsaved.join(QStringLiteral("\n\n"));
     if (quietly) {
-        qWarning().noquote() << texte;
+        qWarning().noquote() << text;
     } else {
         platform::Prompts &prompts = *w_.services.prompts;
-        prompts.message(texte, MsgKind::Critical);
+        prompts.message(text, MsgKind::Critical);
         if (!ending_ && !prompts.question(QStringLiteral("Quitter Quorvel sans enregistrer ces modifications ?"), {},
                                           true) &&
             !ending_)
@@ -68,13 +68,13 @@ bool ExitController::storeAndBackUp(bool quietly) {
     w_.closeData();
     if (w_.LstL->count() == 0)
         return true; // the former backup stays as it is
-    const QString texte = backupMessage(makeBackup(w_.paths));
-    if (texte.isEmpty())
+    const QString text = handover::backupMessage(handover::makeBackup(w_.paths));
+    if (text.isEmpty())
         return true;
     if (quietly) // nobody is there to answer a message
-        qWarning().noquote() << texte;
+        qWarning().noquote() << text;
     else
-        w_.services.prompts->message(texte, MsgKind::Exclamation);
+        w_.services.prompts->message(text, MsgKind::Exclamation);
     return true;
 }
 

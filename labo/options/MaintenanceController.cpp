@@ -24,17 +24,17 @@ void MaintenanceController::Purger_Annee() {
         prompts.message(QStringLiteral("Purger les rendez vous avec quel médecin ?"), MsgKind::Plain);
         return;
     }
-    const QString medecin = w_.LstM->text();
-    const auto annee = prompts.input(
-        QStringLiteral("Effacer tous les rendez-vous avec ") + medecin + QStringLiteral(" pour l'année choisie ?"),
+    const QString doctor = w_.LstM->text();
+    const auto year = prompts.input(
+        QStringLiteral("Effacer tous les rendez-vous avec ") + doctor + QStringLiteral(" pour l'année choisie ?"),
         QStringLiteral("Purger la base données"), QString::number(w_.services.clock->today().year() - 1));
-    if (!annee || annee->isEmpty())
+    if (!year || year->isEmpty())
         return;
-    if (!prompts.question(QStringLiteral("Purger l'année ") + *annee + QStringLiteral(" ?"), {}, false,
+    if (!prompts.question(QStringLiteral("Purger l'année ") + *year + QStringLiteral(" ?"), {}, false,
                           MsgKind::Plain))
         return;
 
-    const maintenance::Purge p = maintenance::purgeYear(w_.base, medecin, *annee);
+    const options::Purge p = options::purgeYear(w_.base, doctor, *year);
     if (!p.ok) {
         prompts.message(QStringLiteral("Les rendez-vous n'ont pas pu être effacés ; rien n'a été modifié.\n") +
                             p.failure.explained(),
@@ -54,7 +54,7 @@ void MaintenanceController::Purger_RV_Annules() {
     platform::Prompts &prompts = *w_.services.prompts;
     if (!prompts.question(QStringLiteral("Effacer la liste des rendez-vous annulés ?")))
         return;
-    const maintenance::Purge p = maintenance::purgeCancelled(w_.base);
+    const options::Purge p = options::purgeCancelled(w_.base);
     if (!p.ok) {
         prompts.message(QStringLiteral("Les rendez-vous annulés n'ont pas pu être effacés ; rien n'a été "
                                        "modifié.\n") +
@@ -74,11 +74,11 @@ void MaintenanceController::Purger_RV_Annules() {
 namespace {
 
 // Rows of a name whose laboratory is gone, which a rename onto it would repeat.
-QString rowsLeft(Table t, const QString &nom) {
-    const QString quoi = t == Table::Passage ? QStringLiteral("Des droits de visite")
+QString rowsLeft(Table t, const QString &name) {
+    const QString what = t == Table::Passage ? QStringLiteral("Des droits de visite")
                          : t == Table::Visite ? QStringLiteral("Des rendez-vous")
                                               : QStringLiteral("Des produits");
-    return quoi + QStringLiteral(" de ") + nom + QStringLiteral(" sont encore enregistrés dans la base de données.");
+    return what + QStringLiteral(" de ") + name + QStringLiteral(" sont encore enregistrés dans la base de données.");
 }
 
 } // namespace
@@ -89,17 +89,17 @@ void MaintenanceController::Renomme_Labo() {
         prompts.message(QStringLiteral("Quel est le laboratoire à renommer ?"), MsgKind::QuestionOk);
         return;
     }
-    const QString ancien = w_.LstL->text();
-    const auto reponse =
-        prompts.input(QStringLiteral("Inscrire le nouveau nom"), QStringLiteral("Renommer"), ancien);
-    const QString nouveau = maintenance::newLaboratoryName(reponse.value_or(QString()));
-    if (nouveau.isEmpty())
+    const QString oldName = w_.LstL->text();
+    const auto answer =
+        prompts.input(QStringLiteral("Inscrire le nouveau nom"), QStringLiteral("Renommer"), oldName);
+    const QString newName = options::newLaboratoryName(answer.value_or(QString()));
+    if (newName.isEmpty())
         return;
     // The new laboratory's rule, against the other laboratories: its own
     // name in other letters is no duplicate.
-    QStringList autres = w_.LstL->itemTexts();
-    autres.removeAt(w_.LstL->listIndex());
-    if (const QString refusal = laboratories::nameRefusal(nouveau, autres); !refusal.isEmpty()) {
+    QStringList others = w_.LstL->itemTexts();
+    others.removeAt(w_.LstL->listIndex());
+    if (const QString refusal = laboratories::nameRefusal(newName, others); !refusal.isEmpty()) {
         prompts.message(refusal, MsgKind::Critical);
         return;
     }
@@ -111,23 +111,23 @@ void MaintenanceController::Renomme_Labo() {
     common::db::DataControl *const controls[] = {&w_.Data1, &w_.Data3, &w_.Data4};
     for (common::db::DataControl *d : controls)
         d->close();
-    const maintenance::Renaming r = maintenance::renameLaboratory(w_.base, ancien, nouveau);
+    const options::Renaming r = options::renameLaboratory(w_.base, oldName, newName);
     for (common::db::DataControl *d : controls)
         d->refresh();
-    if (r.outcome == maintenance::Rename::Duplicate) {
+    if (r.outcome == options::Rename::Duplicate) {
         prompts.message(QStringLiteral("Nom déjà présent dans la liste !"), MsgKind::Critical);
         return;
     }
-    if (r.outcome != maintenance::Rename::Done) {
+    if (r.outcome != options::Rename::Done) {
         prompts.message(QStringLiteral("Le laboratoire n'a pas pu être renommé ; rien n'a été modifié.\n") +
-                            (r.outcome == maintenance::Rename::RowsLeft ? rowsLeft(r.rowsLeftIn, nouveau)
+                            (r.outcome == options::Rename::RowsLeft ? rowsLeft(r.rowsLeftIn, newName)
                                                                        : r.failure.explained()),
                         MsgKind::Critical);
         return;
     }
 
     w_.LstL->removeItemAt(w_.LstL->listIndex());
-    w_.LstL->addItem(nouveau);
+    w_.LstL->addItem(newName);
     w_.LstL->setListIndex(-1);
     // No flag check may act on the former name, and no card shows a laboratory no longer selected.
     w_.LaboCourant.clear();

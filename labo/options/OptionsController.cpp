@@ -36,10 +36,10 @@ bool OptionsController::checked(int position) const {
 }
 
 void OptionsController::notKept(const QString &file) {
-    const QString texte = QStringLiteral("Le fichier \"%1\" n'a pas pu être écrit : ce choix ne sera pas "
-                                         "conservé au prochain lancement.")
-                              .arg(file);
-    w_.services.prompts->message(common::withReason(texte, w_.paths.programFile(file)), MsgKind::Exclamation);
+    const QString text = QStringLiteral("Le fichier \"%1\" n'a pas pu être écrit : ce choix ne sera pas "
+                                        "conservé au prochain lancement.")
+                             .arg(file);
+    w_.services.prompts->message(common::withReason(text, w_.paths.programFile(file)), MsgKind::Exclamation);
 }
 
 void OptionsController::store(Option o, int position) {
@@ -86,32 +86,32 @@ void OptionsController::Choix_Medecin_Alerte() {
 }
 
 void OptionsController::Option_Alerte_Demarrage() {
-    const bool voulu = checked(menupos::keyGenerer);
-    if (voulu) {
+    const bool wanted = checked(menupos::keyGenerer);
+    if (wanted) {
         w_.services.prompts->message(QStringLiteral("Cette option permet de détecter une étude arrivant à son "
                                                     "terme au démarrage de l'ordinateur, sans avoir à lancer le "
                                                     "programme."),
                                      MsgKind::Information);
-        Cree_Alerte_Demarrage(w_.paths);
+        registry::Cree_Alerte_Demarrage(w_.paths);
     } else {
-        Supprime_Alerte_Demarrage(w_.paths);
+        registry::Supprime_Alerte_Demarrage(w_.paths);
     }
     // The mark says what is there, not what was asked.
-    const bool existe = Existe_Alerte_Demarrage(w_.paths);
+    const bool fileExists = registry::Existe_Alerte_Demarrage(w_.paths);
     if (platform::MenuBar *bar = w_.builtMenu())
-        bar->setChecked(menupos::keyGenerer, existe);
-    if (existe == voulu)
+        bar->setChecked(menupos::keyGenerer, fileExists);
+    if (fileExists == wanted)
         return;
-    const QString fichier = QDir(autostartDir(w_.paths)).filePath(AlertEntryName + QStringLiteral(".desktop"));
-    const QString entree = QDir::toNativeSeparators(fichier);
+    const QString file = QDir(registry::autostartDir(w_.paths)).filePath(registry::AlertEntryName + QStringLiteral(".desktop"));
+    const QString entry = QDir::toNativeSeparators(file);
     w_.services.prompts->message(
-        voulu ? common::withReason(QStringLiteral("L'alerte au démarrage n'a pas pu être enregistrée : le fichier "
-                                                  "'%1' n'a pas pu être écrit.")
-                                       .arg(entree),
-                                   fichier)
-              : QStringLiteral("L'alerte au démarrage n'a pas pu être supprimée : le fichier '%1' n'a pas pu "
-                               "être effacé.")
-                    .arg(entree),
+        wanted ? common::withReason(QStringLiteral("L'alerte au démarrage n'a pas pu être enregistrée : le fichier "
+                                                   "'%1' n'a pas pu être écrit.")
+                                        .arg(entry),
+                                    file)
+               : QStringLiteral("L'alerte au démarrage n'a pas pu être supprimée : le fichier '%1' n'a pas pu "
+                                "être effacé.")
+                     .arg(entry),
         MsgKind::Exclamation);
 }
 

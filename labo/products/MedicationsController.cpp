@@ -35,7 +35,6 @@ void MedicationsController::CboMed_Click() {
         return; // the program cleared the pick
     w_.IgnorerCboMed = false;
     w_.MedSelectionne = w_.CboMed()->text();
-    w_.IndexMedSelectionne = int16_t(w_.CboMed()->listIndex());
     w_.LstP()->setListIndex(-1);
     w_.Labo_Par_Produit(w_.MedSelectionne);
 }
@@ -73,9 +72,9 @@ void MedicationsController::deletePicked() {
 }
 
 void MedicationsController::CmdEnregistreMedoc_Click() {
-    const QString texte = w_.CboMed()->text();
+    const QString text = w_.CboMed()->text();
     platform::Prompts &prompts = *w_.services.prompts;
-    switch (names::judge(products::upper(texte), entries())) {
+    switch (names::judge(products::upper(text), entries())) {
     case names::Verdict::Blank:
         w_.CboMed()->setFocus();
         return;
@@ -93,22 +92,22 @@ void MedicationsController::CmdEnregistreMedoc_Click() {
         break;
     }
     // The file first: the list shows only what the file holds.
-    if (!products::addMedication(file(), texte)) {
+    if (!products::addMedication(file(), text)) {
         prompts.message(common::withReason(QStringLiteral("Le fichier \"Medoc.txt\" n'a pas pu être écrit : ") +
-                                               texte + QStringLiteral(" n'a pas été ajouté à la liste."),
+                                               text + QStringLiteral(" n'a pas été ajouté à la liste."),
                                            file()),
                         MsgKind::Critical);
         return;
     }
-    const QString entree = products::upper(texte);
-    w_.CboMed()->addItem(entree);
+    const QString entry = products::upper(text);
+    w_.CboMed()->addItem(entry);
     w_.IgnorerCboMed = true;
     showCount();
     if (w_.LstL->listIndex() >= 0)
         products_.CboMed_DblClick();
     w_.CboMed()->setText({});
     for (int i = 0; i < w_.CboMed()->count(); ++i)
-        if (w_.CboMed()->itemText(i) == entree) {
+        if (w_.CboMed()->itemText(i) == entry) {
             w_.CboMed()->list()->setTopIndex(i);
             break;
         }

@@ -2,7 +2,7 @@
 
 #include "common/Dates.h"
 #include "labo/core/DbFailure.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 #include "labo/shell/TabPagesController.h"
 #include "labo/window/FrmLabo.h"
 #include "platform/widgets/ComboList.h"
@@ -18,9 +18,9 @@ namespace labo {
 using platform::MsgKind;
 using platform::visible;
 
-PresentedProductsController::PresentedProductsController(FrmLabo &w, TabPagesController &onglets)
-    : QObject(&w), w_(w), tabPages_(onglets) {
-    onglets.storePresentedProducts = [this] { CmdQuitEnr_Click(); };
+PresentedProductsController::PresentedProductsController(FrmLabo &w, TabPagesController &tabPages)
+    : QObject(&w), w_(w), tabPages_(tabPages) {
+    tabPages.storePresentedProducts = [this] { CmdQuitEnr_Click(); };
     w.whenPagesBuilt(this, [this] {
         connect(w_.CmdPp(), &QAbstractButton::clicked, this, [this] { CmdPp_Click(); });
         connect(w_.CmdQuitEnr(), &QAbstractButton::clicked, this, [this] { CmdQuitEnr_Click(); });
@@ -38,45 +38,45 @@ bool PresentedProductsController::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void PresentedProductsController::CmdPp_Click() {
-    const QString labo = w_.LstL->text();
+    const QString laboratory = w_.LstL->text();
     const QDate today = w_.services.clock->today();
-    const QString aujourdhui = common::formatDate(today);
-    const QString titre = QStringLiteral("Rendez-vous de ") + labo;
+    const QString todayText = common::formatDate(today);
+    const QString title = QStringLiteral("Rendez-vous de ") + laboratory;
     platform::Prompts &prompts = *w_.services.prompts;
-    const products::PairVisits visites = products::pairVisits(w_.base, {w_.LstM->text(), labo}, today);
-    if (visites.failure) { // nothing is known of his visits: no panel on them
-        prompts.message(failureMessage(appointments::pairUnread({w_.LstM->text(), labo}) + u'.', *visites.failure),
+    const products::PairVisits visits = products::pairVisits(w_.base, {w_.LstM->text(), laboratory}, today);
+    if (visits.failure) { // nothing is known of his visits: no panel on them
+        prompts.message(failureMessage(appointments::pairUnread({w_.LstM->text(), laboratory}) + u'.', *visits.failure),
                         MsgKind::Critical);
         w_.CmdFoc->setFocus();
         return;
     }
-    if (!visites.any) {
-        prompts.message(QStringLiteral("Aucun rendez-vous fixé pour ") + labo, MsgKind::Plain);
+    if (!visits.any) {
+        prompts.message(QStringLiteral("Aucun rendez-vous fixé pour ") + laboratory, MsgKind::Plain);
         w_.CmdFoc->setFocus();
         return;
     }
-    if (visites.today) {
-        openOn(*visites.today, true);
+    if (visits.today) {
+        openOn(*visits.today, true);
         return;
     }
     prompts.message(QStringLiteral("Ce laboratoire n'a pas de rendez vous aujourd'hui !"), MsgKind::Information,
-                    titre);
-    if (visites.earlier.empty()) {
-        prompts.message(QStringLiteral("Aucun RV n'est enregistré pour ") + labo +
-                            QStringLiteral("\n avant la date d'aujourd'hui  (") + aujourdhui + QStringLiteral(") !"),
-                        MsgKind::Information, titre);
+                    title);
+    if (visits.earlier.empty()) {
+        prompts.message(QStringLiteral("Aucun RV n'est enregistré pour ") + laboratory +
+                            QStringLiteral("\n avant la date d'aujourd'hui  (") + todayText + QStringLiteral(") !"),
+                        MsgKind::Information, title);
         w_.CmdFoc->setFocus();
         return;
     }
-    for (const products::Visit &v : visites.earlier)
+    for (const products::Visit &v : visits.earlier)
         if (prompts.question(QStringLiteral("Produits présentés le ") + v.date + QStringLiteral(" ?"),
-                             QStringLiteral("Produits présentés par ") + labo)) {
+                             QStringLiteral("Produits présentés par ") + laboratory)) {
             openOn(v, false);
             return;
         }
-    prompts.message(QStringLiteral("Pas d'autre RV enregistré, antérieur à aujourd'hui (") + aujourdhui +
+    prompts.message(QStringLiteral("Pas d'autre RV enregistré, antérieur à aujourd'hui (") + todayText +
                         QStringLiteral(")."),
-                    MsgKind::Information, titre);
+                    MsgKind::Information, title);
     w_.CmdFoc->setFocus();
 }
 
@@ -88,10 +88,10 @@ void PresentedProductsController::openOn(const products::Visit &visit, bool toda
     w_.LblPp()->setText(QStringLiteral("Produits présentés le ") + visit.date);
     for (QWidget *c : std::initializer_list<QWidget *>{w_.CmdHelp(), w_.CboMed(), w_.CmdEnregistreMedoc()})
         c->hide();
-    const QStringList produits = products::readPresented(visit.products);
-    for (const QString &p : produits)
+    const QStringList products = products::readPresented(visit.products);
+    for (const QString &p : products)
         w_.LstPP()->addItem(p);
-    if (produits.isEmpty() && !today)
+    if (products.isEmpty() && !today)
         w_.services.prompts->message(QStringLiteral("Aucun produit présenté n'a été enregistré le ") + visit.date +
                                          QStringLiteral("."),
                                      MsgKind::Information, QStringLiteral("Rendez-vous de ") + visit.laboratory);
@@ -119,16 +119,16 @@ void PresentedProductsController::CmdQuitEnr_Click() {
 bool PresentedProductsController::store() {
     if (!opened_)
         return true;
-    QStringList noms;
+    QStringList names;
     for (int i = 0; i < w_.LstPP()->count(); ++i)
-        noms << w_.LstPP()->itemText(i);
-    const products::Visit visite = *opened_;
-    switch (products::store(w_.base, visite, products::toStored(noms))) {
+        names << w_.LstPP()->itemText(i);
+    const products::Visit visit = *opened_;
+    switch (products::store(w_.base, visit, products::toStored(names))) {
     case products::Storing::Stored:
         return true;
     case products::Storing::Gone:
-        w_.services.prompts->message(QStringLiteral("Le rendez-vous du ") + visite.date + QStringLiteral(" de ") +
-                                         visite.laboratory +
+        w_.services.prompts->message(QStringLiteral("Le rendez-vous du ") + visit.date + QStringLiteral(" de ") +
+                                         visit.laboratory +
                                          QStringLiteral(" n'existe plus : les produits présentés n'ont pas été "
                                                         "enregistrés."),
                                      MsgKind::Critical);
@@ -146,22 +146,23 @@ void PresentedProductsController::LstLaPro_Click() {
     const int i = w_.LstLaPro()->listIndex();
     if (i < 0)
         return;
-    const QString ligne = w_.LstLaPro()->itemText(i);
-    const QString date = ligne.mid(20, 10);
+    const QString line = w_.LstLaPro()->itemText(i);
+    const QString date = line.mid(20, 10);
     if (date.trimmed().isEmpty())
         return;
-    QString labo = w_.LstLaPro()->itemData(i).toString().trimmed();
-    if (labo.isEmpty())
-        labo = ligne.left(20).trimmed();
-    const Read<QString> lus = appointments::presentedProducts(w_.base, {w_.LstM->text(), labo}, date);
-    if (!lus.ok()) {
+    QString laboratory = w_.LstLaPro()->itemData(i).toString().trimmed();
+    if (laboratory.isEmpty())
+        laboratory = line.left(20).trimmed();
+    const Read<QString> presented = appointments::presentedProducts(w_.base, {w_.LstM->text(), laboratory}, date);
+    if (!presented.ok()) {
         w_.services.prompts->message(
-            failureMessage(appointments::presentedProductsUnread(date, labo), *lus.failure), MsgKind::Critical);
+            failureMessage(appointments::presentedProductsUnread(date, laboratory), *presented.failure),
+            MsgKind::Critical);
         return;
     }
-    const QString &produits = lus.value;
-    if (!produits.isEmpty())
-        w_.services.prompts->message(products::presentedMessage(date, labo, produits), MsgKind::Plain,
+    const QString &products = presented.value;
+    if (!products.isEmpty())
+        w_.services.prompts->message(products::presentedMessage(date, laboratory, products), MsgKind::Plain,
                                      QStringLiteral("   Produits présentés :"));
 }
 

@@ -18,7 +18,7 @@ class TabPagesController;
 class PresentedProductsController : public QObject {
     Q_OBJECT
 public:
-    PresentedProductsController(FrmLabo &w, TabPagesController &onglets);
+    PresentedProductsController(FrmLabo &w, TabPagesController &tabPages);
 
     void CmdPp_Click();
     void CmdQuitEnr_Click();

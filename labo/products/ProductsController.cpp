@@ -42,20 +42,20 @@ void ProductsController::enableComment() {
 }
 
 void ProductsController::AfficheProduits() {
-    const QString labo = w_.LstL->text();
-    const Read<QStringList> produits = products::productsOf(w_.Data4, labo);
+    const QString laboratory = w_.LstL->text();
+    const Read<QStringList> products = products::productsOf(w_.Data4, laboratory);
     w_.LstP()->setUpdatesEnabled(false);
     w_.LstP()->clearItems();
-    for (const QString &p : produits.value)
+    for (const QString &p : products.value)
         w_.LstP()->addItem(p);
     w_.LstP()->setUpdatesEnabled(true);
     w_.LblCom()->setEnabled(false);
     w_.TxtCom()->setEnabled(false);
     w_.Lblp()->setText({});
     w_.CmdFoc->setFocus();
-    if (!produits.ok())
-        report(QStringLiteral("Les produits de ") + labo + QStringLiteral(" n'ont pas pu être lus."),
-               *produits.failure);
+    if (!products.ok())
+        report(QStringLiteral("Les produits de ") + laboratory + QStringLiteral(" n'ont pas pu être lus."),
+               *products.failure);
 }
 
 void ProductsController::report(const QString &what, const DbFailure &failure) {
@@ -65,15 +65,15 @@ void ProductsController::report(const QString &what, const DbFailure &failure) {
 void ProductsController::Labo_Par_Produit(const QString &product) {
     const auto labs = products::laboratoriesPresenting(w_.Data4, w_.base, product, w_.LstM->text(),
                                                        w_.services.clock->today());
-    platform::ListBox &liste = *w_.LstLaPro();
-    liste.setUpdatesEnabled(false);
-    liste.clearItems();
+    platform::ListBox &list = *w_.LstLaPro();
+    list.setUpdatesEnabled(false);
+    list.clearItems();
     for (const products::PresentingLaboratory &l : labs.value) {
         // The line cuts long names: the whole name goes with it.
-        const int i = liste.addItem(products::lineOf(l));
-        liste.setItemData(i, l.laboratory);
+        const int i = list.addItem(products::lineOf(l));
+        list.setItemData(i, l.laboratory);
     }
-    liste.setUpdatesEnabled(true);
+    list.setUpdatesEnabled(true);
     w_.LblLaPro()->setText(QStringLiteral("Laboratoire(s) présentant ") + product);
     products::standOnComment(w_.Data4, product);
     w_.Lblp()->setText(product);
@@ -85,18 +85,18 @@ void ProductsController::Labo_Par_Produit(const QString &product) {
 }
 
 void ProductsController::CboMed_DblClick() {
-    const QString produit = products::upper(w_.CboMed()->text());
+    const QString product = products::upper(w_.CboMed()->text());
     platform::Prompts &prompts = *w_.services.prompts;
-    auto dejaLa = [&] {
+    auto alreadyListed = [&] {
         prompts.message(QStringLiteral("Produit déjà sélectionné !"), MsgKind::Information);
         w_.IgnorerCboMed = true;
         w_.CboMed()->setText({});
     };
     // The list's own rule, which the table's key follows: a name it lists in
     // other letters or with a blank after it is the same product.
-    const names::Verdict verdict = names::judge(produit, w_.LstP()->itemTexts());
+    const names::Verdict verdict = names::judge(product, w_.LstP()->itemTexts());
     if (verdict == names::Verdict::Listed) {
-        dejaLa();
+        alreadyListed();
         return;
     }
     if (verdict == names::Verdict::Blank || !visible(w_.Ts) || w_.LstL->listIndex() < 0)
@@ -106,29 +106,29 @@ void ProductsController::CboMed_DblClick() {
         return;
     }
     w_.IgnorerCboMed = true;
-    const QString labo = w_.LstL->text();
+    const QString laboratory = w_.LstL->text();
     DbFailure failure;
-    switch (products::addProduct(w_.Data4, labo, produit, &failure)) {
+    switch (products::addProduct(w_.Data4, laboratory, product, &failure)) {
     case products::Addition::Added:
         w_.CboMed()->setText({});
-        showAdded(produit);
+        showAdded(product);
         w_.TxtCom()->setFocus();
         return;
     case products::Addition::AlreadyThere: // added meanwhile by another workstation: listed as it is stored
-        showAdded(w_.Data4.hasCurrent() ? w_.Data4.text("Produit") : produit);
-        dejaLa();
+        showAdded(w_.Data4.hasCurrent() ? w_.Data4.text("Produit") : product);
+        alreadyListed();
         return;
     case products::Addition::Failed:
         enableComment(); // no row may be left behind the box
-        prompts.message(QStringLiteral("Le produit n'a pas pu être ajouté à ") + labo +
+        prompts.message(QStringLiteral("Le produit n'a pas pu être ajouté à ") + laboratory +
                             QStringLiteral(" ; rien n'a été modifié.\n") + failure.explained(),
                         MsgKind::Critical);
         return;
     }
 }
 
-void ProductsController::showAdded(const QString &produit) {
-    const int position = w_.LstP()->addItem(produit);
+void ProductsController::showAdded(const QString &product) {
+    const int position = w_.LstP()->addItem(product);
     if (w_.LstP()->listIndex() == position)
         LstP_Click();
     else
@@ -160,11 +160,11 @@ void ProductsController::deleteProduct() {
         prompts.message(QStringLiteral("Supprimer quel produit ?"), MsgKind::QuestionOk);
         return;
     }
-    const QString produit = w_.LstP()->text();
-    const QString labo = w_.LstL->text();
-    if (prompts.question(QStringLiteral("Supprimer ") + produit + QStringLiteral(" de chez ") + labo +
+    const QString product = w_.LstP()->text();
+    const QString laboratory = w_.LstL->text();
+    if (prompts.question(QStringLiteral("Supprimer ") + product + QStringLiteral(" de chez ") + laboratory +
                          QStringLiteral(" ?"))) {
-        if (products::removeProduct(w_.Data4, labo, produit)) {
+        if (products::removeProduct(w_.Data4, laboratory, product)) {
             w_.LstP()->removeItemAt(w_.LstP()->listIndex());
             w_.Lblp()->setText({});
             w_.TxtCom()->setPlainText({});
@@ -173,7 +173,7 @@ void ProductsController::deleteProduct() {
             w_.LblLaPro()->setText({});
             w_.LstLaPro()->clearItems();
         } else {
-            prompts.message(produit + QStringLiteral(" n'a pas pu être supprimé de chez ") + labo +
+            prompts.message(product + QStringLiteral(" n'a pas pu être supprimé de chez ") + laboratory +
                                 QStringLiteral(" ; rien n'a été modifié.\n") + DbFailure::of(w_.Data4).explained(),
                             MsgKind::Critical);
         }

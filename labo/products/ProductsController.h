@@ -29,7 +29,7 @@ public:
 private:
     void deleteProduct();
     // A product now the laboratory's, listed and picked: the box stands on its comment.
-    void showAdded(const QString &produit);
+    void showAdded(const QString &product);
     void report(const QString &what, const DbFailure &failure);
     // The comment box is usable only while a row of the product stands behind it.
     void enableComment();

@@ -42,29 +42,29 @@ void MenuController::repair() {
     using platform::MsgKind;
     platform::Prompts &prompts = *w_.services.prompts;
     const QString utile = w_.paths.programFile(common::files::ProgUtile);
-    const QString pasReparee = QStringLiteral("\nLa base n'a pas été réparée.");
+    const QString notRepaired = QStringLiteral("\nLa base n'a pas été réparée.");
     // Closing without the repair tool would leave the user with nothing.
     if (!QFileInfo(utile).isFile()) {
         prompts.message(QStringLiteral("Le programme de réparation \"%1\" est absent du dossier du "
                                        "programme.")
-                                .arg(common::files::ProgUtile) + pasReparee,
+                                .arg(common::files::ProgUtile) + notRepaired,
                         MsgKind::Exclamation);
         return;
     }
     // The tool rewrites the file: the card's edits first, and nothing of ours
     // left open on it.
-    const QString fichier = w_.base.path();
+    const QString file = w_.base.path();
     w_.closeData();
     if (w_.services.launcher->startProgram(utile)) {
         w_.SortieDirecte = 1;
         w_.close();
         return;
     }
-    QString texte = QStringLiteral("Le programme de réparation \"%1\" n'a pas pu être lancé.")
-                        .arg(common::files::ProgUtile) + pasReparee;
-    if (!fichier.isEmpty() && !w_.reopenData(fichier))
-        texte += QStringLiteral("\nLa base n'a pas pu être rouverte : relancez le programme.");
-    prompts.message(texte, MsgKind::Exclamation);
+    QString text = QStringLiteral("Le programme de réparation \"%1\" n'a pas pu être lancé.")
+                       .arg(common::files::ProgUtile) + notRepaired;
+    if (!file.isEmpty() && !w_.reopenData(file))
+        text += QStringLiteral("\nLa base n'a pas pu être rouverte : relancez le programme.");
+    prompts.message(text, MsgKind::Exclamation);
 }
 
 void MenuController::Aide() { w_.help().showContents(&w_); }

@@ -20,29 +20,29 @@ using platform::MsgKind;
 void Relief_Image(FrmLabo &w, QWidget *img, platform::Shape *shp, platform::Line *ligneHaut,
                   platform::Line *ligneGauche, bool releve) {
     const platform::Twips &t = w.twips();
-    const int decalage = t.px(30);
+    const int offset = t.px(30);
     if (w.state.ImageEnfoncee) {
-        img->move(img->pos() - QPoint(decalage, decalage));
+        img->move(img->pos() - QPoint(offset, offset));
         w.state.ImageEnfoncee = false;
     }
-    const QColor sombre(128, 128, 0);
-    const QColor clair = platform::systemColour(platform::SystemColour::WindowBackground);
+    const QColor dark(128, 128, 0);
+    const QColor light = platform::systemColour(platform::SystemColour::WindowBackground);
     // 50 twips outside the picture on every side.
-    const double gauche = t.twips(img->x()) - 50, haut = t.twips(img->y()) - 50;
-    const double largeur = t.twips(img->width()) + 100, hauteur = t.twips(img->height()) + 100;
-    shp->setGeometry(t.px(gauche), t.px(haut), t.px(largeur), t.px(hauteur));
-    const QPoint coin(t.px(gauche), t.px(haut));
-    ligneHaut->setLine(coin, QPoint(t.px(gauche + largeur), coin.y()));
-    ligneGauche->setLine(coin, QPoint(coin.x(), t.px(haut + hauteur - 10)));
-    QColor cadre = sombre, lignes = clair;
+    const double left = t.twips(img->x()) - 50, top = t.twips(img->y()) - 50;
+    const double width = t.twips(img->width()) + 100, height = t.twips(img->height()) + 100;
+    shp->setGeometry(t.px(left), t.px(top), t.px(width), t.px(height));
+    const QPoint corner(t.px(left), t.px(top));
+    ligneHaut->setLine(corner, QPoint(t.px(left + width), corner.y()));
+    ligneGauche->setLine(corner, QPoint(corner.x(), t.px(top + height - 10)));
+    QColor border = dark, lines = light;
     if (!releve) {
-        img->move(img->pos() + QPoint(decalage, decalage));
+        img->move(img->pos() + QPoint(offset, offset));
         w.state.ImageEnfoncee = true;
-        std::swap(cadre, lignes);
+        std::swap(border, lines);
     }
-    shp->setBorderColour(cadre);
-    ligneHaut->setColour(lignes);
-    ligneGauche->setColour(lignes);
+    shp->setBorderColour(border);
+    ligneHaut->setColour(lines);
+    ligneGauche->setColour(lines);
     shp->show();
     ligneHaut->show();
     ligneGauche->show();
@@ -51,8 +51,8 @@ void Relief_Image(FrmLabo &w, QWidget *img, platform::Shape *shp, platform::Line
     ligneGauche->raise();
 }
 
-ToolbarController::ToolbarController(FrmLabo &w, TabPagesController &onglets)
-    : QObject(&w), w_(w), tabPages_(onglets) {
+ToolbarController::ToolbarController(FrmLabo &w, TabPagesController &tabPages)
+    : QObject(&w), w_(w), tabPages_(tabPages) {
     for (int i : {0, 1, 3, 4}) {
         platform::Image *img = w.Img[size_t(i)];
         connect(img, &platform::Image::click, this, [this, i] { Img_Click(i); });
@@ -75,8 +75,8 @@ ToolbarController::ToolbarController(FrmLabo &w, TabPagesController &onglets)
     w.menuCommands.on(u"keyNL", [this] { Img_Click(1); });
 }
 
-void ToolbarController::relief(QWidget *img, bool releve) {
-    Relief_Image(w_, img, w_.Shp, w_.Line1, w_.Line4, releve);
+void ToolbarController::relief(QWidget *img, bool raised) {
+    Relief_Image(w_, img, w_.Shp, w_.Line1, w_.Line4, raised);
 }
 
 void ToolbarController::Img_MouseDown(int index) { relief(w_.Img[size_t(index)], false); }
@@ -123,54 +123,54 @@ QString notRegistered(const QString &what, const Registration &r, const QString 
 void ToolbarController::newDoctor() {
     w_.showWelcomePanel();
     platform::Prompts &prompts = *w_.services.prompts;
-    const auto reponse = prompts.input(QStringLiteral("Inscrire le nom du médecin ."),
-                                       QStringLiteral("Ajouter un médecin"));
+    const auto answer = prompts.input(QStringLiteral("Inscrire le nom du médecin ."),
+                                      QStringLiteral("Ajouter un médecin"));
     // Blanks alone count as no answer; blanks around a name are not part of it.
-    const QString nom = reponse ? names::withoutBlanksAround(*reponse) : QString();
-    if (nom.isEmpty())
+    const QString name = answer ? names::withoutBlanksAround(*answer) : QString();
+    if (name.isEmpty())
         return;
     const QStringList doctors = w_.LstM->itemTexts();
-    if (const QString refusal = doctors::nameRefusal(nom, doctors); !refusal.isEmpty()) {
+    if (const QString refusal = doctors::nameRefusal(name, doctors); !refusal.isEmpty()) {
         prompts.message(refusal, MsgKind::Critical);
         return;
     }
     const Registration r =
-        doctors::add(w_.base, w_.paths.databaseFile(common::files::Medecin), nom, w_.LstL->itemTexts());
+        doctors::add(w_.base, w_.paths.databaseFile(common::files::Medecin), name, w_.LstL->itemTexts());
     if (r.outcome == Registration::Outcome::NameTaken)
         return nameTaken(prompts, *w_.LstM, r.name);
     if (!r) {
         prompts.message(notRegistered(QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié."),
-                                      r, nom.toUpper()),
+                                      r, name.toUpper()),
                         MsgKind::Critical);
         return;
     }
-    w_.LstM->addItem(nom.toUpper());
+    w_.LstM->addItem(name.toUpper());
 }
 
 void ToolbarController::newLaboratory() {
     w_.showWelcomePanel();
     w_.LstL->setListIndex(-1);
     platform::Prompts &prompts = *w_.services.prompts;
-    const auto reponse = prompts.input(QStringLiteral("Inscrire le nom du laboratoire ."),
-                                       QStringLiteral("Ajouter laboratoire"));
-    const QString nom = reponse ? names::withoutBlanksAround(*reponse).toUpper() : QString();
-    if (nom.isEmpty())
+    const auto answer = prompts.input(QStringLiteral("Inscrire le nom du laboratoire ."),
+                                      QStringLiteral("Ajouter laboratoire"));
+    const QString name = answer ? names::withoutBlanksAround(*answer).toUpper() : QString();
+    if (name.isEmpty())
         return;
-    if (const QString refusal = laboratories::nameRefusal(nom, w_.LstL->itemTexts()); !refusal.isEmpty()) {
+    if (const QString refusal = laboratories::nameRefusal(name, w_.LstL->itemTexts()); !refusal.isEmpty()) {
         prompts.message(refusal, MsgKind::Critical);
         return;
     }
-    const Registration r = laboratories::add(w_.base, nom, w_.LstM->itemTexts());
+    const Registration r = laboratories::add(w_.base, name, w_.LstM->itemTexts());
     if (r.outcome == Registration::Outcome::NameTaken)
         return nameTaken(prompts, *w_.LstL, r.name);
     if (!r) {
         prompts.message(notRegistered(QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été "
                                                      "modifié."),
-                                      r, nom),
+                                      r, name),
                         MsgKind::Critical);
         return;
     }
-    const int position = w_.LstL->addItem(nom);
+    const int position = w_.LstL->addItem(name);
     w_.Lblp()->setText({});
     w_.LstL->setListIndex(position); // the selection loads the new laboratory's card
 }

@@ -28,7 +28,7 @@ class ToolbarController : public QObject {
 public:
     // Registers "Enregistrer un nouveau médecin" and "... laboratoire" on the
     // window's menu.
-    ToolbarController(FrmLabo &w, TabPagesController &onglets);
+    ToolbarController(FrmLabo &w, TabPagesController &tabPages);
 
     // 0 new doctor, 1 new laboratory, 3 agenda, 4 quit; any other does nothing.
     void Img_Click(int index);
@@ -42,7 +42,7 @@ private:
     void newLaboratory();
     void agenda();
     void quit();
-    void relief(QWidget *img, bool releve);
+    void relief(QWidget *img, bool raised);
     FrmLabo &w_;
     TabPagesController &tabPages_;
 };

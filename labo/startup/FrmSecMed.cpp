@@ -79,14 +79,14 @@ void FrmSecMed::Command1_Click() {
                          platform::MsgKind::Critical);
         return;
     }
-    const bool secretaire = OptS->isChecked();
-    const QString q = secretaire ? QStringLiteral("Utilisateur : secrétaire")
-                                 : QStringLiteral("Utilisateur : médecin");
+    const bool secretary = OptS->isChecked();
+    const QString q = secretary ? QStringLiteral("Utilisateur : secrétaire")
+                                : QStringLiteral("Utilisateur : médecin");
     if (!prompts_.question(q, {}, false, platform::MsgKind::Plain)) {
         clearChoice();
         return;
     }
-    state_.Poste = secretaire ? 0 : 1;
+    state_.Poste = secretary ? 0 : 1;
     const bool written = common::writeVsIni(paths_.programFile(common::files::Vs), state_);
     done(written ? Confirmed : WriteFailed);
 }

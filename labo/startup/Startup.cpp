@@ -105,7 +105,7 @@ common::db::Database requireOpened(const QString &path, common::db::OpenResult o
                                 otherBase;
         // The repair tool reads a file's rows whatever its header or tables;
         // a folder or another special file is nothing it can mend.
-        what = nivor::repairToolMends(path, opened.error)
+        what = common::update::repairToolMends(path, opened.error)
                    ? RepairByHand + QStringLiteral("\nSi « Utile » ne peut pas la réparer, r") + restore
                    : QStringLiteral("R") + restore;
         break;
@@ -180,8 +180,8 @@ Startup::Issue Startup::sequence() {
 
     // 6. The date style.
     const QDate today = w_.services.clock->today();
-    const QString aujourdhui = w_.services.dateStyle->shortDate(today);
-    if (!dateStyleAccepted(aujourdhui)) {
+    const QString todayText = w_.services.dateStyle->shortDate(today);
+    if (!startup::dateStyleAccepted(todayText)) {
         prompts.message(QStringLiteral("La configuration de date de Windows est incompatible avec ce programme.\n\n"
                                        "Le style de date courte doit être impérativement      jj/MM/aaaa"),
                         MsgKind::Plain);
@@ -194,14 +194,14 @@ Startup::Issue Startup::sequence() {
     w_.scaleToScreen(screen_ ? *screen_ : screenOf(&w_));
 
     // 10. Month and year lists; selecting the year runs its handler.
-    QStringList mois;
-    for (const QString &n : common::NomsMois)
-        mois << n;
-    w_.CboMois()->addItems(mois);
-    QStringList ans;
+    QStringList month;
+    for (const QString &n : common::MonthNames)
+        month << n;
+    w_.CboMois()->addItems(month);
+    QStringList years;
     for (int a = 0; a < 4; ++a)
-        ans << QString::number(today.year() + a);
-    w_.CboAn()->addItems(ans);
+        years << QString::number(today.year() + a);
+    w_.CboAn()->addItems(years);
     w_.CboAn()->setListIndex(0);
 
     // 11. The tab pages, hidden, page 1 current.
@@ -214,9 +214,9 @@ Startup::Issue Startup::sequence() {
 
     // 14, then 13: the photo folder is made only beside a database that
     // opens, never along a path that leads nowhere (a share not mounted).
-    const QString fichier = w_.paths.databaseFile(Base);
-    std::optional<EarlyRead::Read> early = earlyRead ? earlyRead->take(fichier) : std::nullopt;
-    require(w_.openData(early ? std::move(early->db) : requireOpened(fichier, common::db::Database::open(fichier))));
+    const QString file = w_.paths.databaseFile(Base);
+    std::optional<startup::EarlyRead::Read> early = earlyRead ? earlyRead->take(file) : std::nullopt;
+    require(w_.openData(early ? std::move(early->db) : requireOpened(file, common::db::Database::open(file))));
     if (early && early->startupDoctor && takeReadLists)
         takeReadLists(std::move(*early->startupDoctor));
     require(QDir(m.CheminBase).exists(Photos) || QDir(m.CheminBase).mkdir(Photos));
@@ -240,10 +240,10 @@ Startup::Issue Startup::sequence() {
         return Issue::End;
     applyStoredColours(w_);                                         // 23
     fillLaboratories(early ? &early->laboratories : nullptr);       // 24
-    w_.LblJour->setText(QStringLiteral("Rendez-vous du jour : ") + aujourdhui); // 25
+    w_.LblJour->setText(QStringLiteral("Rendez-vous du jour : ") + todayText); // 25
     w_.IgnorerCboMed = false;                                       // 26
     w_.SortieDirecte = 0;
-    w_.LblDate->setText(aujourdhui);
+    w_.LblDate->setText(todayText);
     w_.CboMois()->setListIndex(today.month() - 1);                  // 27
     w_.AgendaOuvert = false;                                        // 28
     w_.ClicAbs = false;
@@ -255,7 +255,7 @@ Startup::Issue Startup::sequence() {
     MenuAtStartup d;                                                // 15, 19, 21, 22, 30, 31, 33
     d.Poste = m.Poste;
     // Unread, taken as none: the item keeps the state it was made with.
-    d.cancelledAppointments = maintenance::anyCancelled(w_.base).value;
+    d.cancelledAppointments = options::anyCancelled(w_.base).value;
     d.doctorsFile = doctorsFile_;
     d.doctorCount = w_.LstM->count();
     d.MedecinLancement = m.MedecinLancement;
@@ -263,7 +263,7 @@ Startup::Issue Startup::sequence() {
     d.EnregistreHeureRV = m.EnregistreHeureRV;
     d.SansConfirmation = m.SansConfirmation;
     d.alertDoctor = alertDoctor_;
-    d.alertAtLogOn = Existe_Alerte_Demarrage(w_.paths);
+    d.alertAtLogOn = registry::Existe_Alerte_Demarrage(w_.paths);
     adaptMenuAtStartup(w_.menu(), d);
     return Issue::Run;
 }
@@ -273,7 +273,7 @@ Startup::Issue Startup::sequence() {
 bool Startup::readDatabasePath() {
     platform::Prompts &prompts = *w_.services.prompts;
     const QString cfg = w_.paths.programFile(CheminBase);
-    QString chemin;
+    QString path;
     if (!QFile::exists(cfg)) {
         prompts.message(QStringLiteral("Indiquer le chemin de votre base de données.\n\n"
                                        "Pour cela, sélectionnez le fichier 'Labo.mdb', qui se situe :\n\n"
@@ -284,38 +284,38 @@ bool Startup::readDatabasePath() {
                                            QStringLiteral("*.mdb (*.mdb)"), w_.paths.programDir);
         // A wrong pick written down would make every later start fail: the
         // file must be a "Labo.mdb" of ours before it is recorded.
-        bool valide = pick && QFileInfo(*pick).fileName() == Base;
-        if (valide) {
-            auto essai = common::db::Database::open(*pick);
-            valide = bool(essai);
-            essai.db.close();
+        bool valid = pick && QFileInfo(*pick).fileName() == Base;
+        if (valid) {
+            auto trial = common::db::Database::open(*pick);
+            valid = bool(trial);
+            trial.db.close();
         }
-        if (!valide) {
+        if (!valid) {
             prompts.message(QStringLiteral("Chemin invalide ; fin de programme !"), MsgKind::Critical);
             return false;
         }
-        chemin = QFileInfo(*pick).absoluteFilePath();
-        prompts.message(QStringLiteral("Chemin de la base de données 'Labo.mdb' : \n\n") + chemin, MsgKind::Plain);
-        requireWritten(common::writeCheminBaseCfg(cfg, chemin), cfg);
+        path = QFileInfo(*pick).absoluteFilePath();
+        prompts.message(QStringLiteral("Chemin de la base de données 'Labo.mdb' : \n\n") + path, MsgKind::Plain);
+        requireWritten(common::writeCheminBaseCfg(cfg, path), cfg);
     } else {
-        const auto lu = common::readCheminBaseCfg(cfg);
-        requireRead(lu.has_value(), cfg);
-        chemin = *lu;
+        const auto stored = common::readCheminBaseCfg(cfg);
+        requireRead(stored.has_value(), cfg);
+        path = *stored;
     }
-    require(chemin.size() >= 9);
-    w_.state.CheminBase = common::cheminBaseFromPath(chemin);
+    require(path.size() >= 9);
+    w_.state.CheminBase = common::databaseDirFromPath(path);
     w_.paths.databaseDir = w_.state.CheminBase;
     return true;
 }
 
 void Startup::loadMedications() {
     const QString f = w_.paths.databaseFile(Medoc);
-    const auto lignes = products::readMedications(f);
-    requireRead(lignes.has_value(), f);
+    const auto lines = products::readMedications(f);
+    requireRead(lines.has_value(), f);
     // Read now, so that a file that cannot be read stops the start; shown
     // when the products' page is made.
-    w_.whenPagesBuilt(&w_, [&w = w_, lignes = *lignes] {
-        w.CboMed()->addItems(lignes);
+    w_.whenPagesBuilt(&w_, [&w = w_, lines = *lines] {
+        w.CboMed()->addItems(lines);
         w.LblListeMed()->setText(products::countCaption(w.CboMed()->count()));
     });
 }
@@ -329,9 +329,9 @@ bool Startup::loadDoctors() {
             MsgKind::Plain);
         return false;
     }
-    const auto noms = common::readMedecins(f);
-    requireRead(noms.has_value(), f);
-    w_.LstM->addItems(doctors::listedNames(*noms));
+    const auto names = common::readMedecinIni(f);
+    requireRead(names.has_value(), f);
+    w_.LstM->addItems(doctors::listedNames(*names));
     return true;
 }
 
@@ -351,20 +351,20 @@ bool Startup::readOptions() {
     }
     // A folder in its place: deleted like the file, it would come back at
     // every start. Moved aside instead (removed when empty), nothing in it lost.
-    const QString dossier = common::readRefusal(f).value_or(f);
-    QString fait;
+    const QString folder = common::readRefusal(f).value_or(f);
+    QString done;
     if (QDir().rmdir(f)) {
-        fait = QStringLiteral("Ce dossier était vide : il a été supprimé.");
+        done = QStringLiteral("Ce dossier était vide : il a été supprimé.");
     } else {
-        QString autre;
-        for (int n = 1; autre.isEmpty() || QFileInfo::exists(autre); ++n)
-            autre = f + (n == 1 ? QStringLiteral(" (dossier)") : QStringLiteral(" (dossier %1)").arg(n));
-        fait = QDir().rename(f, autre)
+        QString aside;
+        for (int n = 1; aside.isEmpty() || QFileInfo::exists(aside); ++n)
+            aside = f + (n == 1 ? QStringLiteral(" (dossier)") : QStringLiteral(" (dossier %1)").arg(n));
+        done = QDir().rename(f, aside)
                    ? QStringLiteral("Il a été renommé '%1', avec tout ce qu'il contient.")
-                         .arg(QDir::toNativeSeparators(autre))
+                         .arg(QDir::toNativeSeparators(aside))
                    : QStringLiteral("Il n'a pas pu être déplacé : renommez-le ou supprimez-le.");
     }
-    w_.services.prompts->message(QStringLiteral("Un fichier doit être modifié !\n") + dossier + u' ' + fait +
+    w_.services.prompts->message(QStringLiteral("Un fichier doit être modifié !\n") + folder + u' ' + done +
                                      QStringLiteral("\nRelancez le programme !"),
                                  MsgKind::Critical);
     return false;
@@ -374,8 +374,8 @@ bool Startup::readSettings() {
     ModuleState &m = w_.state;
     const QString f = w_.paths.programFile(Vs);
     if (!QFile::exists(f)) {
-        FrmSecMed choix(m, w_.paths, *w_.services.prompts, &w_);
-        const int r = choix.exec();
+        FrmSecMed selection(m, w_.paths, *w_.services.prompts, &w_);
+        const int r = selection.exec();
         requireWritten(r != FrmSecMed::WriteFailed, f);
         return r == FrmSecMed::Confirmed;
     }
@@ -391,22 +391,22 @@ bool Startup::readSettings() {
 void Startup::fillLaboratories(const QStringList *read) {
     // Read through the connection, not by walking Data1: moving Data1 would
     // show every row in the card's bound fields.
-    const auto labos = read ? std::optional<QStringList>(*read) : laboratories::orderedNames(w_.base);
-    requireFromDatabase(labos.has_value(), w_.base);
-    if (labos->isEmpty())
+    const auto laboratories = read ? std::optional<QStringList>(*read) : laboratories::orderedNames(w_.base);
+    requireFromDatabase(laboratories.has_value(), w_.base);
+    if (laboratories->isEmpty())
         return; // the label keeps its design text
-    w_.LstL->addItems(*labos); // in one go: one sort, one layout
-    w_.LblLaboDepart->setText(QString::number(labos->size()) + QStringLiteral(" laboratoire(s) enregistré(s)"));
+    w_.LstL->addItems(*laboratories); // in one go: one sort, one layout
+    w_.LblLaboDepart->setText(QString::number(laboratories->size()) + QStringLiteral(" laboratoire(s) enregistré(s)"));
 }
 
 void Startup::adaptToWorkstation() {
-    const QString titre = QStringLiteral("     Gestion de la visite médicale ...  [Version ") +
+    const QString title = QStringLiteral("     Gestion de la visite médicale ...  [Version ") +
                           VersionProgramme + QStringLiteral("]");
     if (w_.state.Poste == 0) {
-        w_.setWindowTitle(titre + QStringLiteral("       POSTE SECRETAIRE"));
+        w_.setWindowTitle(title + QStringLiteral("       POSTE SECRETAIRE"));
         w_.whenPagesBuilt(&w_, [&w = w_] { w.CmdEtude()->setEnabled(false); });
     } else if (w_.state.Poste == 1) {
-        w_.setWindowTitle(titre + QStringLiteral("       POSTE MEDECIN"));
+        w_.setWindowTitle(title + QStringLiteral("       POSTE MEDECIN"));
     }
 }
 
@@ -417,8 +417,8 @@ void Startup::readAlertDoctor() {
     const auto doc = common::readDocAlerte(f);
     requireRead(doc.has_value(), f);
     require(doc->lines >= 2);
-    w_.state.MedecinAlerte = doc->medecin;
-    alertDoctor_ = doc->medecin;
+    w_.state.MedecinAlerte = doc->doctor;
+    alertDoctor_ = doc->doctor;
 }
 
 // Whether a study of the alert doctor is due: the studies window then opens

@@ -3,15 +3,18 @@
 // first shows, in order, and what it does each time it becomes active.
 #include "platform/services/InstanceLock.h"
 #include "labo/window/Scaling.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
+namespace labo::startup {
+class EarlyRead;
+}
+
 namespace labo {
 
-class EarlyRead;
 class FrmLabo;
 
 class Startup {
@@ -40,7 +43,7 @@ public:
     std::function<void(appointments::DoctorLists)> takeReadLists;
     // The database's first reads, begun as the program started; none: the
     // start-up reads all itself.
-    EarlyRead *earlyRead = nullptr;
+    startup::EarlyRead *earlyRead = nullptr;
 
 private:
     Issue handoverSteps();

@@ -59,9 +59,9 @@ platform::PictureButton *button(QWidget *parent, const char *name, const QString
 } // namespace
 
 FrmEtudes::FrmEtudes(ModuleState &state, const common::db::Database &base, const platform::Services &services,
-                     const QString &labo, const QString &medecin, QWidget *parent)
+                     const QString &laboratory, const QString &doctor, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      state_(state), services_(services), labo_(labo), medecin_(medecin) {
+      state_(state), services_(services), laboratory_(laboratory), doctor_(doctor) {
     setObjectName(QStringLiteral("FrmEtudes"));
     setWindowTitle(QStringLiteral("     Etudes en cours ..."));
     setModal(true);
@@ -107,16 +107,16 @@ FrmEtudes::~FrmEtudes() { Form_QueryUnload(); }
 
 void FrmEtudes::Form_Load() {
     mode_ = state_.ModeEtudes;
-    setWindowTitle(studies::caption(mode_, labo_, medecin_));
+    setWindowTitle(studies::caption(mode_, laboratory_, doctor_));
     LblAlerte->setVisible(mode_ == studies::Alert);
     Charge_LstV();
 }
 
 void FrmEtudes::Charge_LstV() {
     // A study is added for the pair selected in the main window.
-    if (labo_.isEmpty() || medecin_.isEmpty())
+    if (laboratory_.isEmpty() || doctor_.isEmpty())
         CmdNouvelle->setEnabled(false);
-    const auto lines = Data.list(studies::selection(mode_, labo_, medecin_, state_.MedecinAlerte),
+    const auto lines = Data.list(studies::selection(mode_, laboratory_, doctor_, state_.MedecinAlerte),
                                  services_.clock->today());
     view_->tellUnwrittenComment();
     if (!lines)
@@ -132,7 +132,7 @@ void FrmEtudes::LstV_Click() { view_->LstV_Click(); }
 void FrmEtudes::TxtEtude_MouseDown() { view_->TxtEtude_MouseDown(); }
 
 void FrmEtudes::CmdNouvelle_Click() {
-    const studies::NewStudyAnswer a = studies::askNewStudy(*services_.prompts, labo_, medecin_);
+    const studies::NewStudyAnswer a = studies::askNewStudy(*services_.prompts, laboratory_, doctor_);
     if (a.outcome == studies::NewStudyAnswer::Unreadable)
         CmdQuitte->setFocus();
     if (a.outcome != studies::NewStudyAnswer::Ready)
@@ -146,7 +146,7 @@ void FrmEtudes::CmdNouvelle_Click() {
     }
     Charge_LstV();
     CmdSupprime->setEnabled(true);
-    emit studyAdded(a.study.labo, a.study.medecin);
+    emit studyAdded(a.study.laboratory, a.study.doctor);
 }
 
 void FrmEtudes::CmdSupprime_Click() {
@@ -156,7 +156,7 @@ void FrmEtudes::CmdSupprime_Click() {
         return;
     }
     const common::StudyLine study = *view_->picked();
-    if (!prompts.question(QStringLiteral("Supprimer ") + study.nomEtude + QStringLiteral(" ?"), {}, true))
+    if (!prompts.question(QStringLiteral("Supprimer ") + study.studyName + QStringLiteral(" ?"), {}, true))
         return;
     const bool removed = Data.remove(study.index);
     view_->tellUnwrittenComment();
@@ -167,9 +167,9 @@ void FrmEtudes::CmdSupprime_Click() {
         return;
     }
     Charge_LstV();
-    emit studyRemoved(study.labo, study.medecin);
+    emit studyRemoved(study.laboratory, study.doctor);
     for (const common::StudyLine &l : view_->lines())
-        if (common::db::sameText(l.labo, study.labo))
+        if (common::db::sameText(l.laboratory, study.laboratory))
             return;
     prompts.message(QStringLiteral("Etude supprimée !"), MsgKind::Information);
 }

@@ -26,10 +26,10 @@ namespace labo {
 class FrmEtudes : public QDialog {
     Q_OBJECT
 public:
-    // `labo` and `medecin`: the laboratory and the doctor selected in the
+    // `laboratory` and `doctor`: the laboratory and the doctor selected in the
     // main window, each empty when none is. Loads the window (Form_Load).
     FrmEtudes(ModuleState &state, const common::db::Database &base, const platform::Services &services,
-              const QString &labo, const QString &medecin, QWidget *parent = nullptr);
+              const QString &laboratory, const QString &doctor, QWidget *parent = nullptr);
     ~FrmEtudes() override;
 
     uint8_t mode() const { return mode_; }
@@ -50,9 +50,9 @@ public:
 
 signals:
     // A study was added for the laboratory and the doctor.
-    void studyAdded(const QString &labo, const QString &medecin);
+    void studyAdded(const QString &laboratory, const QString &doctor);
     // A study of the laboratory and the doctor was deleted.
-    void studyRemoved(const QString &labo, const QString &medecin);
+    void studyRemoved(const QString &laboratory, const QString &doctor);
 
 protected:
     void done(int result) override; // every way of closing: Esc, the close box, "&Quitter"
@@ -63,7 +63,7 @@ private:
 
     ModuleState &state_;
     platform::Services services_;
-    const QString labo_, medecin_;
+    const QString laboratory_, doctor_;
     uint8_t mode_ = 0;
     platform::StudiesView *view_;
     bool unloaded_ = false;

@@ -45,14 +45,15 @@ void StudiesController::ChkEtude_Click() { w_.CmdFoc->setFocus(); }
 void StudiesController::CmdEtude_Click() {
     w_.state.ModeEtudes = studies::Laboratory;
     const platform::BalloonStyle look{QColor(255, 255, 192), QColor(192, 0, 0), QColor(0, 0, 192)};
-    const QString labo = w_.LstL->text();
+    const QString laboratory = w_.LstL->text();
     platform::Prompts &prompts = *w_.services.prompts;
     if (!w_.ChkEtude()->isChecked()) {
-        prompts.balloon(w_.LstL, QStringLiteral("Aucune expérimentation n'est actuellement en cours avec \n") + labo,
+        prompts.balloon(w_.LstL,
+                        QStringLiteral("Aucune expérimentation n'est actuellement en cours avec \n") + laboratory,
                         platform::BalloonMode::Message, look);
         return;
     }
-    if (prompts.balloon(w_.ChkEtude(), QStringLiteral("Voulez-vous voir ou ajouter une étude avec \n") + labo,
+    if (prompts.balloon(w_.ChkEtude(), QStringLiteral("Voulez-vous voir ou ajouter une étude avec \n") + laboratory,
                         platform::BalloonMode::Question, look) == 1)
         showStudies();
 }
@@ -72,28 +73,28 @@ void StudiesController::showAlert() {
 }
 
 void StudiesController::showStudies() {
-    const QString labo = w_.LstL->listIndex() >= 0 ? w_.LstL->text() : QString();
-    const QString medecin = w_.LstM->listIndex() >= 0 ? w_.LstM->text() : QString();
-    FrmEtudes f(w_.state, w_.base, w_.services, labo, medecin, &w_);
+    const QString laboratory = w_.LstL->listIndex() >= 0 ? w_.LstL->text() : QString();
+    const QString doctor = w_.LstM->listIndex() >= 0 ? w_.LstM->text() : QString();
+    FrmEtudes f(w_.state, w_.base, w_.services, laboratory, doctor, &w_);
     // Loaded in its use: from here the main window's activations show no
     // alert, however often they come while it is open.
     w_.state.ModeEtudes = studies::Doctor;
     connect(&f, &FrmEtudes::studyAdded, this,
-            [this](const QString &labo, const QString &medecin) { setFlag(labo, medecin, true); });
+            [this](const QString &laboratory, const QString &doctor) { setFlag(laboratory, doctor, true); });
     // A deletion only ever clears the flag, when the pair's last study went:
     // a flag the doctor cleared by hand stays cleared.
-    connect(&f, &FrmEtudes::studyRemoved, this, [this](const QString &labo, const QString &medecin) {
-        if (studies::pairHasStudy(w_.base, labo, medecin) == false)
-            setFlag(labo, medecin, false);
+    connect(&f, &FrmEtudes::studyRemoved, this, [this](const QString &laboratory, const QString &doctor) {
+        if (studies::pairHasStudy(w_.base, laboratory, doctor) == false)
+            setFlag(laboratory, doctor, false);
     });
     f.exec();
 }
 
-void StudiesController::setFlag(const QString &labo, const QString &medecin, bool on) {
-    if (passage::holds(w_.Data3, labo, medecin))
+void StudiesController::setFlag(const QString &laboratory, const QString &doctor, bool on) {
+    if (passage::holds(w_.Data3, laboratory, doctor))
         w_.ChkEtude()->setChecked(on); // the card shows it; written with the row
     else
-        studies::setStudyFlag(w_.base, labo, medecin, on);
+        studies::setStudyFlag(w_.base, laboratory, doctor, on);
 }
 
 } // namespace labo

@@ -33,7 +33,7 @@ public:
 
 private:
     // The study flag of the pair, on the card when it shows the pair.
-    void setFlag(const QString &labo, const QString &medecin, bool on);
+    void setFlag(const QString &laboratory, const QString &doctor, bool on);
 
     FrmLabo &w_;
 };

@@ -32,7 +32,7 @@ constexpr int32_t White = rgb(255, 255, 255);
 constexpr int32_t Black = 0;
 
 Table build() {
-    const QString tel = QStringLiteral("## ## ## ## ##");
+    const QString phone = QStringLiteral("## ## ## ## ##");
     return {
         // Window level: menu bar, toolbar, left column, top right, hidden aids.
         {.name = "SMXP", .kind = Kind::MenuBar, .parent = W, .place = {0, 0, 855, 375},
@@ -121,11 +121,11 @@ Table build() {
         {.name = "LblTel", .kind = Kind::Label, .parent = Card, .place = {240, 1400, 375, 255},
          .caption = "Tél", .font = sansBold()},
         {.name = "MEB1", .kind = Kind::MaskedBox, .parent = Card, .place = {600, 1380, 1215, 250},
-         .mask = tel},
+         .mask = phone},
         {.name = "Label12", .kind = Kind::Label, .parent = Card, .place = {1880, 1400, 375, 255},
          .caption = "Port", .font = sansBold()},
         {.name = "MEB2", .kind = Kind::MaskedBox, .parent = Card, .place = {2280, 1380, 1215, 250},
-         .mask = tel},
+         .mask = phone},
         {.name = "Label9", .kind = Kind::Label, .parent = Card, .place = {240, 1620, 1455, 255},
          .caption = "Adresse", .font = sansBold()},
         {.name = "TxtCommune", .kind = Kind::MultiLineText, .parent = Card,

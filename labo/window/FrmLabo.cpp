@@ -395,9 +395,9 @@ bool FrmLabo::reopenData(const QString &file) {
     return ok;
 }
 
-bool FrmLabo::openData(const QString &cheminFichier) {
+bool FrmLabo::openData(const QString &filePath) {
     closeData();
-    auto opened = common::db::Database::open(cheminFichier);
+    auto opened = common::db::Database::open(filePath);
     return opened && openData(opened.db);
 }
 

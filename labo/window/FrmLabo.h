@@ -145,7 +145,7 @@ public:
     common::db::DataControl Data4; // Produit: the laboratory's products, the comment box on its row
     // Opens the database and points the data controls at their tables, as at
     // start-up; false (and nothing open) when the file cannot be opened.
-    bool openData(const QString &cheminFichier);
+    bool openData(const QString &filePath);
     // The same on a database already open.
     bool openData(common::db::Database opened);
     // Writes what the bound controls hold, closes them and the connection.
@@ -160,7 +160,7 @@ public:
     void Affiche_RV_Jour_et_Historique() const { procedures.Affiche_RV_Jour_et_Historique(); }
     void AfficheProduits() const { procedures.AfficheProduits(); }
     void CompteRV_annuel() const { procedures.CompteRV_annuel(); }
-    void Labo_Par_Produit(const QString &produit) const { procedures.Labo_Par_Produit(produit); }
+    void Labo_Par_Produit(const QString &product) const { procedures.Labo_Par_Produit(product); }
     void Existe_Etude() const { procedures.Existe_Etude(); }
 
     // The menu bar, addressed by position and key (built by FaitMenu);
@@ -186,14 +186,11 @@ public:
     bool reopenData(const QString &file);
 
     // The window's variables shared by the handlers.
-    int16_t NumFichier = 0, NumFichierTmp = 0; // file numbers: nothing carried between uses
     bool AgendaOuvert = false;
     bool ClicAbs = false;
     bool IgnorerCboMed = false;
     QString MedSelectionne;
-    int16_t IndexMedSelectionne = 0;
     int16_t OngletCourant = 1;
-    int16_t Compteur = 0; // loop counter: nothing carried between uses
     QString MoisMasque, AnMasque;
     uint8_t SortieDirecte = 0;
     QString LaboCourant;
@@ -211,7 +208,6 @@ public:
 
     const platform::Twips &twips() const { return twips_; }
     const scaling::Layout &layout() const { return layout_; }
-    const scaling::GridSizes &gridSizes() const { return grid_; }
 
     // The scaling step of the start-up, for the given screen.
     void scaleToScreen(const scaling::Screen &screen);

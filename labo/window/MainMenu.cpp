@@ -94,13 +94,13 @@ void FaitMenu(platform::MenuBar &bar, const QString &programDir) {
     applyLook(bar);
 }
 
-QString studiesCaption(const QString &medecin) {
-    return QStringLiteral("Etudes en cours  [") + platform::MenuBar::literal(medecin) + u']';
+QString studiesCaption(const QString &doctor) {
+    return QStringLiteral("Etudes en cours  [") + platform::MenuBar::literal(doctor) + u']';
 }
 
-QString alertDoctorCaption(const QString &medecin) {
+QString alertDoctorCaption(const QString &doctor) {
     return QStringLiteral("&Médecin concerné par l'alerte [actuellement ") +
-           platform::MenuBar::literal(medecin) + u']';
+           platform::MenuBar::literal(doctor) + u']';
 }
 
 void adaptMenuAtStartup(platform::MenuBar &bar, const MenuAtStartup &d) {

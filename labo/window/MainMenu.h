@@ -21,8 +21,8 @@ QIcon loadIcon(const QString &programDir, QStringView name);
 void FaitMenu(platform::MenuBar &bar, const QString &programDir);
 
 // Captions that carry a doctor's name: the name is shown as typed, "&" included.
-QString studiesCaption(const QString &medecin);     // item 24
-QString alertDoctorCaption(const QString &medecin); // item 50
+QString studiesCaption(const QString &doctor);     // item 24
+QString alertDoctorCaption(const QString &doctor); // item 50
 
 // What the start-up knows when it adapts the menu to the workstation.
 struct MenuAtStartup {

@@ -51,10 +51,10 @@ void Ajuste_Ecran(const design::Table &t, Layout &layout, ModuleState &m, const 
         }
     }
     if (screen.wide())
-        if (Placed *mois = find(t, layout, "CboMois"))
-            mois->fontSize = 8;
-    if (Placed *titre = find(t, layout, "LblLabo"))
-        titre->fontSize = 10 * ry;
+        if (Placed *month = find(t, layout, "CboMois"))
+            month->fontSize = 8;
+    if (Placed *title = find(t, layout, "LblLabo"))
+        title->fontSize = 10 * ry;
     m.LargeurInitiale = m.LargeurAdaptee;
     m.HauteurInitiale = m.HauteurAdaptee;
 }
@@ -77,21 +77,21 @@ GridSizes scalingStep(const design::Table &t, Layout &layout, ModuleState &m,
 
     if (Placed *menu = find(t, layout, "SMXP"))
         menu->place.height = std::max(menu->place.height, 330.0);
-    for (const char *tel : {"MEB1", "MEB2"})
-        if (Placed *p = find(t, layout, tel)) {
+    for (const char *phone : {"MEB1", "MEB2"})
+        if (Placed *p = find(t, layout, phone)) {
             p->place.width /= rx;
             if (screen.wide())
                 p->place.width += 100;
         }
-    if (Placed *mois = find(t, layout, "CboMois")) {
-        mois->place.left = 340 * rx + (1455 * rx - mois->place.width) / 2;
-        mois->place.top = 1080 * ry;
+    if (Placed *month = find(t, layout, "CboMois")) {
+        month->place.left = 340 * rx + (1455 * rx - month->place.width) / 2;
+        month->place.top = 1080 * ry;
         if (screen.wide())
-            mois->place.height += 200;
+            month->place.height += 200;
     }
-    if (Placed *an = find(t, layout, "CboAn")) {
-        an->place.left = 570 * rx + (975 * rx - an->place.width) / 2;
-        an->place.top = 480 * ry;
+    if (Placed *year = find(t, layout, "CboAn")) {
+        year->place.left = 570 * rx + (975 * rx - year->place.width) / 2;
+        year->place.top = 480 * ry;
     }
     if (Placed *med = find(t, layout, "CboMed"))
         med->place = {480 * rx, 960 * ry, 1935 * rx, 3300 * ry};
@@ -115,8 +115,8 @@ design::Rect tabPagePlace(const QRectF &c) {
     return {c.left() - 20, c.top(), c.width() + 40, c.height() + 20};
 }
 
-std::vector<Fix> resizeFixes(float rapportX, double bookingInnerWidth) {
-    const double rx = rapportX;
+std::vector<Fix> resizeFixes(float ratioX, double bookingInnerWidth) {
+    const double rx = ratioX;
     const double picture = 300 * rx - (rx - 1) / 2; // square, following the width
     std::vector<Fix> f{
         {"LblVM", {}, {}, 300},       {"LblNomLabo", {}, {}, 300}, {"Text1", {}, {}, 285},

@@ -72,7 +72,7 @@ struct Fix {
 };
 // `bookingInnerWidth` is the inner width of the booking panel, where the date
 // box is centred.
-std::vector<Fix> resizeFixes(float rapportX, double bookingInnerWidth);
+std::vector<Fix> resizeFixes(float ratioX, double bookingInnerWidth);
 
 // Colour of each pixel column of the coloured background, dark green at the
 // left edge to pale yellow at the right; none for an area without width.

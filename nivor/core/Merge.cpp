@@ -109,7 +109,6 @@ void Statement::bind(int index, std::string_view text) {
 }
 void Statement::bind(int index, sqlite3_value *value) { sqlite3_bind_value(st_, index, value); }
 void Statement::bindInt(int index, long long n) { sqlite3_bind_int64(st_, index, n); }
-void Statement::bindNull(int index) { sqlite3_bind_null(st_, index); }
 
 QByteArray quoted(Table table) { return '"' + QByteArray(tableDef(table).name) + '"'; }
 
@@ -180,7 +179,7 @@ namespace {
 common::db::Database openChecked(Merge &m, const QString &path, bool outside) {
     using namespace common::db;
     const auto refused = [&](const QString &message, OpenError error) {
-        const Mendable mendable = !repairToolMends(path, error) ? Mendable::No
+        const Mendable mendable = !common::update::repairToolMends(path, error) ? Mendable::No
                                   : outside                     ? Mendable::SecretaryCopy
                                                                 : Mendable::DoctorsDatabase;
         return Failure{message, mendable};
@@ -190,7 +189,7 @@ common::db::Database openChecked(Merge &m, const QString &path, bool outside) {
     options.readOnly = outside; // the source is only read
     options.outside = outside;
     if (outside) // only the doctor's database must hold every table, to be his "Labo.mdb"
-        options.mayLack = TablesACopyMayLack;
+        options.mayLack = common::update::TablesACopyMayLack;
     OpenResult r = Database::open(path, options);
     if (!r)
         throw refused(r.message, r.error);
@@ -222,7 +221,7 @@ MergeResult mergeDatabases(const Folder &folder, Progress &progress, const Gate 
 
         progress.message(QStringLiteral("Mise à jour des labos, patientez ..."));
         m.ask("lecture de Medecin.ini");
-        const auto doctors = common::readMedecins(folder.doctors());
+        const auto doctors = common::readMedecinIni(folder.doctors());
         if (!doctors)
             throw Failure{common::tooLargeMessage(folder.doctors())
                               .value_or(QStringLiteral("Le fichier '%1' ne peut pas être lu.")

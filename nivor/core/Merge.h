@@ -12,12 +12,18 @@
 // other failure rolls everything back. A source made before the tables
 // `Visite_Tmp` or `Etude` is merged without their phases.
 #include "common/update/Folder.h"
+#include "common/update/Gate.h"
 #include "nivor/core/Progress.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace nivor {
+
+// The update's folder and its gate, shared with the main program's hand-over.
+using common::update::Fault;
+using common::update::Folder;
+using common::update::Gate;
 
 // The file a failure is about, when the repair tool can mend it.
 enum class Mendable { No, SecretaryCopy, DoctorsDatabase };

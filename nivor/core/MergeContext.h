@@ -112,7 +112,6 @@ public:
     void bind(int index, std::string_view text);
     void bind(int index, sqlite3_value *value);
     void bindInt(int index, long long n);
-    void bindNull(int index);
 
 private:
     [[noreturn]] void fail(int rc) const;

@@ -55,13 +55,13 @@ public:
 
     // For each doctor the source has a row for, the target's row of the
     // pair takes the source's values; a laboratory just added gets the rows
-    // it lacks, a known one gets none. `labo` finds the source's rows,
-    // `targetLabo` the target's.
-    void take(std::string_view labo, std::string_view targetLabo, bool added) {
+    // it lacks, a known one gets none. `laboratory` finds the source's rows,
+    // `targetLaboratory` the target's.
+    void take(std::string_view laboratory, std::string_view targetLaboratory, bool added) {
         for (const std::string &doctor : m_.doctors) {
-            if (!findSource(labo, doctor))
+            if (!findSource(laboratory, doctor))
                 continue;
-            target_.bind(1, targetLabo);
+            target_.bind(1, targetLaboratory);
             target_.bind(2, doctor);
             Statement *write = nullptr;
             if (target_.next()) {
@@ -83,17 +83,17 @@ public:
 
     // A laboratory that could not be added: its own rights are not taken
     // either.
-    void refuse(std::string_view labo) {
+    void refuse(std::string_view laboratory) {
         for (const std::string &doctor : m_.doctors) {
-            if (findSource(labo, doctor) && trimmed(source_.text(0)) == trimmed(labo))
+            if (findSource(laboratory, doctor) && trimmed(source_.text(0)) == trimmed(laboratory))
                 m_.skip([&] { return describe(Table::Passage, source_); });
             source_.reset();
         }
     }
 
 private:
-    bool findSource(std::string_view labo, std::string_view doctor) {
-        source_.bind(1, labo);
+    bool findSource(std::string_view laboratory, std::string_view doctor) {
+        source_.bind(1, laboratory);
         source_.bind(2, doctor);
         return source_.next(); // the first row of the pair, if any
     }
@@ -172,11 +172,11 @@ std::string TargetLabos::foldedKey(std::string_view s) {
 void mergeLaboratories(Merge &m) {
     m.ask("lecture de Labo (cible)");
     const bool keyed = laboratoriesKeyed(m);
-    TargetLabos &labosCible = m.labos = TargetLabos(keyed);
+    TargetLabos &targetLaboratories = m.labos = TargetLabos(keyed);
     {
         Statement st(m, m.target, "SELECT rowid, \"Labo\" FROM \"Labo\" ORDER BY rowid", "lecture de Labo (cible)");
         while (st.next())
-            labosCible.add(st.text(1), st.integer(0));
+            targetLaboratories.add(st.text(1), st.integer(0));
     }
 
     const QByteArray cards = columns(Table::Labo, 1, LaboColumns - 1);
@@ -199,7 +199,7 @@ void mergeLaboratories(Merge &m) {
     while (source.next()) {
         const std::string name(trimmed(source.text(0)));
         // A Null name has no rights and repeats no key: always new.
-        const TargetLabos::Labo *known = source.isNull(0) ? nullptr : labosCible.find(name);
+        const TargetLabos::Labo *known = source.isNull(0) ? nullptr : targetLaboratories.find(name);
         if (known) {
             // Only the empty text fields take the source's value; the yes/no
             // fields always do.
@@ -226,7 +226,7 @@ void mergeLaboratories(Merge &m) {
             } else if (!source.isNull(0)) {
                 // Known from now on: a second row of it in a source made
                 // before the keys fills what the first left empty.
-                labosCible.add(source.text(0), sqlite3_last_insert_rowid(m.target));
+                targetLaboratories.add(source.text(0), sqlite3_last_insert_rowid(m.target));
                 rights.take(source.text(0), name, true);
             }
         }

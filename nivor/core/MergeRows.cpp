@@ -25,7 +25,7 @@ constexpr int AppointmentKey = 5; // Medecin, Labo, Jour, Mois, An
 void addMissing(Merge &m, Table table, int first, int copied, int keyed,
                 const std::function<void(std::string &&key)> &each = {}) {
     const QByteArray name(tableDef(table).name);
-    const Keys cible = keysOf(m, m.target, table, first, keyed, "lecture de " + name + " (cible)");
+    const Keys target = keysOf(m, m.target, table, first, keyed, "lecture de " + name + " (cible)");
     const QByteArray cols = columns(table, first, first + copied - 1);
     Statement add(m, m.target, "INSERT INTO " + quoted(table) + " (" + cols + ") VALUES (" + parameters(copied) + ")",
                   "ajout dans " + name);
@@ -35,7 +35,7 @@ void addMissing(Merge &m, Table table, int first, int copied, int keyed,
     const int labo = laboColumn(table, first);
     while (source.next()) {
         std::string key = keyOf(source, 0, keyed, &m.labos, labo);
-        if (!cible.contains(key)) { // a row the target has is left as it is
+        if (!target.contains(key)) { // a row the target has is left as it is
             for (int p = 0; p < copied; ++p)
                 if (p == labo)
                     m.labos.bind(add, p + 1, source, p);

@@ -9,6 +9,7 @@
 
 namespace nivor {
 
+using namespace common::update;
 using platform::MsgKind;
 
 UpdateRun::UpdateRun(Folder folder, platform::Prompts &prompts, platform::Launcher &launcher, Gate gate)

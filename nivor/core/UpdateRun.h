@@ -33,7 +33,6 @@ public:
 
     bool merged() const { return merged_; }
     int skipped() const { return skipped_; }
-    bool mainStarted() const { return mainStarted_; }
 
 private:
     // Gives the doctor his database back, then says why, and what mends the

@@ -64,7 +64,7 @@ void StudiesView::show(const std::vector<common::StudyLine> &lines) {
     showPicked(std::nullopt);
     lines_ = lines;
     for (const common::StudyLine &s : lines_)
-        LstV->addLine({s.labo, s.nomEtude, s.dateDebut, s.dateFin}, s.index);
+        LstV->addLine({s.laboratory, s.studyName, s.startDate, s.endDate}, s.index);
 }
 
 void StudiesView::LstV_Click() {
@@ -85,7 +85,7 @@ void StudiesView::showPicked(const std::optional<common::StudyLine> &study) {
     picked_ = study;
     // Typing goes to the picked study only.
     TxtEtude->setReadOnly(!study);
-    LblCom->setText(study ? QStringLiteral("Commentaires sur ") + study->nomEtude : QStringLiteral("Commentaires"));
+    LblCom->setText(study ? QStringLiteral("Commentaires sur ") + study->studyName : QStringLiteral("Commentaires"));
 }
 
 void StudiesView::tellUnwrittenComment() {

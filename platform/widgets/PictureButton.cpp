@@ -31,11 +31,6 @@ void PictureButton::setBorderless(bool on) {
     update();
 }
 
-void PictureButton::setTextColour(const QColor &c) {
-    text_ = c;
-    update();
-}
-
 void PictureButton::setFocusHighlight(bool on) {
     if (highlight_ == on)
         return;

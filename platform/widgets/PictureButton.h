@@ -19,9 +19,7 @@ public:
     void setPicture(const QPixmap &p);
     QPixmap picture() const { return picture_; }
     void setBackColour(const QColor &c);
-    QColor backColour() const { return back_; }
     void setBorderless(bool on); // the picture alone, no frame
-    void setTextColour(const QColor &c);
 
     bool focusHighlight() const { return highlight_; }
     void setFocusHighlight(bool on);

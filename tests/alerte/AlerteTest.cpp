@@ -36,13 +36,13 @@ struct World {
     }
     QString base() const { return dirs.database(common::files::Base); }
 
-    qint64 study(const QString &labo, const QString &nom, const QVariant &fin,
-                 const QString &medecin = QStringLiteral("DR MARTIN"), const QString &comment = {}) {
-        return *db.insert(Table::Etude, {{"Labo", labo},
-                                         {"Medecin", medecin},
-                                         {"NomEtude", nom},
+    qint64 study(const QString &laboratory, const QString &name, const QVariant &end,
+                 const QString &doctor = QStringLiteral("DR MARTIN"), const QString &comment = {}) {
+        return *db.insert(Table::Etude, {{"Labo", laboratory},
+                                         {"Medecin", doctor},
+                                         {"NomEtude", name},
                                          {"DateDebut", QStringLiteral("01/2025")},
-                                         {"DateFin", fin},
+                                         {"DateFin", end},
                                          {"Commentaire", comment}});
     }
     QString commentOf(qint64 index) {

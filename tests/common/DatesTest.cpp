@@ -114,7 +114,7 @@ TEST_F(Dates, EasterAndMovableHolidays) {
                             "Lundi de Pentecôte"};
     for (const auto &c : cases) {
         EXPECT_EQ(Date_Paques(static_cast<int16_t>(c.year)), c.easter) << c.year;
-        const QStringList list = joursFeries(QString::number(c.year));
+        const QStringList list = yearHolidays(QString::number(c.year));
         ASSERT_EQ(list.size(), 13) << c.year;
         EXPECT_EQ(list[8], c.easter.toString(u"ddMM") + QStringLiteral("Pâques")) << c.year;
         for (int i = 0; i < 4; ++i)
@@ -132,16 +132,16 @@ TEST_F(Dates, HolidayListIsTheFixedTextThenTheMovableFeasts) {
     // The year is the text's leading digits; a text without digits is year 0.
     EXPECT_EQ(Liste_Jours_Feries(" 2024 "), Liste_Jours_Feries("2024"));
     EXPECT_EQ(Liste_Jours_Feries("2024abc"), Liste_Jours_Feries("2024"));
-    EXPECT_EQ(joursFeries("").size(), 13);
-    EXPECT_EQ(joursFeries("999999").size(), 13);
+    EXPECT_EQ(yearHolidays("").size(), 13);
+    EXPECT_EQ(yearHolidays("999999").size(), 13);
 }
 
 TEST_F(Dates, HolidayLookupNamesTheFirstEntryOfTheDay) {
-    const QStringList y2008 = joursFeries("2008");
+    const QStringList y2008 = yearHolidays("2008");
     EXPECT_EQ(holidayName(y2008, "0105"), QStringLiteral("Fête du travail")); // also Ascension
     EXPECT_EQ(holidayName(y2008, "1407"), QStringLiteral("Fête nationale"));
     EXPECT_EQ(holidayName(y2008, "2512"), QStringLiteral("Noël"));
-    EXPECT_EQ(holidayName(joursFeries("2024"), "0104"), QStringLiteral("Lundi de Pâques"));
+    EXPECT_EQ(holidayName(yearHolidays("2024"), "0104"), QStringLiteral("Lundi de Pâques"));
     EXPECT_EQ(holidayName(y2008, "0205"), std::nullopt);
     EXPECT_EQ(holidayName({}, "0101"), std::nullopt);
 }
@@ -169,7 +169,7 @@ TEST_F(Dates, StrictDayFirstReaderAndWriter) {
 TEST_F(Dates, StudyDueWhenItsEndIsEarlierThanTodayPlus14Days) {
     const QDate today(2024, 6, 10);
     struct Case {
-        const char *fin;
+        const char *end;
         bool due;
     } cases[] = {
         {"23/06/2024", true},  // 13 days ahead
@@ -184,7 +184,7 @@ TEST_F(Dates, StudyDueWhenItsEndIsEarlierThanTodayPlus14Days) {
         {"24/6/2024", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(isStudyDue(QString::fromLatin1(c.fin), today), c.due) << c.fin;
+        EXPECT_EQ(isStudyDue(QString::fromLatin1(c.end), today), c.due) << c.end;
     // Across a year end.
     EXPECT_TRUE(isStudyDue("03/01/2025", QDate(2024, 12, 21)));
     EXPECT_FALSE(isStudyDue("04/01/2025", QDate(2024, 12, 21)));

@@ -76,8 +76,8 @@ TEST(CheminBase, FolderIsThePathWithoutItsFileName) {
     const QString picked = QStringLiteral("/srv/cabinet, Dr A/données/Labo.mdb");
     ASSERT_TRUE(writeCheminBaseCfg(f, picked));
     ASSERT_EQ(readCheminBaseCfg(f), picked);
-    EXPECT_EQ(cheminBaseFromPath(picked), QStringLiteral("/srv/cabinet, Dr A/données"));
-    EXPECT_EQ(cheminBaseFromPath(QStringLiteral("abc")), QString());
+    EXPECT_EQ(databaseDirFromPath(picked), QStringLiteral("/srv/cabinet, Dr A/données"));
+    EXPECT_EQ(databaseDirFromPath(QStringLiteral("abc")), QString());
 }
 
 TEST(DocAlerte, TwoLinesOrFewer) {
@@ -88,20 +88,20 @@ TEST(DocAlerte, TwoLinesOrFewer) {
     EXPECT_EQ(readBytes(f), QByteArray("/srv/base\r\nDUPONT\r\n"));
     auto a = readDocAlerte(f);
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->cheminBase, QStringLiteral("/srv/base"));
-    EXPECT_EQ(a->medecin, QStringLiteral("DUPONT"));
+    EXPECT_EQ(a->databaseDir, QStringLiteral("/srv/base"));
+    EXPECT_EQ(a->doctor, QStringLiteral("DUPONT"));
     writeBytes(f, "/srv/base\r\n");
     a = readDocAlerte(f);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->lines, 1);
-    EXPECT_TRUE(a->medecin.isEmpty());
+    EXPECT_TRUE(a->doctor.isEmpty());
 }
 
-TEST(Medecins, AsTypedInRegistrationOrder) {
+TEST(MedecinIni, AsTypedInRegistrationOrder) {
     TestDirs d;
     const QString f = d.database(files::Medecin);
-    EXPECT_EQ(readMedecins(f), QStringList()); // no doctor yet is not an error
+    EXPECT_EQ(readMedecinIni(f), QStringList()); // no doctor yet is not an error
     writeBytes(f, "martin\r\nDupont \r\nb\xe9raud\r\n");
-    EXPECT_EQ(readMedecins(f), (QStringList{QStringLiteral("martin"), QStringLiteral("Dupont "),
-                                            QStringLiteral("béraud")}));
+    EXPECT_EQ(readMedecinIni(f), (QStringList{QStringLiteral("martin"), QStringLiteral("Dupont "),
+                                              QStringLiteral("béraud")}));
 }

@@ -18,10 +18,10 @@ int main(int argc, char **argv) {
         const int n = calls++;
         if (n == killAt)
             _exit(9);
-        return n == failAt ? nivor::Fault::Io : nivor::Fault::None;
+        return n == failAt ? common::update::Fault::Io : common::update::Fault::None;
     };
     platform::FakeServices services(QStringLiteral("Mise à jour")); // messages only: nothing to answer
-    nivor::UpdateRun run(nivor::Folder(QString::fromLocal8Bit(argv[1])), services.prompts, services.launcher, gate);
+    nivor::UpdateRun run(common::update::Folder(QString::fromLocal8Bit(argv[1])), services.prompts, services.launcher, gate);
     if (run.load() == nivor::UpdateRun::Next::Merge) {
         nivor::NoProgress progress;
         run.run(progress);

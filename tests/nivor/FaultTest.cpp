@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using nivor::Fault;
+using common::update::Fault;
 using nivor::UpdateRun;
 
 namespace {
@@ -29,7 +29,7 @@ std::unique_ptr<Practice> smallPractice() {
 }
 
 // One run as the program makes it, with its gate.
-void runUpdate(const Practice &p, const nivor::Gate &gate = {}) {
+void runUpdate(const Practice &p, const common::update::Gate &gate = {}) {
     platform::FakeServices services(QStringLiteral("Mise à jour"));
     UpdateRun run(p.folder, services.prompts, services.launcher, gate);
     if (run.load() == UpdateRun::Next::Merge) {
@@ -71,7 +71,7 @@ void startAgain(const Practice &p) {
 void expectRecovered(const Practice &p, const std::string &what) {
     SCOPED_TRACE(what);
     const Reference &ref = reference();
-    EXPECT_FALSE(nivor::updatePending(p.folder));
+    EXPECT_FALSE(common::update::updatePending(p.folder));
     EXPECT_FALSE(QFileInfo::exists(p.folder.updateProgram())) << "the update program is parked";
     const QStringList entries = QDir(p.folder.dir).entryList(QDir::Files | QDir::Hidden);
     for (const QString &e : entries)

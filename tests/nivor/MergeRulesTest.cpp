@@ -18,7 +18,7 @@ struct Case {
     const char *name;
     QStringList doctor;    // the doctor's database (the target)
     QStringList secretary; // the secretary's data (the source)
-    std::optional<QStringList> medecins; // "Medecin.ini"; none when missing
+    std::optional<QStringList> doctors; // "Medecin.ini"; none when missing
     std::vector<Check> checks;           // on the merged target
 };
 
@@ -187,8 +187,8 @@ const Case cases[] = {
 void prepare(const Practice &p, const Case &c) {
     p.database(QStringLiteral("Copie de Labo.mdb"), c.doctor);
     p.database(QStringLiteral("Labo.mdb"), c.secretary);
-    if (c.medecins)
-        p.doctors(*c.medecins);
+    if (c.doctors)
+        p.doctors(*c.doctors);
 }
 
 } // namespace
@@ -237,16 +237,16 @@ TEST(MergeRules, TheSameUpdateTwiceChangesNothingTheSecondTime) {
 
 TEST(MergeRules, PhasesAndCountsAsTheWindowShowsThem) {
     Practice p;
-    QStringList labos, visites, annulees;
+    QStringList laboratories, visits, cancelled;
     for (int i = 1; i <= 12; ++i)
-        labos << QStringLiteral("('LABO %1')").arg(i);
+        laboratories << QStringLiteral("('LABO %1')").arg(i);
     for (int d = 1; d <= 3; ++d) {
-        visites << QStringLiteral("('DUPONT', 'ALPHA', '0%1', '02', '2025', NULL, NULL)").arg(d);
-        annulees << QStringLiteral("('DUPONT', 'ALPHA', '0%1', '02', '2025', NULL)").arg(d);
+        visits << QStringLiteral("('DUPONT', 'ALPHA', '0%1', '02', '2025', NULL, NULL)").arg(d);
+        cancelled << QStringLiteral("('DUPONT', 'ALPHA', '0%1', '02', '2025', NULL)").arg(d);
     }
-    p.database(QStringLiteral("Copie de Labo.mdb"), {"INSERT INTO Visite VALUES " + visites.join(", ")});
-    p.database(QStringLiteral("Labo.mdb"), {"INSERT INTO Labo (Labo) VALUES " + labos.join(", "),
-                                            "INSERT INTO Visite_Tmp VALUES " + annulees.join(", "),
+    p.database(QStringLiteral("Copie de Labo.mdb"), {"INSERT INTO Visite VALUES " + visits.join(", ")});
+    p.database(QStringLiteral("Labo.mdb"), {"INSERT INTO Labo (Labo) VALUES " + laboratories.join(", "),
+                                            "INSERT INTO Visite_Tmp VALUES " + cancelled.join(", "),
                                             "INSERT INTO Produit VALUES ('LABO 1', 'P', NULL)"});
     RecordingProgress progress;
     ASSERT_TRUE(mergeDatabases(p.folder, progress).committed);

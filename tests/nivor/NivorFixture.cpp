@@ -156,18 +156,18 @@ void writeSmallPractice(const Practice &p, bool repeats) {
     p.database(QStringLiteral("Copie de Labo.mdb"), doctorSql(), Practice::Made::WithTheKeys);
     p.doctors({QStringLiteral("dupont"), QStringLiteral("MARTIN")});
     p.placeUpdateProgram();
-    ASSERT_TRUE(nivor::markUpdate(p.folder));
+    ASSERT_TRUE(common::update::markUpdate(p.folder));
 }
 
-bool laboStartup(const nivor::Folder &f) {
+bool laboStartup(const common::update::Folder &f) {
     // An exchange of names left half done is completed first.
     if (QFileInfo::exists(f.exchangeName()) && QFileInfo::exists(f.source()) != QFileInfo::exists(f.target()))
-        nivor::recoverFolder(f);
-    if (nivor::updatePending(f))
+        common::update::recoverFolder(f);
+    if (common::update::updatePending(f))
         return true;
-    nivor::dropStaleMark(f);
+    common::update::dropStaleMark(f);
     if (!QFileInfo::exists(f.source()) && QFileInfo::exists(f.target()))
         renameDatabase(f.target(), f.source());
-    nivor::parkUpdateProgram(f);
+    common::update::parkUpdateProgram(f);
     return false;
 }

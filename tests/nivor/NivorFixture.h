@@ -19,7 +19,7 @@ struct Practice {
     };
     explicit Practice(Storage storage = Storage::Disk);
     QTemporaryDir root;
-    nivor::Folder folder; // the program folder
+    common::update::Folder folder; // the program folder
 
     QString file(const QString &name) const { return folder.file(name); }
     // A database of the schema at `name`, holding the rows the statements
@@ -50,7 +50,7 @@ void writeSmallPractice(const Practice &p, bool repeats = true);
 
 // The main program's start-up steps on the hand-over files; true when it
 // would start the update program.
-bool laboStartup(const nivor::Folder &folder);
+bool laboStartup(const common::update::Folder &folder);
 
 // Records what a run shows.
 struct RecordingProgress : nivor::Progress {

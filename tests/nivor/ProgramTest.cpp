@@ -14,7 +14,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-using nivor::Fault;
+using common::update::Fault;
 using nivor::UpdateRun;
 
 namespace {

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-using nivor::Fault;
+using common::update::Fault;
 using nivor::UpdateRun;
 using platform::FakePrompts;
 using platform::MsgKind;
@@ -33,7 +33,7 @@ struct Session {
     platform::FakeServices services{QStringLiteral("Mise à jour")};
     RecordingProgress progress;
 
-    UpdateRun::Next go(const nivor::Gate &gate = {}) {
+    UpdateRun::Next go(const common::update::Gate &gate = {}) {
         UpdateRun run(p.folder, services.prompts, services.launcher, gate);
         const UpdateRun::Next next = run.load();
         if (next == UpdateRun::Next::Merge) {
@@ -119,7 +119,7 @@ TEST(Run, WithoutTheDoctorsDatabaseOnlyTheMainProgramStarts) {
 TEST(Run, WithoutTheUpdateCommandsMarkNothingIsMerged) {
     Session r;
     writeSmallPractice(r.p);
-    nivor::unmarkUpdate(r.p.folder);
+    common::update::unmarkUpdate(r.p.folder);
     const QByteArray source = readBytes(r.p.file(Labo)), target = readBytes(r.p.file(Copie));
     EXPECT_EQ(r.go(), UpdateRun::Next::Quit);
     EXPECT_EQ(r.services.prompts.texts(),
@@ -164,7 +164,7 @@ TEST(Run, ARefusedFileGivesTheDoctorHisDatabaseBack) {
         QString named;
         QString advice;
     };
-    const QString secretary = nivor::secretaryCopyRepairAdvice(), doctor = nivor::doctorsDatabaseRepairAdvice();
+    const QString secretary = common::update::secretaryCopyRepairAdvice(), doctor = common::update::doctorsDatabaseRepairAdvice();
     const Bad bads[] = {
         {"no source at all", [](const Practice &p) { QFile::remove(p.file(Labo)); }, Copie},
         {"not a database", [](const Practice &p) { writeBytes(p.file(Labo), "ceci n'est pas une base"); }, Copie,
@@ -247,7 +247,7 @@ TEST(Run, WithoutTheFolderToItselfNothingIsTouched) {
         Session r;
         writeSmallPractice(r.p);
         const QString lockFile = QDir(r.p.folder.dir).filePath(QStringLiteral(".Nivor.lock"));
-        platform::InstanceLock running(r.p.folder.dir, nivor::InstanceName);
+        platform::InstanceLock running(r.p.folder.dir, common::update::InstanceName);
         if (held)
             ASSERT_TRUE(running.tryLock());
         else // a link into a folder that is not there: no file can be made
@@ -314,7 +314,7 @@ TEST(Run, RowsInOtherLetterCaseAreTheDoctorsAndRowsNotTakenAreNamed) {
                 ASSERT_TRUE(common::db::renameDatabase(r.p.file(Labo), r.p.file(Copie)));
             r.p.database(Labo, secretary);
             r.p.placeUpdateProgram();
-            ASSERT_TRUE(nivor::markUpdate(r.p.folder));
+            ASSERT_TRUE(common::update::markUpdate(r.p.folder));
             r.services.prompts.clear();
             r.services.launcher.started.clear();
             int refused = 0;

@@ -24,20 +24,20 @@ struct Card : ::testing::Test {
                                 {"Budget", QStringLiteral("500")}});
         db.insert(Table::Labo, {{"Labo", QStringLiteral("BETA")}, {"Nom", QStringLiteral("Bruno")},
                                 {"Enfant", true}});
-        tel.setMask(QStringLiteral("## ## ## ## ##"));
+        phone.setMask(QStringLiteral("## ## ## ## ##"));
     }
-    RecordSource labo(const char *name) { return RecordSource(Table::Labo).where("Labo", QString::fromUtf8(name)); }
-    QVariant column(const char *labo, const char *column) {
-        const auto rows = db.select(this->labo(labo));
+    RecordSource laboratory(const char *name) { return RecordSource(Table::Labo).where("Labo", QString::fromUtf8(name)); }
+    QVariant column(const char *laboratory, const char *column) {
+        const auto rows = db.select(this->laboratory(laboratory));
         return rows->value(0, tableDef(Table::Labo).position(QLatin1String(column)));
     }
 
     TestDirs dirs;
     Database db;
-    QLineEdit nom;
-    platform::MaskedBox tel;
-    QPlainTextEdit adresse;
-    platform::CheckBox enfant;
+    QLineEdit representative;
+    platform::MaskedBox phone;
+    QPlainTextEdit address;
+    platform::CheckBox child;
     platform::Label budget;
 };
 
@@ -45,45 +45,45 @@ struct Card : ::testing::Test {
 
 TEST_F(Card, ShowsTheRowAndStoresTypingWhenTheRowIsLeft) {
     DataControl data1(db);
-    BoundField fNom(data1, "Nom"), fTel(data1, "Tel"), fAdresse(data1, "Adresse"), fEnfant(data1, "Enfant"),
+    BoundField fRepresentative(data1, "Nom"), fPhone(data1, "Tel"), fAddress(data1, "Adresse"), fChild(data1, "Enfant"),
         fBudget(data1, "Budget");
-    platform::bind(fNom, &nom);
-    platform::bind(fTel, &tel);
-    platform::bind(fAdresse, &adresse);
-    platform::bind(fEnfant, &enfant);
+    platform::bind(fRepresentative, &representative);
+    platform::bind(fPhone, &phone);
+    platform::bind(fAddress, &address);
+    platform::bind(fChild, &child);
     platform::bind(fBudget, &budget);
 
     const int before = sqlite3_total_changes(db.handle());
-    data1.open(labo("BETA"));
-    EXPECT_EQ(nom.text(), QStringLiteral("Bruno"));
-    EXPECT_TRUE(enfant.isChecked());
-    data1.open(labo("ALPHA")); // a masked box showing "01 02 03 04 05" is no change
-    EXPECT_EQ(tel.text(), QStringLiteral("01 02 03 04 05"));
+    data1.open(laboratory("BETA"));
+    EXPECT_EQ(representative.text(), QStringLiteral("Bruno"));
+    EXPECT_TRUE(child.isChecked());
+    data1.open(laboratory("ALPHA")); // a masked box showing "01 02 03 04 05" is no change
+    EXPECT_EQ(phone.text(), QStringLiteral("01 02 03 04 05"));
     EXPECT_EQ(budget.text(), QStringLiteral("500"));
-    EXPECT_EQ(nom.text(), QString());
-    EXPECT_FALSE(enfant.isChecked());
-    data1.open(labo("BETA"));
+    EXPECT_EQ(representative.text(), QString());
+    EXPECT_FALSE(child.isChecked());
+    data1.open(laboratory("BETA"));
     EXPECT_EQ(sqlite3_total_changes(db.handle()), before);
 
-    nom.setText(QStringLiteral("Bruno Lefèvre"));
-    adresse.setPlainText(QStringLiteral("12 rue de l'Église\n75001 Paris"));
-    enfant.setChecked(false);
+    representative.setText(QStringLiteral("Bruno Lefèvre"));
+    address.setPlainText(QStringLiteral("12 rue de l'Église\n75001 Paris"));
+    child.setChecked(false);
     fBudget.setText(QStringLiteral("1200")); // the budget command sets it
     EXPECT_EQ(budget.text(), QStringLiteral("1200"));
-    data1.open(labo("ALPHA"));
+    data1.open(laboratory("ALPHA"));
     EXPECT_EQ(column("BETA", "Nom"), QVariant(QStringLiteral("Bruno Lefèvre")));
     EXPECT_EQ(column("BETA", "Adresse"), QVariant(QStringLiteral("12 rue de l'Église\n75001 Paris")));
     EXPECT_EQ(column("BETA", "Enfant"), QVariant(false));
     EXPECT_EQ(column("BETA", "Budget"), QVariant(QStringLiteral("1200")));
 
     // A masked box stores what it shows; emptied, the empty text.
-    tel.setText(QStringLiteral("0607"));
+    phone.setText(QStringLiteral("0607"));
     data1.refresh();
     EXPECT_EQ(column("ALPHA", "Tel"), QVariant(QStringLiteral("06 07 __ __ __")));
-    tel.clear();
+    phone.clear();
     data1.close();
     EXPECT_EQ(column("ALPHA", "Tel"), QVariant(QString()));
-    EXPECT_EQ(nom.text(), QString()); // no row: nothing shown
+    EXPECT_EQ(representative.text(), QString()); // no row: nothing shown
 }
 
 TEST_F(Card, EitherSideMayGoFirst) {
@@ -93,7 +93,7 @@ TEST_F(Card, EitherSideMayGoFirst) {
         auto widget = std::make_unique<QLineEdit>();
         platform::bind(*field, widget.get());
         widget.reset();
-        data1.open(labo("BETA")); // the field outlives its widget
+        data1.open(laboratory("BETA")); // the field outlives its widget
         EXPECT_EQ(field->text(), QStringLiteral("Bruno"));
     }
     auto widget = std::make_unique<QLineEdit>();

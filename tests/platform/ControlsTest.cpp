@@ -506,13 +506,13 @@ TEST(MaskedBox, MasksInQtTerms) {
 }
 
 TEST(MaskedBox, TextHoldsFixedCharactersAndPlaceholders) {
-    MaskedBox tel;
-    tel.setMask("## ## ## ## ##");
-    EXPECT_EQ(tel.text(), "__ __ __ __ __");
-    tel.setText("0123");
-    EXPECT_EQ(tel.text(), "01 23 __ __ __");
-    tel.setText("01 23 45 67 89");
-    EXPECT_EQ(tel.text(), "01 23 45 67 89");
+    MaskedBox phone;
+    phone.setMask("## ## ## ## ##");
+    EXPECT_EQ(phone.text(), "__ __ __ __ __");
+    phone.setText("0123");
+    EXPECT_EQ(phone.text(), "01 23 __ __ __");
+    phone.setText("01 23 45 67 89");
+    EXPECT_EQ(phone.text(), "01 23 45 67 89");
 
     // The day fixed for a moment, then typed again: the digits stay.
     MaskedBox date;

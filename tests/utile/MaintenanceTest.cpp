@@ -87,12 +87,12 @@ TEST(Maintenance, DamagedFileIsRebuiltFromItsReadableRowsAndKeptUnderANameOfItsO
     const utile::Outcome r = repairAndCompact(m);
     ASSERT_TRUE(r) << r.message.toStdString();
     EXPECT_TRUE(m.wasDamaged());
-    const qint64 visites = rows[QStringLiteral("Visite")].size();
+    const qint64 visits = rows[QStringLiteral("Visite")].size();
     // Per table what came back; the appointments' indexes tell how many there were.
     EXPECT_TRUE(r.message.contains(QStringLiteral("- Laboratoires : 20\n"))) << r.message.toStdString();
     EXPECT_TRUE(r.message.contains(QStringLiteral("- Rendez-vous : %1 sur %2 (%3 perdues)")
-                                       .arg(QLocale(QLocale::French).toString(visites - lost),
-                                            QLocale(QLocale::French).toString(visites))
+                                       .arg(QLocale(QLocale::French).toString(visits - lost),
+                                            QLocale(QLocale::French).toString(visits))
                                        .arg(lost)))
         << r.message.toStdString();
     ASSERT_EQ(f.keptDamaged().size(), 1);
@@ -108,9 +108,9 @@ TEST(Maintenance, DamagedFileIsRebuiltFromItsReadableRowsAndKeptUnderANameOfItsO
         }
     }
     // Only the rows of the damaged page are missing, every other row is whole.
-    const QStringList &visitesAfter = after[QStringLiteral("Visite")];
-    EXPECT_EQ(visitesAfter.size(), visites - lost);
-    for (const QString &row : visitesAfter)
+    const QStringList &visitsAfter = after[QStringLiteral("Visite")];
+    EXPECT_EQ(visitsAfter.size(), visits - lost);
+    for (const QString &row : visitsAfter)
         EXPECT_TRUE(rows[QStringLiteral("Visite")].contains(row)) << row.toStdString();
 
     // The next compaction replaces "ancien_Labo.mdb", never the damaged file.
@@ -184,7 +184,7 @@ TEST(Maintenance, FailureAtEachStepLosesNothing) {
             damageVisiteLeaf(f.base());
         ASSERT_TRUE(createEmptyDatabase(f.file(Ancien)));
         const QByteArray before = readBytes(f.base());
-        const QByteArray ancien = readBytes(f.file(Ancien));
+        const QByteArray oldName = readBytes(f.file(Ancien));
 
         Maintenance m(f.folder(), [step](Step s) { return s == step ? EIO : 0; });
         const utile::Outcome r = repairAndCompact(m);
@@ -195,7 +195,7 @@ TEST(Maintenance, FailureAtEachStepLosesNothing) {
         if (step == Step::PutNew) { // replaced by then, with a copy of the file before
             EXPECT_EQ(UtileFolder::contents(f.file(Ancien)), UtileFolder::contents(f.base()));
         } else {
-            EXPECT_EQ(readBytes(f.file(Ancien)), ancien);
+            EXPECT_EQ(readBytes(f.file(Ancien)), oldName);
         }
 
         Maintenance again(f.folder());

@@ -268,10 +268,10 @@ TEST(Salvage, SaysHowManyRowsWereLostAsTheFilePutsIt) {
          }},
         {"a page of products lost with their indexes",
          [&](const QString &p, const PageMap &m) {
-             const TreeLayout &produits = m.table(Table::Produit);
-             zeroPage(p, m.pageSize, produits.leaves[3]);
+             const TreeLayout &products = m.table(Table::Produit);
+             zeroPage(p, m.pageSize, products.leaves[3]);
              zeroIndexes(p, m, Table::Produit);
-             const auto lost = qint64(produits.rowsOf[3].size());
+             const auto lost = qint64(products.rowsOf[3].size());
              return QStringList{QStringLiteral("- Produits : %1 sur environ 600 (environ %2 perdues)")
                                     .arg(600 - lost)
                                     .arg(lost)};
@@ -286,15 +286,15 @@ TEST(Salvage, SaysHowManyRowsWereLostAsTheFilePutsIt) {
         // below its top lost, the leaves of the second are found all the same.
         {"pages below the appointments' top lost with the leaves of the first",
          [&](const QString &p, const PageMap &m) {
-             const TreeLayout &visites = m.table(Table::Visite);
-             EXPECT_GE(visites.middle.size(), 2u);
+             const TreeLayout &visits = m.table(Table::Visite);
+             EXPECT_GE(visits.middle.size(), 2u);
              qint64 lost = 0;
-             for (size_t i = 0; i < visites.leaves.size(); ++i)
-                 if (visites.middleOf[i] == 0) {
-                     zeroPage(p, m.pageSize, visites.leaves[i]);
-                     lost += qint64(visites.rowsOf[i].size());
+             for (size_t i = 0; i < visits.leaves.size(); ++i)
+                 if (visits.middleOf[i] == 0) {
+                     zeroPage(p, m.pageSize, visits.leaves[i]);
+                     lost += qint64(visits.rowsOf[i].size());
                  }
-             for (quint32 page : visites.middle)
+             for (quint32 page : visits.middle)
                  zeroPage(p, m.pageSize, page);
              zeroIndexes(p, m, Table::Visite);
              // Rows may have followed the last one the file names.

@@ -50,24 +50,24 @@ QMap<QString, QStringList> UtileFolder::contents(const QString &path) {
     return out;
 }
 
-void fillDatabase(const QString &path, int visites) {
+void fillDatabase(const QString &path, int visits) {
     OpenResult r = Database::open(path);
     ASSERT_TRUE(r) << r.message.toStdString();
     Database db = r.db;
     ASSERT_TRUE(db.transaction([&] {
         for (int i = 0; i < 20; ++i) {
-            const QString labo = QStringLiteral("LABO N°%1 D'ÉTÉ").arg(i);
+            const QString laboratory = QStringLiteral("LABO N°%1 D'ÉTÉ").arg(i);
             db.insert(Table::Labo,
-                      {{"Labo", labo}, {"Nom", QStringLiteral("Représentant %1").arg(i)}, {"Enfant", i % 2 == 0}});
+                      {{"Labo", laboratory}, {"Nom", QStringLiteral("Représentant %1").arg(i)}, {"Enfant", i % 2 == 0}});
             db.insert(Table::Passage,
-                      {{"Labo", labo}, {"Medecin", QStringLiteral("DR MARTIN")}, {"Passage", QStringLiteral("4")}});
-            db.insert(Table::Produit, {{"Labo", labo}, {"Produit", QStringLiteral("PRODUIT %1").arg(i)}});
-            db.insert(Table::Etude, {{"Labo", labo},
+                      {{"Labo", laboratory}, {"Medecin", QStringLiteral("DR MARTIN")}, {"Passage", QStringLiteral("4")}});
+            db.insert(Table::Produit, {{"Labo", laboratory}, {"Produit", QStringLiteral("PRODUIT %1").arg(i)}});
+            db.insert(Table::Etude, {{"Labo", laboratory},
                                      {"Medecin", QStringLiteral("DR MARTIN")},
                                      {"NomEtude", QStringLiteral("Étude %1").arg(i)},
                                      {"DateFin", QStringLiteral("01/03/2027")}});
         }
-        for (int i = 0; i < visites; ++i)
+        for (int i = 0; i < visits; ++i)
             db.insert(Table::Visite, {{"Medecin", QStringLiteral("DR MARTIN")},
                                       {"Labo", QStringLiteral("LABO N°%1 D'ÉTÉ").arg(i % 20)},
                                       {"Jour", QStringLiteral("%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
@@ -83,14 +83,14 @@ void fillDatabase(const QString &path, int visites) {
 
 int damageVisiteLeaf(const QString &path) {
     const PageMap map(path);
-    const TreeLayout &visite = map.table(Table::Visite);
-    if (visite.leaves.size() < 3) {
+    const TreeLayout &visit = map.table(Table::Visite);
+    if (visit.leaves.size() < 3) {
         ADD_FAILURE() << "the Visite table has too few pages";
         return 0;
     }
-    const size_t middle = visite.leaves.size() / 2;
-    scramblePage(path, map.pageSize, visite.leaves[middle], 0, map.pageSize, 7);
-    return int(visite.rowsOf[middle].size());
+    const size_t middle = visit.leaves.size() / 2;
+    scramblePage(path, map.pageSize, visit.leaves[middle], 0, map.pageSize, 7);
+    return int(visit.rowsOf[middle].size());
 }
 
 Holder::Holder(const QString &path, bool write) {

@@ -27,9 +27,9 @@ struct UtileFolder {
     QStringList keptDamaged() const;
 };
 
-// Fills an empty database file of the schema with `visites` appointments and
+// Fills an empty database file of the schema with `visits` appointments and
 // a few rows in every other table.
-void fillDatabase(const QString &path, int visites = 2000);
+void fillDatabase(const QString &path, int visits = 2000);
 
 // Overwrites one leaf page in the middle of the Visite table with garbage;
 // returns the rows that page held.

@@ -9,16 +9,16 @@
 
 namespace labo::absences {
 
-AbsenceRange readRange(const QString &debut, const QString &fin) {
+AbsenceRange readRange(const QString &startText, const QString &endText) {
     AbsenceRange r;
-    for (const QString *t : {&debut, &fin})
+    for (const QString *t : {&startText, &endText})
         if (t->isEmpty() || t->contains(u'_'))
             return r;
-    const auto start = common::parseDate(debut);
-    const auto end = common::parseDate(fin);
+    const auto start = common::parseDate(startText);
+    const auto end = common::parseDate(endText);
     if (!start || !end) {
         r.status = AbsenceRange::NotADate;
-        r.badText = start ? fin : debut;
+        r.badText = start ? endText : startText;
         return r;
     }
     r.start = *start;
@@ -28,13 +28,13 @@ AbsenceRange readRange(const QString &debut, const QString &fin) {
 }
 
 RangeDays daysToRecord(const QDate &start, const QDate &end, const QStringList &listed) {
-    QList<QDate> deja;
+    QList<QDate> already;
     for (const QString &l : listed)
         if (const auto d = common::parseDate(l.trimmed()))
-            deja << *d;
+            already << *d;
     RangeDays r;
     for (QDate d = start; d.isValid() && d <= end; d = d.addDays(1)) {
-        if (deja.contains(d)) {
+        if (already.contains(d)) {
             r.stoppedAtListed = true;
             break;
         }
@@ -43,8 +43,8 @@ RangeDays daysToRecord(const QDate &start, const QDate &end, const QStringList &
     return r;
 }
 
-std::optional<AbsenceFile> AbsenceFile::of(const QString &cheminBase, const QString &medecin) {
-    const auto path = agenda::absenceFile(cheminBase, medecin);
+std::optional<AbsenceFile> AbsenceFile::of(const QString &databaseDir, const QString &doctor) {
+    const auto path = agenda::absenceFile(databaseDir, doctor);
     if (!path)
         return std::nullopt;
     return AbsenceFile(*path);

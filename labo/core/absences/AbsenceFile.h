@@ -21,7 +21,7 @@ struct AbsenceRange {
     QDate start, end;
     QString badText;
 };
-AbsenceRange readRange(const QString &debut, const QString &fin);
+AbsenceRange readRange(const QString &startText, const QString &endText);
 
 // The days of the range, start first, "dd/mm/yyyy", up to the first one
 // already among `listed` (compared as calendar days), which stops them.
@@ -35,7 +35,7 @@ class AbsenceFile {
 public:
     // The doctor's file; nullopt when his name names none (see
     // agenda::absenceFile: the agenda reads the same file).
-    static std::optional<AbsenceFile> of(const QString &cheminBase, const QString &medecin);
+    static std::optional<AbsenceFile> of(const QString &databaseDir, const QString &doctor);
 
     const QString &path() const { return path_; }
     bool exists() const;

@@ -11,13 +11,13 @@
 
 namespace labo::absences {
 
-QString monthLine(const QString &jour, const QString &labo);
+QString monthLine(const QString &day, const QString &laboratory);
 // "Mars 2004 : 12 laboratoire(s)".
-QString monthHeading(const QString &mois, const QString &an, int count);
+QString monthHeading(const QString &month, const QString &year, int count);
 
 // The month is its French name ("Mars"). No line while the database is not
 // open.
-Read<QStringList> monthLines(const common::db::Database &base, const QString &medecin, const QString &mois,
-                             const QString &an);
+Read<QStringList> monthLines(const common::db::Database &base, const QString &doctor, const QString &month,
+                             const QString &year);
 
 } // namespace labo::absences

@@ -75,40 +75,40 @@ RecapLayout layoutRecap(const QPaintDevice &device, const MonthRecap &recap) {
         return m.width(f, text);
     };
 
-    const QFont titre = arial(14, true);
-    const double lh14 = m.line(titre);
+    const QFont titleFont = arial(14, true);
+    const double lh14 = m.line(titleFont);
     double y = lh14; // one empty line
 
     // The title, centred, in its box.
-    const double largeur = m.width(titre, Title);
-    const double x = (W - largeur) / 2 - HeaderLeft; // from the header's left
-    put(titre, Title, HeaderLeft + x, y);
-    const double T = std::round(y), R = std::round(x + largeur + 200), L = std::round(R - largeur - 400);
+    const double width = m.width(titleFont, Title);
+    const double x = (W - width) / 2 - HeaderLeft; // from the header's left
+    put(titleFont, Title, HeaderLeft + x, y);
+    const double T = std::round(y), R = std::round(x + width + 200), L = std::round(R - width - 400);
     const auto at = [](double x, double y) { return QPointF(HeaderLeft + x, y); };
     out.pages.back().rules = {QLineF(at(R, T + 400), at(L, T + 400)), QLineF(at(R, T - 50), at(L, T - 50)),
                               QLineF(at(R, T - 50), at(R, T + 400)), QLineF(at(L, T - 50), at(L, T + 400))};
     y += 4 * lh14; // the first ends the title's line
 
     // The doctor's line, three fonts on one line.
-    const QFont nom = arial(12, true, true), mois = arial(12, true), compte = arial(10, false);
+    const QFont nameFont = arial(12, true, true), monthFont = arial(12, true), countFont = arial(10, false);
     double cx = HeaderLeft;
-    cx += put(nom, recap.doctor, cx, y);
-    cx += put(mois, QStringLiteral("   -   mois de ") + recap.month + QStringLiteral("  ") + recap.year, cx, y);
-    put(compte, QStringLiteral("          ") + QString::number(recap.lines.size()) + QStringLiteral(" laboratoire(s)"),
+    cx += put(nameFont, recap.doctor, cx, y);
+    cx += put(monthFont, QStringLiteral("   -   mois de ") + recap.month + QStringLiteral("  ") + recap.year, cx, y);
+    put(countFont, QStringLiteral("          ") + QString::number(recap.lines.size()) + QStringLiteral(" laboratoire(s)"),
         cx, y);
-    y += std::max({m.line(nom), m.line(mois), m.line(compte)});
+    y += std::max({m.line(nameFont), m.line(monthFont), m.line(countFont)});
 
     out.pages.back().bands.push_back(QRectF(QPointF(HeaderLeft, y + 100), QPointF(std::max(W, HeaderLeft), y + 300)));
 
     // The list, running on to further pages.
-    const double lh10 = m.line(compte);
+    const double lh10 = m.line(countFont);
     y += 3 * lh10;
     for (const QString &l : recap.lines) {
         if (y + lh10 > H && y > 0) {
             out.pages.emplace_back();
             y = 0;
         }
-        put(compte, l, ListLeft, y);
+        put(countFont, l, ListLeft, y);
         y += lh10;
     }
 

@@ -8,9 +8,9 @@ namespace labo::agenda {
 using platform::MsgKind;
 
 void Max_VM_Jour(platform::Prompts &prompts, common::SettingsStore &settings,
-                 const std::optional<QString> &medecin, const common::WeekdayMaxima &actuels,
+                 const std::optional<QString> &doctor, const common::WeekdayMaxima &current,
                  const std::function<void()> &Affiche_Agenda) {
-    if (!medecin) {
+    if (!doctor) {
         prompts.message(QStringLiteral("Sélectionnez un médecin."), MsgKind::Information);
         return;
     }
@@ -20,28 +20,28 @@ void Max_VM_Jour(platform::Prompts &prompts, common::SettingsStore &settings,
                     MsgKind::Plain);
     if (!prompts.question(QStringLiteral("Continuez ?")))
         return;
-    prompts.message(QStringLiteral("Choix pour ") + *medecin, MsgKind::Plain);
+    prompts.message(QStringLiteral("Choix pour ") + *doctor, MsgKind::Plain);
 
-    const QString titre = QStringLiteral("Nombre de VM reçus ce jour");
+    const QString title = QStringLiteral("Nombre de VM reçus ce jour");
     for (int d = 0; d < 7; ++d) {
-        QString nom = common::NomsJours[size_t(d)];
-        nom[0] = nom[0].toUpper();
-        std::optional<QString> reponse;
+        QString name = common::WeekdayNames[size_t(d)];
+        name[0] = name[0].toUpper();
+        std::optional<QString> answer;
         for (;;) {
-            reponse = prompts.input(nom, titre, QString::number(actuels[size_t(d)]));
-            if (!reponse || reponse->isEmpty())
+            answer = prompts.input(name, title, QString::number(current[size_t(d)]));
+            if (!answer || answer->isEmpty())
                 return;
             // A value the agenda cannot hold would read back as another one.
-            if (common::maximumInRange(*reponse))
+            if (common::maximumInRange(*answer))
                 break;
             prompts.message(QStringLiteral("Nombre non valable : %1\n"
                                            "Le maximum doit être compris entre -32768 et 32767.")
-                                .arg(*reponse),
+                                .arg(*answer),
                             MsgKind::Exclamation);
         }
-        if (!common::saveWeekdayMaximum(settings, *medecin, d, *reponse)) {
+        if (!common::saveWeekdayMaximum(settings, *doctor, d, *answer)) {
             prompts.message(QStringLiteral("Le maximum du %1 n'a pas pu être enregistré.")
-                                .arg(common::NomsJours[size_t(d)]),
+                                .arg(common::WeekdayNames[size_t(d)]),
                             MsgKind::Critical);
             return;
         }

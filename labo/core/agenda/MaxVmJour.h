@@ -14,12 +14,12 @@ class Prompts;
 
 namespace labo::agenda {
 
-// `medecin`: the selected doctor, nullopt without a selection. `actuels`: the
+// `doctor`: the selected doctor, nullopt without a selection. `current`: the
 // maxima of the last agenda refresh, offered as the answers' defaults.
 // An empty answer or Cancel ends the command at once, keeping the answers
 // already recorded and without redrawing; after Sunday, `Affiche_Agenda`.
 void Max_VM_Jour(platform::Prompts &prompts, common::SettingsStore &settings,
-                 const std::optional<QString> &medecin, const common::WeekdayMaxima &actuels,
+                 const std::optional<QString> &doctor, const common::WeekdayMaxima &current,
                  const std::function<void()> &Affiche_Agenda);
 
 } // namespace labo::agenda

@@ -13,34 +13,34 @@
 namespace labo::agenda {
 
 bool Jour_Complet(const common::WeekdayMaxima &maxima, const QString &jour, int nb) {
-    for (size_t d = 0; d < common::NomsJours.size(); ++d)
-        if (jour == common::NomsJours[d])
+    for (size_t d = 0; d < common::WeekdayNames.size(); ++d)
+        if (jour == common::WeekdayNames[d])
             return nb >= maxima[d];
     return false;
 }
 
-std::optional<QString> absenceFile(const QString &cheminBase, const QString &medecin) {
+std::optional<QString> absenceFile(const QString &databaseDir, const QString &doctor) {
     // Doctors' names come from a file anyone may edit: a separator would
     // name a file outside the database folder.
-    if (medecin.contains(u'/') || medecin.contains(u'\\') || medecin.contains(QChar(0)))
+    if (doctor.contains(u'/') || doctor.contains(u'\\') || doctor.contains(QChar(0)))
         return std::nullopt;
-    if (cheminBase.isEmpty()) // not known yet: never the working folder
+    if (databaseDir.isEmpty()) // not known yet: never the working folder
         return std::nullopt;
-    return QDir(cheminBase).filePath(QStringLiteral("Absences") + medecin + QStringLiteral(".txt"));
+    return QDir(databaseDir).filePath(QStringLiteral("Absences") + doctor + QStringLiteral(".txt"));
 }
 
-std::optional<QSet<QString>> absenceDays(const QString &cheminBase, const QString &medecin) {
-    QSet<QString> jours;
-    const auto chemin = absenceFile(cheminBase, medecin);
+std::optional<QSet<QString>> absenceDays(const QString &databaseDir, const QString &doctor) {
+    QSet<QString> days;
+    const auto path = absenceFile(databaseDir, doctor);
     // A link leading nowhere is no file either.
-    if (!chemin || !QFileInfo::exists(*chemin))
-        return jours;
-    const auto lignes = common::readLines(*chemin);
-    if (!lignes)
+    if (!path || !QFileInfo::exists(*path))
+        return days;
+    const auto lines = common::readLines(*path);
+    if (!lines)
         return std::nullopt;
-    for (const QString &l : *lignes)
-        jours.insert(l.trimmed());
-    return jours;
+    for (const QString &l : *lines)
+        days.insert(l.trimmed());
+    return days;
 }
 
 namespace {
@@ -48,65 +48,65 @@ namespace {
 // The month's appointments per day text ("05"), compared exactly as stored,
 // counted from the index that holds the day, without reading the
 // appointments themselves.
-std::optional<QHash<QString, int>> countByDay(const Selection &choix, const common::db::Database &base,
+std::optional<QHash<QString, int>> countByDay(const Selection &selection, const common::db::Database &base,
                                                  std::optional<DbFailure> &failure) {
-    QHash<QString, int> compte;
+    QHash<QString, int> counts;
     if (!base.isOpen())
-        return compte;
+        return counts;
     using common::db::RecordSource;
     using common::db::Table;
     // The name followed by a blank: the comparison ignores trailing blanks.
-    const RecordSource mois = RecordSource(Table::Visite)
-                                  .where("Mois", common::Numero_Mois(choix.month))
-                                  .where("An", choix.year)
-                                  .where("Medecin", choix.doctor + u' ');
-    QHash<QByteArray, int> parJour; // the day texts as stored, few and repeated
-    if (!base.scan(mois, {"Jour"}, [&](const common::db::ScannedRow &r) {
-            const QUtf8StringView jour = r.text(0);
-            ++parJour[QByteArray(jour.data(), jour.size())];
+    const RecordSource month = RecordSource(Table::Visite)
+                                   .where("Mois", common::Numero_Mois(selection.month))
+                                   .where("An", selection.year)
+                                   .where("Medecin", selection.doctor + u' ');
+    QHash<QByteArray, int> perDay; // the day texts as stored, few and repeated
+    if (!base.scan(month, {"Jour"}, [&](const common::db::ScannedRow &r) {
+            const QUtf8StringView day = r.text(0);
+            ++perDay[QByteArray(day.data(), day.size())];
         })) {
         failure = DbFailure::of(base);
         return std::nullopt;
     }
-    for (auto it = parJour.cbegin(); it != parJour.cend(); ++it)
-        compte.insert(QString::fromUtf8(it.key()), it.value());
-    return compte;
+    for (auto it = perDay.cbegin(); it != perDay.cend(); ++it)
+        counts.insert(QString::fromUtf8(it.key()), it.value());
+    return counts;
 }
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 } // namespace
 
-Agenda computeAgenda(const Selection &choix, const common::db::Database &base,
-                     const common::SettingsStore &settings, const QString &cheminBase) {
+Agenda computeAgenda(const Selection &selection, const common::db::Database &base,
+                     const common::SettingsStore &settings, const QString &databaseDir) {
     Agenda a;
-    const auto absences = absenceDays(cheminBase, choix.doctor);
+    const auto absences = absenceDays(databaseDir, selection.doctor);
     if (!absences) {
-        const QString chemin = *absenceFile(cheminBase, choix.doctor);
-        a.absencesUnread = common::readRefusal(chemin).value_or(
-            QStringLiteral("Le fichier '%1' ne peut pas être lu.").arg(QDir::toNativeSeparators(chemin)));
+        const QString path = *absenceFile(databaseDir, selection.doctor);
+        a.absencesUnread = common::readRefusal(path).value_or(
+            QStringLiteral("Le fichier '%1' ne peut pas être lu.").arg(QDir::toNativeSeparators(path)));
     }
-    a.maxima = common::readWeekdayMaxima(settings, choix.doctor);
-    a.holidays = common::joursFeries(choix.year);
+    a.maxima = common::readWeekdayMaxima(settings, selection.doctor);
+    a.holidays = common::yearHolidays(selection.year);
 
-    const auto compte = countByDay(choix, base, a.failure);
-    if (!compte)
+    const auto counts = countByDay(selection, base, a.failure);
+    if (!counts)
         return a;
 
-    const int annee = choix.year.right(4).toInt();
-    const int moisNo = common::Numero_Mois(choix.month).toInt();
+    const int year = selection.year.right(4).toInt();
+    const int monthNumber = common::Numero_Mois(selection.month).toInt();
     // A text that is none of the twelve names (exactly) shows no day.
-    const int nbJours = moisNo ? common::Nb_Jours_Mois(choix.month.toUpper(), annee) : 0;
-    a.days.reserve(size_t(nbJours));
-    for (int d = 1; d <= nbJours; ++d) {
-        const QDate date(annee, moisNo, d);
+    const int dayCount = monthNumber ? common::Nb_Jours_Mois(selection.month.toUpper(), year) : 0;
+    a.days.reserve(size_t(dayCount));
+    for (int d = 1; d <= dayCount; ++d) {
+        const QDate date(year, monthNumber, d);
         AgendaDay j;
         j.dayName = common::weekdayName(date);
         j.day = twoDigits(d);
-        j.monthShort = common::abbreviatedMonthName(moisNo);
-        j.year = QStringLiteral("%1").arg(annee, 4, 10, QLatin1Char('0'));
+        j.monthShort = common::abbreviatedMonthName(monthNumber);
+        j.year = QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
         j.date = common::formatDate(date);
-        j.appointments = compte->value(j.day);
+        j.appointments = counts->value(j.day);
         j.full = Jour_Complet(a.maxima, j.dayName, j.appointments);
         j.absent = !j.date.isEmpty() && absences && absences->contains(j.date);
         a.days.push_back(j);

@@ -57,14 +57,14 @@ bool Jour_Complet(const common::WeekdayMaxima &maxima, const QString &jour, int 
 // "Absences" + doctor + ".txt" in the database folder; nullopt for a name
 // that would lead out of it (a separator in the name), or while the folder
 // is not known.
-std::optional<QString> absenceFile(const QString &cheminBase, const QString &medecin);
+std::optional<QString> absenceFile(const QString &databaseDir, const QString &doctor);
 // The days "dd/mm/yyyy" of the doctor's absence file (lines trimmed); empty
 // when there is no file, nullopt when it is there and cannot be read.
-std::optional<QSet<QString>> absenceDays(const QString &cheminBase, const QString &medecin);
+std::optional<QSet<QString>> absenceDays(const QString &databaseDir, const QString &doctor);
 
 // The whole month. While the database is not open (before the start-up
 // opens it) the month shows without appointments.
-Agenda computeAgenda(const Selection &choix, const common::db::Database &base,
-                     const common::SettingsStore &settings, const QString &cheminBase);
+Agenda computeAgenda(const Selection &selection, const common::db::Database &base,
+                     const common::SettingsStore &settings, const QString &databaseDir);
 
 } // namespace labo::agenda

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace labo {
+namespace labo::handover {
 
 using namespace common::files;
 
@@ -21,14 +21,14 @@ namespace {
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
 // A kept text file is replaced whole or left as it was: empty, or why not.
-QString copyText(const QString &source, const QString &copie) {
-    if (const std::optional<QString> refusal = common::writeRefusal(copie))
+QString copyText(const QString &source, const QString &copy) {
+    if (const std::optional<QString> refusal = common::writeRefusal(copy))
         return *refusal;
     if (QFileInfo::exists(source))
-        return common::db::copyPlainFile(source, copie).error;
-    if (::unlink(QFile::encodeName(copie).constData()) != 0 && errno != ENOENT)
+        return common::db::copyPlainFile(source, copy).error;
+    if (::unlink(QFile::encodeName(copy).constData()) != 0 && errno != ENOENT)
         return QStringLiteral("L'ancienne sauvegarde '%1' ne peut pas être supprimée : %2.")
-            .arg(native(copie), platform::systemErrorText(errno));
+            .arg(native(copy), platform::systemErrorText(errno));
     return {};
 }
 
@@ -45,27 +45,27 @@ QString listed(const QStringList &names) {
 
 Backup makeBackup(const common::Paths &paths) {
     Backup b;
-    const QDir dossier(paths.programFile(Sauvegarde));
+    const QDir folder(paths.programFile(Sauvegarde));
     b.database = paths.databaseFile(Base);
     b.notSaved = {Base, Medoc, Medecin};
-    if (::mkdir(QFile::encodeName(dossier.path()).constData(), 0777) != 0 && errno != EEXIST) {
+    if (::mkdir(QFile::encodeName(folder.path()).constData(), 0777) != 0 && errno != EEXIST) {
         b.failure = QStringLiteral("Le dossier '%1' ne peut pas être créé : %2.")
-                        .arg(native(dossier.path()), platform::systemErrorText(errno));
+                        .arg(native(folder.path()), platform::systemErrorText(errno));
         return b;
     }
     // Of a backup killed before its end.
-    common::db::removeScratchLeftovers(dossier.path(), {CopieBase, CopieBaseEndommagee, Medoc, Medecin});
-    b.formerKept = QFileInfo::exists(dossier.filePath(CopieBase));
-    const common::db::CheckedCopy copie = common::db::copyDatabaseChecked(
-        b.database, dossier.filePath(CopieBase), dossier.filePath(CopieBaseEndommagee));
-    if (!copie) {
-        b.failure = copie.error;
+    common::db::removeScratchLeftovers(folder.path(), {CopieBase, CopieBaseEndommagee, Medoc, Medecin});
+    b.formerKept = QFileInfo::exists(folder.filePath(CopieBase));
+    const common::db::CheckedCopy copy = common::db::copyDatabaseChecked(
+        b.database, folder.filePath(CopieBase), folder.filePath(CopieBaseEndommagee));
+    if (!copy) {
+        b.failure = copy.error;
         return b;
     }
-    b.damaged = copie.damaged;
+    b.damaged = copy.damaged;
     b.notSaved.removeFirst();
-    for (const QString &nom : {Medoc, Medecin}) {
-        b.failure = copyText(paths.databaseFile(nom), dossier.filePath(nom));
+    for (const QString &name : {Medoc, Medecin}) {
+        b.failure = copyText(paths.databaseFile(name), folder.filePath(name));
         if (!b.failure.isEmpty())
             return b;
         b.notSaved.removeFirst();
@@ -94,4 +94,4 @@ QString backupMessage(const Backup &b) {
     return parts.join(QStringLiteral("\n\n"));
 }
 
-} // namespace labo
+} // namespace labo::handover

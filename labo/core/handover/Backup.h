@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace labo {
+namespace labo::handover {
 
 // Where a damaged database's copy goes, beside the last good one.
 inline const QString CopieBaseEndommagee = QStringLiteral("Copie de Labo endommagée.mdb");
@@ -30,4 +30,4 @@ Backup makeBackup(const common::Paths &paths);
 // What the user must hear of a backup, in French; empty when it is complete.
 QString backupMessage(const Backup &b);
 
-} // namespace labo
+} // namespace labo::handover

@@ -43,7 +43,7 @@ bool parkUpdateProgram(const common::Paths &paths);
 // Labo.mdb" again. Nothing to do (nullopt) without "Tmp_Labo.mdb", or when
 // "Labo.mdb" and "Copie de Labo.mdb" are both there beside it: that one is
 // a leftover the update command reports.
-std::optional<nivor::Recovery> resumeExchange(const common::Paths &paths, const nivor::Gate &gate = {});
+std::optional<common::update::Recovery> resumeExchange(const common::Paths &paths, const common::update::Gate &gate = {});
 
 // The update command's exchange, from "Labo.mdb" (the doctor's) and "Copie
 // de Labo.mdb" (the secretary's) with the update program parked: the folder
@@ -59,13 +59,13 @@ struct Exchange {
     bool doctorsDatabase = true;
     QString error; // French, when !done: what failed and where the files are
 };
-Exchange exchangeNames(const common::Paths &paths, const nivor::Gate &gate = {});
+Exchange exchangeNames(const common::Paths &paths, const common::update::Gate &gate = {});
 
 // Undoes a complete exchange (the update program did not start): the
 // update program's own recovery, which leaves the folder as it was.
-nivor::Recovery undoExchange(const common::Paths &paths, const nivor::Gate &gate = {});
+common::update::Recovery undoExchange(const common::Paths &paths, const common::update::Gate &gate = {});
 
 // Where a recovery left the files, in this program's words.
-QString report(const nivor::Recovery &recovery);
+QString report(const common::update::Recovery &recovery);
 
 } // namespace labo::handover

@@ -10,7 +10,7 @@
 namespace labo::laboratories {
 
 struct Budget {
-    QString labo;
+    QString laboratory;
     QString budget; // as typed: any text
 };
 

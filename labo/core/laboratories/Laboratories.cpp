@@ -12,8 +12,8 @@ namespace labo::laboratories {
 using common::db::RecordSource;
 using common::db::Table;
 
-QString nameRefusal(const QString &nom, const QStringList &listed) {
-    switch (names::judge(nom, listed)) {
+QString nameRefusal(const QString &name, const QStringList &listed) {
+    switch (names::judge(name, listed)) {
     case names::Verdict::BreaksTheLine: return names::breaksTheLineMessage(QStringLiteral("un laboratoire"));
     case names::Verdict::Listed: return QStringLiteral("Nom déjà présent dans la liste !");
     case names::Verdict::Blank:
@@ -34,16 +34,16 @@ std::optional<QStringList> orderedNames(const common::db::Database &db) {
     return platform::sortedNames(out);
 }
 
-Registration add(common::db::Database &db, const QString &labo, const QStringList &doctors) {
+Registration add(common::db::Database &db, const QString &laboratory, const QStringList &doctors) {
     Registration r;
     const bool ok = db.transaction([&] {
-        if (!db.insert(Table::Labo, {{QStringLiteral("Labo"), labo}})) {
+        if (!db.insert(Table::Labo, {{QStringLiteral("Labo"), laboratory}})) {
             if (db.lastFailure() == common::db::FailureKind::KeyRefused)
                 r.outcome = Registration::Outcome::NameTaken;
             return false;
         }
         for (const QString &m : doctors)
-            if (!db.insert(Table::Passage, {{QStringLiteral("Labo"), labo}, {QStringLiteral("Medecin"), m}})) {
+            if (!db.insert(Table::Passage, {{QStringLiteral("Labo"), laboratory}, {QStringLiteral("Medecin"), m}})) {
                 if (db.lastFailure() == common::db::FailureKind::KeyRefused) {
                     r.outcome = Registration::Outcome::RightsLeft;
                     r.other = m;
@@ -58,16 +58,16 @@ Registration add(common::db::Database &db, const QString &labo, const QStringLis
     }
     r.failure = DbFailure::of(db);
     if (r.outcome == Registration::Outcome::NameTaken) {
-        const auto stored = db.select(RecordSource(Table::Labo).where("Labo", labo));
-        r.name = stored && !stored->empty() ? stored->text(0, 0) : labo;
+        const auto stored = db.select(RecordSource(Table::Labo).where("Labo", laboratory));
+        r.name = stored && !stored->empty() ? stored->text(0, 0) : laboratory;
     }
     return r;
 }
 
-bool remove(common::db::Database &db, const QString &labo, DbFailure *failure) {
+bool remove(common::db::Database &db, const QString &laboratory, DbFailure *failure) {
     const bool ok = db.transaction([&] {
         for (Table t : {Table::Labo, Table::Visite, Table::Passage, Table::Produit})
-            if (!db.remove(RecordSource(t).where("Labo", labo)))
+            if (!db.remove(RecordSource(t).where("Labo", laboratory)))
                 return false;
         return true;
     });
@@ -76,30 +76,30 @@ bool remove(common::db::Database &db, const QString &labo, DbFailure *failure) {
     return ok;
 }
 
-int quickSearch(const QStringList &items, const QString &debut) {
-    const QString cle = debut.toUpper();
+int quickSearch(const QStringList &items, const QString &prefix) {
+    const QString key = prefix.toUpper();
     for (int i = 0; i < items.size(); ++i)
-        if (items[i].toUpper().startsWith(cle))
+        if (items[i].toUpper().startsWith(key))
             return i;
     return -1;
 }
 
-QString laboratoryOfTodayLine(const QString &ligne) { return ligne.section(u'(', 0, 0).trimmed(); }
+QString laboratoryOfTodayLine(const QString &line) { return line.section(u'(', 0, 0).trimmed(); }
 
-int positionOf(const QStringList &names, const QString &labo) {
-    if (const qsizetype exact = names.indexOf(labo); exact >= 0)
+int positionOf(const QStringList &names, const QString &laboratory) {
+    if (const qsizetype exact = names.indexOf(laboratory); exact >= 0)
         return int(exact);
     for (qsizetype i = 0; i < names.size(); ++i)
-        if (names::sameName(names[i], labo))
+        if (names::sameName(names[i], laboratory))
             return int(i);
     return -1;
 }
 
-Photo readPhoto(const QString &chemin, QImage *image) {
+Photo readPhoto(const QString &path, QImage *image) {
     *image = QImage();
-    if (chemin.isEmpty())
+    if (path.isEmpty())
         return Photo::NoPath;
-    const QFileInfo f(chemin);
+    const QFileInfo f(path);
     // A path relative or from another system, or a folder not mounted, says
     // nothing about the file.
     if (!f.isAbsolute() || !f.absoluteDir().exists())
@@ -109,15 +109,15 @@ Photo readPhoto(const QString &chemin, QImage *image) {
     // Only a regular file is read: a device or a pipe would never end.
     if (!f.isFile())
         return Photo::Wrong;
-    QImageReader lecteur(chemin);
-    lecteur.setAutoTransform(true);
-    *image = lecteur.read();
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    *image = reader.read();
     if (!image->isNull())
         return Photo::Shown;
-    const auto erreur = lecteur.error();
-    return erreur == QImageReader::UnsupportedFormatError || erreur == QImageReader::InvalidDataError
-               ? Photo::Wrong
-               : Photo::Unavailable;
+    const auto error = reader.error();
+    return error == QImageReader::UnsupportedFormatError || error == QImageReader::InvalidDataError
+              ? Photo::Wrong
+              : Photo::Unavailable;
 }
 
 } // namespace labo::laboratories

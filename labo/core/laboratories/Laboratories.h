@@ -16,7 +16,7 @@ namespace labo::laboratories {
 // new or renamed, in the program's words; empty when it can or when it is
 // blank, which the commands take as no answer. A name is a line of the
 // lists and the key of the rows.
-QString nameRefusal(const QString &nom, const QStringList &listed);
+QString nameRefusal(const QString &name, const QStringList &listed);
 
 // Every laboratory of the `Labo` table, in the lists' order (French, letter
 // case ignored); nullopt when the table cannot be read.
@@ -25,25 +25,25 @@ std::optional<QStringList> orderedNames(const common::db::Database &db);
 // Adds the `Labo` row and its `Passage` row with every doctor, all or
 // nothing. The keys refuse a laboratory registered meanwhile (NameTaken,
 // with its stored name) and rights of the name still stored (RightsLeft).
-Registration add(common::db::Database &db, const QString &labo, const QStringList &doctors);
+Registration add(common::db::Database &db, const QString &laboratory, const QStringList &doctors);
 
 // Deletes the laboratory's `Labo`, `Visite`, `Passage` and `Produit` rows,
 // all or nothing. Its studies and its cancelled appointments stay.
-bool remove(common::db::Database &db, const QString &labo, DbFailure *failure = nullptr);
+bool remove(common::db::Database &db, const QString &laboratory, DbFailure *failure = nullptr);
 
-// The first item (in list order) that begins with `debut`, letter case
+// The first item (in list order) that begins with `prefix`, letter case
 // ignored; -1 when none does.
-int quickSearch(const QStringList &items, const QString &debut);
+int quickSearch(const QStringList &items, const QString &prefix);
 
 // The laboratory of a line of today's appointments: what stands before the
 // hour in brackets, without its blanks.
-QString laboratoryOfTodayLine(const QString &ligne);
+QString laboratoryOfTodayLine(const QString &line);
 
-// Where `labo` stands among `names`: the name equal to it exactly, else the
+// Where `laboratory` stands among `names`: the name equal to it exactly, else the
 // first one the database takes for it (letter case and blanks around
 // ignored), as the update takes a secretary's "pfizer" for the doctor's
 // "PFIZER" and her appointments keep her spelling; -1 when none.
-int positionOf(const QStringList &names, const QString &labo);
+int positionOf(const QStringList &names, const QString &laboratory);
 
 // What the stored photo path gives: the one rule of the selection and of
 // the photo chooser.
@@ -55,6 +55,6 @@ enum class Photo {
     Unavailable, // cannot be read now (its folder not there, a path of another system, no
                  // permission): the path stays for when it can
 };
-Photo readPhoto(const QString &chemin, QImage *image);
+Photo readPhoto(const QString &path, QImage *image);
 
 } // namespace labo::laboratories

@@ -10,17 +10,17 @@ std::optional<Representatives> representatives(const common::db::Database &db) {
     const auto rows = db.select(source);
     if (!rows)
         return std::nullopt;
-    const int nom = source.def().position("Nom");
+    const int name = source.def().position("Nom");
     Representatives out;
     out.laboratories = rows->size();
     for (int r = 0; r < rows->size(); ++r)
-        if (const QString n = rows->text(r, nom); !n.isEmpty())
+        if (const QString n = rows->text(r, name); !n.isEmpty())
             out.names << n;
     return out;
 }
 
-std::optional<QString> laboratoryOfRepresentative(const common::db::Database &db, const QString &nom) {
-    const RecordSource source = RecordSource(Table::Labo).where("Nom", nom).inTableOrder();
+std::optional<QString> laboratoryOfRepresentative(const common::db::Database &db, const QString &name) {
+    const RecordSource source = RecordSource(Table::Labo).where("Nom", name).inTableOrder();
     const auto rows = db.select(source);
     if (!rows)
         return std::nullopt;

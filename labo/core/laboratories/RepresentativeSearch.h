@@ -19,6 +19,6 @@ std::optional<Representatives> representatives(const common::db::Database &db);
 // The laboratory of the first row, in table order, whose representative
 // bears this name (letter case and trailing blanks ignored); empty when no
 // row does any more; nullopt when the table cannot be read.
-std::optional<QString> laboratoryOfRepresentative(const common::db::Database &db, const QString &nom);
+std::optional<QString> laboratoryOfRepresentative(const common::db::Database &db, const QString &name);
 
 } // namespace labo::laboratories

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace labo::maintenance {
+namespace labo::options {
 
 using common::db::RecordSource;
 using common::db::Table;
@@ -30,8 +30,8 @@ Purge purge(common::db::Database &db, const RecordSource &rows) {
 
 } // namespace
 
-Purge purgeYear(common::db::Database &db, const QString &medecin, const QString &annee) {
-    return purge(db, RecordSource(Table::Visite).where("An", annee).where("Medecin", medecin));
+Purge purgeYear(common::db::Database &db, const QString &doctor, const QString &year) {
+    return purge(db, RecordSource(Table::Visite).where("An", year).where("Medecin", doctor));
 }
 
 Purge purgeCancelled(common::db::Database &db) { return purge(db, RecordSource(Table::Visite_Tmp)); }
@@ -43,26 +43,26 @@ Read<bool> anyCancelled(const common::db::Database &db) {
     return {*n > 0, {}};
 }
 
-QString newLaboratoryName(const QString &reponse) {
-    const QString nom = reponse.toUpper();
-    return names::judge(nom, {}) == names::Verdict::Blank ? QString() : nom;
+QString newLaboratoryName(const QString &answer) {
+    const QString name = answer.toUpper();
+    return names::judge(name, {}) == names::Verdict::Blank ? QString() : name;
 }
 
-Renaming renameLaboratory(common::db::Database &db, const QString &ancien, const QString &nouveau) {
+Renaming renameLaboratory(common::db::Database &db, const QString &oldName, const QString &newName) {
     Renaming r;
-    bool doublon = false;
+    bool duplicate = false;
     std::optional<Table> refusedIn;
     const bool ok = db.transaction([&] {
-        if (!common::db::sameText(ancien, nouveau)) {
-            const auto n = db.count(RecordSource(Table::Labo).where("Labo", nouveau));
+        if (!common::db::sameText(oldName, newName)) {
+            const auto n = db.count(RecordSource(Table::Labo).where("Labo", newName));
             if (!n)
                 return false;
-            doublon = *n > 0;
-            if (doublon)
+            duplicate = *n > 0;
+            if (duplicate)
                 return false;
         }
         for (Table t : {Table::Labo, Table::Visite, Table::Passage, Table::Produit, Table::Etude})
-            if (!db.update(RecordSource(t).where("Labo", ancien), {{QStringLiteral("Labo"), nouveau}})) {
+            if (!db.update(RecordSource(t).where("Labo", oldName), {{QStringLiteral("Labo"), newName}})) {
                 if (db.lastFailure() == common::db::FailureKind::KeyRefused)
                     refusedIn = t;
                 return false;
@@ -71,7 +71,7 @@ Renaming renameLaboratory(common::db::Database &db, const QString &ancien, const
     });
     if (ok)
         r.outcome = Rename::Done;
-    else if (doublon || refusedIn == Table::Labo)
+    else if (duplicate || refusedIn == Table::Labo)
         r.outcome = Rename::Duplicate;
     else if (refusedIn) {
         r.outcome = Rename::RowsLeft;
@@ -81,4 +81,4 @@ Renaming renameLaboratory(common::db::Database &db, const QString &ancien, const
     return r;
 }
 
-} // namespace labo::maintenance
+} // namespace labo::options

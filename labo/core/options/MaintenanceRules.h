@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace labo::maintenance {
+namespace labo::options {
 
 struct Purge {
     bool ok = false;
@@ -15,8 +15,8 @@ struct Purge {
     DbFailure failure; // when !ok
 };
 
-// Deletes the doctor's appointments whose year is `annee`, compared as typed.
-Purge purgeYear(common::db::Database &db, const QString &medecin, const QString &annee);
+// Deletes the doctor's appointments whose year is `year`, compared as typed.
+Purge purgeYear(common::db::Database &db, const QString &doctor, const QString &year);
 
 // Empties `Visite_Tmp`, every doctor's cancellations.
 Purge purgeCancelled(common::db::Database &db);
@@ -25,7 +25,7 @@ Read<bool> anyCancelled(const common::db::Database &db);
 
 // The new name a typed answer gives: upper case, blanks kept; empty when the
 // answer holds nothing but blanks.
-QString newLaboratoryName(const QString &reponse);
+QString newLaboratoryName(const QString &answer);
 
 enum class Rename { Done, Duplicate, RowsLeft, Failed };
 
@@ -35,12 +35,12 @@ struct Renaming {
     DbFailure failure;                                       // Failed: why
 };
 
-// Gives the laboratory `ancien` the name `nouveau` in `Labo`, `Visite`,
+// Gives the laboratory `oldName` the name `newName` in `Labo`, `Visite`,
 // `Passage`, `Produit` and `Etude`; `Visite_Tmp` keeps the former name.
 // Refused when another laboratory already bears the new name as the database
 // compares names (letter case and trailing blanks ignored), and when rows of
 // the new name left without their laboratory (rights, appointments,
 // products) would repeat a key of the renamed ones.
-Renaming renameLaboratory(common::db::Database &db, const QString &ancien, const QString &nouveau);
+Renaming renameLaboratory(common::db::Database &db, const QString &oldName, const QString &newName);
 
-} // namespace labo::maintenance
+} // namespace labo::options

@@ -27,11 +27,11 @@ bool readDates(const Database &base, PresentingLaboratory &l, const QString &doc
         base.select(RecordSource(Table::Visite).where("Labo", l.laboratory.trimmed()).where("Medecin", doctor));
     if (!rows)
         return false;
-    const common::db::TableDef &visite = common::db::tableDef(Table::Visite);
-    const int jour = visite.position("Jour"), mois = visite.position("Mois"), an = visite.position("An");
+    const common::db::TableDef &visit = common::db::tableDef(Table::Visite);
+    const int day = visit.position("Jour"), month = visit.position("Mois"), year = visit.position("An");
     for (int i = 0; i < rows->size(); ++i) {
-        const std::optional<QDate> d = common::parseDate(rows->text(i, jour) + QLatin1Char('/') +
-                                                         rows->text(i, mois) + QLatin1Char('/') + rows->text(i, an));
+        const std::optional<QDate> d = common::parseDate(rows->text(i, day) + QLatin1Char('/') +
+                                                         rows->text(i, month) + QLatin1Char('/') + rows->text(i, year));
         if (!d)
             continue;
         if (*d < today) {
@@ -46,17 +46,17 @@ bool readDates(const Database &base, PresentingLaboratory &l, const QString &doc
 
 } // namespace
 
-Read<std::vector<PresentingLaboratory>> laboratoriesPresenting(DataControl &produits, const Database &base,
+Read<std::vector<PresentingLaboratory>> laboratoriesPresenting(DataControl &products, const Database &base,
                                                                const QString &product, const QString &doctor,
                                                                const QDate &today) {
     Read<std::vector<PresentingLaboratory>> out;
-    if (!produits.database().isOpen())
+    if (!products.database().isOpen())
         return out;
     // A comment that could not be written back fails the move, not the read.
-    if (!produits.open(RecordSource(Table::Produit).where("Produit", product)) && !produits.hasCurrent())
-        return {{}, DbFailure::of(produits)};
-    for (bool ok = produits.moveFirst(); ok; ok = produits.moveNext())
-        out.value.push_back({produits.text("Labo"), std::nullopt, std::nullopt});
+    if (!products.open(RecordSource(Table::Produit).where("Produit", product)) && !products.hasCurrent())
+        return {{}, DbFailure::of(products)};
+    for (bool ok = products.moveFirst(); ok; ok = products.moveNext())
+        out.value.push_back({products.text("Labo"), std::nullopt, std::nullopt});
     for (PresentingLaboratory &l : out.value)
         if (!readDates(base, l, doctor, today))
             return {{}, DbFailure::of(base)};

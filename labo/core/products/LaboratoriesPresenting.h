@@ -25,11 +25,11 @@ struct PresentingLaboratory {
 
 // The laboratories having the product, in the list's order: the latest last
 // visit first, then (same day, or never seen) by name in reverse order.
-// Reads the product's rows through `produits` and each laboratory's
+// Reads the product's rows through `products` and each laboratory's
 // appointments with the doctor through the connection `base`. Without a
 // doctor, no dates. A read that fails gives its failure: a laboratory's
 // dates are then unknown, not absent.
-Read<std::vector<PresentingLaboratory>> laboratoriesPresenting(common::db::DataControl &produits,
+Read<std::vector<PresentingLaboratory>> laboratoriesPresenting(common::db::DataControl &products,
                                                          const common::db::Database &base,
                                                          const QString &product, const QString &doctor,
                                                          const QDate &today);

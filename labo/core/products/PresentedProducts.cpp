@@ -30,13 +30,13 @@ PairVisits pairVisits(const common::db::Database &base, const appointments::Pair
     PairVisits out;
     std::vector<std::pair<QDate, Visit>> earlier;
     const auto rows = base.select(RecordSource(Table::Visite).where("Labo", p.laboratory).where("Medecin", p.doctor));
-    const common::db::TableDef &visite = common::db::tableDef(Table::Visite);
+    const common::db::TableDef &visit = common::db::tableDef(Table::Visite);
     if (!rows)
         out.failure = DbFailure::of(base);
     else
         for (int i = 0; i < rows->size(); ++i) {
             out.any = true;
-            const auto text = [&](QAnyStringView column) { return rows->text(i, visite.position(column)); };
+            const auto text = [&](QAnyStringView column) { return rows->text(i, visit.position(column)); };
             Visit v{rows->rowid(i), text("Medecin"), text("Labo"),
                     text("Jour") + QLatin1Char('/') + text("Mois") + QLatin1Char('/') + text("An"),
                     text("ProduitsPresentes")};

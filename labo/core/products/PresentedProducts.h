@@ -3,7 +3,7 @@
 // Visite.ProduitsPresentes (each name followed by one line feed), the visit
 // the products-presented panel opens on, and the storing into that visit's
 // own row.
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 #include "common/db/DataControl.h"
 
 #include <QDate>

@@ -8,74 +8,74 @@ using common::db::Table;
 
 namespace {
 
-RecordSource rowsOf(const QString &labo) { return RecordSource(Table::Produit).where("Labo", labo); }
+RecordSource rowsOf(const QString &laboratory) { return RecordSource(Table::Produit).where("Labo", laboratory); }
 
-RecordSource productRow(const QString &labo, const QString &product) {
-    return rowsOf(labo).where("Produit", product);
+RecordSource productRow(const QString &laboratory, const QString &product) {
+    return rowsOf(laboratory).where("Produit", product);
 }
 
 // Whether the laboratory has the product; nullopt when that could not be read.
-std::optional<bool> exists(const DataControl &produits, const QString &labo, const QString &product) {
-    const auto n = produits.database().count(productRow(labo, product));
+std::optional<bool> exists(const DataControl &products, const QString &laboratory, const QString &product) {
+    const auto n = products.database().count(productRow(laboratory, product));
     return n ? std::optional<bool>(*n > 0) : std::nullopt;
 }
 
 } // namespace
 
-Read<QStringList> productsOf(DataControl &produits, const QString &labo) {
+Read<QStringList> productsOf(DataControl &products, const QString &laboratory) {
     Read<QStringList> out;
     // Before the database opens, there is nothing to list.
-    if (!produits.database().isOpen())
+    if (!products.database().isOpen())
         return out;
     // A comment that could not be written back fails the move, not the read.
-    if (!produits.open(rowsOf(labo)) && !produits.hasCurrent())
-        return {{}, DbFailure::of(produits)};
-    for (bool ok = produits.moveFirst(); ok; ok = produits.moveNext())
-        out.value << produits.text("Produit");
+    if (!products.open(rowsOf(laboratory)) && !products.hasCurrent())
+        return {{}, DbFailure::of(products)};
+    for (bool ok = products.moveFirst(); ok; ok = products.moveNext())
+        out.value << products.text("Produit");
     return out;
 }
 
-Addition addProduct(DataControl &produits, const QString &labo, const QString &product, DbFailure *failure) {
+Addition addProduct(DataControl &products, const QString &laboratory, const QString &product, DbFailure *failure) {
     const auto failed = [&](const DbFailure &why) {
         if (failure)
             *failure = why;
         return Addition::Failed;
     };
-    if (!produits.open(RecordSource(Table::Produit)))
-        return failed(DbFailure::of(produits));
-    const std::optional<bool> there = exists(produits, labo, product);
+    if (!products.open(RecordSource(Table::Produit)))
+        return failed(DbFailure::of(products));
+    const std::optional<bool> there = exists(products, laboratory, product);
     if (!there)
-        return failed(DbFailure::of(produits.database()));
+        return failed(DbFailure::of(products.database()));
     // The control stands on the row found, not on the whole table, where
     // it would hold no row.
     const auto alreadyThere = [&] {
-        produits.open(productRow(labo, product));
+        products.open(productRow(laboratory, product));
         return Addition::AlreadyThere;
     };
     if (*there)
         return alreadyThere();
-    if (produits.addNew() && produits.setValue("Labo", labo) && produits.setValue("Produit", product) &&
-        produits.update())
+    if (products.addNew() && products.setValue("Labo", laboratory) && products.setValue("Produit", product) &&
+        products.update())
         return Addition::Added;
-    const DbFailure refused = DbFailure::of(produits);
-    produits.cancelUpdate();
+    const DbFailure refused = DbFailure::of(products);
+    products.cancelUpdate();
     // The key refuses a product another workstation added since the look above.
-    return exists(produits, labo, product).value_or(false) ? alreadyThere() : failed(refused);
+    return exists(products, laboratory, product).value_or(false) ? alreadyThere() : failed(refused);
 }
 
-bool removeProduct(DataControl &produits, const QString &labo, const QString &product) {
-    if (!produits.open(productRow(labo, product)))
+bool removeProduct(DataControl &products, const QString &laboratory, const QString &product) {
+    if (!products.open(productRow(laboratory, product)))
         return false;
-    return !produits.hasCurrent() || produits.remove();
+    return !products.hasCurrent() || products.remove();
 }
 
-bool standOnComment(DataControl &produits, const QString &product) {
-    if (!produits.open(RecordSource(Table::Produit).where("Produit", product)) || !produits.moveFirst())
+bool standOnComment(DataControl &products, const QString &product) {
+    if (!products.open(RecordSource(Table::Produit).where("Produit", product)) || !products.moveFirst())
         return false;
-    for (bool ok = true; ok; ok = produits.moveNext())
-        if (!produits.text("Infos").isEmpty())
+    for (bool ok = true; ok; ok = products.moveNext())
+        if (!products.text("Infos").isEmpty())
             return true;
-    return produits.moveFirst();
+    return products.moveFirst();
 }
 
 } // namespace labo::products

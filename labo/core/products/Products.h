@@ -12,7 +12,7 @@ namespace labo::products {
 
 // The laboratory's products, in the order the rows come; the control stays
 // on them.
-Read<QStringList> productsOf(common::db::DataControl &produits, const QString &labo);
+Read<QStringList> productsOf(common::db::DataControl &products, const QString &laboratory);
 
 enum class Addition {
     Added,        // the control stands on the new row
@@ -22,16 +22,16 @@ enum class Addition {
 };
 // Adds the laboratory's product, its comment empty; never past a look for it
 // that failed.
-Addition addProduct(common::db::DataControl &produits, const QString &labo, const QString &product,
+Addition addProduct(common::db::DataControl &products, const QString &laboratory, const QString &product,
                     DbFailure *failure = nullptr);
 
 // Deletes the laboratory's product; true when it is gone (also when another
 // workstation deleted it first).
-bool removeProduct(common::db::DataControl &produits, const QString &labo, const QString &product);
+bool removeProduct(common::db::DataControl &products, const QString &laboratory, const QString &product);
 
 // Puts the control on the row whose comment is shown for a product, whatever
 // the laboratory: the first row holding a comment, else the first row. False
 // when no laboratory has the product (the control then stands on no row).
-bool standOnComment(common::db::DataControl &produits, const QString &product);
+bool standOnComment(common::db::DataControl &products, const QString &product);
 
 } // namespace labo::products

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace labo {
+namespace labo::registry {
 
 namespace {
 
@@ -176,4 +176,4 @@ bool Existe_Alerte_Demarrage(const common::Paths &paths) {
     return !Lire_Registre(autostartDir(paths), AlertEntryName).isEmpty();
 }
 
-} // namespace labo
+} // namespace labo::registry

@@ -10,7 +10,7 @@
 
 #include <QString>
 
-namespace labo {
+namespace labo::registry {
 
 // The program an entry starts; "" when the entry is missing, unreadable,
 // marked Hidden=true, or starts nothing. Reading never creates anything.
@@ -35,4 +35,4 @@ bool Cree_Alerte_Demarrage(const common::Paths &paths);
 bool Supprime_Alerte_Demarrage(const common::Paths &paths);
 bool Existe_Alerte_Demarrage(const common::Paths &paths);
 
-} // namespace labo
+} // namespace labo::registry

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 
-namespace labo {
+namespace labo::startup {
 
 EarlyRead::EarlyRead(const QString &programDir, const QDate &today)
     : worker_([this, programDir, today] { read(programDir, today); }) {}
@@ -37,11 +37,11 @@ QString startupDoctor(const common::Paths &paths) {
     if (common::readVsIni(paths.programFile(common::files::Vs), vs) != common::ReadStatus::Ok ||
         vs.MedecinLancement < 0)
         return {};
-    const auto noms = common::readMedecins(paths.databaseFile(common::files::Medecin));
-    if (!noms)
+    const auto names = common::readMedecinIni(paths.databaseFile(common::files::Medecin));
+    if (!names)
         return {};
-    const QStringList medecins = doctors::listedNames(*noms);
-    return vs.MedecinLancement < medecins.size() ? medecins[vs.MedecinLancement] : QString();
+    const QStringList doctors = doctors::listedNames(*names);
+    return vs.MedecinLancement < doctors.size() ? doctors[vs.MedecinLancement] : QString();
 }
 } // namespace
 
@@ -54,10 +54,10 @@ void EarlyRead::read(const QString &programDir, const QDate &today) {
         QFileInfo::exists(paths.programFile(common::files::TmpBase)))
         return;
     // Only what the start-up itself would open: a path it accepts.
-    const auto chemin = common::readCheminBaseCfg(paths.programFile(common::files::CheminBase));
-    if (!chemin || chemin->size() < 9)
+    const auto path = common::readCheminBaseCfg(paths.programFile(common::files::CheminBase));
+    if (!path || path->size() < 9)
         return;
-    paths.databaseDir = common::cheminBaseFromPath(*chemin);
+    paths.databaseDir = common::databaseDirFromPath(*path);
     const QString file = paths.databaseFile(common::files::Base);
     auto opened = common::db::Database::open(file);
     if (!opened)
@@ -70,16 +70,16 @@ void EarlyRead::read(const QString &programDir, const QDate &today) {
     // own: the longer read of the two.
     std::optional<appointments::DoctorLists> doctor;
     std::thread lists([&] {
-        const QString medecin = startupDoctor(paths);
-        if (medecin.isEmpty())
+        const QString name = startupDoctor(paths);
+        if (name.isEmpty())
             return;
         common::db::OpenOptions readOnly;
         readOnly.readOnly = true;
         auto own = common::db::Database::open(file, readOnly);
         if (!own)
             return;
-        if (auto l = appointments::todayAndHistory(own.db, medecin, today); l.ok())
-            doctor = appointments::DoctorLists{medecin, today, before, std::move(l.value)};
+        if (auto l = appointments::todayAndHistory(own.db, name, today); l.ok())
+            doctor = appointments::DoctorLists{name, today, before, std::move(l.value)};
         own.db.close();
     });
     auto names = laboratories::orderedNames(opened.db);
@@ -114,4 +114,4 @@ std::optional<EarlyRead::Read> EarlyRead::take(const QString &file) {
     return out;
 }
 
-} // namespace labo
+} // namespace labo::startup

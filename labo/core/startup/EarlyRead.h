@@ -7,7 +7,7 @@
 // takes them when it opens that same file, unchanged since; otherwise it
 // reads as it always does.
 #include "common/db/Database.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +15,7 @@
 #include <sys/types.h>
 #include <thread>
 
-namespace labo {
+namespace labo::startup {
 
 class EarlyRead {
 public:
@@ -57,4 +57,4 @@ private:
     std::thread worker_;
 };
 
-} // namespace labo
+} // namespace labo::startup

@@ -18,9 +18,9 @@ enum Mode : uint8_t { Alert = 0, Laboratory = 1, Doctor = 2 };
 // What the window lists in `mode`: the alert doctor's due studies, the
 // laboratory's with the doctor, or all of the doctor's. Nothing for another
 // value, or without the laboratory in the laboratory's mode.
-common::StudySelection selection(uint8_t mode, const QString &labo, const QString &medecin,
-                                 const QString &medecinAlerte);
-QString caption(uint8_t mode, const QString &labo, const QString &medecin);
+common::StudySelection selection(uint8_t mode, const QString &laboratory, const QString &doctor,
+                                 const QString &alertDoctor);
+QString caption(uint8_t mode, const QString &laboratory, const QString &doctor);
 
 // The three questions of a new study for the laboratory and the doctor, with
 // their messages.
@@ -34,12 +34,12 @@ struct NewStudyAnswer {
     Outcome outcome = Cancelled;
     common::NewStudy study;
 };
-NewStudyAnswer askNewStudy(platform::Prompts &prompts, const QString &labo, const QString &medecin);
+NewStudyAnswer askNewStudy(platform::Prompts &prompts, const QString &laboratory, const QString &doctor);
 
 // Whether the laboratory and the doctor have a study; nullopt when the table
 // cannot be read.
-std::optional<bool> pairHasStudy(const common::db::Database &db, const QString &labo, const QString &medecin);
+std::optional<bool> pairHasStudy(const common::db::Database &db, const QString &laboratory, const QString &doctor);
 // Writes the study flag of their `Passage` row.
-bool setStudyFlag(common::db::Database &db, const QString &labo, const QString &medecin, bool on);
+bool setStudyFlag(common::db::Database &db, const QString &laboratory, const QString &doctor, bool on);
 
 } // namespace labo::studies

@@ -17,8 +17,8 @@ RecordSource laboNamed(const QString &name) {
     return RecordSource(Table::Labo).where(u"Labo", name);
 }
 
-struct TwoLabos : TestDb {
-    TwoLabos() {
+struct TwoLaboratories : TestDb {
+    TwoLaboratories() {
         a = addLabo(QStringLiteral("ALPHA"), QStringLiteral("Anne"));
         b = addLabo(QStringLiteral("BETA"), QStringLiteral("Bruno"));
     }
@@ -41,13 +41,13 @@ TEST(DataControl, TypingThenLeavingTheRowStoresIntoTheRowShown) {
     };
     for (const auto &[name, leave] : leaves) {
         SCOPED_TRACE(name);
-        TwoLabos t;
+        TwoLaboratories t;
         DataControl data1(t.db);
-        BoundField nom(data1, u"Nom"), enfant(data1, u"Enfant");
+        BoundField representative(data1, u"Nom"), child(data1, u"Enfant");
         ASSERT_TRUE(data1.open(laboNamed(QStringLiteral("alpha "))));
-        EXPECT_EQ(nom.text(), QStringLiteral("Anne"));
-        nom.setText(QStringLiteral("Annie"));
-        enfant.setYes(true);
+        EXPECT_EQ(representative.text(), QStringLiteral("Anne"));
+        representative.setText(QStringLiteral("Annie"));
+        child.setYes(true);
         leave(data1, t);
         if (!t.db.isOpen())
             t.db = Database::open(t.path).db;
@@ -59,25 +59,25 @@ TEST(DataControl, TypingThenLeavingTheRowStoresIntoTheRowShown) {
 }
 
 TEST(DataControl, ShowsTheNewRowAfterLeaving) {
-    TwoLabos t;
+    TwoLaboratories t;
     DataControl data1(t.db);
-    BoundField nom(data1, u"Nom");
+    BoundField representative(data1, u"Nom");
     int shown = 0;
-    nom.setListener([&] { ++shown; });
+    representative.setListener([&] { ++shown; });
     data1.open(laboNamed(QStringLiteral("ALPHA")));
-    nom.setText(QStringLiteral("Annie"));
+    representative.setText(QStringLiteral("Annie"));
     data1.open(laboNamed(QStringLiteral("BETA")));
-    EXPECT_EQ(nom.text(), QStringLiteral("Bruno"));
-    EXPECT_FALSE(nom.isChanged());
+    EXPECT_EQ(representative.text(), QStringLiteral("Bruno"));
+    EXPECT_FALSE(representative.isChanged());
     EXPECT_EQ(shown, 3);
     // Back on the first row: it shows what was stored.
     data1.open(laboNamed(QStringLiteral("ALPHA")));
-    EXPECT_EQ(nom.text(), QStringLiteral("Annie"));
+    EXPECT_EQ(representative.text(), QStringLiteral("Annie"));
     EXPECT_EQ(data1.text(u"Nom"), QStringLiteral("Annie"));
 }
 
 TEST(DataControl, ViewingStoresNothing) {
-    TwoLabos t;
+    TwoLaboratories t;
     t.addLabo(QStringLiteral("GAMMA")); // every other column Null
     DataControl data1(t.db);
     std::vector<std::unique_ptr<BoundField>> card;
@@ -100,35 +100,35 @@ TEST(DataControl, ViewingStoresNothing) {
 }
 
 TEST(DataControl, WholeTableHasNoCurrentRowUntilMoved) {
-    TwoLabos t;
+    TwoLaboratories t;
     DataControl data1(t.db, RecordSource(Table::Labo));
-    BoundField nom(data1, u"Nom");
+    BoundField representative(data1, u"Nom");
     const int before = t.changes();
     ASSERT_TRUE(data1.refresh());
     EXPECT_FALSE(data1.hasCurrent());
-    EXPECT_FALSE(nom.hasRow());
-    EXPECT_EQ(nom.text(), QString());
+    EXPECT_FALSE(representative.hasRow());
+    EXPECT_EQ(representative.text(), QString());
     EXPECT_EQ(data1.text(u"Nom"), QString());
-    nom.setText(QStringLiteral("tapé sans ligne"));
+    representative.setText(QStringLiteral("tapé sans ligne"));
     data1.refresh();
     data1.close();
     EXPECT_EQ(t.changes(), before);
     // Moved, it shows rows; walked past the end, it shows nothing again.
     data1.refresh();
     ASSERT_TRUE(data1.moveFirst());
-    EXPECT_EQ(nom.text(), QStringLiteral("Anne"));
+    EXPECT_EQ(representative.text(), QStringLiteral("Anne"));
     data1.moveNext();
     EXPECT_FALSE(data1.moveNext());
     EXPECT_TRUE(data1.eof());
-    EXPECT_FALSE(nom.hasRow());
+    EXPECT_FALSE(representative.hasRow());
 }
 
 TEST(DataControl, WritesOnlyTheChangedFieldsIntoThatRow) {
-    TwoLabos t;
+    TwoLaboratories t;
     DataControl data1(t.db);
-    BoundField nom(data1, u"Nom"), tel(data1, u"Tel");
+    BoundField representative(data1, u"Nom"), phone(data1, u"Tel");
     data1.open(laboNamed(QStringLiteral("ALPHA")));
-    nom.setText(QStringLiteral("Annie"));
+    representative.setText(QStringLiteral("Annie"));
     // Meanwhile another procedure sets its telephone.
     t.db.update(laboNamed(QStringLiteral("ALPHA")), {{QStringLiteral("Tel"), QStringLiteral("01")}});
     EXPECT_TRUE(data1.open(laboNamed(QStringLiteral("BETA"))));
@@ -149,7 +149,7 @@ TEST(DataControl, AWriteBackMeetsWhatAnotherWorkstationDidMeanwhile) {
         std::optional<bool> answer; // the question's; none: nobody to ask
         QStringList asked;          // columns the question names
         std::optional<Cause> told;  // handed to the write-back handler
-        QString nom, tel, adresse;  // then in the row numbered as BETA was
+        QString representative, phone, address;  // then in the row numbered as BETA was
     };
     const Case cases[] = {
         {"deleted", [](Database &db) { db.remove(laboNamed("BETA")); }, true, {}, Cause::Gone, "<none>", "<none>",
@@ -174,10 +174,10 @@ TEST(DataControl, AWriteBackMeetsWhatAnotherWorkstationDidMeanwhile) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TwoLabos t;
+        TwoLaboratories t;
         Database other = Database::open(t.path).db;
         DataControl data1(t.db);
-        BoundField nom(data1, u"Nom"), tel(data1, u"Tel");
+        BoundField representative(data1, u"Nom"), phone(data1, u"Tel");
         std::vector<WriteBackFailure> asked, told;
         data1.setWriteBackFailed([&](const WriteBackFailure &f) { told.push_back(f); });
         if (c.answer)
@@ -186,8 +186,8 @@ TEST(DataControl, AWriteBackMeetsWhatAnotherWorkstationDidMeanwhile) {
                 return *c.answer;
             });
         ASSERT_TRUE(data1.open(laboNamed("BETA")));
-        nom.setText(QStringLiteral("Bruno-Marc"));
-        tel.setText(QStringLiteral("01 02 03 04 05"));
+        representative.setText(QStringLiteral("Bruno-Marc"));
+        phone.setText(QStringLiteral("01 02 03 04 05"));
         c.meanwhile(other);
 
         data1.open(laboNamed("ALPHA"));
@@ -211,9 +211,9 @@ TEST(DataControl, AWriteBackMeetsWhatAnotherWorkstationDidMeanwhile) {
                        ? v.toString()
                        : QStringLiteral("<none>");
         };
-        EXPECT_EQ(text("Nom"), c.nom);
-        EXPECT_EQ(text("Tel"), c.tel) << "changed here only: written into the row read whatever the answer";
-        EXPECT_EQ(text("Adresse"), c.adresse) << "the other's edit of another field stays";
+        EXPECT_EQ(text("Nom"), c.representative);
+        EXPECT_EQ(text("Tel"), c.phone) << "changed here only: written into the row read whatever the answer";
+        EXPECT_EQ(text("Adresse"), c.address) << "the other's edit of another field stays";
         EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Anne"))) << "nothing strays into another row";
     }
 }
@@ -222,7 +222,7 @@ TEST(DataControl, AWriteBackMeetsWhatAnotherWorkstationDidMeanwhile) {
 TEST(DataControl, AnEditOrDeletionOfARowWhoseNumberWasTakenIsRefused) {
     for (const bool deleting : {false, true}) {
         SCOPED_TRACE(deleting ? "deletion" : "edit");
-        TwoLabos t;
+        TwoLaboratories t;
         DataControl data1(t.db);
         ASSERT_TRUE(data1.open(laboNamed("BETA")));
         Database other = Database::open(t.path).db;
@@ -237,21 +237,21 @@ TEST(DataControl, AnEditOrDeletionOfARowWhoseNumberWasTakenIsRefused) {
 }
 
 TEST(DataControl, ProgramChangesThroughTheRecordSetWin) {
-    TwoLabos t;
+    TwoLaboratories t;
     t.db.insert(Table::Passage, {{QStringLiteral("Labo"), QStringLiteral("ALPHA")},
                                  {QStringLiteral("Medecin"), QStringLiteral("DR X")},
                                  {QStringLiteral("Passage"), QStringLiteral("6")},
                                  {QStringLiteral("Etude_encours"), true}});
     DataControl data3(t.db);
-    BoundField nb(data3, u"Passage"), etude(data3, u"Etude_encours");
+    BoundField nb(data3, u"Passage"), study(data3, u"Etude_encours");
     data3.open(RecordSource(Table::Passage).where(u"Labo", QStringLiteral("alpha")).where(u"Medecin", QStringLiteral("dr x ")));
     nb.setText(QStringLiteral("0")); // visits allowed set by the program
     // The studies window clears the flag by editing the row directly.
     ASSERT_TRUE(data3.edit());
     data3.setValue(u"Etude_encours", false);
     ASSERT_TRUE(data3.update());
-    EXPECT_FALSE(etude.yes());
-    EXPECT_FALSE(etude.isChanged());
+    EXPECT_FALSE(study.yes());
+    EXPECT_FALSE(study.isChanged());
     EXPECT_TRUE(nb.isChanged());
     data3.refresh();
     EXPECT_EQ(t.raw(QStringLiteral("SELECT \"Passage\" || \"Etude_encours\" FROM \"Passage\"")),
@@ -259,7 +259,7 @@ TEST(DataControl, ProgramChangesThroughTheRecordSetWin) {
 }
 
 TEST(DataControl, RecordSetOperations) {
-    TwoLabos t;
+    TwoLaboratories t;
     DataControl data1(t.db, RecordSource(Table::Labo));
     data1.refresh();
     // Added before any move: the rows read later include it.
@@ -313,11 +313,11 @@ TEST(DataControl, StudiesAreFoundByTheirNumber) {
     EXPECT_FALSE(data.setValue(u"Index", 5));
     ASSERT_TRUE(data.update());
     const qint64 index = data.lastModified();
-    BoundField commentaire(data, u"Commentaire");
+    BoundField comment(data, u"Commentaire");
     ASSERT_TRUE(data.open(RecordSource(Table::Etude).where(u"Index", QString::number(index))));
     EXPECT_EQ(data.value(0), QVariant(index));
     EXPECT_EQ(data.text(u"NomEtude"), QStringLiteral("Étude d'été"));
-    commentaire.setText(QStringLiteral("Premier patient inclus.\nSuite en mars."));
+    comment.setText(QStringLiteral("Premier patient inclus.\nSuite en mars."));
     data.close();
     EXPECT_EQ(t.raw(QStringLiteral("SELECT \"Commentaire\" FROM \"Etude\"")),
               QVariant(QStringLiteral("Premier patient inclus.\nSuite en mars.")));
@@ -343,9 +343,9 @@ TEST(DataControl, AKeyRefusalAndADamagedPageAreToldApart) {
     }));
     t.db.close();
     const PageMap map(t.path);
-    const TreeLayout &visite = map.table(Table::Visite);
-    ASSERT_GT(visite.leaves.size(), 2u);
-    zeroPage(t.path, map.pageSize, visite.leaves[1]);
+    const TreeLayout &visit = map.table(Table::Visite);
+    ASSERT_GT(visit.leaves.size(), 2u);
+    zeroPage(t.path, map.pageSize, visit.leaves[1]);
 
     Database db = Database::open(t.path).db;
     ASSERT_TRUE(db.isOpen());
@@ -362,13 +362,13 @@ TEST(DataControl, AKeyRefusalAndADamagedPageAreToldApart) {
 }
 
 TEST(DataControl, ValidateSeesEachRowBeforeItIsLeftAndItsChangesAreWritten) {
-    TwoLabos t;
+    TwoLaboratories t;
     DataControl data1(t.db);
-    BoundField nom(data1, u"Nom");
+    BoundField representative(data1, u"Nom");
     QStringList seen;
     data1.setValidate([&] {
         seen << data1.text(u"Labo");
-        nom.setText(nom.text() + u'!');
+        representative.setText(representative.text() + u'!');
     });
     data1.open(RecordSource(Table::Labo)); // no current row yet: nothing to validate
     data1.moveFirst();
@@ -420,12 +420,12 @@ TEST(DataControl, AFailedWriteBackWritesNothingOfTheRowAndIsHandedOver) {
     struct Case {
         const char *name;
         FailureKind kind;
-        std::function<void(TwoLabos &)> spoil;
+        std::function<void(TwoLaboratories &)> spoil;
     };
     const Case cases[] = {
-        {"key refused", FailureKind::KeyRefused, [](TwoLabos &) {}},
+        {"key refused", FailureKind::KeyRefused, [](TwoLaboratories &) {}},
         {"damaged index", FailureKind::Damaged,
-         [](TwoLabos &t) {
+         [](TwoLaboratories &t) {
              t.db.close();
              const PageMap map(t.path);
              for (const QString &index : map.indexesOf(Table::Labo))
@@ -435,16 +435,16 @@ TEST(DataControl, AFailedWriteBackWritesNothingOfTheRowAndIsHandedOver) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TwoLabos t;
+        TwoLaboratories t;
         c.spoil(t);
         ASSERT_TRUE(t.db.isOpen());
         DataControl data1(t.db, RecordSource(Table::Labo)); // a walk of the table reads no index
-        BoundField labo(data1, u"Labo"), nom(data1, u"Nom");
+        BoundField laboratory(data1, u"Labo"), representative(data1, u"Nom");
         std::vector<WriteBackFailure> told;
         data1.setWriteBackFailed([&](const WriteBackFailure &f) { told.push_back(f); });
         ASSERT_TRUE(data1.refresh() && data1.moveFirst());
-        labo.setText(QStringLiteral("beta")); // BETA's key, in other letters
-        nom.setText(QStringLiteral("Annie"));
+        laboratory.setText(QStringLiteral("beta")); // BETA's key, in other letters
+        representative.setText(QStringLiteral("Annie"));
 
         EXPECT_TRUE(data1.moveNext());
         ASSERT_EQ(told.size(), 1u);
@@ -455,7 +455,7 @@ TEST(DataControl, AFailedWriteBackWritesNothingOfTheRowAndIsHandedOver) {
         EXPECT_EQ(data1.lastFailure(), c.kind);
         EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Anne")));
         EXPECT_EQ(t.column(t.a, "Labo"), QVariant(QStringLiteral("ALPHA")));
-        EXPECT_EQ(nom.text(), QStringLiteral("Bruno")) << "the next row shows";
+        EXPECT_EQ(representative.text(), QStringLiteral("Bruno")) << "the next row shows";
         data1.close();
         EXPECT_EQ(told.size(), 1u) << "nothing left to write";
     }
@@ -463,31 +463,31 @@ TEST(DataControl, AFailedWriteBackWritesNothingOfTheRowAndIsHandedOver) {
 
 // Written in place, a failed change stays to be written again or discarded.
 TEST(DataControl, WriteBackInPlaceKeepsAFailedChange) {
-    TwoLabos t;
+    TwoLaboratories t;
     DataControl data1(t.db);
-    BoundField labo(data1, u"Labo"), nom(data1, u"Nom");
+    BoundField laboratory(data1, u"Labo"), representative(data1, u"Nom");
     bool told = false;
     data1.setWriteBackFailed([&](const WriteBackFailure &) { told = true; });
     ASSERT_TRUE(data1.open(laboNamed(QStringLiteral("ALPHA"))));
     EXPECT_FALSE(data1.writeBack()) << "nothing to write";
-    labo.setText(QStringLiteral("BETA"));
-    nom.setText(QStringLiteral("Annie"));
+    laboratory.setText(QStringLiteral("BETA"));
+    representative.setText(QStringLiteral("Annie"));
 
     const auto failure = data1.writeBack();
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind, FailureKind::KeyRefused);
     EXPECT_FALSE(told) << "the caller says it";
-    EXPECT_TRUE(nom.isChanged() && labo.isChanged());
+    EXPECT_TRUE(representative.isChanged() && laboratory.isChanged());
     EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Anne")));
 
-    labo.setText(QStringLiteral("ALPHA"));
+    laboratory.setText(QStringLiteral("ALPHA"));
     EXPECT_FALSE(data1.writeBack());
     EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Annie")));
-    EXPECT_FALSE(nom.isChanged());
+    EXPECT_FALSE(representative.isChanged());
 
-    nom.setText(QStringLiteral("Anouk"));
+    representative.setText(QStringLiteral("Anouk"));
     data1.discardChanges();
-    EXPECT_EQ(nom.text(), QStringLiteral("Annie"));
+    EXPECT_EQ(representative.text(), QStringLiteral("Annie"));
     data1.close();
     EXPECT_FALSE(told);
     EXPECT_EQ(t.column(t.a, "Nom"), QVariant(QStringLiteral("Annie")));

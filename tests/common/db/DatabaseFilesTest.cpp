@@ -19,16 +19,16 @@ mode_t modeOf(const QString &path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
-// The file opens as our database holding exactly the one laboratory `labo`
+// The file opens as our database holding exactly the one laboratory `laboratory`
 // with no appointment, and passes the full check.
-void expectIntact(const QString &path, const QString &labo) {
+void expectIntact(const QString &path, const QString &laboratory) {
     EXPECT_FALSE(QFileInfo::exists(journal(path))) << path.toStdString();
     const OpenResult r = Database::open(path);
     ASSERT_TRUE(r) << r.message.toStdString();
     EXPECT_TRUE(r.db.verify(Check::Full));
     const auto rows = r.db.select(RecordSource(Table::Labo));
     ASSERT_TRUE(rows && rows->size() == 1) << path.toStdString();
-    EXPECT_EQ(rows->text(0, 0), labo);
+    EXPECT_EQ(rows->text(0, 0), laboratory);
     EXPECT_EQ(rows->text(0, 1), QStringLiteral("Zoé")); // not the crash's "ÉCRASÉ"
     EXPECT_EQ(r.db.count(RecordSource(Table::Visite)), 0);
 }
@@ -46,10 +46,10 @@ struct Folder : TestDb {
         db.close();
         crashWhileWriting(path);
     }
-    QString other(const QString &name, const QString &labo) {
+    QString other(const QString &name, const QString &laboratory) {
         const QString p = makeDatabase(name);
         Database d = Database::open(p).db;
-        d.insert(Table::Labo, {{QStringLiteral("Labo"), labo}, {QStringLiteral("Nom"), QStringLiteral("Zoé")}});
+        d.insert(Table::Labo, {{QStringLiteral("Labo"), laboratory}, {QStringLiteral("Nom"), QStringLiteral("Zoé")}});
         d.close();
         return p;
     }
@@ -59,18 +59,18 @@ struct Folder : TestDb {
 
 TEST(DatabaseFiles, RenameRollsBackTheJournalFirstAndNeverOverwrites) {
     Folder f;
-    const QString copie = f.other(QStringLiteral("Copie de Labo.mdb"), QStringLiteral("BETA"));
-    EXPECT_FALSE(renameDatabase(f.path, copie)); // the destination exists
+    const QString copy = f.other(QStringLiteral("Copie de Labo.mdb"), QStringLiteral("BETA"));
+    EXPECT_FALSE(renameDatabase(f.path, copy)); // the destination exists
     const QString tmp = f.dirs.database(QStringLiteral("Tmp_Labo.mdb"));
     // The hand-over's exchange of names.
     ASSERT_TRUE(renameDatabase(f.path, tmp));
-    ASSERT_TRUE(renameDatabase(copie, f.path));
-    ASSERT_TRUE(renameDatabase(tmp, copie));
-    expectIntact(copie, QStringLiteral("ALPHA"));
+    ASSERT_TRUE(renameDatabase(copy, f.path));
+    ASSERT_TRUE(renameDatabase(tmp, copy));
+    expectIntact(copy, QStringLiteral("ALPHA"));
     expectIntact(f.path, QStringLiteral("BETA"));
     EXPECT_FALSE(QFileInfo::exists(tmp));
     EXPECT_FALSE(QFileInfo::exists(journal(tmp)));
-    EXPECT_FALSE(renameDatabase(tmp, copie).ok); // missing source
+    EXPECT_FALSE(renameDatabase(tmp, copy).ok); // missing source
 }
 
 TEST(DatabaseFiles, ReplaceSettlesBothFilesAndLeavesNoMomentWithoutTheDestination) {
@@ -106,8 +106,8 @@ TEST(DatabaseFiles, AnOrphanJournalNeverReachesTheNextFileOfItsName) {
     Folder f;
     QFile::remove(f.path); // the database gone, its journal left behind
     ASSERT_TRUE(QFileInfo::exists(journal(f.path)));
-    const QString copie = f.other(QStringLiteral("Copie de Labo.mdb"), QStringLiteral("BETA"));
-    ASSERT_TRUE(renameDatabase(copie, f.path)); // the first start after an installation
+    const QString copy = f.other(QStringLiteral("Copie de Labo.mdb"), QStringLiteral("BETA"));
+    ASSERT_TRUE(renameDatabase(copy, f.path)); // the first start after an installation
     expectIntact(f.path, QStringLiteral("BETA"));
 }
 

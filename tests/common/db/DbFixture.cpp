@@ -23,23 +23,23 @@ QString TestDb::makeDatabase(const QString &name) const {
     return p;
 }
 
-qint64 TestDb::addLabo(const QString &labo, const QVariant &nom) {
-    Fields f{{QStringLiteral("Labo"), labo}};
-    if (nom.isValid())
-        f.emplace_back(QStringLiteral("Nom"), nom);
+qint64 TestDb::addLabo(const QString &laboratory, const QVariant &name) {
+    Fields f{{QStringLiteral("Labo"), laboratory}};
+    if (name.isValid())
+        f.emplace_back(QStringLiteral("Nom"), name);
     const auto id = db.insert(Table::Labo, f);
     EXPECT_TRUE(id) << db.lastError().toStdString();
     return id.value_or(-1);
 }
 
-qint64 TestDb::addVisite(const QString &medecin, const QString &labo, const QString &jour,
-                         const QString &mois, const QString &an, const QVariant &produits) {
-    const auto id = db.insert(Table::Visite, {{QStringLiteral("Medecin"), medecin},
-                                              {QStringLiteral("Labo"), labo},
-                                              {QStringLiteral("Jour"), jour},
-                                              {QStringLiteral("Mois"), mois},
-                                              {QStringLiteral("An"), an},
-                                              {QStringLiteral("ProduitsPresentes"), produits}});
+qint64 TestDb::addVisite(const QString &doctor, const QString &laboratory, const QString &day,
+                         const QString &month, const QString &year, const QVariant &products) {
+    const auto id = db.insert(Table::Visite, {{QStringLiteral("Medecin"), doctor},
+                                              {QStringLiteral("Labo"), laboratory},
+                                              {QStringLiteral("Jour"), day},
+                                              {QStringLiteral("Mois"), month},
+                                              {QStringLiteral("An"), year},
+                                              {QStringLiteral("ProduitsPresentes"), products}});
     EXPECT_TRUE(id) << db.lastError().toStdString();
     return id.value_or(-1);
 }

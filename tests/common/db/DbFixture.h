@@ -14,9 +14,9 @@ struct TestDb {
     // A second file of the schema beside the first.
     QString makeDatabase(const QString &name) const;
     // One Labo row with its name and representative.
-    qint64 addLabo(const QString &labo, const QVariant &nom = QVariant());
-    qint64 addVisite(const QString &medecin, const QString &labo, const QString &jour,
-                     const QString &mois, const QString &an, const QVariant &produits = QVariant());
+    qint64 addLabo(const QString &laboratory, const QVariant &name = QVariant());
+    qint64 addVisite(const QString &doctor, const QString &laboratory, const QString &day,
+                     const QString &month, const QString &year, const QVariant &products = QVariant());
     // A column straight from the file, bypassing the layer's caches.
     QVariant raw(const QString &sql) const;
 };

@@ -96,11 +96,11 @@ Exit writeBackKilledAt(const QString &path, int killAt) {
         Killer::install(killAt);
         Database db = Database::open(path).db;
         DataControl data1(db);
-        BoundField nom(data1, u"Nom"), tel(data1, u"Tel"), notes(data1, u"Laboratoire");
+        BoundField name(data1, u"Nom"), phone(data1, u"Tel"), notes(data1, u"Laboratoire");
         if (!data1.open(RecordSource(Table::Labo).where(u"Labo", QStringLiteral("BETA"))))
             _exit(2);
-        nom.setText(QStringLiteral("Bruno-Marc"));
-        tel.setText(QStringLiteral("01 02 03 04 05"));
+        name.setText(QStringLiteral("Bruno-Marc"));
+        phone.setText(QStringLiteral("01 02 03 04 05"));
         notes.setText(QString(3000, u'n')); // more than a page's worth of the row
         if (killAt == 0) {
             Database::open(path).db.update(RecordSource(Table::Labo).where(u"Labo", QStringLiteral("BETA")),

@@ -61,7 +61,7 @@ struct OpenPath {
     // the texts the user was shown.
     std::function<QStringList(TestDirs &, const QString &path)> run;
     bool refused;   // the program refuses the file and changes nothing
-    qint64 labos;   // laboratories after it: a trigger would have emptied the products
+    qint64 laboratories;   // laboratories after it: a trigger would have emptied the products
 };
 
 const OpenPath paths[] = {
@@ -103,11 +103,11 @@ const OpenPath paths[] = {
      false, 1},
     {"Nivor: the doctor's database merged",
      [](TestDirs &d, const QString &path) {
-         const nivor::Folder folder(d.paths.programDir);
+         const common::update::Folder folder(d.paths.programDir);
          EXPECT_TRUE(QFile::rename(path, folder.target()));
          EXPECT_TRUE(createEmptyDatabase(folder.source()));
          execRaw(folder.source(), {"INSERT INTO Labo (Labo) VALUES ('BETA')"});
-         EXPECT_TRUE(nivor::markUpdate(folder)); // as the update command leaves the folder
+         EXPECT_TRUE(common::update::markUpdate(folder)); // as the update command leaves the folder
          platform::FakeServices fake(QStringLiteral("Mise à jour"));
          {
              nivor::UpdateRun run(folder, fake.prompts, fake.launcher);
@@ -134,7 +134,7 @@ TEST(ProgramOpens, AFilesTriggersAndViewsNeverRunAndTheUserIsTold) {
         const QStringList shown = p.run(d, path);
         EXPECT_EQ(count(path, "Visite"), 2);
         EXPECT_EQ(count(path, "Produit"), 1);
-        EXPECT_EQ(count(path, "Labo"), p.labos);
+        EXPECT_EQ(count(path, "Labo"), p.laboratories);
         ASSERT_EQ(shown.size(), 1);
         if (p.refused) {
             EXPECT_TRUE(shown.front().contains("ne contient pas exactement les tables de Quorvel")) << shown.front().toStdString();

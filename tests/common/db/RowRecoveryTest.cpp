@@ -194,7 +194,7 @@ void check(const Damage &d) {
 
 const std::set<quint32> Nothing;
 
-const TreeLayout &visite(const PageMap &m) { return m.table(Table::Visite); }
+const TreeLayout &visit(const PageMap &m) { return m.table(Table::Visite); }
 
 // The pages the year's appointments filled go to the freelist, as they are.
 void deleteAYear(sqlite3 *db) {
@@ -208,20 +208,20 @@ TEST(RowRecovery, EveryRowOnAnIntactPageIsFound) {
         {"nothing damaged", {}, [](const QString &, const PageMap &) { return Nothing; }, true},
         {"the top page of the appointments scrambled", {},
          [](const QString &p, const PageMap &m) {
-             scramblePage(p, m.pageSize, visite(m).root, 0, 64, 1);
+             scramblePage(p, m.pageSize, visit(m).root, 0, 64, 1);
              return Nothing;
          },
          true},
         {"a leaf of the appointments zeroed", {},
          [](const QString &p, const PageMap &m) {
-             const quint32 leaf = visite(m).leaves[visite(m).leaves.size() / 2];
+             const quint32 leaf = visit(m).leaves[visit(m).leaves.size() / 2];
              zeroPage(p, m.pageSize, leaf);
              return std::set<quint32>{leaf};
          },
          true},
         {"cells of a leaf scrambled", {},
          [](const QString &p, const PageMap &m) {
-             const quint32 leaf = visite(m).leaves[3];
+             const quint32 leaf = visit(m).leaves[3];
              scramblePage(p, m.pageSize, leaf, 8, 40, 2); // its cell pointers
              return std::set<quint32>{leaf};
          },
@@ -244,7 +244,7 @@ TEST(RowRecovery, EveryRowOnAnIntactPageIsFound) {
          true},
         {"an overflow chain cut", {},
          [](const QString &p, const PageMap &m) {
-             const std::vector<quint32> &chain = visite(m).overflow.at(1500);
+             const std::vector<quint32> &chain = visit(m).overflow.at(1500);
              EXPECT_GE(chain.size(), 3u);
              zeroPage(p, m.pageSize, chain[1]);
              return Nothing;
@@ -253,7 +253,7 @@ TEST(RowRecovery, EveryRowOnAnIntactPageIsFound) {
         // The chain must not swallow a page of rows that the walk has yet to reach.
         {"an overflow pointer led to a page of rows", {},
          [](const QString &p, const PageMap &m) {
-             writeBigEndian32(p, qint64(visite(m).overflow.at(1500)[0] - 1) * m.pageSize, visite(m).leaves.back());
+             writeBigEndian32(p, qint64(visit(m).overflow.at(1500)[0] - 1) * m.pageSize, visit(m).leaves.back());
              return Nothing;
          },
          true},
@@ -268,7 +268,7 @@ TEST(RowRecovery, EveryRowOnAnIntactPageIsFound) {
         {"deleted appointments beside a damaged tree",
          deleteAYear,
          [](const QString &p, const PageMap &m) {
-             scramblePage(p, m.pageSize, visite(m).root, 0, 64, 4);
+             scramblePage(p, m.pageSize, visit(m).root, 0, 64, 4);
              for (const QString &index : m.indexesOf(Table::Visite))
                  zeroPage(p, m.pageSize, m.trees.at(index).root);
              return Nothing;
@@ -278,7 +278,7 @@ TEST(RowRecovery, EveryRowOnAnIntactPageIsFound) {
         {"deleted appointments, the freelist lost",
          deleteAYear,
          [](const QString &p, const PageMap &m) {
-             scramblePage(p, m.pageSize, visite(m).root, 0, 64, 5);
+             scramblePage(p, m.pageSize, visit(m).root, 0, 64, 5);
              writeBigEndian32(p, 32, 0); // the first page of the freelist
              return Nothing;
          },

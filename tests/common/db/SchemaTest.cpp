@@ -42,15 +42,15 @@ TEST(Schema, EveryTableKeepsItsColumnOrder) {
             EXPECT_EQ(d.columnName(i), columns.value(i)) << table;
     }
     // Card columns: 2 to 7 text, the two yes/no among 8, 9, 11, 12.
-    const TableDef &labo = tableDef(Table::Labo);
+    const TableDef &laboratory = tableDef(Table::Labo);
     for (int p = 2; p <= 7; ++p)
-        EXPECT_EQ(labo.kind(p), Kind::Text) << p;
+        EXPECT_EQ(laboratory.kind(p), Kind::Text) << p;
     for (const char *yn : {"Enfant", "Marie"}) {
-        const int p = labo.position(QLatin1String(yn));
+        const int p = laboratory.position(QLatin1String(yn));
         EXPECT_TRUE(p == 8 || p == 9 || p == 11 || p == 12) << yn;
-        EXPECT_EQ(labo.kind(p), Kind::YesNo);
+        EXPECT_EQ(laboratory.kind(p), Kind::YesNo);
     }
-    EXPECT_THROW(labo.position(u"Medecin"), std::invalid_argument);
+    EXPECT_THROW(laboratory.position(u"Medecin"), std::invalid_argument);
 }
 
 TEST(Schema, ValuesKeepTheirKind) {

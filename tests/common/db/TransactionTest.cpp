@@ -10,17 +10,17 @@ namespace {
 
 // Deleting a laboratory from its tables, the way the main window does,
 // with a failure injected after `failAfter` steps.
-bool deleteLaboratory(Database &db, DataControl &data2, const QString &labo, int failAfter) {
+bool deleteLaboratory(Database &db, DataControl &data2, const QString &laboratory, int failAfter) {
     int step = 0;
     return db.transaction([&] {
         for (Table t : {Table::Labo, Table::Passage, Table::Produit}) {
             if (step++ == failAfter)
                 return false;
-            if (!db.remove(RecordSource(t).where(u"Labo", labo)))
+            if (!db.remove(RecordSource(t).where(u"Labo", laboratory)))
                 return false;
         }
         // The appointments through the shared working query, row by row.
-        data2.open(RecordSource(Table::Visite).where(u"Labo", labo));
+        data2.open(RecordSource(Table::Visite).where(u"Labo", laboratory));
         for (data2.moveFirst(); !data2.eof(); data2.moveNext()) {
             if (step++ == failAfter)
                 throw std::runtime_error("panne");

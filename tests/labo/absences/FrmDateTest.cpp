@@ -34,9 +34,9 @@ struct FrmDateTest : ::testing::Test {
         f->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
-    void boxes(const char *debut, const char *fin) {
-        f->MEB3->setText(QString::fromLatin1(debut));
-        f->MEB4->setText(QString::fromLatin1(fin));
+    void boxes(const char *start, const char *end) {
+        f->MEB3->setText(QString::fromLatin1(start));
+        f->MEB4->setText(QString::fromLatin1(end));
     }
     QStringList listed() const {
         QStringList out;
@@ -104,7 +104,7 @@ TEST_F(FrmDateTest, RecordsARangeUpToADayAlreadyListed) {
 TEST_F(FrmDateTest, ABadEntryWritesNothing) {
     open();
     struct Case {
-        const char *debut, *fin;
+        const char *start, *end;
         MsgKind kind;
         const char *message;
         bool emptied;
@@ -116,12 +116,12 @@ TEST_F(FrmDateTest, ABadEntryWritesNothing) {
     };
     for (const Case &c : cases) {
         prompts.clear();
-        boxes(c.debut, c.fin);
+        boxes(c.start, c.end);
         f->CmdOK->click();
-        ASSERT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)}) << c.debut;
-        EXPECT_EQ(prompts.last()->kind, c.kind) << c.debut;
-        EXPECT_EQ(f->MEB3->text() == QStringLiteral("__/__/____"), c.emptied) << c.debut;
-        EXPECT_FALSE(file.exists()) << c.debut;
+        ASSERT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)}) << c.start;
+        EXPECT_EQ(prompts.last()->kind, c.kind) << c.start;
+        EXPECT_EQ(f->MEB3->text() == QStringLiteral("__/__/____"), c.emptied) << c.start;
+        EXPECT_FALSE(file.exists()) << c.start;
     }
     EXPECT_EQ(redraws, 0);
 }
@@ -162,7 +162,7 @@ TEST_F(FrmDateTest, DeletesADayWhereverTheFileHoldsItOrEverything) {
 TEST_F(FrmDateTest, QuittingOffersToRecordFilledBoxesAndRedrawsTheAgenda) {
     struct Case {
         const char *how;
-        const char *debut, *fin;
+        const char *start, *end;
         bool asked, yes;
         QByteArray file;
     } cases[] = {
@@ -176,7 +176,7 @@ TEST_F(FrmDateTest, QuittingOffersToRecordFilledBoxesAndRedrawsTheAgenda) {
         prompts.clear();
         redraws = 0;
         open();
-        boxes(c.debut, c.fin);
+        boxes(c.start, c.end);
         if (c.asked)
             c.yes ? prompts.yes() : prompts.no();
         const QString how = QString::fromLatin1(c.how);
@@ -211,15 +211,15 @@ struct Absences : MainWindow {
         doctorsMarch(dirs.paths.databaseDir, *w->settings).close();
         state.CheminBase = dirs.paths.databaseDir;
         ASSERT_TRUE(w->openData(dirs.database(QStringLiteral("Labo.mdb"))));
-        for (const QString &m : common::NomsMois)
+        for (const QString &m : common::MonthNames)
             w->CboMois()->addItem(m);
         w->CboAn()->addItem(QStringLiteral("2004"));
         openAgenda();
     }
-    void pickDoctor(const QString &nom) {
-        w->LstM->addItem(nom);
+    void pickDoctor(const QString &name) {
+        w->LstM->addItem(name);
         for (int i = 0; i < w->LstM->count(); ++i)
-            if (w->LstM->itemText(i) == nom)
+            if (w->LstM->itemText(i) == name)
                 w->LstM->setListIndex(i);
         w->CboAn()->setListIndex(0);
         w->CboMois()->setListIndex(2);

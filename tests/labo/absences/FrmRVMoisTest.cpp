@@ -31,7 +31,7 @@ struct MonthList : MainWindow {
         db = doctorsMarch(dirs.paths.databaseDir, *w->settings);
         state.CheminBase = dirs.paths.databaseDir;
         ASSERT_TRUE(w->openData(dirs.database(QStringLiteral("Labo.mdb"))));
-        for (const QString &m : common::NomsMois)
+        for (const QString &m : common::MonthNames)
             w->CboMois()->addItem(m);
         w->CboAn()->addItem(QStringLiteral("2004"));
         w->LstM->addItem(Martin);
@@ -184,9 +184,9 @@ TEST_F(MonthList, PrintsALongMonthOnA4PortraitPagesThroughQtsPrinter) {
 }
 
 TEST_F(MonthList, SaysSoWhenNothingCouldBePrinted) {
-    QPrinter sansFichier(QPrinter::HighResolution); // what a desktop without a printer gives
-    sansFichier.setOutputFormat(QPrinter::PdfFormat);
-    const std::pair<QPagedPaintDevice *, bool> cases[] = {{&sansFichier, true}, {nullptr, false}};
+    QPrinter noFile(QPrinter::HighResolution); // what a desktop without a printer gives
+    noFile.setOutputFormat(QPrinter::PdfFormat);
+    const std::pair<QPagedPaintDevice *, bool> cases[] = {{&noFile, true}, {nullptr, false}};
     for (auto [device, told] : cases) {
         fake.prompts.clear();
         fake.printing.device = device;

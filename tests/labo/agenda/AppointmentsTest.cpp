@@ -12,7 +12,7 @@
 #include "common/db/Schema.h"
 #include "labo/agenda/AgendaController.h"
 #include "labo/agenda/AppointmentsController.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 #include "tests/support/PageMap.h"
 #include "platform/widgets/Grid.h"
 
@@ -34,7 +34,7 @@ const QString LaboB = QStringLiteral("LABO B");
 
 struct Appointments : MainWindow {
     common::db::Database db;
-    QStringList ordre; // the refreshes, in the order they ran
+    QStringList order; // the refreshes, in the order they ran
 
     void SetUp() override {
         MainWindow::SetUp();
@@ -53,22 +53,22 @@ struct Appointments : MainWindow {
         state.SansConfirmation = 0;
         fake.clock.day = QDate(2004, 3, 15);
 
-        const auto suivi = [this](labo::Procedure<> &p, const QString &nom) {
-            p.on([this, nom, suite = p.handler()] {
-                ordre << nom;
+        const auto track = [this](labo::Procedure<> &p, const QString &name) {
+            p.on([this, name, suite = p.handler()] {
+                order << name;
                 suite();
             });
         };
-        suivi(w->procedures.Affiche_Dates_RV, QStringLiteral("dates"));
-        suivi(w->procedures.Affiche_Agenda, QStringLiteral("agenda"));
-        suivi(w->procedures.Affiche_RV_Jour_et_Historique, QStringLiteral("jour"));
+        track(w->procedures.Affiche_Dates_RV, QStringLiteral("dates"));
+        track(w->procedures.Affiche_Agenda, QStringLiteral("agenda"));
+        track(w->procedures.Affiche_RV_Jour_et_Historique, QStringLiteral("jour"));
 
         w->LstM->addItem(Medecin);
         w->LstM->setListIndex(0);
         w->LstL->setEnabled(true);
         w->LstL->addItem(LaboA);
         w->LstL->addItem(LaboB);
-        w->CboMois()->addItems(QStringList(common::NomsMois.begin(), common::NomsMois.end()));
+        w->CboMois()->addItems(QStringList(common::MonthNames.begin(), common::MonthNames.end()));
         w->CboAn()->addItems({QStringLiteral("2004"), QStringLiteral("2008")});
         pick(LaboA, QStringLiteral("Mars"), QStringLiteral("2004"));
         openAgenda();
@@ -76,44 +76,44 @@ struct Appointments : MainWindow {
 
     // What the laboratory selection leaves: the pair's Passage row in Data3,
     // its allowance on the card.
-    void pick(const QString &labo, const QString &mois, const QString &an) {
+    void pick(const QString &laboratory, const QString &month, const QString &year) {
         for (int i = 0; i < w->LstL->count(); ++i)
-            if (w->LstL->itemText(i) == labo)
+            if (w->LstL->itemText(i) == laboratory)
                 w->LstL->setListIndex(i);
-        w->CboMois()->setListIndex(common::Numero_Mois(mois).toInt() - 1);
-        w->CboAn()->setListIndex(an == QLatin1String("2004") ? 0 : 1);
-        w->Data3.open(RecordSource(Table::Passage).where("Labo", labo).where("Medecin", Medecin));
+        w->CboMois()->setListIndex(common::Numero_Mois(month).toInt() - 1);
+        w->CboAn()->setListIndex(year == QLatin1String("2004") ? 0 : 1);
+        w->Data3.open(RecordSource(Table::Passage).where("Labo", laboratory).where("Medecin", Medecin));
         w->LblNb()->setText(w->Data3.text("Passage"));
     }
-    void rv(const QString &labo, const QString &date, const QString &heure = {},
-            const QString &produits = {}) {
-        Fields f{{"Medecin", Medecin}, {"Labo", labo}, {"Jour", date.mid(0, 2)},
+    void addAppointment(const QString &laboratory, const QString &date, const QString &hour = {},
+                        const QString &products = {}) {
+        Fields f{{"Medecin", Medecin}, {"Labo", laboratory}, {"Jour", date.mid(0, 2)},
                  {"Mois", date.mid(3, 2)}, {"An", date.mid(6, 4)}};
-        if (!heure.isEmpty())
-            f.emplace_back("Heure", heure);
-        if (!produits.isEmpty())
-            f.emplace_back("ProduitsPresentes", produits);
+        if (!hour.isEmpty())
+            f.emplace_back("Heure", hour);
+        if (!products.isEmpty())
+            f.emplace_back("ProduitsPresentes", products);
         ASSERT_TRUE(db.insert(Table::Visite, f));
     }
     void allowance(const QString &value) {
         db.update(RecordSource(Table::Passage).where("Labo", LaboA), {{"Passage", value}});
         pick(LaboA, QStringLiteral("Mars"), QStringLiteral("2004"));
     }
-    qint64 visites(const QString &labo = LaboA) {
-        return *db.count(RecordSource(Table::Visite).where("Labo", labo));
+    qint64 visits(const QString &laboratory = LaboA) {
+        return *db.count(RecordSource(Table::Visite).where("Labo", laboratory));
     }
     // "Fixer rendez-vous", the day typed, "Enregistrer"; the answers queued before.
-    void book(const QString &jour) {
+    void book(const QString &day) {
         fake.prompts.shown.clear();
-        ordre.clear();
+        order.clear();
         w->CmdRV()->click();
         ASSERT_TRUE(w->PctRV()->isVisible());
         w->MEB()->clear();
         w->MEB()->setCursorPosition(0);
-        QTest::keyClicks(w->MEB(), jour);
+        QTest::keyClicks(w->MEB(), day);
         w->CmdE()->click();
     }
-    static QStringList lignes(const platform::ListBox *l) {
+    static QStringList lines(const platform::ListBox *l) {
         QStringList out;
         for (int i = 0; i < l->count(); ++i)
             out << l->itemText(i);
@@ -130,13 +130,13 @@ TEST_F(Appointments, BookingButtonRefusesForbiddenLaboratoryAndCountsTheYear) {
     EXPECT_EQ(fake.prompts.shown[0].title, QStringLiteral("Laboratoire refusé"));
     EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Critical);
 
-    rv(LaboA, QStringLiteral("02/02/2004"));
-    rv(LaboA, QStringLiteral("20/12/2004")); // still to come: counts
-    rv(LaboA, QStringLiteral("02/02/2003")); // another year: does not
+    addAppointment(LaboA, QStringLiteral("02/02/2004"));
+    addAppointment(LaboA, QStringLiteral("20/12/2004")); // still to come: counts
+    addAppointment(LaboA, QStringLiteral("02/02/2003")); // another year: does not
     const struct {
-        const char *permis;
+        const char *allowed;
         QString message;
-    } cas[] = {
+    } cases[] = {
         {"2", QStringLiteral("Les 2 visites accordées à LABO A pour l'année 2004 ont été atteintes.")},
         {"1", QStringLiteral("Les 1 visites accordées à LABO A pour l'année 2004 sont déjà dépassées (déjà 2 ).")},
         {"3", {}},
@@ -144,9 +144,9 @@ TEST_F(Appointments, BookingButtonRefusesForbiddenLaboratoryAndCountsTheYear) {
         {"2,5", {}},
         {"deux", {}},
     };
-    for (const auto &c : cas) {
-        SCOPED_TRACE(c.permis);
-        allowance(QString::fromUtf8(c.permis));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.allowed);
+        allowance(QString::fromUtf8(c.allowed));
         fake.prompts.clear();
         w->CmdExitRV()->click();
         w->CmdRV()->click();
@@ -162,35 +162,35 @@ TEST_F(Appointments, BookingWithConfirmationWritesTheRowAndRefreshes) {
     EXPECT_EQ(fake.prompts.texts(),
               (QStringList{QStringLiteral("Laboratoire LABO A\nRendez-vous le  16 Mars 2004 avec DUPONT\n\nConfirmez ?"),
                            QStringLiteral("A noter sur votre agenda papier.")}));
-    EXPECT_EQ(ordre, (QStringList{"dates", "agenda", "jour"}));
+    EXPECT_EQ(order, (QStringList{"dates", "agenda", "jour"}));
     const auto rows = db.select(RecordSource(Table::Visite));
     ASSERT_EQ(rows->size(), 1);
     EXPECT_EQ(rows->text(0, 0), Medecin);
     EXPECT_EQ(rows->text(0, 1), LaboA);
     EXPECT_EQ(rows->text(0, 2) + rows->text(0, 3) + rows->text(0, 4), QStringLiteral("16032004"));
-    EXPECT_EQ(lignes(w->LstRV()), QStringList{QStringLiteral("16/03/2004")});
+    EXPECT_EQ(lines(w->LstRV()), QStringList{QStringLiteral("16/03/2004")});
 
     // The no answer writes nothing.
     fake.prompts.no();
     book(QStringLiteral("17"));
-    EXPECT_EQ(visites(), 1);
-    EXPECT_TRUE(ordre.isEmpty());
+    EXPECT_EQ(visits(), 1);
+    EXPECT_TRUE(order.isEmpty());
     EXPECT_FALSE(w->PctRV()->isVisible());
 
     // Without confirmation, no box at all.
     state.SansConfirmation = 1;
     book(QStringLiteral("18"));
     EXPECT_TRUE(fake.prompts.shown.empty());
-    EXPECT_EQ(visites(), 2);
-    EXPECT_EQ(lignes(w->LstRV()), (QStringList{QStringLiteral("18/03/2004"), QStringLiteral("16/03/2004")}));
+    EXPECT_EQ(visits(), 2);
+    EXPECT_EQ(lines(w->LstRV()), (QStringList{QStringLiteral("18/03/2004"), QStringLiteral("16/03/2004")}));
 }
 
 TEST_F(Appointments, BookingRefusals) {
-    rv(LaboA, QStringLiteral("15/03/2004"));
-    rv(LaboB, QStringLiteral("16/03/2004"));
+    addAppointment(LaboA, QStringLiteral("15/03/2004"));
+    addAppointment(LaboB, QStringLiteral("16/03/2004"));
     const struct {
-        QString labo, mois, an, jour, message;
-    } cas[] = {
+        QString laboratory, month, year, day, message;
+    } cases[] = {
         {LaboA, "Mars", "2004", "15", "LABO A a déjà un RV avec DUPONT le 15/03/2004"},
         {LaboA, "Juillet", "2004", "14", "Le 14/07 est un jour férié !\nFête nationale"},
         {LaboA, "Avril", "2004", "12", "Le 12/04 est un jour férié !\nLundi de Pâques"},
@@ -198,27 +198,27 @@ TEST_F(Appointments, BookingRefusals) {
         {LaboA, "Avril", "2004", "31", "La date a été mal inscrite, ou n'est pas valide !\n\n31/04/2004"},
         {LaboA, "Mars", "2004", "", "La date a été mal inscrite, ou n'est pas valide !\n\n__/03/2004"},
     };
-    for (const auto &c : cas) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        pick(c.labo, c.mois, c.an);
-        book(c.jour);
+        pick(c.laboratory, c.month, c.year);
+        book(c.day);
         EXPECT_EQ(fake.prompts.texts(), QStringList{c.message});
         EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Critical);
         EXPECT_FALSE(w->PctRV()->isVisible());
     }
-    EXPECT_EQ(visites(LaboA) + visites(LaboB), 2);
+    EXPECT_EQ(visits(LaboA) + visits(LaboB), 2);
 
     // Another laboratory that same day is accepted.
     pick(LaboB, QStringLiteral("Mars"), QStringLiteral("2004"));
     fake.prompts.yes();
     book(QStringLiteral("15"));
-    EXPECT_EQ(visites(LaboB), 2);
+    EXPECT_EQ(visits(LaboB), 2);
 
     // A doctor's deletion can leave no doctor selected: refused, nothing written.
     w->LstM->clearItems();
     book(QStringLiteral("19"));
     EXPECT_EQ(fake.prompts.texts(), QStringList{QStringLiteral("Sélectionnez un médecin.")});
-    EXPECT_EQ(visites(LaboB), 2);
+    EXPECT_EQ(visits(LaboB), 2);
 }
 
 TEST_F(Appointments, DatabaseFailureWhileBookingHasItsOwnMessage) {
@@ -232,7 +232,7 @@ TEST_F(Appointments, DatabaseFailureWhileBookingHasItsOwnMessage) {
     book(QStringLiteral("16"));
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(QStringLiteral("Le rendez-vous n'a pas pu être enregistré.")));
-    EXPECT_EQ(visites(), 0);
+    EXPECT_EQ(visits(), 0);
 }
 
 // Booked meanwhile from another workstation, while the hour was asked: the
@@ -242,7 +242,7 @@ TEST_F(Appointments, BookingRefusedByTheKeyWhenBookedMeanwhileElsewhere) {
     whenModal([&](QWidget *m) {
         auto *f = qobject_cast<FrmHeure *>(m);
         ASSERT_NE(f, nullptr);
-        rv(LaboA, QStringLiteral("16/03/2004"), QStringLiteral("11h00")); // the other workstation
+        addAppointment(LaboA, QStringLiteral("16/03/2004"), QStringLiteral("11h00")); // the other workstation
         f->CmdOK->click();
     });
     fake.prompts.yes();
@@ -258,18 +258,18 @@ TEST_F(Appointments, BookingRefusedByTheKeyWhenBookedMeanwhileElsewhere) {
 TEST_F(Appointments, HourDialogListsTheDayAndGivesTheHour) {
     state.EnregistreHeureRV = 1;
     state.SansConfirmation = 1;
-    rv(LaboB, QStringLiteral("16/03/2004"), QStringLiteral("09h30"));
+    addAppointment(LaboB, QStringLiteral("16/03/2004"), QStringLiteral("09h30"));
     // Esc is the close box, Enter the button.
     enum class Closing { Button, CloseBox, Enter, Esc };
     const struct {
         QString tape;
         Closing closing;
-        QString heure;
-    } cas[] = {{"14h__", Closing::Button, "14h00"}, {"1430", Closing::CloseBox, ""},
-               {"1430", Closing::Esc, ""},          {"1430", Closing::Enter, "14h30"},
-               {"1430", Closing::Button, "14h30"}};
+        QString hour;
+    } cases[] = {{"14h__", Closing::Button, "14h00"}, {"1430", Closing::CloseBox, ""},
+                 {"1430", Closing::Esc, ""},          {"1430", Closing::Enter, "14h30"},
+                 {"1430", Closing::Button, "14h30"}};
     QStringList labels;
-    for (const auto &c : cas) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.tape.toStdString());
         db.remove(RecordSource(Table::Visite).where("Labo", LaboA));
         whenModal([&](QWidget *m) {
@@ -291,31 +291,31 @@ TEST_F(Appointments, HourDialogListsTheDayAndGivesTheHour) {
         book(QStringLiteral("16"));
         const auto rows = db.select(RecordSource(Table::Visite).where("Labo", LaboA));
         ASSERT_EQ(rows->size(), 1);
-        EXPECT_EQ(rows->text(0, 6), c.heure);
+        EXPECT_EQ(rows->text(0, 6), c.hour);
     }
     EXPECT_EQ(labels[0], QStringLiteral("16/03/2004\n1 laboratoire(s)\n\nLABO B  (09h30)\n"));
     // The hour shows in the laboratory's list.
-    EXPECT_EQ(lignes(w->LstRV()), QStringList{QStringLiteral("16/03/2004  (14h30)")});
+    EXPECT_EQ(lines(w->LstRV()), QStringList{QStringLiteral("16/03/2004  (14h30)")});
 
-    for (const auto &[textColour, heure] : std::initializer_list<std::pair<const char *, const char *>>{
+    for (const auto &[textColour, hour] : std::initializer_list<std::pair<const char *, const char *>>{
              {"09h30", "09h30"}, {"9_h30", ""}, {"14h3_", ""}, {"14h_5", "14h00"}, {"25h99", "25h99"},
              {"__h__", ""}})
-        EXPECT_EQ(FrmHeure::typedHour(QString::fromLatin1(textColour)), QString::fromLatin1(heure)) << textColour;
+        EXPECT_EQ(FrmHeure::typedHour(QString::fromLatin1(textColour)), QString::fromLatin1(hour)) << textColour;
 }
 
 TEST_F(Appointments, ListsAfterBookingAndCancelling) {
-    rv(LaboA, QStringLiteral("14/03/2004"), {}, QStringLiteral("ASPIRINE\nDOLIPRANE\n"));
-    rv(LaboB, QStringLiteral("14/03/2004"));
-    rv(LaboA, QStringLiteral("02/01/2004"));
-    rv(LaboB, QStringLiteral("15/03/2004"), QStringLiteral("10h00"));
-    rv(LaboA, QStringLiteral("16/03/2004"));
+    addAppointment(LaboA, QStringLiteral("14/03/2004"), {}, QStringLiteral("ASPIRINE\nDOLIPRANE\n"));
+    addAppointment(LaboB, QStringLiteral("14/03/2004"));
+    addAppointment(LaboA, QStringLiteral("02/01/2004"));
+    addAppointment(LaboB, QStringLiteral("15/03/2004"), QStringLiteral("10h00"));
+    addAppointment(LaboA, QStringLiteral("16/03/2004"));
     fake.prompts.yes();
     book(QStringLiteral("15")); // today
-    EXPECT_EQ(lignes(w->LstRV()), (QStringList{"16/03/2004", "15/03/2004", "14/03/2004", "02/01/2004"}));
-    EXPECT_EQ(lignes(w->LstJour).size(), 2);
-    EXPECT_TRUE(lignes(w->LstJour).contains(QStringLiteral("LABO B  (10h00)")));
-    EXPECT_TRUE(lignes(w->LstJour).contains(LaboA));
-    EXPECT_EQ(lignes(w->LstH),
+    EXPECT_EQ(lines(w->LstRV()), (QStringList{"16/03/2004", "15/03/2004", "14/03/2004", "02/01/2004"}));
+    EXPECT_EQ(lines(w->LstJour).size(), 2);
+    EXPECT_TRUE(lines(w->LstJour).contains(QStringLiteral("LABO B  (10h00)")));
+    EXPECT_TRUE(lines(w->LstJour).contains(LaboA));
+    EXPECT_EQ(lines(w->LstH),
               (QStringList{"14/03/2004  LABO B", "14/03/2004  LABO A", "02/01/2004  LABO A"}));
 
     // A history line shows the products presented at that visit.
@@ -334,45 +334,45 @@ TEST_F(Appointments, ListsAfterBookingAndCancelling) {
     fake.prompts.no();
     emit w->LstRV()->dblClick();
     EXPECT_EQ(fake.prompts.texts(), QStringList{QStringLiteral("Supprimer le rendez vous du 14/03/2004 ?")});
-    EXPECT_EQ(visites(), 4);
+    EXPECT_EQ(visits(), 4);
     EXPECT_EQ(*db.count(RecordSource(Table::Visite_Tmp)), 0);
     fake.prompts.yes();
-    ordre.clear();
+    order.clear();
     emit w->LstRV()->dblClick();
-    EXPECT_EQ(visites(), 3);
-    EXPECT_EQ(ordre, (QStringList{"dates", "agenda", "jour"}));
+    EXPECT_EQ(visits(), 3);
+    EXPECT_EQ(order, (QStringList{"dates", "agenda", "jour"}));
     const auto tmp = db.select(RecordSource(Table::Visite_Tmp));
     ASSERT_EQ(tmp->size(), 1);
     EXPECT_EQ(tmp->text(0, 1), LaboA);
     EXPECT_EQ(tmp->text(0, 2) + tmp->text(0, 3) + tmp->text(0, 4), QStringLiteral("14032004"));
     EXPECT_EQ(tmp->text(0, 5), QStringLiteral("ASPIRINE\nDOLIPRANE\n"));
-    EXPECT_EQ(lignes(w->LstRV()), (QStringList{"16/03/2004", "15/03/2004", "02/01/2004"}));
-    EXPECT_EQ(lignes(w->LstH), (QStringList{"14/03/2004  LABO B", "02/01/2004  LABO A"}));
+    EXPECT_EQ(lines(w->LstRV()), (QStringList{"16/03/2004", "15/03/2004", "02/01/2004"}));
+    EXPECT_EQ(lines(w->LstH), (QStringList{"14/03/2004  LABO B", "02/01/2004  LABO A"}));
 
     // A line of today's list selects its laboratory.
-    w->LstJour->setListIndex(lignes(w->LstJour).indexOf(QStringLiteral("LABO B  (10h00)")));
+    w->LstJour->setListIndex(lines(w->LstJour).indexOf(QStringLiteral("LABO B  (10h00)")));
     EXPECT_EQ(w->LstL->text(), LaboB);
 }
 
 TEST_F(Appointments, ABookingAddsItsLineToTheListsUnlessTheFileChangedMeanwhile) {
-    rv(LaboB, QStringLiteral("14/03/2004"));
-    rv(LaboA, QStringLiteral("02/01/2004"));
+    addAppointment(LaboB, QStringLiteral("14/03/2004"));
+    addAppointment(LaboA, QStringLiteral("02/01/2004"));
     w->Affiche_RV_Jour_et_Historique(); // the lists as the file holds them now
     QSignalSpy reread(w->LstH->model(), &QAbstractItemModel::modelReset);
     state.SansConfirmation = 1;
     book(QStringLiteral("14"));
-    EXPECT_EQ(ordre, (QStringList{"dates", "agenda", "jour"}));
-    EXPECT_EQ(lignes(w->LstH), (QStringList{"14/03/2004  LABO B", "14/03/2004  LABO A", "02/01/2004  LABO A"}));
+    EXPECT_EQ(order, (QStringList{"dates", "agenda", "jour"}));
+    EXPECT_EQ(lines(w->LstH), (QStringList{"14/03/2004  LABO B", "14/03/2004  LABO A", "02/01/2004  LABO A"}));
     EXPECT_EQ(reread.count(), 0);
     book(QStringLiteral("15")); // today
-    EXPECT_EQ(lignes(w->LstJour), QStringList{LaboA});
+    EXPECT_EQ(lines(w->LstJour), QStringList{LaboA});
     EXPECT_EQ(reread.count(), 0);
 
     // Booked meanwhile on another workstation: the lists read again show it too.
-    rv(LaboB, QStringLiteral("10/03/2004"));
+    addAppointment(LaboB, QStringLiteral("10/03/2004"));
     book(QStringLiteral("12"));
-    EXPECT_EQ(lignes(w->LstH), (QStringList{"14/03/2004  LABO B", "14/03/2004  LABO A", "12/03/2004  LABO A",
-                                            "10/03/2004  LABO B", "02/01/2004  LABO A"}));
+    EXPECT_EQ(lines(w->LstH), (QStringList{"14/03/2004  LABO B", "14/03/2004  LABO A", "12/03/2004  LABO A",
+                                           "10/03/2004  LABO B", "02/01/2004  LABO A"}));
     EXPECT_EQ(reread.count(), 1);
 }
 
@@ -380,7 +380,7 @@ TEST_F(Appointments, ABookingAddsItsLineToTheListsUnlessTheFileChangedMeanwhile)
 // reading when they are the doctor's, of today, on the file as it still is;
 // once.
 TEST_F(Appointments, ListsReadBeforeAreShownOnlyWhileTheyHold) {
-    rv(LaboA, QStringLiteral("02/01/2004"));
+    addAppointment(LaboA, QStringLiteral("02/01/2004"));
     const QDate today = fake.clock.today();
     const auto readBefore = [&](const QString &doctor, const QDate &day) {
         appointments::DoctorLists l{doctor, day, w->base.changeStamp(), {}};
@@ -404,18 +404,18 @@ TEST_F(Appointments, ListsReadBeforeAreShownOnlyWhileTheyHold) {
         auto &controller = *w->findChild<AppointmentsController *>();
         controller.takeReadLists(readBefore(c.doctor, c.day));
         if (c.fileChanged)
-            rv(LaboB, QStringLiteral("01/02/2004"));
+            addAppointment(LaboB, QStringLiteral("01/02/2004"));
         w->Affiche_RV_Jour_et_Historique();
-        EXPECT_EQ(lignes(w->LstJour), c.shown ? QStringList{"LU AVANT"} : QStringList{});
-        EXPECT_EQ(w->LstH->count(), c.shown ? 0 : int(visites(LaboA) + visites(LaboB)));
+        EXPECT_EQ(lines(w->LstJour), c.shown ? QStringList{"LU AVANT"} : QStringList{});
+        EXPECT_EQ(w->LstH->count(), c.shown ? 0 : int(visits(LaboA) + visits(LaboB)));
         w->Affiche_RV_Jour_et_Historique(); // taken once: the file's next time
-        EXPECT_EQ(lignes(w->LstJour), QStringList{});
-        EXPECT_EQ(w->LstH->count(), int(visites(LaboA) + visites(LaboB)));
+        EXPECT_EQ(lines(w->LstJour), QStringList{});
+        EXPECT_EQ(w->LstH->count(), int(visits(LaboA) + visits(LaboB)));
     }
 }
 
 TEST_F(Appointments, InterruptedCancelLeavesBothTablesUnchanged) {
-    rv(LaboA, QStringLiteral("14/03/2004"));
+    addAppointment(LaboA, QStringLiteral("14/03/2004"));
     w->Affiche_Dates_RV();
     char *err = nullptr;
     ASSERT_EQ(sqlite3_exec(w->base.handle(),
@@ -427,9 +427,9 @@ TEST_F(Appointments, InterruptedCancelLeavesBothTablesUnchanged) {
     fake.prompts.yes();
     emit w->LstRV()->dblClick();
     EXPECT_TRUE(fake.prompts.last()->text.startsWith(QStringLiteral("Le rendez-vous n'a pas pu être supprimé.")));
-    EXPECT_EQ(visites(), 1);
+    EXPECT_EQ(visits(), 1);
     EXPECT_EQ(*db.count(RecordSource(Table::Visite_Tmp)), 0);
-    EXPECT_EQ(lignes(w->LstRV()), QStringList{QStringLiteral("14/03/2004")});
+    EXPECT_EQ(lines(w->LstRV()), QStringList{QStringLiteral("14/03/2004")});
 }
 
 struct Absence : Appointments {
@@ -446,8 +446,8 @@ struct Absence : Appointments {
 };
 
 TEST_F(Absence, ConfirmedMissedAppointmentDeletesItAndRecordsItsDate) {
-    rv(LaboA, QStringLiteral("03/03/2004"));
-    rv(LaboA, QStringLiteral("20/03/2004"));
+    addAppointment(LaboA, QStringLiteral("03/03/2004"));
+    addAppointment(LaboA, QStringLiteral("20/03/2004"));
     fake.prompts.yes();
     clickItem();
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
@@ -461,7 +461,7 @@ TEST_F(Absence, ConfirmedMissedAppointmentDeletesItAndRecordsItsDate) {
     EXPECT_EQ(w->ChkAbs()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_TRUE(abs());
     EXPECT_EQ(dateAbs(), QStringLiteral("03/03/2004"));
-    EXPECT_EQ(lignes(w->LstRV()), QStringList{QStringLiteral("20/03/2004")});
+    EXPECT_EQ(lines(w->LstRV()), QStringList{QStringLiteral("20/03/2004")});
     EXPECT_EQ(*db.count(RecordSource(Table::Visite_Tmp)), 0);
     EXPECT_FALSE(w->ClicAbs);
 
@@ -475,21 +475,21 @@ TEST_F(Absence, ConfirmedMissedAppointmentDeletesItAndRecordsItsDate) {
 TEST_F(Absence, RefusalsAndNoLeaveTheBoxUnticked) {
     const struct {
         QString appointments;
-        bool repond;
+        bool answers;
         QString message;
-    } cas[] = {
+    } cases[] = {
         {{}, false, "Aucun RV n'est enregistré pour LABO A !"},
         {"20/03/2004", false, "Aucun RV antérieur ou égal à ce jour n'est enregistré pour LABO A !"},
         {"15/03/2004", true, "LABO A ne s'est pas présenté à son RV du 15/03/2004 ?\n"
                              "Si vous confirmez, ce RV va être effacé des enregistrements.\n\nConfirmez ?"},
     };
-    for (const auto &c : cas) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         if (!c.appointments.isEmpty())
-            rv(LaboA, c.appointments);
-        const qint64 avant = visites();
+            addAppointment(LaboA, c.appointments);
+        const qint64 before = visits();
         fake.prompts.clear();
-        if (c.repond)
+        if (c.answers)
             fake.prompts.no();
         clickItem();
         EXPECT_EQ(fake.prompts.texts(), QStringList{c.message});
@@ -497,12 +497,12 @@ TEST_F(Absence, RefusalsAndNoLeaveTheBoxUnticked) {
         EXPECT_EQ(w->ChkAbs()->palette().color(QPalette::WindowText), QColor(Qt::black));
         EXPECT_EQ(w->ChkAbs()->text(), QStringLiteral("Ne s'est pas présenté à son dernier rendez-vous"));
         EXPECT_FALSE(abs());
-        EXPECT_EQ(visites(), avant);
+        EXPECT_EQ(visits(), before);
     }
 }
 
 TEST_F(Absence, RowLoadAndKeyboardOnlyRecolour) {
-    rv(LaboA, QStringLiteral("03/03/2004"));
+    addAppointment(LaboA, QStringLiteral("03/03/2004"));
     // A Passage row loaded with Abs ticks the box without any question.
     w->ChkAbs()->setChecked(true);
     EXPECT_EQ(w->ChkAbs()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -514,7 +514,7 @@ TEST_F(Absence, RowLoadAndKeyboardOnlyRecolour) {
     QTest::qWait(10);
     w->ChkAbs()->setChecked(true);
     EXPECT_TRUE(fake.prompts.shown.empty());
-    EXPECT_EQ(visites(), 1);
+    EXPECT_EQ(visits(), 1);
 }
 
 } // namespace
@@ -527,12 +527,15 @@ struct DamagedVisite : Appointments {
     void SetUp() override {
         Appointments::SetUp();
         ASSERT_TRUE(db.transaction([&] {
-            for (int an = 2001; an <= 2004; ++an)
-                for (int mois = 1; mois <= 12; ++mois)
-                    for (int jour = 1; jour <= 28 && !(an == 2004 && mois == 3); jour += 3)
-                        rv(LaboA, QStringLiteral("%1/%2/%3").arg(jour, 2, 10, QLatin1Char('0')).arg(mois, 2, 10,
-                                      QLatin1Char('0')).arg(an),
-                           QStringLiteral("10h00"), QStringLiteral("PRODUIT %1\n").arg(jour));
+            for (int year = 2001; year <= 2004; ++year)
+                for (int month = 1; month <= 12; ++month)
+                    for (int day = 1; day <= 28 && !(year == 2004 && month == 3); day += 3)
+                        addAppointment(LaboA,
+                                       QStringLiteral("%1/%2/%3")
+                                           .arg(day, 2, 10, QLatin1Char('0'))
+                                           .arg(month, 2, 10, QLatin1Char('0'))
+                                           .arg(year),
+                                       QStringLiteral("10h00"), QStringLiteral("PRODUIT %1\n").arg(day));
             return true;
         }));
         const qint64 lost =
@@ -542,10 +545,10 @@ struct DamagedVisite : Appointments {
         w->closeData();
         db.close();
         const PageMap map(path);
-        const TreeLayout &visite = map.table(Table::Visite);
-        for (size_t i = 0; i < visite.leaves.size(); ++i)
-            if (std::count(visite.rowsOf[i].begin(), visite.rowsOf[i].end(), lost))
-                zeroPage(path, map.pageSize, visite.leaves[i]);
+        const TreeLayout &visit = map.table(Table::Visite);
+        for (size_t i = 0; i < visit.leaves.size(); ++i)
+            if (std::count(visit.rowsOf[i].begin(), visit.rowsOf[i].end(), lost))
+                zeroPage(path, map.pageSize, visit.leaves[i]);
         ASSERT_TRUE(w->openData(path));
         db = common::db::Database::open(path).db;
         pick(LaboA, QStringLiteral("Mars"), QStringLiteral("2004"));
@@ -571,7 +574,7 @@ TEST_F(DamagedVisite, EveryReadThatMeetsItSaysSoAndStopsItsCommand) {
     w->CboMois()->setListIndex(1);
     w->Affiche_RV_Jour_et_Historique();
     EXPECT_TRUE(fake.prompts.shown.empty()) << fake.prompts.texts().join(" | ").toStdString();
-    EXPECT_TRUE(lignes(w->LstH).contains(QStringLiteral("04/02/2004  LABO A")));
+    EXPECT_TRUE(lines(w->LstH).contains(QStringLiteral("04/02/2004  LABO A")));
     EXPECT_EQ(w->FG()->item(3, 4)->text(), QStringLiteral("1    labo(s)")) << "the 4th of February";
     w->CboMois()->setListIndex(2);
 
@@ -613,7 +616,7 @@ TEST_F(DamagedVisite, EveryReadThatMeetsItSaysSoAndStopsItsCommand) {
         {"the products of a visit in the history",
          [&] {
              // The click runs.
-             w->LstH->setListIndex(int(lignes(w->LstH).indexOf(QStringLiteral("04/02/2004  LABO A"))));
+             w->LstH->setListIndex(int(lines(w->LstH).indexOf(QStringLiteral("04/02/2004  LABO A"))));
          },
          "Les produits présentés le 04/02/2004 par LABO A n'ont pas pu être lus.", [] {}},
         {"the day of the agenda",
@@ -647,8 +650,8 @@ TEST_F(DamagedVisite, EveryReadThatMeetsItSaysSoAndStopsItsCommand) {
 // The month's days, today's list and the history read the index on the
 // doctor and the date alone: its damage is said, and nothing made up shown.
 TEST_F(Appointments, ADamagedDateIndexIsSaidByTheListsAndTheMonth) {
-    rv(LaboA, QStringLiteral("14/03/2004"));
-    rv(LaboB, QStringLiteral("02/01/2004"));
+    addAppointment(LaboA, QStringLiteral("14/03/2004"));
+    addAppointment(LaboB, QStringLiteral("02/01/2004"));
     const QString path = w->base.path();
     w->closeData();
     db.close();

@@ -39,16 +39,16 @@ bool save(QWidget &w, const QString &out, const QString &name) {
 
 // A busy December: three to five laboratories a working day.
 QStringList december() {
-    const char *labos[] = {"ALPHA PHARMA", "BIOLAB", "LABORATOIRES DURAND", "MEDIPROX", "NOVALIS",
-                           "PHARMACIA DU SUD", "ZÉNITH SANTÉ", "OMÉGA GÉNÉRIQUES", "ARMOR SANTÉ",
-                           "CÉLESTE PHARMA", "GALIEN", "HÉLIOS LABORATOIRE"};
+    const char *laboratories[] = {"ALPHA PHARMA", "BIOLAB", "LABORATOIRES DURAND", "MEDIPROX", "NOVALIS",
+                                  "PHARMACIA DU SUD", "ZÉNITH SANTÉ", "OMÉGA GÉNÉRIQUES", "ARMOR SANTÉ",
+                                  "CÉLESTE PHARMA", "GALIEN", "HÉLIOS LABORATOIRE"};
     QStringList lines;
     for (int d = 1; d <= 31; ++d) {
         if (QDate(2024, 12, d).dayOfWeek() > 5)
             continue;
         for (int k = 0; k < 3 + d % 3; ++k)
             lines << labo::absences::monthLine(QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0')),
-                                               QString::fromUtf8(labos[(d * 5 + k * 7) % 12]));
+                                               QString::fromUtf8(laboratories[(d * 5 + k * 7) % 12]));
     }
     return lines;
 }
@@ -69,10 +69,10 @@ bool recap(const QString &out, const labo::absences::MonthRecap &r) {
     // the printable area.
     const auto layout = labo::absences::layoutRecap(printer, r);
     const double dpi = 150;
-    const QRectF feuille = printer.pageLayout().fullRectPoints();
+    const QRectF sheet = printer.pageLayout().fullRectPoints();
     const QRectF zone = printer.pageLayout().paintRectPoints();
     for (size_t i = 0; i < layout.pages.size(); ++i) {
-        QImage image(int(feuille.width() * dpi / 72), int(feuille.height() * dpi / 72), QImage::Format_RGB32);
+        QImage image(int(sheet.width() * dpi / 72), int(sheet.height() * dpi / 72), QImage::Format_RGB32);
         image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
         image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
         image.fill(Qt::white);
@@ -112,15 +112,15 @@ int main(int argc, char **argv) {
         return 1;
 
     const QStringList lines = december();
-    labo::FrmRVMois mois(nullptr);
+    labo::FrmRVMois month(nullptr);
     for (const QString &l : lines)
-        mois.LstRVMois->addItem(l);
-    mois.LblRVMois->setText(labo::absences::monthHeading(QStringLiteral("Décembre"), QStringLiteral("2024"),
-                                                         mois.LstRVMois->count()));
-    if (!save(mois, out, QStringLiteral("rendez-vous-du-mois.png")))
+        month.LstRVMois->addItem(l);
+    month.LblRVMois->setText(labo::absences::monthHeading(QStringLiteral("Décembre"), QStringLiteral("2024"),
+                                                          month.LstRVMois->count()));
+    if (!save(month, out, QStringLiteral("rendez-vous-du-mois.png")))
         return 1;
 
-    const labo::absences::MonthRecap r{Medecin, QStringLiteral("Décembre"), QStringLiteral("2024"), mois.lines(),
+    const labo::absences::MonthRecap r{Medecin, QStringLiteral("Décembre"), QStringLiteral("2024"), month.lines(),
                                        labo::absences::printedOn(QStringLiteral("16/12/2024"), QStringLiteral("10:30"))};
     return recap(out, r) ? 0 : 1;
 }

@@ -51,8 +51,8 @@ int main(int argc, char **argv) {
         const char *rows[][3] = {{"ZÉNITH SANTÉ", "Moreau", "1 500"}, {"BIOLAB", "Lefèvre", ""},
                                  {"ALPHA PHARMA", "d'Arcy", "800 par an"}, {"NOVALIS", "", "2 000 (FMC comprise)"},
                                  {"MEDIPROX", "Martin", "600"}};
-        for (auto [labo, nom, budget] : rows)
-            db.insert(common::db::Table::Labo, {{"Labo", QString::fromUtf8(labo)}, {"Nom", QString::fromUtf8(nom)},
+        for (auto [laboratory, name, budget] : rows)
+            db.insert(common::db::Table::Labo, {{"Labo", QString::fromUtf8(laboratory)}, {"Nom", QString::fromUtf8(name)},
                                                 {"Budget", QString::fromUtf8(budget)}});
         db.close();
     }
@@ -90,9 +90,9 @@ int main(int argc, char **argv) {
         ok = save(b, out, "budgets") && ok;
     }
     controllers.search().showSearch();
-    if (labo::FrmVM *vm = controllers.search().searchWindow()) {
-        vm->LstVM->setListIndex(1);
-        ok = save(*vm, out, "recherche-vm") && ok;
+    if (labo::FrmVM *search = controllers.search().searchWindow()) {
+        search->LstVM->setListIndex(1);
+        ok = save(*search, out, "recherche-vm") && ok;
     }
     w.closeData();
     return ok ? 0 : 1;

@@ -87,18 +87,18 @@ void fill(labo::FrmLabo &w) {
         w.LstH->addItem(QString::fromLatin1(h));
 }
 
-void showPage(labo::FrmLabo &w, int page, const QString &labo) {
+void showPage(labo::FrmLabo &w, int page, const QString &laboratory) {
     if (page == 3)
         w.Ts->addTab(QStringLiteral("Agenda"));
     int line = -1;
     for (int i = 0; i < w.LstL->count() && line < 0; ++i)
-        if (w.LstL->itemText(i) == labo)
+        if (w.LstL->itemText(i) == laboratory)
             line = i;
-    w.LstL->setListIndex(line >= 0 ? line : w.LstL->addItem(labo));
-    w.LblLabo()->setText(labo);
-    w.Lblp()->setText(labo);
-    w.LblPrLa()->setText(QStringLiteral("Produits de ") + labo);
-    w.LblLaboratoire()->setText(QStringLiteral("Notes pour ") + labo);
+    w.LstL->setListIndex(line >= 0 ? line : w.LstL->addItem(laboratory));
+    w.LblLabo()->setText(laboratory);
+    w.Lblp()->setText(laboratory);
+    w.LblPrLa()->setText(QStringLiteral("Produits de ") + laboratory);
+    w.LblLaboratoire()->setText(QStringLiteral("Notes pour ") + laboratory);
     w.Label5()->setText(QStringLiteral("Nombre de visites annuelles autorisées : "));
     w.LblNb()->setText(QStringLiteral("6"));
     w.LblNb()->move(w.Label5()->x() + w.Label5()->width(), w.LblNb()->y());
@@ -159,7 +159,7 @@ bool save(labo::FrmLabo &w, const QString &out, const QString &name) {
 
 // A doctor and a laboratory registered through the toolbar on an empty
 // database, then selected.
-bool inscription(QApplication &app, const QString &out, platform::RealServices &real) {
+bool registrationShots(QApplication &app, const QString &out, platform::RealServices &real) {
     QTemporaryDir dir;
     const common::Paths paths{dir.path(), dir.path(), dir.path()};
     const QString base = QDir(dir.path()).filePath(QStringLiteral("Labo.mdb"));
@@ -200,21 +200,21 @@ bool productsPage(QApplication &app, const QString &out, platform::RealServices 
     {
         common::db::Database db = common::db::Database::open(base).db;
         using common::db::Table;
-        const char *const labos[] = {"BIOLAB", "NOVALIS", "LABORATOIRES DU SUD-OUEST", "MEDIPROX"};
-        for (const char *l : labos)
+        const char *const laboratories[] = {"BIOLAB", "NOVALIS", "LABORATOIRES DU SUD-OUEST", "MEDIPROX"};
+        for (const char *l : laboratories)
             db.insert(Table::Labo, {{"Labo", QString::fromUtf8(l)}});
-        const std::pair<const char *, const char *> produits[] = {
+        const std::pair<const char *, const char *> products[] = {
             {"BIOLAB", "DOLIPRANE"}, {"BIOLAB", "BIOCALM"}, {"BIOLAB", "SPASFON"},
             {"NOVALIS", "DOLIPRANE"}, {"LABORATOIRES DU SUD-OUEST", "DOLIPRANE"}, {"MEDIPROX", "DOLIPRANE"}};
-        for (auto [l, p] : produits)
+        for (auto [l, p] : products)
             db.insert(Table::Produit, {{"Labo", QString::fromUtf8(l)}, {"Produit", QString::fromUtf8(p)}});
         db.update(common::db::RecordSource(Table::Produit).where("Produit", "DOLIPRANE").where("Labo", "NOVALIS"),
                   {{"Infos", QStringLiteral("Forme pédiatrique en sachets.\nÉchantillons demandés.")}});
-        const std::tuple<const char *, const char *, const char *> visites[] = {
+        const std::tuple<const char *, const char *, const char *> visits[] = {
             {"BIOLAB", "05/12/2024", "BIOCALM\nDOLIPRANE\n"}, {"BIOLAB", "16/12/2024", "DOLIPRANE\nSPASFON\n"},
             {"NOVALIS", "28/11/2024", ""}, {"NOVALIS", "07/01/2025", ""},
             {"LABORATOIRES DU SUD-OUEST", "12/12/2024", "DOLIPRANE\n"}};
-        for (auto [l, d, p] : visites) {
+        for (auto [l, d, p] : visits) {
             const QString date = QString::fromLatin1(d);
             db.insert(Table::Visite, {{"Medecin", QStringLiteral("DR LEFÈVRE")}, {"Labo", QString::fromUtf8(l)},
                                       {"Jour", date.mid(0, 2)}, {"Mois", date.mid(3, 2)}, {"An", date.mid(6, 4)},
@@ -310,10 +310,10 @@ bool makeAgenda(const common::Paths &paths) {
         {"02", "BIOLAB"},   {"02", "NOVALIS"}, {"05", "MEDIPROX"},   {"10", "BIOLAB"},
         {"10", "NOVALIS"},  {"10", "ALPHA PHARMA"}, {"12", "MEDIPROX"}, {"16", "BIOLAB"},
         {"16", "NOVALIS"},  {"19", "ZÉNITH SANTÉ"}, {"23", "BIOLAB"}};
-    for (auto [jour, labo] : appointments)
+    for (auto [day, laboratory] : appointments)
         if (!db.insert(common::db::Table::Visite,
-                       {{QStringLiteral("Medecin"), Medecin}, {QStringLiteral("Labo"), QString::fromUtf8(labo)},
-                        {QStringLiteral("Jour"), QString::fromLatin1(jour)},
+                       {{QStringLiteral("Medecin"), Medecin}, {QStringLiteral("Labo"), QString::fromUtf8(laboratory)},
+                        {QStringLiteral("Jour"), QString::fromLatin1(day)},
                         {QStringLiteral("Mois"), QStringLiteral("12")}, {QStringLiteral("An"), QStringLiteral("2024")},
                         {QStringLiteral("Heure"), QString()}}))
             return false;
@@ -337,11 +337,11 @@ void agenda(labo::FrmLabo &w, const common::Paths &paths) {
 // The message boxes whose last sign once wrapped onto a line of its own.
 bool messageBoxes(const QString &out, platform::RealServices &real) {
     platform::Prompts &prompts = *real.services().prompts;
-    const QString labo = QStringLiteral("LABORATOIRES PHARMACEUTIQUES REUNIS DU GRAND OUEST");
+    const QString laboratory = QStringLiteral("LABORATOIRES PHARMACEUTIQUES REUNIS DU GRAND OUEST");
     const std::pair<const char *, QString> boxes[] = {
-        {"message-rv-manque", labo + QStringLiteral(" ne s'est pas présenté à son dernier RV !")},
+        {"message-rv-manque", laboratory + QStringLiteral(" ne s'est pas présenté à son dernier RV !")},
         {"question-suppression",
-         QStringLiteral("Supprimer de la liste ") + labo + QStringLiteral(", et supprimer tous ses rendez vous ?")},
+         QStringLiteral("Supprimer de la liste ") + laboratory + QStringLiteral(", et supprimer tous ses rendez vous ?")},
         {"question-courrier",
          QStringLiteral("Etes vous prêt à adresser un courrier à contact.visite@laboratoires-reunis.fr ?")},
     };
@@ -425,7 +425,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "cannot make the options' pictures\n");
         return 1;
     }
-    if (!inscription(app, out, services)) {
+    if (!registrationShots(app, out, services)) {
         std::fprintf(stderr, "cannot make the registration picture\n");
         return 1;
     }

@@ -120,9 +120,9 @@ TEST_F(Colours, KeptColoursShowAtTheNextStart) {
     EXPECT_EQ(text(w->LstJour), QColor(255, 0, 0)) << "what is kept shows";
     w->closeData();
 
-    common::writeCheminBaseCfg(dirs.program(common::files::CheminBase), cheminBase());
-    ModuleState nouvel;
-    Program again(nouvel, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome}, fake.services(),
+    common::writeCheminBaseCfg(dirs.program(common::files::CheminBase), databaseDir());
+    ModuleState fresh;
+    Program again(fresh, common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome}, fake.services(),
                   {.screen = scaling::Screen::fromPixels(1280, 1024)});
     FrmLabo &w2 = again.window();
     ASSERT_EQ(again.start(), Startup::Issue::Run) << fake.prompts.texts().join('|').toStdString();

@@ -50,32 +50,32 @@ TEST(LinkedFiles, NoWriterWritesThroughALink) {
         {"backup of Medoc.txt", [](const TestDirs &d) { return QDir(d.program(Sauvegarde)).filePath(Medoc); },
          [](TestDirs &d) {
              common::writeLines(d.database(Medoc), {"DOLIPRANE"});
-             return common::db::createEmptyDatabase(d.database(Base)) && labo::makeBackup(d.paths).complete();
+             return common::db::createEmptyDatabase(d.database(Base)) && labo::handover::makeBackup(d.paths).complete();
          }},
-        {"alert at log-on", [](const TestDirs &d) { return QDir(labo::autostartDir(d.paths)).filePath("Quorvel.desktop"); },
-         [](TestDirs &d) { return labo::Cree_Alerte_Demarrage(d.paths); }},
+        {"alert at log-on", [](const TestDirs &d) { return QDir(labo::registry::autostartDir(d.paths)).filePath("Quorvel.desktop"); },
+         [](TestDirs &d) { return labo::registry::Cree_Alerte_Demarrage(d.paths); }},
     };
     const QByteArray passwd("root:x:0:0:root:/root:/bin/bash\ndaemon\n");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TestDirs d;
-        const QString cible = QDir(d.root.path()).filePath("passwd"); // outside both folders
-        writeBytes(cible, passwd);
-        const QString lien = c.file(d);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(lien).path()));
-        ASSERT_TRUE(QFile::link(cible, lien));
+        const QString target = QDir(d.root.path()).filePath("passwd"); // outside both folders
+        writeBytes(target, passwd);
+        const QString link = c.file(d);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+        ASSERT_TRUE(QFile::link(target, link));
 
         EXPECT_FALSE(c.write(d));
-        EXPECT_EQ(readBytes(cible), passwd);
-        EXPECT_EQ(QFileInfo(lien).symLinkTarget(), cible);
-        const QString nom = QFileInfo(lien).fileName();
-        EXPECT_EQ(QDir(QFileInfo(lien).path()).entryList({nom + u'*'}, QDir::AllEntries | QDir::Hidden | QDir::System),
-                  QStringList{nom})
+        EXPECT_EQ(readBytes(target), passwd);
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+        const QString name = QFileInfo(link).fileName();
+        EXPECT_EQ(QDir(QFileInfo(link).path()).entryList({name + u'*'}, QDir::AllEntries | QDir::Hidden | QDir::System),
+                  QStringList{name})
             << "no scratch file left beside it";
-        EXPECT_EQ(common::writeRefusal(lien),
+        EXPECT_EQ(common::writeRefusal(link),
                   QStringLiteral("'%1' est un lien symbolique vers '%2' : Quorvel n'écrit jamais au travers d'un lien. "
                                  "Remplacez le lien par le fichier lui-même.")
-                      .arg(lien, cible));
+                      .arg(link, target));
     }
 }
 

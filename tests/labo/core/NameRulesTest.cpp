@@ -10,7 +10,7 @@ using namespace labo::names;
 TEST(NameRules, OneVerdictForEveryName) {
     const QStringList listed{QStringLiteral("DOLIPRANE"), QStringLiteral("ASPÉGIC"), QStringLiteral(" STRASSE")};
     const struct {
-        QString nom;
+        QString name;
         Verdict verdict;
     } cases[] = {
         {QString(), Verdict::Blank},
@@ -32,7 +32,7 @@ TEST(NameRules, OneVerdictForEveryName) {
         {QStringLiteral("A\u00A0B"), Verdict::Free}, // a blank that breaks no line
     };
     for (const auto &c : cases)
-        EXPECT_EQ(judge(c.nom, listed), c.verdict) << c.nom.toStdString();
+        EXPECT_EQ(judge(c.name, listed), c.verdict) << c.name.toStdString();
 }
 
 TEST(NameRules, OnlyBlanksAroundAreDropped) {

@@ -30,7 +30,7 @@ struct Deletions : Practice {
             db.insert(Table::Produit, {{"Labo", "ALPHA"}, {"Produit", p}});
         db.insert(Table::Produit, {{"Labo", "BIOLAB"}, {"Produit", "P1"}});
     }
-    qint64 lignes(Table t, const char *column, const QString &valueOf) {
+    qint64 lines(Table t, const char *column, const QString &valueOf) {
         return count(table(t).where(column, valueOf));
     }
 };
@@ -47,12 +47,12 @@ TEST_F(Deletions, LaboratoryGoesWithItsAppointmentsRightsAndProducts) {
     EXPECT_EQ(fake.prompts.shown[0].text, "Supprimer de la liste ALPHA, et supprimer tous ses rendez vous ?");
     EXPECT_TRUE(fake.prompts.shown[0].defaultNo);
     for (Table t : {Table::Labo, Table::Visite, Table::Passage, Table::Produit})
-        EXPECT_EQ(lignes(t, "Labo", "alpha "), 0) << common::db::tableName(t).toStdString();
-    EXPECT_EQ(lignes(Table::Etude, "Labo", "ALPHA"), 2);
-    EXPECT_EQ(lignes(Table::Visite_Tmp, "Labo", "ALPHA"), 2);
-    EXPECT_EQ(lignes(Table::Visite, "Labo", "BIOLAB"), 2);
-    EXPECT_EQ(lignes(Table::Passage, "Labo", "BIOLAB"), 2);
-    EXPECT_EQ(lignes(Table::Produit, "Labo", "BIOLAB"), 1);
+        EXPECT_EQ(lines(t, "Labo", "alpha "), 0) << common::db::tableName(t).toStdString();
+    EXPECT_EQ(lines(Table::Etude, "Labo", "ALPHA"), 2);
+    EXPECT_EQ(lines(Table::Visite_Tmp, "Labo", "ALPHA"), 2);
+    EXPECT_EQ(lines(Table::Visite, "Labo", "BIOLAB"), 2);
+    EXPECT_EQ(lines(Table::Passage, "Labo", "BIOLAB"), 2);
+    EXPECT_EQ(lines(Table::Produit, "Labo", "BIOLAB"), 1);
 
     // The list read again, its first laboratory selected.
     EXPECT_EQ(items(w->LstL), (QStringList{"BIOLAB", "ZENITH"}));
@@ -73,7 +73,7 @@ TEST_F(Deletions, LaboratoryDeletionAnsweredNoOrWithoutSelection) {
     pickLaboratory("ALPHA");
     fake.prompts.no();
     controllers->laboratories().LstL_DblClick();
-    EXPECT_EQ(lignes(Table::Labo, "Labo", "ALPHA"), 1);
+    EXPECT_EQ(lines(Table::Labo, "Labo", "ALPHA"), 1);
     EXPECT_EQ(w->LstL->count(), 3);
 }
 
@@ -87,10 +87,10 @@ TEST_F(Deletions, LaboratoryDeletionIsAllOrNothing) {
     EXPECT_TRUE(fake.prompts.shown[1].text.startsWith(
         "Le laboratoire n'a pas pu être supprimé ; rien n'a été modifié.\n"));
     EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Critical);
-    EXPECT_EQ(lignes(Table::Labo, "Labo", "ALPHA"), 1);
-    EXPECT_EQ(lignes(Table::Visite, "Labo", "ALPHA"), 2);
-    EXPECT_EQ(lignes(Table::Passage, "Labo", "ALPHA"), 2);
-    EXPECT_EQ(lignes(Table::Produit, "Labo", "ALPHA"), 2);
+    EXPECT_EQ(lines(Table::Labo, "Labo", "ALPHA"), 1);
+    EXPECT_EQ(lines(Table::Visite, "Labo", "ALPHA"), 2);
+    EXPECT_EQ(lines(Table::Passage, "Labo", "ALPHA"), 2);
+    EXPECT_EQ(lines(Table::Produit, "Labo", "ALPHA"), 2);
     EXPECT_EQ(w->LstL->text(), "ALPHA");
     EXPECT_EQ(w->LstL->count(), 3);
 }
@@ -123,12 +123,12 @@ TEST_F(Deletions, DoctorGoesWithHisAppointmentsAndRights) {
     controllers->doctors().LstM_DblClick();
 
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Supprimer de la liste DUPONT ?"});
-    EXPECT_EQ(lignes(Table::Visite, "Medecin", "DUPONT"), 0);
-    EXPECT_EQ(lignes(Table::Passage, "Medecin", "DUPONT"), 0);
-    EXPECT_EQ(lignes(Table::Visite, "Medecin", "MARTIN"), 2);
-    EXPECT_EQ(lignes(Table::Passage, "Medecin", "MARTIN"), 3);
-    EXPECT_EQ(lignes(Table::Etude, "Medecin", "DUPONT"), 2);
-    EXPECT_EQ(lignes(Table::Visite_Tmp, "Medecin", "DUPONT"), 2);
+    EXPECT_EQ(lines(Table::Visite, "Medecin", "DUPONT"), 0);
+    EXPECT_EQ(lines(Table::Passage, "Medecin", "DUPONT"), 0);
+    EXPECT_EQ(lines(Table::Visite, "Medecin", "MARTIN"), 2);
+    EXPECT_EQ(lines(Table::Passage, "Medecin", "MARTIN"), 3);
+    EXPECT_EQ(lines(Table::Etude, "Medecin", "DUPONT"), 2);
+    EXPECT_EQ(lines(Table::Visite_Tmp, "Medecin", "DUPONT"), 2);
     // Every line naming him goes; one that differs by a blank stays.
     EXPECT_EQ(common::readLines(dirs.database(Medecin)), (QStringList{"Martin", "Lefèvre", " dupont"}));
     EXPECT_EQ(w->LstM->count(), 3);
@@ -163,28 +163,28 @@ TEST_F(Deletions, LastDoctorRemovesTheDoctorsFile) {
 
 TEST_F(Deletions, DoctorDeletionIsAllOrNothing) {
     pickDoctor("DUPONT");
-    const auto avant = common::readLines(dirs.database(Medecin));
+    const auto before = common::readLines(dirs.database(Medecin));
 
     refuseWrites("DELETE", "Passage");
     fake.prompts.yes();
     controllers->doctors().LstM_DblClick();
     EXPECT_TRUE(fake.prompts.texts().last().startsWith(
         "Le médecin n'a pas pu être supprimé ; rien n'a été modifié.\n"));
-    EXPECT_EQ(lignes(Table::Visite, "Medecin", "DUPONT"), 2);
-    EXPECT_EQ(lignes(Table::Passage, "Medecin", "DUPONT"), 3);
-    EXPECT_EQ(common::readLines(dirs.database(Medecin)), avant);
+    EXPECT_EQ(lines(Table::Visite, "Medecin", "DUPONT"), 2);
+    EXPECT_EQ(lines(Table::Passage, "Medecin", "DUPONT"), 3);
+    EXPECT_EQ(common::readLines(dirs.database(Medecin)), before);
     EXPECT_EQ(w->LstM->text(), "DUPONT");
 }
 
 TEST_F(Deletions, DoctorStaysWhenTheDoctorsFileCannotBeWritten) {
-    const ImmutableFile immuable(dirs.database(Medecin)); // reads, but cannot be replaced
+    const ImmutableFile immutable(dirs.database(Medecin)); // reads, but cannot be replaced
     pickDoctor("DUPONT");
     fake.prompts.yes();
     controllers->doctors().LstM_DblClick();
     EXPECT_EQ(fake.prompts.texts().last(), "Le médecin n'a pas pu être supprimé ; rien n'a été modifié.\n"
                                            "Le fichier \"Medecin.ini\" n'a pas pu être écrit.");
-    EXPECT_EQ(lignes(Table::Visite, "Medecin", "DUPONT"), 2);
-    EXPECT_EQ(lignes(Table::Passage, "Medecin", "DUPONT"), 3);
+    EXPECT_EQ(lines(Table::Visite, "Medecin", "DUPONT"), 2);
+    EXPECT_EQ(lines(Table::Passage, "Medecin", "DUPONT"), 3);
     EXPECT_EQ(w->LstM->count(), 2);
 }
 

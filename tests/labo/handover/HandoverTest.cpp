@@ -43,11 +43,11 @@ namespace {
 const labo::scaling::Screen TestScreen = labo::scaling::Screen::fromPixels(1280, 1024);
 const QString ParkedNivor = Sauvegarde + QStringLiteral("/Nivor");
 
-const QString InfoMiseAJour = QStringLiteral(
+const QString UpdateInfo = QStringLiteral(
     "Commande à mettre en oeuvre pour la mise à jour de la base médecin à partir des données du secrétariat.\n\n"
     "Le fichier 'Copie de Labo.mdb', créé à partir du programme du secrétariat, doit être recopié, et présent, "
     "dans le répertoire de votre programme.");
-const QString QuestionMiseAJour = QStringLiteral("Mettre à jour la base médecin ?");
+const QString UpdateQuestion = QStringLiteral("Mettre à jour la base médecin ?");
 
 void database(const QString &path, const QStringList &laboratoriesIn) {
     ASSERT_TRUE(common::db::createEmptyDatabase(path)) << path.toStdString();
@@ -93,16 +93,16 @@ void executable(const QString &path) {
 struct Crash {};
 
 // Starts programs for real when asked, as children the test stops at its end.
-struct Lanceur : platform::FakeLauncher {
+struct Launcher : platform::FakeLauncher {
     std::function<void()> onStart;
-    bool reel = false;
+    bool real = false;
     std::vector<std::unique_ptr<QProcess>> processes;
 
     bool startProgram(const QString &path) override {
         if (onStart)
             onStart();
         FakeLauncher::startProgram(path);
-        if (!reel)
+        if (!real)
             return startsOk;
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -114,7 +114,7 @@ struct Lanceur : platform::FakeLauncher {
         processes.push_back(std::move(p));
         return ok;
     }
-    ~Lanceur() override {
+    ~Launcher() override {
         for (auto &p : processes)
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
@@ -124,11 +124,11 @@ struct Lanceur : platform::FakeLauncher {
 };
 
 // A workstation and its main program, started as the program starts.
-struct Poste {
-    enum Role { Docteur, Secretariat };
+struct Workstation {
+    enum Role { Doctor, Secretary };
     TestDirs dirs;
     platform::FakeServices fake;
-    Lanceur launcher;
+    Launcher launcher;
     std::unique_ptr<labo::ModuleState> state;
     std::unique_ptr<labo::Program> program;
     labo::FrmLabo *w = nullptr;                // the program's
@@ -137,9 +137,9 @@ struct Poste {
 
     // The doctor's workstation keeps its database in the program folder and
     // has received the secretary's copy; the secretary's keeps it apart.
-    explicit Poste(Role role = Docteur) {
+    explicit Workstation(Role role = Doctor) {
         common::VsIni vs;
-        if (role == Docteur) {
+        if (role == Doctor) {
             dirs.paths.databaseDir = dirs.paths.programDir;
             database(prog(Base), {QStringLiteral("DOCLAB")});
             database(prog(CopieBase), {QStringLiteral("SECLAB")});
@@ -179,14 +179,14 @@ struct Poste {
     }
 
     // The folder as the copy received leaves it, and as a start works on it.
-    void expectCopyReceived(bool messageAuDemarrage) {
+    void expectCopyReceived(bool messageAtStart) {
         EXPECT_EQ(laboratoriesIn(prog(Base)), QStringList{"DOCLAB"});
         EXPECT_EQ(laboratoriesIn(prog(CopieBase)), QStringList{"SECLAB"});
         EXPECT_FALSE(QFileInfo::exists(prog(TmpBase)));
         EXPECT_FALSE(QFileInfo::exists(prog(ProgNivor)));
         EXPECT_TRUE(QFileInfo::exists(prog(ParkedNivor)));
         EXPECT_FALSE(QFileInfo::exists(prog(UpdateMark)));
-        if (messageAuDemarrage) {
+        if (messageAtStart) {
             ASSERT_EQ(fake.prompts.shown.size(), 1u);
             EXPECT_TRUE(fake.prompts.shown[0].text.startsWith(
                 QStringLiteral("La mise à jour de la base de données avait été interrompue.\n")));
@@ -204,15 +204,15 @@ struct Poste {
 
 // Every file step the update command asks its gate about, on a clean run
 // and when the update program does not start.
-QStringList operations(bool nivorDemarre) {
-    Poste p;
+QStringList operations(bool nivorStarts) {
+    Workstation p;
     EXPECT_EQ(p.start(), Issue::Run);
     QStringList ops;
     p.controllers->handover().gate = [&](const QString &op) {
         ops << op;
-        return nivor::Fault::None;
+        return common::update::Fault::None;
     };
-    p.launcher.startsOk = nivorDemarre;
+    p.launcher.startsOk = nivorStarts;
     p.fake.prompts.yes();
     p.controllers->handover().Mise_A_Jour_Base_Medecin();
     return ops;
@@ -221,26 +221,26 @@ QStringList operations(bool nivorDemarre) {
 } // namespace
 
 TEST(Handover, UpdateCommandExchangesTheFilesThenStartsTheUpdateProgram) {
-    Poste p;
+    Workstation p;
     ASSERT_EQ(p.start(), Issue::Run);
     EXPECT_TRUE(p.fake.prompts.shown.empty()) << "a copy received is a normal start";
     p.w->LstL->setListIndex(0);
     p.w->Text1()->setText(QStringLiteral("MARTIN")); // on the card, not written yet
     const QStringList killedBackup = killWhileMaking(p.prog(Sauvegarde + QStringLiteral("/Copie de Labo.mdb")));
-    bool ouverteAuLancement = true, verrouAuLancement = true;
+    bool openAtStart = true, lockedAtStart = true;
     p.launcher.onStart = [&] {
-        ouverteAuLancement = p.w->base.isOpen();
-        verrouAuLancement = p.lock->held();
+        openAtStart = p.w->base.isOpen();
+        lockedAtStart = p.lock->held();
     };
 
     p.fake.prompts.yes();
     p.clickItem(labo::menupos::keyNIVORBase);
-    EXPECT_EQ(p.fake.prompts.texts(), (QStringList{InfoMiseAJour, QuestionMiseAJour}));
+    EXPECT_EQ(p.fake.prompts.texts(), (QStringList{UpdateInfo, UpdateQuestion}));
     EXPECT_EQ(p.fake.prompts.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(p.fake.prompts.shown[1].kind, MsgKind::Plain);
     EXPECT_EQ(p.launcher.started, QStringList{p.prog(ProgNivor)});
-    EXPECT_FALSE(ouverteAuLancement);
-    EXPECT_FALSE(verrouAuLancement) << "the program the update starts at its end would be refused";
+    EXPECT_FALSE(openAtStart);
+    EXPECT_FALSE(lockedAtStart) << "the program the update starts at its end would be refused";
     EXPECT_EQ(p.w->SortieDirecte, 1);
     EXPECT_FALSE(p.w->isVisible());
     p.expectUpdateRunning();
@@ -262,87 +262,87 @@ TEST(Handover, UpdateCommandExchangesTheFilesThenStartsTheUpdateProgram) {
 TEST(Handover, UpdateCommandRefusals) {
     struct Case {
         const char *name;
-        std::function<void(Poste &)> before;
-        std::function<QString(const Poste &)> message; // how the last text shown begins
+        std::function<void(Workstation &)> before;
+        std::function<QString(const Workstation &)> message; // how the last text shown begins
         MsgKind kind;
         bool asked = false;
     };
-    const auto textColour = [](const QString &t) { return [t](const Poste &) { return t; }; };
-    const QString pasFaite = QStringLiteral("La mise à jour n'est pas faite.");
+    const auto textColour = [](const QString &t) { return [t](const Workstation &) { return t; }; };
+    const QString notDone = QStringLiteral("La mise à jour n'est pas faite.");
     const Case cases[] = {
-        {"no copy", [](Poste &p) { QFile::remove(p.prog(CopieBase)); },
+        {"no copy", [](Workstation &p) { QFile::remove(p.prog(CopieBase)); },
          textColour(QStringLiteral("Le fichier source ('Copie de Labo.mdb') est absent.")), MsgKind::Critical},
-        {"answered No", [](Poste &p) { p.fake.prompts.no(); }, textColour(QuestionMiseAJour), MsgKind::Plain, true},
-        {"database elsewhere", [](Poste &p) { p.state->CheminBase = p.dirs.paths.configHome; },
-         [&](const Poste &p) {
+        {"answered No", [](Workstation &p) { p.fake.prompts.no(); }, textColour(UpdateQuestion), MsgKind::Plain, true},
+        {"database elsewhere", [](Workstation &p) { p.state->CheminBase = p.dirs.paths.configHome; },
+         [&](const Workstation &p) {
              return QStringLiteral("La base de données de ce poste se trouve dans le dossier '%1'.\nLa mise à jour "
                                    "ne se fait que sur la base 'Labo.mdb' du dossier du programme ('%2').\n")
                         .arg(p.dirs.paths.configHome, p.dirs.paths.programDir) +
-                    pasFaite;
+                    notDone;
          },
          MsgKind::Exclamation},
-        {"no Labo.mdb", [](Poste &p) { QFile::remove(p.prog(Base)); },
-         textColour(QStringLiteral("La base de données 'Labo.mdb' est absente du dossier du programme.\n") + pasFaite),
+        {"no Labo.mdb", [](Workstation &p) { QFile::remove(p.prog(Base)); },
+         textColour(QStringLiteral("La base de données 'Labo.mdb' est absente du dossier du programme.\n") + notDone),
          MsgKind::Critical},
-        {"no parked update program", [](Poste &p) { QFile::remove(p.prog(ParkedNivor)); },
+        {"no parked update program", [](Workstation &p) { QFile::remove(p.prog(ParkedNivor)); },
          textColour(QStringLiteral("Le programme de mise à jour 'Nivor' est absent du dossier 'Sauvegarde'.\n") +
-               pasFaite),
+               notDone),
          MsgKind::Critical},
         {"Tmp_Labo.mdb left by an interrupted update",
-         [](Poste &p) { database(p.prog(TmpBase), {QStringLiteral("OLD")}); },
+         [](Workstation &p) { database(p.prog(TmpBase), {QStringLiteral("OLD")}); },
          textColour(QStringLiteral("Le fichier 'Tmp_Labo.mdb', laissé par une mise à jour interrompue, se trouve dans "
                               "le dossier du programme ; il contient des données du secrétariat.\nDéplacez-le ou "
                               "supprimez-le, puis recommencez.\n") +
-               pasFaite),
+               notDone),
          MsgKind::Exclamation},
         {"Labo.mdb a folder",
-         [](Poste &p) {
+         [](Workstation &p) {
              QFile::remove(p.prog(Base));
              QDir().mkpath(p.prog(Base));
          },
-         [&](const Poste &p) {
+         [&](const Workstation &p) {
              return QStringLiteral("'%1' est un dossier, et non un fichier de base de données.\n").arg(p.prog(Base)) +
-                    pasFaite;
+                    notDone;
          },
          MsgKind::Critical},
         {"copy a named pipe",
-         [](Poste &p) {
+         [](Workstation &p) {
              QFile::remove(p.prog(CopieBase));
              ASSERT_EQ(::mkfifo(QFile::encodeName(p.prog(CopieBase)).constData(), 0600), 0);
          },
-         [](const Poste &p) {
+         [](const Workstation &p) {
              return QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\n'%1' est un tube "
                                    "nommé (FIFO), et non un fichier de base de données.")
                  .arg(p.prog(CopieBase));
          },
          MsgKind::Critical},
         {"copy not a database",
-         [](Poste &p) {
+         [](Workstation &p) {
              QFile::remove(p.prog(CopieBase));
              writeBytes(p.prog(CopieBase), QByteArray(4096, 'x'));
          },
-         [&](const Poste &p) { // made again on the secretary's workstation
+         [&](const Workstation &p) { // made again on the secretary's workstation
              return QStringLiteral("Le fichier source ('Copie de Labo.mdb') est inutilisable :\nLe fichier '%1' n'est "
                                    "pas une base de données.\n")
                         .arg(p.prog(CopieBase)) +
-                    pasFaite + QLatin1Char('\n') + nivor::secretaryCopyRepairAdvice();
+                    notDone + QLatin1Char('\n') + common::update::secretaryCopyRepairAdvice();
          },
          MsgKind::Critical},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Poste p;
+        Workstation p;
         ASSERT_EQ(p.start(), Issue::Run);
         c.before(p);
-        const auto avant = contents(p.dirs.paths.programDir);
+        const auto before = contents(p.dirs.paths.programDir);
         p.controllers->handover().Mise_A_Jour_Base_Medecin();
         const QStringList texts = p.fake.prompts.texts();
         ASSERT_GE(texts.size(), 2);
-        EXPECT_EQ(texts.first(), InfoMiseAJour);
+        EXPECT_EQ(texts.first(), UpdateInfo);
         EXPECT_TRUE(texts.last().startsWith(c.message(p))) << texts.last().toStdString();
         EXPECT_EQ(p.fake.prompts.last()->kind, c.kind);
-        EXPECT_EQ(texts.contains(QuestionMiseAJour), c.asked);
-        EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
+        EXPECT_EQ(texts.contains(UpdateQuestion), c.asked);
+        EXPECT_EQ(contents(p.dirs.paths.programDir), before);
         EXPECT_TRUE(p.launcher.started.isEmpty());
         EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen() && p.w->Data4.isOpen());
         EXPECT_EQ(p.w->SortieDirecte, 0);
@@ -352,12 +352,12 @@ TEST(Handover, UpdateCommandRefusals) {
 // A copy made before the tables of cancellations and of studies: the update
 // program merges it without them.
 TEST(Handover, UpdateCommandHandsOverACopyMadeBeforeTheCancellationsAndStudies) {
-    Poste p;
+    Workstation p;
     execRaw(p.prog(CopieBase), {QStringLiteral("DROP TABLE Visite_Tmp"), QStringLiteral("DROP TABLE Etude")});
     ASSERT_EQ(p.start(), Issue::Run);
     p.fake.prompts.yes();
     p.controllers->handover().Mise_A_Jour_Base_Medecin();
-    EXPECT_EQ(p.fake.prompts.texts(), (QStringList{InfoMiseAJour, QuestionMiseAJour}));
+    EXPECT_EQ(p.fake.prompts.texts(), (QStringList{UpdateInfo, UpdateQuestion}));
     EXPECT_EQ(p.launcher.started, QStringList{p.prog(ProgNivor)});
     EXPECT_TRUE(QFileInfo::exists(p.prog(UpdateMark)));
 }
@@ -376,15 +376,15 @@ TEST(Handover, UpdateCommandFailingOrStoppedAtEachStep) {
     for (bool crash : {false, true})
         for (int k = 0; k < exchange.size(); ++k) {
             SCOPED_TRACE((crash ? "crash before " : "failure of ") + exchange[k].toStdString());
-            Poste p;
+            Workstation p;
             ASSERT_EQ(p.start(), Issue::Run);
             int n = 0;
             p.controllers->handover().gate = [&](const QString &) {
                 if (n++ != k)
-                    return nivor::Fault::None;
+                    return common::update::Fault::None;
                 if (crash)
                     throw Crash{};
-                return nivor::Fault::Io;
+                return common::update::Fault::Io;
             };
             p.fake.prompts.yes();
             if (crash) {
@@ -406,7 +406,7 @@ TEST(Handover, UpdateCommandFailingOrStoppedAtEachStep) {
 
     // Stopped while the update program starts: the next start runs it.
     {
-        Poste p;
+        Workstation p;
         ASSERT_EQ(p.start(), Issue::Run);
         p.launcher.onStart = [] { throw Crash{}; };
         p.fake.prompts.yes();
@@ -421,14 +421,14 @@ TEST(Handover, UpdateCommandFailingOrStoppedAtEachStep) {
     // stopped meanwhile, by the next start.
     for (int k = 0; k <= undo.size(); ++k) {
         SCOPED_TRACE(k < undo.size() ? "crash before " + undo[k].toStdString() : std::string("undone"));
-        Poste p;
+        Workstation p;
         ASSERT_EQ(p.start(), Issue::Run);
         p.launcher.startsOk = false;
         int n = 0;
         p.controllers->handover().gate = [&](const QString &) {
             if (n++ == exchange.size() + k)
                 throw Crash{};
-            return nivor::Fault::None;
+            return common::update::Fault::None;
         };
         p.fake.prompts.yes();
         if (k == undo.size()) {
@@ -455,11 +455,11 @@ TEST(Handover, UpdateCommandFailingOrStoppedAtEachStep) {
     // The undo itself fails: the secretary's copy is still "Labo.mdb", so
     // the program ends rather than open it, and the next start resumes.
     {
-        Poste p;
+        Workstation p;
         ASSERT_EQ(p.start(), Issue::Run);
         p.launcher.startsOk = false;
         p.controllers->handover().gate = [&](const QString &op) {
-            return op == undo[0] ? nivor::Fault::Io : nivor::Fault::None;
+            return op == undo[0] ? common::update::Fault::Io : common::update::Fault::None;
         };
         p.fake.prompts.yes();
         p.controllers->handover().Mise_A_Jour_Base_Medecin();
@@ -473,22 +473,22 @@ TEST(Handover, UpdateCommandFailingOrStoppedAtEachStep) {
 }
 
 TEST(Handover, UpdateCommandKeepsNothingWhenTheBackupFails) {
-    Poste p;
+    Workstation p;
     ASSERT_EQ(p.start(), Issue::Run);
     QDir(p.prog(Sauvegarde)).mkpath(CopieBase); // a folder where the backup goes
-    const auto avant = contents(p.dirs.paths.programDir);
+    const auto before = contents(p.dirs.paths.programDir);
     p.fake.prompts.yes();
     p.controllers->handover().Mise_A_Jour_Base_Medecin();
     EXPECT_TRUE(p.fake.prompts.texts().last().startsWith(
         QStringLiteral("La sauvegarde de votre base de données n'a pas pu être faite :\n")));
-    EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
+    EXPECT_EQ(contents(p.dirs.paths.programDir), before);
     EXPECT_TRUE(p.launcher.started.isEmpty());
     EXPECT_TRUE(p.w->base.isOpen());
 }
 
 // Nothing is merged into a damaged database: the update waits for its repair.
 TEST(Handover, UpdateCommandStopsOnADamagedDatabase) {
-    Poste p;
+    Workstation p;
     ASSERT_EQ(p.start(), Issue::Run);
     const PageMap map(p.prog(Base));
     zeroPage(p.prog(Base), map.pageSize, map.table(Table::Visite).root);
@@ -507,22 +507,22 @@ TEST(Handover, UpdateCommandStopsOnADamagedDatabase) {
 // work, or a copy received beside a leftover: a start leaves the files alone.
 TEST(Handover, StartLeavesAnExchangeInProgressAlone) {
     {
-        Poste p;
+        Workstation p;
         database(p.prog(TmpBase), {QStringLiteral("OLD")});
-        const auto avant = contents(p.dirs.paths.programDir);
+        const auto before = contents(p.dirs.paths.programDir);
         EXPECT_EQ(p.start(), Issue::Run);
         EXPECT_TRUE(p.fake.prompts.shown.empty());
-        EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
+        EXPECT_EQ(contents(p.dirs.paths.programDir), before);
     }
-    Poste p;
+    Workstation p;
     ASSERT_TRUE(QFile::rename(p.prog(CopieBase), p.prog(TmpBase))); // the command's first step
-    const auto avant = contents(p.dirs.paths.programDir);
+    const auto before = contents(p.dirs.paths.programDir);
     {
         platform::InstanceLock other(p.dirs.paths.programDir, ProgLabo);
         ASSERT_TRUE(other.tryLock());
         EXPECT_EQ(p.start(), Issue::End);
         EXPECT_EQ(p.fake.prompts.texts(), QStringList{QStringLiteral("Le programme est déjà lancé !")});
-        EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
+        EXPECT_EQ(contents(p.dirs.paths.programDir), before);
     }
     {
         platform::InstanceLock nivor(p.dirs.paths.programDir, ProgNivor);
@@ -531,22 +531,22 @@ TEST(Handover, StartLeavesAnExchangeInProgressAlone) {
         EXPECT_EQ(p.fake.prompts.texts(), QStringList{QStringLiteral("La mise à jour de la base de données est en "
                                                                       "cours.\nQuorvel redémarrera à la fin de "
                                                                       "celle-ci.")});
-        EXPECT_EQ(contents(p.dirs.paths.programDir), avant);
+        EXPECT_EQ(contents(p.dirs.paths.programDir), before);
     }
 }
 
 TEST(Handover, SecretarysCopy) {
-    Poste p(Poste::Secretariat);
+    Workstation p(Workstation::Secretary);
     ASSERT_EQ(p.start(), Issue::Run);
-    const QString copie = p.dirs.database(CopieBase);
+    const QString copy = p.dirs.database(CopieBase);
     const QString info = QStringLiteral("Commande à mettre en oeuvre, à partir du secrétariat, pour créer le fichier "
                                         "source nécessaire à la mise à jour des données du médecin.");
     const QString purge = QStringLiteral("Pensez à purger les RV annulés (icône Maintenance), si tous vos médecins "
                                          "ont fait la mise à jour.");
     const QString question = QStringLiteral("Créer une copie de la base de données ?");
-    const QString faite = QStringLiteral("La copie de la base de données a été réalisée, et se nomme 'Copie de "
-                                         "Labo.mdb'.");
-    const QString ecrasee = QStringLiteral("L'ancienne copie existante va être écrasée.");
+    const QString done = QStringLiteral("La copie de la base de données a été réalisée, et se nomme 'Copie de "
+                                        "Labo.mdb'.");
+    const QString overwritten = QStringLiteral("L'ancienne copie existante va être écrasée.");
 
     p.fake.prompts.no();
     p.clickItem(labo::menupos::keySource);
@@ -554,14 +554,14 @@ TEST(Handover, SecretarysCopy) {
     EXPECT_EQ(p.fake.prompts.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(p.fake.prompts.shown[1].kind, MsgKind::Plain);
     EXPECT_EQ(p.fake.prompts.shown[2].kind, MsgKind::Plain);
-    EXPECT_FALSE(QFileInfo::exists(copie));
+    EXPECT_FALSE(QFileInfo::exists(copy));
 
     p.w->LstL->setListIndex(0);
     p.fake.prompts.yes();
     p.clickItem(labo::menupos::keySource);
-    EXPECT_EQ(p.fake.prompts.texts(), (QStringList{info, purge, question, faite}));
-    EXPECT_EQ(laboratoriesIn(copie), QStringList{"SECLAB"});
-    EXPECT_TRUE(common::db::verifyDatabaseFile(copie));
+    EXPECT_EQ(p.fake.prompts.texts(), (QStringList{info, purge, question, done}));
+    EXPECT_EQ(laboratoriesIn(copy), QStringList{"SECLAB"});
+    EXPECT_TRUE(common::db::verifyDatabaseFile(copy));
     EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen() && p.w->Data4.isOpen());
     EXPECT_EQ(p.w->LstL->listIndex(), -1) << "the reopened card has no row";
     EXPECT_FALSE(QFileInfo::exists(p.prog(CopieBase)));
@@ -569,39 +569,39 @@ TEST(Handover, SecretarysCopy) {
     // Run again after a change: the former copy is announced, then replaced,
     // and what a copy killed before its end left goes.
     ASSERT_TRUE(p.w->base.insert(Table::Labo, {{"Labo", QStringLiteral("NEWLAB")}}));
-    const QStringList killed = killWhileMaking(copie);
+    const QStringList killed = killWhileMaking(copy);
     p.fake.prompts.yes();
     p.clickItem(labo::menupos::keySource);
     for (const QString &n : killed)
         EXPECT_FALSE(QFileInfo::exists(p.dirs.database(n))) << n.toStdString();
-    EXPECT_EQ(p.fake.prompts.texts(), (QStringList{info, purge, question, ecrasee, faite}));
+    EXPECT_EQ(p.fake.prompts.texts(), (QStringList{info, purge, question, overwritten, done}));
     EXPECT_EQ(p.fake.prompts.shown[3].kind, MsgKind::Information);
-    EXPECT_EQ(laboratoriesIn(copie), (QStringList{"NEWLAB", "SECLAB"}));
+    EXPECT_EQ(laboratoriesIn(copy), (QStringList{"NEWLAB", "SECLAB"}));
 
     // A copy that cannot be written: no success, the connections back.
-    ASSERT_TRUE(QFile::remove(copie));
-    ASSERT_TRUE(QDir().mkpath(copie));
+    ASSERT_TRUE(QFile::remove(copy));
+    ASSERT_TRUE(QDir().mkpath(copy));
     p.fake.prompts.yes();
     p.clickItem(labo::menupos::keySource);
     const QString failure = p.fake.prompts.texts().last();
     EXPECT_EQ(failure, QStringLiteral("La copie de la base de données n'a pas pu être réalisée :\n'%1' est un dossier, "
                                       "et non un fichier de base de données.")
-                           .arg(copie));
-    EXPECT_FALSE(p.fake.prompts.saw(faite));
+                           .arg(copy));
+    EXPECT_FALSE(p.fake.prompts.saw(done));
     EXPECT_EQ(p.fake.prompts.last()->kind, MsgKind::Critical);
     EXPECT_TRUE(p.w->base.isOpen() && p.w->Data1.isOpen());
 }
 
 namespace {
 
-bool attends(const std::function<bool()> &fait, int ms) {
+bool waitFor(const std::function<bool()> &done, int ms) {
     QElapsedTimer t;
     t.start();
-    while (!fait() && t.elapsed() < ms) {
+    while (!done() && t.elapsed() < ms) {
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }
-    return fait();
+    return done();
 }
 
 } // namespace
@@ -611,41 +611,41 @@ bool attends(const std::function<bool()> &fait, int ms) {
 // main program's next start. The update program's closing starts a stand-in
 // main program that only leaves a mark: the real one would stay open.
 TEST(Handover, RoundTripWithTheUpdateProgram) {
-    Poste secretariat(Poste::Secretariat);
-    ASSERT_EQ(secretariat.start(), Issue::Run);
-    secretariat.fake.prompts.yes();
-    secretariat.clickItem(labo::menupos::keySource);
-    ASSERT_TRUE(secretariat.fake.prompts.saw(
+    Workstation secretary(Workstation::Secretary);
+    ASSERT_EQ(secretary.start(), Issue::Run);
+    secretary.fake.prompts.yes();
+    secretary.clickItem(labo::menupos::keySource);
+    ASSERT_TRUE(secretary.fake.prompts.saw(
         QStringLiteral("La copie de la base de données a été réalisée, et se nomme 'Copie de Labo.mdb'.")));
 
-    Poste medecin;
-    QFile::remove(medecin.prog(CopieBase));
-    ASSERT_TRUE(QFile::copy(secretariat.dirs.database(CopieBase), medecin.prog(CopieBase)));
-    QFile::remove(medecin.prog(ParkedNivor));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVOR_EXE), medecin.prog(ParkedNivor)));
-    const QString marque = medecin.prog(QStringLiteral("labo-started.txt"));
-    writeBytes(medecin.prog(ProgLabo), "#!/bin/sh\necho started >> \"$(dirname \"$0\")/labo-started.txt\"\n");
-    QFile::setPermissions(medecin.prog(ProgLabo), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Workstation doctor;
+    QFile::remove(doctor.prog(CopieBase));
+    ASSERT_TRUE(QFile::copy(secretary.dirs.database(CopieBase), doctor.prog(CopieBase)));
+    QFile::remove(doctor.prog(ParkedNivor));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVOR_EXE), doctor.prog(ParkedNivor)));
+    const QString mark = doctor.prog(QStringLiteral("labo-started.txt"));
+    writeBytes(doctor.prog(ProgLabo), "#!/bin/sh\necho started >> \"$(dirname \"$0\")/labo-started.txt\"\n");
+    QFile::setPermissions(doctor.prog(ProgLabo), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    ASSERT_EQ(medecin.start(), Issue::Run);
-    medecin.launcher.reel = true;
-    medecin.fake.prompts.yes();
-    medecin.clickItem(labo::menupos::keyNIVORBase);
-    ASSERT_EQ(medecin.launcher.processes.size(), 1u);
-    QProcess &nivor = *medecin.launcher.processes[0];
+    ASSERT_EQ(doctor.start(), Issue::Run);
+    doctor.launcher.real = true;
+    doctor.fake.prompts.yes();
+    doctor.clickItem(labo::menupos::keyNIVORBase);
+    ASSERT_EQ(doctor.launcher.processes.size(), 1u);
+    QProcess &nivor = *doctor.launcher.processes[0];
     ASSERT_TRUE(nivor.waitForFinished(60000)) << "the update program did not end";
     EXPECT_EQ(nivor.exitCode(), 0) << nivor.readAllStandardError().toStdString();
-    ASSERT_TRUE(attends([&] { return QFileInfo::exists(marque); }, 10000)) << "the main program was not started";
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(mark); }, 10000)) << "the main program was not started";
 
-    EXPECT_EQ(laboratoriesIn(medecin.prog(Base)), (QStringList{"DOCLAB", "SECLAB"}));
-    EXPECT_EQ(laboratoriesIn(medecin.prog(Ancien1Base)), QStringList{"SECLAB"});
-    EXPECT_FALSE(QFileInfo::exists(medecin.prog(CopieBase)));
+    EXPECT_EQ(laboratoriesIn(doctor.prog(Base)), (QStringList{"DOCLAB", "SECLAB"}));
+    EXPECT_EQ(laboratoriesIn(doctor.prog(Ancien1Base)), QStringList{"SECLAB"});
+    EXPECT_FALSE(QFileInfo::exists(doctor.prog(CopieBase)));
 
-    medecin.launcher.reel = false;
-    ASSERT_EQ(medecin.start(), Issue::Run);
-    EXPECT_TRUE(medecin.fake.prompts.shown.empty());
-    EXPECT_FALSE(QFileInfo::exists(medecin.prog(ProgNivor)));
-    EXPECT_TRUE(QFileInfo::exists(medecin.prog(ParkedNivor)));
-    ASSERT_EQ(medecin.w->LstL->count(), 2);
-    EXPECT_EQ(laboratoriesIn(medecin.prog(Sauvegarde + QStringLiteral("/Copie de Labo.mdb"))), QStringList{"DOCLAB"});
+    doctor.launcher.real = false;
+    ASSERT_EQ(doctor.start(), Issue::Run);
+    EXPECT_TRUE(doctor.fake.prompts.shown.empty());
+    EXPECT_FALSE(QFileInfo::exists(doctor.prog(ProgNivor)));
+    EXPECT_TRUE(QFileInfo::exists(doctor.prog(ParkedNivor)));
+    ASSERT_EQ(doctor.w->LstL->count(), 2);
+    EXPECT_EQ(laboratoriesIn(doctor.prog(Sauvegarde + QStringLiteral("/Copie de Labo.mdb"))), QStringList{"DOCLAB"});
 }

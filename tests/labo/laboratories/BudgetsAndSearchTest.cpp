@@ -19,8 +19,8 @@ using common::db::Table;
 namespace {
 
 struct BudgetsAndSearch : Practice {
-    void setLabo(const char *labo, const char *column, const QString &value) {
-        change(table(Table::Labo).where("Labo", QString::fromLatin1(labo)), {{column, value}});
+    void setLabo(const char *laboratory, const char *column, const QString &value) {
+        change(table(Table::Labo).where("Labo", QString::fromLatin1(laboratory)), {{column, value}});
     }
     // What the budgets window shows once filled, closed by its button.
     QStringList openBudgets(QString *current = nullptr) {

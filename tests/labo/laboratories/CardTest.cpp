@@ -16,7 +16,7 @@
 using namespace common::db;
 using labo::CardController;
 using platform::MsgKind;
-namespace card = labo::card;
+namespace laboratories = labo::laboratories;
 
 namespace {
 
@@ -47,18 +47,18 @@ struct LaboratoryCard : MainWindow {
     CardController &card() { return labo::cardOf(*w); }
 
     // What the laboratory selection does to the card's data controls.
-    void showLaboratory(const QString &labo) {
+    void showLaboratory(const QString &laboratory) {
         ASSERT_TRUE(w->Data3.open(
-            RecordSource(Table::Passage).where("Labo", labo).where("Medecin", Medecin)));
-        ASSERT_TRUE(w->Data1.open(RecordSource(Table::Labo).where("Labo", labo)));
+            RecordSource(Table::Passage).where("Labo", laboratory).where("Medecin", Medecin)));
+        ASSERT_TRUE(w->Data1.open(RecordSource(Table::Labo).where("Labo", laboratory)));
     }
-    QVariant stored(Table t, const QString &labo, const char *column) {
-        const auto rows = w->base.select(RecordSource(t).where("Labo", labo));
+    QVariant stored(Table t, const QString &laboratory, const char *column) {
+        const auto rows = w->base.select(RecordSource(t).where("Labo", laboratory));
         EXPECT_TRUE(rows && rows->size() == 1);
         return rows->value(0, tableDef(t).position(column));
     }
-    QVariant columnOf(const QString &labo, const char *column) { return stored(Table::Labo, labo, column); }
-    QVariant passageRow(const QString &labo) { return stored(Table::Passage, labo, "Passage"); }
+    QVariant columnOf(const QString &laboratory, const char *column) { return stored(Table::Labo, laboratory, column); }
+    QVariant passageRow(const QString &laboratory) { return stored(Table::Passage, laboratory, "Passage"); }
 
     static void click(QWidget *box, QPoint at = {3, 3}) {
         QTest::mouseClick(box, Qt::LeftButton, {}, at);
@@ -294,7 +294,7 @@ TEST_F(LaboratoryCard, PhotoChooserCancelledOrChosenIsSavedAtOnce) {
     writeBytes(textColour, "pas une image");
 
     // The filter keeps every usual spelling of a JPEG file.
-    const QString filter = card::photoFilter();
+    const QString filter = laboratories::photoFilter();
     const QString patterns = filter.section(u'(', 1).chopped(1);
     const auto listed = [&](const QString &name) {
         for (const QString &p : patterns.split(u' ', Qt::SkipEmptyParts))
@@ -341,17 +341,17 @@ TEST_F(LaboratoryCard, PhotoChooserCancelledOrChosenIsSavedAtOnce) {
 
 TEST_F(LaboratoryCard, PasswordMaskedAndShownOnDemand) {
     showLaboratory("ALPHA");
-    QAction *montrer = card().showPasswordAction();
-    ASSERT_TRUE(w->Text7()->actions().contains(montrer));
+    QAction *showAction = card().showPasswordAction();
+    ASSERT_TRUE(w->Text7()->actions().contains(showAction));
     EXPECT_EQ(w->Text7()->echoMode(), QLineEdit::Password);
     EXPECT_NE(w->Text7()->displayText(), "s3cret");
-    montrer->trigger();
+    showAction->trigger();
     EXPECT_EQ(w->Text7()->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(w->Text7()->displayText(), "s3cret");
-    montrer->trigger();
+    showAction->trigger();
     EXPECT_EQ(w->Text7()->echoMode(), QLineEdit::Password);
 
-    montrer->trigger();
+    showAction->trigger();
     w->Text7()->setFocus();
     w->Text7()->end(false);
     QTest::keyClicks(w->Text7(), "!");

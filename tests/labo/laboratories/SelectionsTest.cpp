@@ -132,11 +132,11 @@ TEST_F(Selections, TodaysLineAndItsLaboratoryInOtherLetterCase) {
 TEST_F(Selections, MissedAppointmentWarnings) {
     change(passageRow("ALPHA", "MARTIN"), {{"Abs", true}, {"DateAbs", "12/11/2026"}});
     change(passageRow("BIOLAB", "MARTIN"), {{"Abs", true}});
-    const QString manque = QStringLiteral("ALPHA ne s'est pas présenté à son dernier RV !");
+    const QString missing = QStringLiteral("ALPHA ne s'est pas présenté à son dernier RV !");
 
     pickDoctor("MARTIN");
     pickLaboratory("ALPHA");
-    EXPECT_EQ(fake.prompts.texts(), QStringList{manque});
+    EXPECT_EQ(fake.prompts.texts(), QStringList{missing});
     EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Critical);
     EXPECT_EQ(w->Ts->selected(), 2);
     EXPECT_TRUE(visible(w->frame[1]));
@@ -152,7 +152,7 @@ TEST_F(Selections, MissedAppointmentWarnings) {
     // Back to the doctor who was missed: the warning, its refreshes, and the products page.
     calls.clear();
     pickDoctor("MARTIN");
-    EXPECT_EQ(fake.prompts.texts(), QStringList{manque});
+    EXPECT_EQ(fake.prompts.texts(), QStringList{missing});
     // (the products page fills its list when it shows)
     EXPECT_EQ(calls, (QStringList{"Affiche_Dates_RV", "Affiche_Agenda", "Affiche_RV_Jour_et_Historique",
                                    "AfficheProduits"}));
@@ -162,7 +162,7 @@ TEST_F(Selections, MissedAppointmentWarnings) {
     pickDoctor("DUPONT");
     fake.prompts.clear();
     pickDoctor("MARTIN");
-    EXPECT_EQ(fake.prompts.texts(), QStringList{manque});
+    EXPECT_EQ(fake.prompts.texts(), QStringList{missing});
     EXPECT_EQ(w->Ts->selected(), 3);
 
     // Without a date the caption has none.
@@ -233,7 +233,7 @@ TEST_F(Selections, PhotoAtSelection) {
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     const QString incorrect = QStringLiteral("Le chemin du fichier 'Photo' est incorrect, pensez à le modifier.");
 
-    struct Case { QVariant chemin; bool image; bool message; QString apres; };
+    struct Case { QVariant path; bool image; bool message; QString after; };
     const QVariant nul;
     const Case cases[] = {
         {photos + "/vm.png", true, false, photos + "/vm.png"},
@@ -252,30 +252,30 @@ TEST_F(Selections, PhotoAtSelection) {
     };
     pickDoctor("DUPONT");
     for (const Case &c : cases) {
-        const std::string nom = c.chemin.toString().toStdString();
-        change(table(Table::Labo).where("Labo", "ALPHA"), {{"Photo", c.chemin}});
+        const std::string name = c.path.toString().toStdString();
+        change(table(Table::Labo).where("Labo", "ALPHA"), {{"Photo", c.path}});
         w->LstL->setListIndex(-1);
         fake.prompts.clear();
         pickLaboratory("ALPHA");
-        EXPECT_EQ(!w->ImgVM()->pixmap().isNull(), c.image) << nom;
-        EXPECT_EQ(fake.prompts.saw(incorrect), c.message) << nom;
+        EXPECT_EQ(!w->ImgVM()->pixmap().isNull(), c.image) << name;
+        EXPECT_EQ(fake.prompts.saw(incorrect), c.message) << name;
         if (c.message) {
-            EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Information) << nom;
+            EXPECT_EQ(fake.prompts.shown[0].kind, MsgKind::Information) << name;
         }
         const auto rows = base().select(table(Table::Labo).where("Labo", "ALPHA"));
-        EXPECT_EQ(rows->text(0, common::db::tableDef(Table::Labo).position("Photo")), c.apres) << nom;
-        EXPECT_EQ(w->LblLaboratoire()->text(), "Notes pour ALPHA") << nom;   // the selection went on
+        EXPECT_EQ(rows->text(0, common::db::tableDef(Table::Labo).position("Photo")), c.after) << name;
+        EXPECT_EQ(w->LblLaboratoire()->text(), "Notes pour ALPHA") << name;   // the selection went on
     }
 
     // Whatever the path, its message is said once over three selections.
-    for (const QString &chemin : {dirs.database("Ailleurs/vm.jpg"), photos + "/pas-une-image.jpg"}) {
-        change(table(Table::Labo).where("Labo", "ALPHA"), {{"Photo", chemin}});
+    for (const QString &path : {dirs.database("Ailleurs/vm.jpg"), photos + "/pas-une-image.jpg"}) {
+        change(table(Table::Labo).where("Labo", "ALPHA"), {{"Photo", path}});
         fake.prompts.clear();
-        for (int fois = 0; fois < 3; ++fois) {
+        for (int round = 0; round < 3; ++round) {
             w->LstL->setListIndex(-1);
             pickLaboratory("ALPHA");
         }
-        EXPECT_EQ(fake.prompts.texts(), QStringList{incorrect}) << chemin.toStdString();
+        EXPECT_EQ(fake.prompts.texts(), QStringList{incorrect}) << path.toStdString();
     }
 }
 

@@ -21,7 +21,7 @@ struct UnsavedEdits : ProductsPage {
     }
     QString readOnlyReason() const {
         return QStringLiteral("La base de données '%1' est en lecture seule : rien n'a pu y être écrit.")
-            .arg(cheminBase());
+            .arg(databaseDir());
     }
     // MARTIN and ALPHA picked, the products page shown, then `edit`.
     void editOnAlpha(const std::function<void()> &edit) {
@@ -30,10 +30,12 @@ struct UnsavedEdits : ProductsPage {
         w->Ts->select(2);
         edit();
     }
-    QString notes(const QString &labo) { return valueOf(table(Table::Labo).where("Labo", labo), "Laboratoire"); }
+    QString notes(const QString &laboratory) {
+        return valueOf(table(Table::Labo).where("Labo", laboratory), "Laboratoire");
+    }
     // ALPHA's notes, read from the file once the window let it go.
     QString notesOnDisk() {
-        w->base = common::db::Database::open(cheminBase()).db;
+        w->base = common::db::Database::open(databaseDir()).db;
         return notes("ALPHA");
     }
 };
@@ -80,7 +82,7 @@ TEST_F(UnsavedEdits, LeavingTheRowSaysWhatWasNotSaved) {
     fake.prompts.clear();
     w->closeData();
     EXPECT_TRUE(fake.prompts.shown.empty()) << "each said once";
-    w->openData(cheminBase());
+    w->openData(databaseDir());
     for (const Case &c : cases)
         EXPECT_EQ(c.stored(), "") << c.name << ": never written later";
 }
@@ -135,7 +137,7 @@ TEST_F(UnsavedEdits, APhotoNotSavedIsSaid) {
 // Two workstations on one database folder: the other one changes or deletes
 // the row this one shows, which then leaves it.
 TEST_F(UnsavedEdits, AnotherWorkstationsChangeIsAskedAboutAndItsDeletionSaid) {
-    common::db::Database other = common::db::Database::open(cheminBase()).db;
+    common::db::Database other = common::db::Database::open(databaseDir()).db;
     const QString choice = common::db::overwriteOrReloadChoice();
     struct Case {
         const char *name;
@@ -197,7 +199,7 @@ TEST_F(UnsavedEdits, AnotherWorkstationsChangeIsAskedAboutAndItsDeletionSaid) {
 void endTheSessionOnAChangedCard(UnsavedEdits &t, bool duringTheQuestion) {
     t.w->Text1()->setText(QStringLiteral("Anne-Marie"));
     t.w->Text5()->setPlainText(QStringLiteral("Reçoit le mardi"));
-    common::db::Database other = common::db::Database::open(t.cheminBase()).db;
+    common::db::Database other = common::db::Database::open(t.databaseDir()).db;
     other.update(t.table(Table::Labo).where("Labo", "ALPHA"), {{"Nom", "Anne"}});
     t.fake.prompts.clear();
     if (duringTheQuestion) {

@@ -114,9 +114,9 @@ TEST_P(Exit, Cases) {
         w->LstL->clearItems();
     if (!c.medications)
         QFile::remove(dirs.database(Medoc));
-    std::optional<ReadOnlyFolder> lectureSeule;
+    std::optional<ReadOnlyFolder> readOnly;
     if (c.readOnlyBackup)
-        lectureSeule.emplace(dirs.program(Sauvegarde));
+        readOnly.emplace(dirs.program(Sauvegarde));
     if (c.aboutBox)
         bar().click(bar().position("keyAP"));
     fake.prompts.clear();
@@ -134,7 +134,7 @@ TEST_P(Exit, Cases) {
         break;
     }
     }
-    lectureSeule.reset();
+    readOnly.reset();
 
     EXPECT_EQ(fake.prompts.saw("Quitter Quorvel ?"), c.asked);
     const bool warned = std::any_of(fake.prompts.shown.begin(), fake.prompts.shown.end(), [](const auto &s) {
@@ -159,8 +159,8 @@ TEST_P(Exit, Cases) {
     }
     // The card's text and the flag were written before the connections closed.
     EXPECT_FALSE(w->base.isOpen());
-    EXPECT_EQ(stored(cheminBase(), table(Table::Labo).where("Labo", "ALPHA"), "Nom"), tape);
-    EXPECT_EQ(stored(cheminBase(), passageRow("ALPHA", "MARTIN"), "Etude_encours"), "0");
+    EXPECT_EQ(stored(databaseDir(), table(Table::Labo).where("Labo", "ALPHA"), "Nom"), tape);
+    EXPECT_EQ(stored(databaseDir(), passageRow("ALPHA", "MARTIN"), "Etude_encours"), "0");
     if (c.backedUp) {
         EXPECT_EQ(stored(kept(CopieBase), table(Table::Labo).where("Labo", "ALPHA"), "Nom"), tape);
     }
@@ -197,8 +197,8 @@ struct FormerBackup : Practice {
     }
     void keepTheDatabase() {
         w->closeData();
-        ASSERT_TRUE(common::db::copyDatabase(cheminBase(), kept(CopieBase)));
-        ASSERT_TRUE(w->openData(cheminBase()));
+        ASSERT_TRUE(common::db::copyDatabase(databaseDir(), kept(CopieBase)));
+        ASSERT_TRUE(w->openData(databaseDir()));
     }
     QStringList keptFiles() const { return QDir(dirs.program(Sauvegarde)).entryList(QDir::Files | QDir::Hidden); }
 };
@@ -233,9 +233,9 @@ TEST_P(BackupRefused, IsSaidInFrenchNamingEveryFileNotCopied) {
     sqlite3 *holder = nullptr;
     switch (c.refusal) {
     case Refusal::ReadOnlyFolder: readOnly.emplace(dirs.program(Sauvegarde)); break;
-    case Refusal::FullDisk: full.emplace(rlim_t(QFileInfo(cheminBase()).size() / 2)); break;
+    case Refusal::FullDisk: full.emplace(rlim_t(QFileInfo(databaseDir()).size() / 2)); break;
     case Refusal::LockedDatabase: // another workstation in the middle of a write
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(cheminBase()).constData(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(databaseDir()).constData(), &holder), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         break;
     }
@@ -253,7 +253,7 @@ TEST_P(BackupRefused, IsSaidInFrenchNamingEveryFileNotCopied) {
               QStringLiteral("La sauvegarde dans le dossier 'Sauvegarde' n'a pas pu être faite :\n") +
                   QString::fromUtf8(c.reason)
                       .replace(QStringLiteral("%1"), dirs.program(Sauvegarde))
-                      .replace(QStringLiteral("%2"), cheminBase()) +
+                      .replace(QStringLiteral("%2"), databaseDir()) +
                   QStringLiteral("\nLes fichiers 'Labo.mdb', 'Medoc.txt' et 'Medecin.ini' n'ont pas été copiés : "
                                  "chacun garde sa sauvegarde précédente."));
     EXPECT_EQ(readBytes(kept(CopieBase)), former);
@@ -316,16 +316,16 @@ struct DamagedAtExit : FormerBackup, ::testing::WithParamInterface<DamageCase> {
 TEST_P(DamagedAtExit, KeepsTheLastGoodBackupAndSaysSo) {
     const DamageCase &c = GetParam();
     w->closeData();
-    const PageMap map(cheminBase());
-    const TreeLayout &visite = map.table(Table::Visite);
+    const PageMap map(databaseDir());
+    const TreeLayout &visit = map.table(Table::Visite);
     const TreeLayout &index = map.trees.at(QStringLiteral("Visite_Medecin_Date"));
-    ASSERT_GT(visite.leaves.size(), 2u);
+    ASSERT_GT(visit.leaves.size(), 2u);
     ASSERT_GT(index.leaves.size(), 2u);
-    const quint32 page = c.damage == Damage::VisiteInteriorPage ? visite.root
+    const quint32 page = c.damage == Damage::VisiteInteriorPage ? visit.root
                          : c.damage == Damage::IndexPage       ? index.leaves[index.leaves.size() / 2]
-                                                               : visite.leaves[visite.leaves.size() / 2];
-    zeroPage(cheminBase(), map.pageSize, page);
-    ASSERT_TRUE(w->openData(cheminBase()));
+                                                               : visit.leaves[visit.leaves.size() / 2];
+    zeroPage(databaseDir(), map.pageSize, page);
+    ASSERT_TRUE(w->openData(databaseDir()));
     const QByteArray good = readBytes(kept(CopieBase));
     fake.prompts.clear();
 
@@ -338,7 +338,7 @@ TEST_P(DamagedAtExit, KeepsTheLastGoodBackupAndSaysSo) {
     }
 
     EXPECT_EQ(readBytes(kept(CopieBase)), good);
-    auto copy = common::db::Database::open(kept(CopieBaseEndommagee), {true, true}).db;
+    auto copy = common::db::Database::open(kept(labo::handover::CopieBaseEndommagee), {true, true}).db;
     EXPECT_TRUE(copy.isOpen());
     EXPECT_FALSE(copy.verify(common::db::Check::Full)) << "the damaged copy is the damaged database";
     copy.close();
@@ -350,7 +350,7 @@ TEST_P(DamagedAtExit, KeepsTheLastGoodBackupAndSaysSo) {
     EXPECT_EQ(said[0], QStringLiteral("La base de données '%1' est endommagée : sa copie a été mise à part dans le "
                                       "dossier 'Sauvegarde', sous le nom 'Copie de Labo endommagée.mdb'. La "
                                       "sauvegarde précédente, 'Copie de Labo.mdb', est gardée telle quelle.\n\n")
-                               .arg(cheminBase()) +
+                               .arg(databaseDir()) +
                            common::db::repairAdvice());
 }
 
@@ -362,10 +362,10 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedAtExit, ::testing::ValuesIn(DamageCases),
 struct StudyFlagAtExit : Practice, ::testing::WithParamInterface<bool> {};
 
 TEST_P(StudyFlagAtExit, FollowsTheStudies) {
-    const bool etude = GetParam();
+    const bool study = GetParam();
     w->procedures.Existe_Etude.on([this] { controllers->studies().Existe_Etude(); });
     change(passageRow("ALPHA", "MARTIN"), {{"Etude_encours", true}});
-    if (etude)
+    if (study)
         base().insert(Table::Etude, {{"Labo", "ALPHA"}, {"Medecin", "MARTIN"}, {"NomEtude", "E"}});
     pickDoctor("MARTIN");
     pickLaboratory("ALPHA");
@@ -373,10 +373,10 @@ TEST_P(StudyFlagAtExit, FollowsTheStudies) {
     fake.prompts.yes();
     bar().click(bar().position("keyExit"));
     ASSERT_FALSE(w->isVisible());
-    EXPECT_EQ(stored(cheminBase(), passageRow("ALPHA", "MARTIN"), "Etude_encours"), etude ? "1" : "0");
+    EXPECT_EQ(stored(databaseDir(), passageRow("ALPHA", "MARTIN"), "Etude_encours"), study ? "1" : "0");
     EXPECT_EQ(stored(QDir(dirs.program(Sauvegarde)).filePath(CopieBase), passageRow("ALPHA", "MARTIN"),
                      "Etude_encours"),
-              etude ? "1" : "0")
+              study ? "1" : "0")
         << "the backup holds the flag brought up to date";
 }
 
@@ -419,7 +419,7 @@ TEST_F(Closing, PathChangeForgetsThePathAndEnds) {
     EXPECT_FALSE(QFile::exists(cfg));
     EXPECT_FALSE(w->isVisible()) << "closed without the exit question";
     EXPECT_FALSE(QFile::exists(QDir(dirs.program(Sauvegarde)).filePath(CopieBase)));
-    EXPECT_EQ(stored(cheminBase(), table(Table::Labo).where("Labo", "ALPHA"), "Nom"), "nom")
+    EXPECT_EQ(stored(databaseDir(), table(Table::Labo).where("Labo", "ALPHA"), "Nom"), "nom")
         << "the card's text kept";
 }
 

@@ -17,17 +17,17 @@ struct MaintenanceCommands : Practice {
         auto &db = base();
         for (const char *l : {"ALPHA", "BIOLAB"})
             for (const char *m : {"MARTIN", "DUPONT"})
-                for (const char *an : {"2025", "2026"}) {
-                    db.insert(Table::Visite, {{"Medecin", m}, {"Labo", l}, {"Jour", "03"}, {"Mois", "02"}, {"An", an}});
-                    db.insert(Table::Visite_Tmp, {{"Medecin", m}, {"Labo", l}, {"Jour", "04"}, {"Mois", "02"}, {"An", an}});
+                for (const char *year : {"2025", "2026"}) {
+                    db.insert(Table::Visite, {{"Medecin", m}, {"Labo", l}, {"Jour", "03"}, {"Mois", "02"}, {"An", year}});
+                    db.insert(Table::Visite_Tmp, {{"Medecin", m}, {"Labo", l}, {"Jour", "04"}, {"Mois", "02"}, {"An", year}});
                 }
         db.insert(Table::Etude, {{"Labo", "ALPHA"}, {"Medecin", "MARTIN"}, {"NomEtude", "E"}});
         db.insert(Table::Produit, {{"Labo", "ALPHA"}, {"Produit", "P1"}});
         change(passageRow("ALPHA", "MARTIN"), {{"Etude_encours", true}});
     }
     qint64 rows(Table t, const char *column, const QString &value) { return count(table(t).where(column, value)); }
-    qint64 visits(const char *medecin, const char *an) {
-        return count(table(Table::Visite).where("Medecin", medecin).where("An", an));
+    qint64 visits(const char *doctor, const char *year) {
+        return count(table(Table::Visite).where("Medecin", doctor).where("An", year));
     }
 };
 
@@ -63,9 +63,9 @@ TEST_F(MaintenanceCommands, PurgeDeletesOnlyTheDoctorsYear) {
 
     // A year without appointments, typed as anything.
     calls.clear();
-    for (const char *an : {"2025", "deux mille"}) {
+    for (const char *year : {"2025", "deux mille"}) {
         fake.prompts.clear();
-        fake.prompts.answer(an).yes();
+        fake.prompts.answer(year).yes();
         bar().click(bar().position("keyPurger"));
         EXPECT_EQ(fake.prompts.last()->text, "Pas de rendez vous pour cette année.");
         EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Information);
@@ -118,8 +118,8 @@ TEST_F(MaintenanceCommands, RenameFollowsTheLaboratoryEverywhereButTheCancellati
     pickLaboratory("ALPHA");
     w->LaboCourant = "ALPHA";
     QTest::keyClicks(w->Text1(), QStringLiteral("Durand"));
-    for (const char *rien : {"", "   "}) {
-        fake.prompts.answer(rien);
+    for (const char *nothing : {"", "   "}) {
+        fake.prompts.answer(nothing);
         bar().click(bar().position("keyRenomme"));
     }
     fake.prompts.cancel();

@@ -66,7 +66,7 @@ TEST_F(Options, EachCheckItemIsInForceAtOnceAndKeptWhole) {
 }
 
 TEST_F(Options, AFileThatCannotBeWrittenIsSaidAndTheOptionHoldsForTheRun) {
-    ReadOnlyFolder lectureSeule(dirs.paths.programDir);
+    ReadOnlyFolder readOnly(dirs.paths.programDir);
     click(menupos::keySupprimeMess);
     EXPECT_EQ(state.SansConfirmation, 1);
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(Options, AlertDoctorIsPickedInTheDoctorsList) {
     EXPECT_EQ(state.ModeChoixMedecin, 2);
     bar().setEnabled(menupos::keyGenerer, false);
     Practice::click(w->LstM, "DUPONT");
-    EXPECT_EQ(common::readDocAlerte(dirs.program(DocAlerte))->medecin, "DUPONT");
+    EXPECT_EQ(common::readDocAlerte(dirs.program(DocAlerte))->doctor, "DUPONT");
     EXPECT_TRUE(bar().isEnabled(menupos::keyGenerer));
 
     // One recorded: the change is asked first; No leaves everything.
@@ -152,7 +152,7 @@ TEST_F(Options, TheDoctorAlreadySelectedIsPickedByItsClick) {
             EXPECT_EQ(vsIni().MedecinLancement, indexOf(w->LstM, "DUPONT"));
         } else {
             EXPECT_TRUE(fake.prompts.saw("Alerte pour les études de DUPONT"));
-            EXPECT_EQ(common::readDocAlerte(dirs.program(DocAlerte))->medecin, "DUPONT");
+            EXPECT_EQ(common::readDocAlerte(dirs.program(DocAlerte))->doctor, "DUPONT");
         }
 
         fake.prompts.clear();
@@ -162,7 +162,7 @@ TEST_F(Options, TheDoctorAlreadySelectedIsPickedByItsClick) {
         if (mode == 1) {
             EXPECT_EQ(vsIni().MedecinLancement, indexOf(w->LstM, "DUPONT"));
         } else {
-            EXPECT_EQ(common::readDocAlerte(dirs.program(DocAlerte))->medecin, "DUPONT");
+            EXPECT_EQ(common::readDocAlerte(dirs.program(DocAlerte))->doctor, "DUPONT");
         }
     }
 }
@@ -172,21 +172,21 @@ TEST_F(Options, AlertAtLogOnIsTickedOnlyWhenItsEntryIsThere) {
     EXPECT_EQ(fake.prompts.last()->text, "Cette option permet de détecter une étude arrivant à son terme au démarrage "
                                          "de l'ordinateur, sans avoir à lancer le programme.");
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Information);
-    EXPECT_TRUE(Existe_Alerte_Demarrage(dirs.paths));
+    EXPECT_TRUE(labo::registry::Existe_Alerte_Demarrage(dirs.paths));
     EXPECT_TRUE(bar().isChecked(menupos::keyGenerer));
 
     fake.prompts.clear();
     click(menupos::keyGenerer); // off
     EXPECT_TRUE(fake.prompts.shown.empty());
-    EXPECT_FALSE(Existe_Alerte_Demarrage(dirs.paths));
+    EXPECT_FALSE(labo::registry::Existe_Alerte_Demarrage(dirs.paths));
     EXPECT_FALSE(bar().isChecked(menupos::keyGenerer));
 
     // An autostart folder that cannot be written: the mark stays off and says why.
-    ASSERT_TRUE(QDir().mkpath(autostartDir(dirs.paths)));
-    ReadOnlyFolder lectureSeule(autostartDir(dirs.paths));
+    ASSERT_TRUE(QDir().mkpath(labo::registry::autostartDir(dirs.paths)));
+    ReadOnlyFolder readOnly(labo::registry::autostartDir(dirs.paths));
     click(menupos::keyGenerer);
     EXPECT_FALSE(bar().isChecked(menupos::keyGenerer));
-    EXPECT_FALSE(Existe_Alerte_Demarrage(dirs.paths));
+    EXPECT_FALSE(labo::registry::Existe_Alerte_Demarrage(dirs.paths));
     EXPECT_TRUE(fake.prompts.last()->text.startsWith("L'alerte au démarrage n'a pas pu être enregistrée : le fichier '"));
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Exclamation);
 }

@@ -212,7 +212,7 @@ TEST_F(LaboratoryProducts, AfterARefusalTheListAndTheCommentBoxShowTheRows) {
          QStringLiteral("Produit déjà sélectionné !"), {"DOLIPRANE"}, true},
         {"added meanwhile on another workstation", QStringLiteral("spasfon "),
          [this] {
-             auto other = common::db::Database::open(cheminBase()).db;
+             auto other = common::db::Database::open(databaseDir()).db;
              ASSERT_TRUE(other.insert(common::db::Table::Produit, {{"Labo", "BIOLAB"}, {"Produit", "SPASFON"}}));
          },
          QStringLiteral("Produit déjà sélectionné !"), {"DOLIPRANE", "SPASFON"}, true},

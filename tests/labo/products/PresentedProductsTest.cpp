@@ -17,18 +17,18 @@ namespace {
 
 struct PresentedProducts : ProductsPage {
     // A visit of ALPHA with MARTIN ("dd/mm/yyyy"), its products as stored (Null by default).
-    void visit(const char *date, const QVariant &produits = {}, const char *labo = "ALPHA") {
+    void visit(const char *date, const QVariant &products = {}, const char *laboratory = "ALPHA") {
         const QString d = QString::fromLatin1(date);
         ASSERT_TRUE(base().insert(Table::Visite, {{"Medecin", "MARTIN"},
-                                                  {"Labo", QString::fromLatin1(labo)},
+                                                  {"Labo", QString::fromLatin1(laboratory)},
                                                   {"Jour", d.mid(0, 2)},
                                                   {"Mois", d.mid(3, 2)},
                                                   {"An", d.mid(6, 4)},
-                                                  {"ProduitsPresentes", produits}}));
+                                                  {"ProduitsPresentes", products}}));
     }
-    common::db::RecordSource visitRow(const char *date, const char *labo = "ALPHA") {
+    common::db::RecordSource visitRow(const char *date, const char *laboratory = "ALPHA") {
         const QString d = QString::fromLatin1(date);
-        return table(Table::Visite).where("Labo", labo).where("Jour", d.mid(0, 2)).where("Mois", d.mid(3, 2)).where(
+        return table(Table::Visite).where("Labo", laboratory).where("Jour", d.mid(0, 2)).where("Mois", d.mid(3, 2)).where(
             "An", d.mid(6, 4));
     }
     bool storedIsNull(const char *date) {
@@ -83,15 +83,16 @@ TEST_F(PresentedProducts, EarlierVisitsAreOfferedLatestFirst) {
     visit("20/11/2026");
     visit("14/07/2026", "SPASFON\nDOLIPRANE"); // no final line feed
     visit("04/01/2027");
-    const QString rv = QStringLiteral("Rendez-vous de ALPHA"), par = QStringLiteral("Produits présentés par ALPHA");
+    const QString appointmentTitle = QStringLiteral("Rendez-vous de ALPHA");
+    const QString presentedTitle = QStringLiteral("Produits présentés par ALPHA");
 
     fake.prompts.no().yes();
     w->CmdPp()->click();
     ASSERT_EQ(fake.prompts.shown.size(), 3u);
     EXPECT_EQ(fake.prompts.shown[0].text, "Ce laboratoire n'a pas de rendez vous aujourd'hui !");
-    EXPECT_EQ(fake.prompts.shown[0].title, rv);
+    EXPECT_EQ(fake.prompts.shown[0].title, appointmentTitle);
     EXPECT_EQ(fake.prompts.shown[1].text, "Produits présentés le 20/11/2026 ?");
-    EXPECT_EQ(fake.prompts.shown[1].title, par);
+    EXPECT_EQ(fake.prompts.shown[1].title, presentedTitle);
     EXPECT_EQ(fake.prompts.shown[2].text, "Produits présentés le 14/07/2026 ?");
     expectOpen("14/07/2026");
     EXPECT_EQ(items(w->LstPP()), (QStringList{"DOLIPRANE", "SPASFON"})) << "the last name kept, in order";
@@ -107,7 +108,7 @@ TEST_F(PresentedProducts, EarlierVisitsAreOfferedLatestFirst) {
                                                  "Produits présentés le 14/07/2026 ?",
                                                  "Produits présentés le 05/03/2026 ?",
                                                  "Pas d'autre RV enregistré, antérieur à aujourd'hui (16/12/2026)."}));
-    EXPECT_EQ(fake.prompts.last()->title, rv);
+    EXPECT_EQ(fake.prompts.last()->title, appointmentTitle);
     expectClosed();
 }
 

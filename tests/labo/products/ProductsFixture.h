@@ -18,12 +18,12 @@ struct ProductsPage : Practice {
         Practice::SetUp();
         w->procedures.AfficheProduits.on([this] { controllers->products().AfficheProduits(); });
         writeBytes(medoc(), "Aspirine\r\nDoliprane\r\nspasfon\r\n");
-        const QStringList medicaments = labo::products::readMedications(medoc()).value();
-        for (const QString &m : medicaments)
+        const QStringList medications = labo::products::readMedications(medoc()).value();
+        for (const QString &m : medications)
             w->CboMed()->addItem(m);
         w->LblListeMed()->setText(labo::products::countCaption(w->CboMed()->count()));
-        for (auto [labo, produit] : {std::pair{"ALPHA", "SPASFON"}, {"ALPHA", "DOLIPRANE"}, {"BIOLAB", "DOLIPRANE"}})
-            base().insert(common::db::Table::Produit, {{"Labo", labo}, {"Produit", produit}});
+        for (auto [laboratory, product] : {std::pair{"ALPHA", "SPASFON"}, {"ALPHA", "DOLIPRANE"}, {"BIOLAB", "DOLIPRANE"}})
+            base().insert(common::db::Table::Produit, {{"Labo", laboratory}, {"Produit", product}});
         pickDoctor("MARTIN");
         pickLaboratory("ALPHA");
         w->Ts->select(2);
@@ -62,12 +62,12 @@ struct ProductsPage : Practice {
             out << w->CboMed()->itemText(i);
         return out;
     }
-    common::db::RecordSource productRows(const QString &labo) {
-        return table(common::db::Table::Produit).where("Labo", labo);
+    common::db::RecordSource productRows(const QString &laboratory) {
+        return table(common::db::Table::Produit).where("Labo", laboratory);
     }
-    QStringList productsIn(const QString &labo) {
+    QStringList productsIn(const QString &laboratory) {
         QStringList out;
-        if (const auto rows = base().select(productRows(labo).orderBy("Produit")))
+        if (const auto rows = base().select(productRows(laboratory).orderBy("Produit")))
             for (int i = 0; i < rows->size(); ++i)
                 out << rows->text(i, 1);
         return out;

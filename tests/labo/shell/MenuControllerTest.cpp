@@ -66,8 +66,8 @@ TEST_F(Menu, RepairHandsTheDatabaseToTheRepairTool) {
         ASSERT_TRUE(w->base.insert(Table::Labo, {{"Labo", "LABO A"}}));
         selectLaboratory();
         ASSERT_TRUE(w->Data1.hasCurrent());
-        BoundField nom(w->Data1, "Nom");
-        nom.setText("DUPONT"); // typed on the card, not written yet
+        BoundField name(w->Data1, "Nom");
+        name.setText("DUPONT"); // typed on the card, not written yet
 
         const QString utile = dirs.program("Utile");
         QFile::remove(utile);

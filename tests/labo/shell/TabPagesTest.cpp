@@ -20,18 +20,18 @@ using platform::visible;
 namespace {
 
 struct TabPages : MainWindow {
-    int affiche = 0;      // runs of the products list's filling
+    int productsFilled = 0;      // runs of the products list's filling
     int record = 0;   // runs of the products-presented store
-    int ongletAuStockage = 0;
+    int tabWhenStored = 0;
 
     void SetUp() override { fresh(); }
     void fresh() {
         makeWindow();
-        affiche = record = ongletAuStockage = 0;
-        w->procedures.AfficheProduits.on([this] { ++affiche; });
-        onglets().storePresentedProducts = [this] {
+        productsFilled = record = tabWhenStored = 0;
+        w->procedures.AfficheProduits.on([this] { ++productsFilled; });
+        tabPages().storePresentedProducts = [this] {
             ++record;
-            ongletAuStockage = w->OngletCourant;
+            tabWhenStored = w->OngletCourant;
         };
     }
     // What a medication pick and a product comment leave on page 2.
@@ -76,7 +76,7 @@ TEST_F(TabPages, SwitchingBetweenCardAndProductsByUserAndByProgram) {
     EXPECT_EQ(w->OngletCourant, 2);
     EXPECT_EQ(pageShown(), 1);
     expectProductsPageReset();
-    EXPECT_EQ(affiche, 1);
+    EXPECT_EQ(productsFilled, 1);
     EXPECT_FALSE(visible(w->PctRV()));
     EXPECT_FALSE(bar().isEnabled(menupos::keyRVmois));
     EXPECT_EQ(w->focusWidget(), static_cast<QWidget *>(w->CboMed()->editor()));
@@ -86,7 +86,7 @@ TEST_F(TabPages, SwitchingBetweenCardAndProductsByUserAndByProgram) {
     EXPECT_EQ(w->OngletCourant, 1);
     EXPECT_EQ(pageShown(), 0);
     expectProductsPageReset();
-    EXPECT_EQ(affiche, 1) << "the products are filled for their own page only";
+    EXPECT_EQ(productsFilled, 1) << "the products are filled for their own page only";
     EXPECT_EQ(w->focusWidget(), static_cast<QWidget *>(w->CmdFoc));
     EXPECT_EQ(w->Ts->count(), 2);
     EXPECT_TRUE(fake.prompts.shown.empty()) << "no medication deletion question, no message";
@@ -112,7 +112,7 @@ TEST_F(TabPages, OpenProductsPanelAsksWhetherToStoreBeforeTheTabChanges) {
         EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Plain);
         EXPECT_EQ(record, yes ? 1 : 0);
         if (yes) {
-            EXPECT_EQ(ongletAuStockage, 2) << "stored before the page changes";
+            EXPECT_EQ(tabWhenStored, 2) << "stored before the page changes";
         }
         EXPECT_FALSE(visible(w->FramePP()));
         for (QWidget *c : {static_cast<QWidget *>(w->CmdPp()), static_cast<QWidget *>(w->CmdHelp()),
@@ -129,7 +129,7 @@ TEST_F(TabPages, LeavingTheAgendaClosesIt) {
         bool laboratory;
         int from, tab; // the agenda opened over one tab, left for another
         int page;
-        int affiche; // the second tab is selected again: two runs
+        int productsFilled; // the second tab is selected again: two runs
         bool welcome;
     };
     const Case cases[] = {
@@ -163,7 +163,7 @@ TEST_F(TabPages, LeavingTheAgendaClosesIt) {
         EXPECT_EQ(w->OngletCourant, c.tab);
         EXPECT_EQ(w->Ts->selected(), c.tab);
         EXPECT_EQ(pageShown(), c.page);
-        EXPECT_EQ(affiche, c.affiche);
+        EXPECT_EQ(productsFilled, c.productsFilled);
         EXPECT_EQ(visible(w->Ts), !c.welcome);
         if (c.welcome) {
             ASSERT_EQ(fake.prompts.shown.size(), 1u);
@@ -189,7 +189,7 @@ TEST_F(TabPages, MedicationListShowsTheProductsPageAlone) {
     EXPECT_EQ(w->LstL->listIndex(), -1);
     EXPECT_FALSE(w->AgendaOuvert);
     EXPECT_FALSE(visible(w->PctRV()));
-    EXPECT_EQ(affiche, 1);
+    EXPECT_EQ(productsFilled, 1);
     for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp(), w->ChkAbs(), w->LstP(), w->Lblp(),
                                                        w->LblCom(), w->TxtCom(), w->LblPrLa()})
         EXPECT_FALSE(visible(c)) << c->objectName().toStdString();

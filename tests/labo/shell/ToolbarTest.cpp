@@ -23,7 +23,7 @@ namespace {
 
 struct Toolbar : Practice {
     QStringList doctorsFile() { return common::readLines(dirs.database(Medecin)).value_or(QStringList{"<none>"}); }
-    qint64 passages(const QString &medecin) { return count(table(Table::Passage).where("Medecin", medecin)); }
+    qint64 passageRows(const QString &doctor) { return count(table(Table::Passage).where("Medecin", doctor)); }
 };
 
 TEST_F(Toolbar, NewDoctorGetsVisitingRightsWithEveryLaboratory) {
@@ -39,7 +39,7 @@ TEST_F(Toolbar, NewDoctorGetsVisitingRightsWithEveryLaboratory) {
     EXPECT_EQ(items(w->LstM), (QStringList{"DUPONT", "LEFÈVRE", "MARTIN"}));
     // As typed in the file (blanks around it are not part of the name), upper case elsewhere.
     EXPECT_EQ(doctorsFile(), (QStringList{"Martin", "dupont", "Lefèvre"}));
-    EXPECT_EQ(passages(QStringLiteral("LEFÈVRE")), 3);
+    EXPECT_EQ(passageRows(QStringLiteral("LEFÈVRE")), 3);
     for (const char *l : {"ALPHA", "BIOLAB", "ZENITH"})
         EXPECT_EQ(valueOf(passageRow(QString::fromLatin1(l), QStringLiteral("lefèvre")), "Medecin"), QStringLiteral("LEFÈVRE"));
 
@@ -47,42 +47,42 @@ TEST_F(Toolbar, NewDoctorGetsVisitingRightsWithEveryLaboratory) {
     w->LstL->clearItems();
     fake.prompts.answer(QStringLiteral("Roux"));
     controllers->toolbar().Img_Click(0);
-    EXPECT_EQ(passages(QStringLiteral("ROUX")), 0);
+    EXPECT_EQ(passageRows(QStringLiteral("ROUX")), 0);
     EXPECT_EQ(doctorsFile().last(), QStringLiteral("Roux"));
     EXPECT_EQ(indexOf(w->LstM, QStringLiteral("ROUX")), 3);
 }
 
 TEST_F(Toolbar, DoctorNamesThatCannotBeRegistered) {
-    const QString caracteres = QStringLiteral("Le nom d'un médecin ne peut contenir ni \"/\", ni \"\\\", "
+    const QString characters = QStringLiteral("Le nom d'un médecin ne peut contenir ni \"/\", ni \"\\\", "
                                               "ni retour à la ligne, ni caractère de contrôle.");
     const QString present = QStringLiteral("Nom déjà présent dans la liste !");
-    struct Case { std::optional<QString> reponse; QString message; };
+    struct Case { std::optional<QString> answer; QString message; };
     const Case cases[] = {
-        {QStringLiteral("Dr A/B"), caracteres}, {QStringLiteral("C:\\Dupuis"), caracteres},
-        {QStringLiteral("Dupuis\nMarc"), caracteres}, {QStringLiteral("Dupuis\tMarc"), caracteres},
-        {QStringLiteral("Du\u2028puis"), caracteres}, {QStringLiteral("Dupont"), present},
+        {QStringLiteral("Dr A/B"), characters}, {QStringLiteral("C:\\Dupuis"), characters},
+        {QStringLiteral("Dupuis\nMarc"), characters}, {QStringLiteral("Dupuis\tMarc"), characters},
+        {QStringLiteral("Du\u2028puis"), characters}, {QStringLiteral("Dupont"), present},
         {QStringLiteral(" martin  "), present},
         // Nothing typed, blanks only, Cancel: the command stops without a word.
         {QStringLiteral(""), {}}, {QStringLiteral("   "), {}}, {std::nullopt, {}},
     };
     for (const Case &c : cases) {
         fake.prompts.clear();
-        if (c.reponse)
-            fake.prompts.answer(*c.reponse);
+        if (c.answer)
+            fake.prompts.answer(*c.answer);
         else
             fake.prompts.cancel();
         controllers->toolbar().Img_Click(0);
-        const std::string nom = c.reponse.value_or(QStringLiteral("<cancel>")).toStdString();
+        const std::string name = c.answer.value_or(QStringLiteral("<cancel>")).toStdString();
         if (c.message.isEmpty()) {
-            EXPECT_EQ(fake.prompts.shown.size(), 1u) << nom;
+            EXPECT_EQ(fake.prompts.shown.size(), 1u) << name;
         } else {
-            ASSERT_EQ(fake.prompts.shown.size(), 2u) << nom;
-            EXPECT_EQ(fake.prompts.shown[1].text, c.message) << nom;
-            EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Critical) << nom;
+            ASSERT_EQ(fake.prompts.shown.size(), 2u) << name;
+            EXPECT_EQ(fake.prompts.shown[1].text, c.message) << name;
+            EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Critical) << name;
         }
-        EXPECT_EQ(items(w->LstM), (QStringList{"DUPONT", "MARTIN"})) << nom;
-        EXPECT_EQ(doctorsFile(), (QStringList{"Martin", "dupont"})) << nom;
-        EXPECT_EQ(count(table(Table::Passage)), 6) << nom;
+        EXPECT_EQ(items(w->LstM), (QStringList{"DUPONT", "MARTIN"})) << name;
+        EXPECT_EQ(doctorsFile(), (QStringList{"Martin", "dupont"})) << name;
+        EXPECT_EQ(count(table(Table::Passage)), 6) << name;
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(Toolbar, NewDoctorIsAllOrNothing) {
     ASSERT_EQ(fake.prompts.shown.size(), 2u);
     EXPECT_TRUE(fake.prompts.shown[1].text.startsWith(
         QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n")));
-    EXPECT_EQ(passages(QStringLiteral("LEROY")), 0);
+    EXPECT_EQ(passageRows(QStringLiteral("LEROY")), 0);
     EXPECT_EQ(doctorsFile(), (QStringList{"Martin", "dupont"}));
     EXPECT_EQ(items(w->LstM), (QStringList{"DUPONT", "MARTIN"}));
 }
@@ -103,44 +103,44 @@ TEST_F(Toolbar, NewDoctorIsNotRegisteredWhenTheDoctorsFileCannotBeWritten) {
     // A file that reads but cannot be replaced, and a link to a file outside
     // the folder, which is never written through: the rows written before go
     // back, and the file or the link's target is left as it was.
-    const QString fichier = dirs.database(Medecin);
-    const QString cible = QDir(dirs.root.path()).filePath(QStringLiteral("passwd"));
+    const QString file = dirs.database(Medecin);
+    const QString target = QDir(dirs.root.path()).filePath(QStringLiteral("passwd"));
     const QByteArray passwd("root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/usr/sbin/nologin\n");
-    const QString refus = QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n"
-                                         "Le fichier \"Medecin.ini\" n'a pas pu être écrit.");
+    const QString refusal = QStringLiteral("Le médecin n'a pas pu être enregistré ; rien n'a été modifié.\n"
+                                           "Le fichier \"Medecin.ini\" n'a pas pu être écrit.");
     struct Case {
         const char *name;
         bool link;
         QString message;
     };
     const Case cases[] = {
-        {"immutable file", false, refus},
+        {"immutable file", false, refusal},
         {"link", true,
-         refus + QStringLiteral("\n'%1' est un lien symbolique vers '%2' : Quorvel n'écrit jamais au travers d'un "
-                                "lien. Remplacez le lien par le fichier lui-même.")
-                     .arg(fichier, cible)},
+         refusal + QStringLiteral("\n'%1' est un lien symbolique vers '%2' : Quorvel n'écrit jamais au travers d'un "
+                                  "lien. Remplacez le lien par le fichier lui-même.")
+                       .arg(file, target)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.link) {
-            writeBytes(cible, passwd);
-            QFile::remove(fichier);
-            ASSERT_TRUE(QFile::link(cible, fichier));
+            writeBytes(target, passwd);
+            QFile::remove(file);
+            ASSERT_TRUE(QFile::link(target, file));
         }
-        std::optional<ImmutableFile> immuable;
+        std::optional<ImmutableFile> immutable;
         if (!c.link)
-            immuable.emplace(fichier);
-        const QByteArray avant = readBytes(fichier);
-        const qint64 droits = count(table(Table::Passage));
+            immutable.emplace(file);
+        const QByteArray before = readBytes(file);
+        const qint64 rights = count(table(Table::Passage));
         fake.prompts.clear();
         fake.prompts.answer(QStringLiteral("Perrin"));
         controllers->toolbar().Img_Click(0);
         ASSERT_EQ(fake.prompts.shown.size(), 2u);
         EXPECT_EQ(fake.prompts.shown[1].text, c.message);
-        EXPECT_EQ(count(table(Table::Passage)), droits);
+        EXPECT_EQ(count(table(Table::Passage)), rights);
         EXPECT_EQ(indexOf(w->LstM, QStringLiteral("PERRIN")), -1);
-        EXPECT_EQ(readBytes(fichier), avant);
-        EXPECT_EQ(QFileInfo(fichier).isSymLink(), c.link);
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(QFileInfo(file).isSymLink(), c.link);
     }
     // The doctors read through the link, as any readable file is: its lines.
     EXPECT_EQ(doctorsFile(), (QStringList{"root:x:0:0:root:/root:/bin/bash", "daemon:x:1:1::/usr/sbin:/usr/sbin/nologin"}));
@@ -189,16 +189,16 @@ TEST_F(Toolbar, NewLaboratoryIsRegisteredThenSelected) {
 
 // A laboratory's name is refused as a doctor's is when it would break a line.
 TEST_F(Toolbar, LaboratoryNamesThatCannotBeRegistered) {
-    const QString caracteres = QStringLiteral("Le nom d'un laboratoire ne peut contenir ni retour à la ligne, "
+    const QString characters = QStringLiteral("Le nom d'un laboratoire ne peut contenir ni retour à la ligne, "
                                               "ni tabulation, ni caractère de contrôle.");
     const QString names[] = {QStringLiteral("Om\nega"), QStringLiteral("Om\rega"), QStringLiteral("Om\tega"),
                              QStringLiteral("Om") + QChar(0) + QStringLiteral("ega"), QStringLiteral("Om\u2028ega")};
-    for (const QString &nom : names) {
+    for (const QString &name : names) {
         fake.prompts.clear();
-        fake.prompts.answer(nom);
+        fake.prompts.answer(name);
         controllers->toolbar().Img_Click(1);
-        ASSERT_EQ(fake.prompts.shown.size(), 2u) << nom.toStdString();
-        EXPECT_EQ(fake.prompts.shown[1].text, caracteres);
+        ASSERT_EQ(fake.prompts.shown.size(), 2u) << name.toStdString();
+        EXPECT_EQ(fake.prompts.shown[1].text, characters);
         EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Critical);
         EXPECT_EQ(count(table(Table::Labo)), 3);
         EXPECT_EQ(w->LstL->count(), 3);
@@ -210,8 +210,8 @@ TEST_F(Toolbar, LaboratoryNamesThatCannotBeRegistered) {
 TEST_F(Toolbar, ADatabaseReplacedWhileOpenIsSaid) {
     const QString repaired = dirs.database(QStringLiteral("New.mdb"));
     ASSERT_TRUE(common::db::createEmptyDatabase(repaired));
-    ASSERT_TRUE(QFile::link(cheminBase(), dirs.database(QStringLiteral("ancien_Labo.mdb"))));
-    ASSERT_EQ(std::rename(QFile::encodeName(repaired).constData(), QFile::encodeName(cheminBase()).constData()), 0);
+    ASSERT_TRUE(QFile::link(databaseDir(), dirs.database(QStringLiteral("ancien_Labo.mdb"))));
+    ASSERT_EQ(std::rename(QFile::encodeName(repaired).constData(), QFile::encodeName(databaseDir()).constData()), 0);
     fake.prompts.answer(QStringLiteral("Omega"));
     controllers->toolbar().Img_Click(1);
     ASSERT_EQ(fake.prompts.shown.size(), 2u);
@@ -219,7 +219,7 @@ TEST_F(Toolbar, ADatabaseReplacedWhileOpenIsSaid) {
               QStringLiteral("Le laboratoire n'a pas pu être enregistré ; rien n'a été modifié.\n"
                              "La base de données '%1' a été remplacée pendant que le programme était ouvert "
                              "(réparation ou mise à jour).\nFermez le programme, puis relancez-le.")
-                  .arg(cheminBase()));
+                  .arg(databaseDir()));
 }
 
 TEST_F(Toolbar, NewLaboratoryIsAllOrNothing) {
@@ -272,11 +272,11 @@ TEST_F(Toolbar, NamesRegisteredMeanwhileOnAnotherWorkstation) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        auto other = common::db::Database::open(cheminBase()).db;
+        auto other = common::db::Database::open(databaseDir()).db;
         c.elsewhere(other);
         other.close();
         const QString stored = c.typed.toUpper();
-        const qint64 labos = count(table(Table::Labo)), passages = count(table(Table::Passage));
+        const qint64 laboratories = count(table(Table::Labo)), passageRows = count(table(Table::Passage));
         const QStringList file = doctorsFile();
         fake.prompts.clear();
         fake.prompts.answer(c.typed);
@@ -284,8 +284,8 @@ TEST_F(Toolbar, NamesRegisteredMeanwhileOnAnotherWorkstation) {
         ASSERT_EQ(fake.prompts.shown.size(), 2u);
         EXPECT_EQ(fake.prompts.shown[1].text, c.message);
         EXPECT_EQ(fake.prompts.shown[1].kind, MsgKind::Critical);
-        EXPECT_EQ(count(table(Table::Labo)), labos);
-        EXPECT_EQ(count(table(Table::Passage)), passages);
+        EXPECT_EQ(count(table(Table::Labo)), laboratories);
+        EXPECT_EQ(count(table(Table::Passage)), passageRows);
         EXPECT_EQ(doctorsFile(), file);
         platform::ListBox *list = c.image == 0 ? w->LstM : w->LstL;
         EXPECT_EQ(indexOf(list, stored) >= 0, !c.listed.isEmpty());
@@ -319,7 +319,7 @@ TEST_F(Toolbar, AgendaCommand) {
         c->hide();
     fake.prompts.clear();
     fake.prompts.no();
-    for (int fois = 0; fois < 2; ++fois)
+    for (int round = 0; round < 2; ++round)
         controllers->toolbar().Img_Click(3);
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Enregistrer les sélections ?"});
     for (QWidget *c : std::initializer_list<QWidget *>{w->CmdPp(), w->CmdHelp(), w->CboMed(), w->CmdEnregistreMedoc()})
@@ -353,9 +353,9 @@ TEST_F(Toolbar, PressedAndRaisedFrame) {
     EXPECT_TRUE(state.ImageEnfoncee);
     EXPECT_TRUE(visible(w->Shp));
     EXPECT_EQ(w->Line1->colour(), QColor(128, 128, 0)); // sunken: the dark edges on top and left
-    const int marge = w->twips().px(50);
-    EXPECT_EQ(w->Shp->pos(), repos - QPoint(marge, marge));
-    EXPECT_TRUE(w->Shp->geometry().contains(QRect(repos, img->size()).adjusted(0, 0, marge, marge)));
+    const int margin = w->twips().px(50);
+    EXPECT_EQ(w->Shp->pos(), repos - QPoint(margin, margin));
+    EXPECT_TRUE(w->Shp->geometry().contains(QRect(repos, img->size()).adjusted(0, 0, margin, margin)));
     fake.prompts.cancel(); // the release clicks: the new-doctor command asks
     QTest::mouseRelease(img, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(img->pos(), repos);

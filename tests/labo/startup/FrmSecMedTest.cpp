@@ -39,7 +39,7 @@ TEST_F(FrmSecMedTest, DeclinedConfirmationClearsBothOptions) {
 }
 
 TEST_F(FrmSecMedTest, ConfirmedRoleWritesVsIni) {
-    struct Case { bool secretaire; const char *question; int poste; const char *line; };
+    struct Case { bool secretary; const char *question; int role; const char *line; };
     const Case cases[] = {
         {false, "Utilisateur : médecin", 1, "-1,255,150,150,255,255,255,255,255,255,255,255,255,0,0,0,0,1,0\r\n"},
         {true, "Utilisateur : secrétaire", 0, "-1,255,150,150,255,255,255,255,255,255,255,255,255,0,0,0,0,0,0\r\n"},
@@ -48,12 +48,12 @@ TEST_F(FrmSecMedTest, ConfirmedRoleWritesVsIni) {
         labo::ModuleState st;
         platform::FakePrompts p;
         FrmSecMed d(st, dirs.paths, p);
-        (c.secretaire ? d.OptS : d.OptM)->setChecked(true);
+        (c.secretary ? d.OptS : d.OptM)->setChecked(true);
         p.yes();
         d.Command1_Click();
         EXPECT_EQ(p.last()->text, QString::fromUtf8(c.question));
         EXPECT_EQ(d.result(), FrmSecMed::Confirmed);
-        EXPECT_EQ(st.Poste, c.poste);
+        EXPECT_EQ(st.Poste, c.role);
         EXPECT_EQ(readBytes(vs()), QByteArray(c.line));
     }
 }

@@ -59,11 +59,11 @@ struct StartIn {
         f.prompts.pick(d.program(Base));
         // The role chooser is modal: answer it as a user would once it shows.
         whenModal([this](QWidget *m) {
-            auto *choix = qobject_cast<labo::FrmSecMed *>(m);
-            ASSERT_NE(choix, nullptr);
-            choix->OptM->setChecked(true);
+            auto *selection = qobject_cast<labo::FrmSecMed *>(m);
+            ASSERT_NE(selection, nullptr);
+            selection->OptM->setChecked(true);
             f.prompts.yes();
-            choix->Command1_Click();
+            selection->Command1_Click();
         });
         return run();
     }
@@ -91,8 +91,8 @@ struct StartupTest : ::testing::Test {
         const QString base = dirs.database(Base);
         ASSERT_TRUE(common::db::createEmptyDatabase(base));
         auto db = common::db::Database::open(base).db;
-        for (const char *labo : {"ZENITH", "biolab"})
-            db.insert(common::db::Table::Labo, {{"Labo", QString::fromLatin1(labo)}});
+        for (const char *laboratory : {"ZENITH", "biolab"})
+            db.insert(common::db::Table::Labo, {{"Labo", QString::fromLatin1(laboratory)}});
         db.close();
         common::writeCheminBaseCfg(dirs.program(CheminBase), base);
         common::writeLines(dirs.database(Medecin), {QStringLiteral("Martin"), QStringLiteral("dupont")});
@@ -100,7 +100,7 @@ struct StartupTest : ::testing::Test {
         common::writeVsIni(dirs.program(Vs), vs);
     }
 
-    Issue start(labo::EarlyRead *early = nullptr) {
+    Issue start(labo::startup::EarlyRead *early = nullptr) {
         program.reset();
         program = std::make_unique<labo::Program>(state,
                                                   common::Paths{dirs.paths.programDir, {}, dirs.paths.configHome},
@@ -158,26 +158,26 @@ TEST_F(StartupTest, TheEarlyReadIsTakenOnlyFromTheSameUnchangedFile) {
         return out;
     };
     {
-        labo::EarlyRead early(dirs.paths.programDir);
+        labo::startup::EarlyRead early(dirs.paths.programDir);
         ASSERT_EQ(start(&early), Issue::Run);
         EXPECT_EQ(laboratories(), QStringList({"biolab", "ZENITH"}));
         EXPECT_FALSE(early.take(base())) << "given once";
         EXPECT_TRUE(w->Data1.isOpen());
     }
     {
-        labo::EarlyRead early(dirs.paths.programDir);
+        labo::startup::EarlyRead early(dirs.paths.programDir);
         EXPECT_FALSE(early.take(dirs.database(QStringLiteral("Autre.mdb"))));
     }
     {
         // An update interrupted: the start-up settles it before anything
         // opens the database.
         writeBytes(dirs.program(TmpBase), "x");
-        labo::EarlyRead early(dirs.paths.programDir);
+        labo::startup::EarlyRead early(dirs.paths.programDir);
         EXPECT_FALSE(early.take(base()));
         QFile::remove(dirs.program(TmpBase));
     }
     {
-        labo::EarlyRead early(dirs.paths.programDir);
+        labo::startup::EarlyRead early(dirs.paths.programDir);
         early.finish();
         auto db = common::db::Database::open(base()).db;
         ASSERT_TRUE(db.insert(common::db::Table::Labo, {{"Labo", QStringLiteral("Alpha")}}));
@@ -186,7 +186,7 @@ TEST_F(StartupTest, TheEarlyReadIsTakenOnlyFromTheSameUnchangedFile) {
         EXPECT_EQ(laboratories(), QStringList({"Alpha", "biolab", "ZENITH"}));
     }
     {
-        labo::EarlyRead early(dirs.paths.programDir);
+        labo::startup::EarlyRead early(dirs.paths.programDir);
         early.finish();
         const QString other = dirs.database(QStringLiteral("Autre.mdb"));
         ASSERT_TRUE(common::db::createEmptyDatabase(other));
@@ -206,9 +206,9 @@ TEST_F(StartupTest, TheStartupDoctorsListsAreReadEarly) {
     const QDate today = fake.clock.today();
     {
         auto db = common::db::Database::open(base()).db;
-        for (const auto &[day, labo] : {std::pair{today, "ZENITH"}, std::pair{today.addDays(-3), "biolab"}})
+        for (const auto &[day, laboratory] : {std::pair{today, "ZENITH"}, std::pair{today.addDays(-3), "biolab"}})
             ASSERT_TRUE(db.insert(common::db::Table::Visite,
-                                  {{"Medecin", QStringLiteral("MARTIN")}, {"Labo", QString::fromLatin1(labo)},
+                                  {{"Medecin", QStringLiteral("MARTIN")}, {"Labo", QString::fromLatin1(laboratory)},
                                    {"Jour", day.toString(u"dd")}, {"Mois", day.toString(u"MM")},
                                    {"An", day.toString(u"yyyy")}}));
         db.close();
@@ -223,7 +223,7 @@ TEST_F(StartupTest, TheStartupDoctorsListsAreReadEarly) {
         return out;
     };
     {
-        labo::EarlyRead early(dirs.paths.programDir, today);
+        labo::startup::EarlyRead early(dirs.paths.programDir, today);
         const auto read = early.take(base());
         ASSERT_TRUE(read && read->startupDoctor);
         EXPECT_EQ(read->startupDoctor->doctor, QStringLiteral("MARTIN"));
@@ -233,7 +233,7 @@ TEST_F(StartupTest, TheStartupDoctorsListsAreReadEarly) {
     ASSERT_EQ(start(), Issue::Run);
     const QStringList todayRead = lines(w->LstJour), historyRead = lines(w->LstH);
     EXPECT_EQ(historyRead.size(), 1);
-    labo::EarlyRead early(dirs.paths.programDir, today);
+    labo::startup::EarlyRead early(dirs.paths.programDir, today);
     ASSERT_EQ(start(&early), Issue::Run);
     EXPECT_EQ(w->LstM->text(), QStringLiteral("MARTIN"));
     EXPECT_EQ(lines(w->LstJour), todayRead);
@@ -329,12 +329,12 @@ TEST_F(StartupTest, FailuresEndTheStartUp) {
         std::function<void(const TestDirs &)> after = {};
         bool immutableBase = false;
     };
-    const QString erreur = QStringLiteral("Erreur au lancement du programme");
-    const Message fixed = [erreur](const TestDirs &) { return erreur; };
+    const QString error = QStringLiteral("Erreur au lancement du programme");
+    const Message fixed = [error](const TestDirs &) { return error; };
     // The Part's message, then what went wrong, naming the file, and what to do.
-    const auto said = [erreur](std::function<QString(const TestDirs &)> what, const QString &toDo = {}) -> Message {
+    const auto said = [error](std::function<QString(const TestDirs &)> what, const QString &toDo = {}) -> Message {
         return [=](const TestDirs &d) {
-            return erreur + QStringLiteral("\n\n") + what(d) + (toDo.isEmpty() ? QString() : "\n\n" + toDo);
+            return error + QStringLiteral("\n\n") + what(d) + (toDo.isEmpty() ? QString() : "\n\n" + toDo);
         };
     };
     const auto base = [](const char *text) {
@@ -437,9 +437,9 @@ TEST_F(StartupTest, FailuresEndTheStartUp) {
         common::writeVsIni(d.program(Vs), common::VsIni{});
         common::writeLines(d.database(Medecin), {QStringLiteral("A")});
         c.setup(d);
-        std::optional<ImmutableFile> lectureSeule;
+        std::optional<ImmutableFile> readOnly;
         if (c.immutableBase)
-            lectureSeule.emplace(d.database(Base));
+            readOnly.emplace(d.database(Base));
         platform::FakeServices f;
         labo::ModuleState st;
         labo::Program program(st, d.paths, f.services(), {.screen = TestScreen});
@@ -582,7 +582,7 @@ TEST_F(StartupTest, FirstStartAfterInstallation) {
     labo::ModuleState &st = first.st;
     ASSERT_EQ(first.firstRun(), Issue::Run);
 
-    const QString chemin = QFileInfo(d.program(Base)).absoluteFilePath();
+    const QString path = QFileInfo(d.program(Base)).absoluteFilePath();
     EXPECT_EQ(f.prompts.texts(),
               (QStringList{QStringLiteral("Merci d'avoir choisi\nQuorvel [version 1.3.3] !"),
                            QStringLiteral("Indiquer le chemin de votre base de données.\n\n"
@@ -590,7 +590,7 @@ TEST_F(StartupTest, FirstStartAfterInstallation) {
                                           "- dans le répertoire de votre programme, si vous utilisez Quorvel de façon autonome,\n"
                                           "- sur le serveur principal, en cas d'utilisation en réseau."),
                            QStringLiteral("Sélection du fichier Labo.mdb"),
-                           QStringLiteral("Chemin de la base de données 'Labo.mdb' : \n\n") + chemin,
+                           QStringLiteral("Chemin de la base de données 'Labo.mdb' : \n\n") + path,
                            QStringLiteral("Commencez par inscrire le nom des médecins concernés par ce programme.\n"
                                           "Vous inscrirez ensuite les laboratoires au fur et à mesure."),
                            QStringLiteral("Utilisateur : médecin")}));
@@ -600,7 +600,7 @@ TEST_F(StartupTest, FirstStartAfterInstallation) {
     EXPECT_FALSE(QFile::exists(d.program(CopieBase)));
     EXPECT_FALSE(QFile::exists(d.program(ProgNivor)));
     EXPECT_TRUE(QFile::exists(d.program(Sauvegarde + QStringLiteral("/Nivor"))));
-    EXPECT_EQ(common::readCheminBaseCfg(d.program(CheminBase)), chemin);
+    EXPECT_EQ(common::readCheminBaseCfg(d.program(CheminBase)), path);
     EXPECT_EQ(readBytes(d.program(Vs)), QByteArray("-1,255,150,150,255,255,255,255,255,255,255,255,255,0,0,0,0,1,0\r\n"));
     EXPECT_EQ(st.Poste, 1);
 }
@@ -626,9 +626,9 @@ TEST_F(StartupTest, WrongPickIsRefusedWithoutWritingThePath) {
 TEST_F(StartupTest, RoleRefusedEndsTheProgram) {
     QFile::remove(dirs.program(Vs));
     whenModal([](QWidget *m) {
-        auto *choix = qobject_cast<labo::FrmSecMed *>(m);
-        ASSERT_NE(choix, nullptr);
-        choix->Command2_Click();
+        auto *selection = qobject_cast<labo::FrmSecMed *>(m);
+        ASSERT_NE(selection, nullptr);
+        selection->Command2_Click();
     });
     EXPECT_EQ(start(), Issue::End);
     EXPECT_EQ(fake.prompts.texts().last(), QStringLiteral("Ce choix est indispensable pour le lancement du programme !"));
@@ -659,7 +659,7 @@ TEST_F(StartupTest, PendingUpdateStartsTheUpdateProgram) {
     ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(Base)));
     ASSERT_TRUE(common::db::createEmptyDatabase(dirs.program(CopieBase)));
     executable(dirs.program(ProgNivor));
-    ASSERT_TRUE(nivor::markUpdate(nivor::Folder(dirs.paths.programDir))); // as the update command leaves it
+    ASSERT_TRUE(common::update::markUpdate(common::update::Folder(dirs.paths.programDir))); // as the update command leaves it
     EXPECT_EQ(start(), Issue::HandedOver);
     EXPECT_EQ(fake.prompts.texts(),
               QStringList{QStringLiteral("Quorvel [version 1.3.4]\n"
@@ -753,8 +753,8 @@ TEST_F(StartupTest, PendingUpdateOnAFolderOrAPipeIsReportedAsSuch) {
         else
             ASSERT_TRUE(QDir().mkpath(d.program(c.file) + QStringLiteral("/dossier")));
         executable(d.program(ProgNivor));
-        const nivor::Folder folder(d.paths.programDir);
-        ASSERT_TRUE(nivor::markUpdate(folder));
+        const common::update::Folder folder(d.paths.programDir);
+        ASSERT_TRUE(common::update::markUpdate(folder));
         // What the update works on; the start-up's own folder and locks aside.
         const auto entries = [&] {
             QStringList e = QDir(d.paths.programDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -775,7 +775,7 @@ TEST_F(StartupTest, PendingUpdateOnAFolderOrAPipeIsReportedAsSuch) {
         EXPECT_EQ(f.prompts.shown[0].kind, platform::MsgKind::Critical);
         EXPECT_TRUE(f.launcher.started.isEmpty());
         EXPECT_EQ(entries(), before);
-        EXPECT_TRUE(nivor::updateMarked(folder));
+        EXPECT_TRUE(common::update::updateMarked(folder));
     }
 }
 
@@ -805,7 +805,7 @@ TEST_F(StartupTest, PendingUpdateIsReadAgainAfterTheBalloon) {
         ASSERT_TRUE(common::db::createEmptyDatabase(d.program(Base)));
         ASSERT_TRUE(common::db::createEmptyDatabase(d.program(CopieBase)));
         executable(d.program(ProgNivor));
-        ASSERT_TRUE(nivor::markUpdate(nivor::Folder(d.paths.programDir))); // as the update command leaves it
+        ASSERT_TRUE(common::update::markUpdate(common::update::Folder(d.paths.programDir))); // as the update command leaves it
         platform::InstanceLock nivor(d.paths.programDir, ProgNivor);
         platform::InstanceLock otherLabo(d.paths.programDir, ProgLabo);
         platform::FakeServices f;

@@ -36,9 +36,9 @@ QStringList names(const FrmEtudes &f) {
 }
 
 // The user picks the study of that name in the list.
-void pick(FrmEtudes &f, const QString &nom) {
+void pick(FrmEtudes &f, const QString &name) {
     for (int i = 0; i < f.LstV->lineCount(); ++i)
-        if (f.LstV->topLevelItem(i)->text(1) == nom)
+        if (f.LstV->topLevelItem(i)->text(1) == name)
             f.LstV->setCurrentItem(f.LstV->topLevelItem(i));
     f.LstV_Click();
     f.TxtEtude->moveCursor(QTextCursor::End);
@@ -51,19 +51,19 @@ struct Studies : Practice {
         w->procedures.Existe_Etude.on([this] { controllers->studies().Existe_Etude(); });
     }
 
-    qint64 study(const QString &labo, const QString &nom, const QString &fin,
-                 const QString &medecin = QStringLiteral("MARTIN")) {
+    qint64 study(const QString &laboratory, const QString &name, const QString &end,
+                 const QString &doctor = QStringLiteral("MARTIN")) {
         return base()
-            .insert(Table::Etude, {{"Labo", labo},
-                                   {"Medecin", medecin},
-                                   {"NomEtude", nom},
+            .insert(Table::Etude, {{"Labo", laboratory},
+                                   {"Medecin", doctor},
+                                   {"NomEtude", name},
                                    {"DateDebut", QStringLiteral("01/2026")},
-                                   {"DateFin", fin},
+                                   {"DateFin", end},
                                    {"Commentaire", QString()}})
             .value_or(-1);
     }
-    QString flag(const QString &labo, const QString &medecin = QStringLiteral("MARTIN")) {
-        return valueOf(passageRow(labo, medecin), "Etude_encours");
+    QString flag(const QString &laboratory, const QString &doctor = QStringLiteral("MARTIN")) {
+        return valueOf(passageRow(laboratory, doctor), "Etude_encours");
     }
     QString comment(qint64 index) { return valueOf(table(Table::Etude).where("Index", index), "Commentaire"); }
 
@@ -84,7 +84,7 @@ struct Studies : Practice {
         open();
         EXPECT_TRUE(shown);
     }
-    void menuEtudes() { bar().click(menupos::keyEtudes); }
+    void clickKeyEtudes() { bar().click(menupos::keyEtudes); }
 };
 
 } // namespace
@@ -130,7 +130,7 @@ TEST_F(Studies, TheThreeUsesListTheirStudies) {
     EXPECT_EQ(fake.prompts.shown[0].mode, platform::BalloonMode::Question);
 
     // The menu: all of the doctor's.
-    whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) {
+    whileOpen([&] { clickKeyEtudes(); }, [&](FrmEtudes &f) {
         EXPECT_EQ(f.windowTitle(), "  Etudes en cours pour :  MARTIN");
         EXPECT_EQ(names(f), (QStringList{"Bientôt", "Dans quatorze jours", "Finie", "Illisible"}));
         EXPECT_TRUE(f.CmdNouvelle->isEnabled());
@@ -140,7 +140,7 @@ TEST_F(Studies, TheThreeUsesListTheirStudies) {
     // Without a doctor, the menu asks which.
     fake.prompts.clear();
     w->LstM->setListIndex(-1);
-    menuEtudes();
+    clickKeyEtudes();
     EXPECT_EQ(fake.prompts.texts(), QStringList{"Etudes concernant quel médecin ?"});
     EXPECT_EQ(fake.prompts.last()->kind, MsgKind::Information);
 }
@@ -151,7 +151,7 @@ TEST_F(Studies, UnreadableStudiesAreSaid) {
     pickDoctor("MARTIN");
     damage(Table::Etude);
     fake.prompts.clear();
-    whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) { EXPECT_TRUE(names(f).isEmpty()); });
+    whileOpen([&] { clickKeyEtudes(); }, [&](FrmEtudes &f) { EXPECT_TRUE(names(f).isEmpty()); });
     ASSERT_EQ(fake.prompts.shown.size(), 1u);
     EXPECT_TRUE(fake.prompts.shown[0].text.startsWith("Les études n'ont pas pu être lues.\n"));
     EXPECT_TRUE(pointsToTheRepair(fake.prompts.shown[0].text)) << fake.prompts.shown[0].text.toStdString();
@@ -160,17 +160,17 @@ TEST_F(Studies, UnreadableStudiesAreSaid) {
 TEST_F(Studies, NewStudyWithItsDateForms) {
     pickDoctor("MARTIN");
     pickLaboratory("ALPHA");
-    const QString malInscrite = QStringLiteral("La date a été mal inscrite !");
-    const QString illisible = QStringLiteral("La date a été mal inscrite, ou n'est pas valide !");
+    const QString badlyWritten = QStringLiteral("La date a été mal inscrite !");
+    const QString unreadable = QStringLiteral("La date a été mal inscrite, ou n'est pas valide !");
     struct Case {
         QStringList answers; // the name, the start date, the end date; "<cancel>" for Cancel
-        QString debut, fin;  // stored; nothing stored when empty
+        QString start, end;  // stored; nothing stored when empty
         QString message;
     } cases[] = {
         {{"Essai B", "1/2/08", "15/06/2008"}, "1/2/08", "15/06/2008", {}},
-        {{"Essai C", "01/02/2008", "1/3/2008"}, {}, {}, malInscrite},
-        {{"Essai D", "pas une date"}, {}, {}, illisible},
-        {{"Essai E", "01/2008", "31/02/2008"}, {}, {}, illisible},
+        {{"Essai C", "01/02/2008", "1/3/2008"}, {}, {}, badlyWritten},
+        {{"Essai D", "pas une date"}, {}, {}, unreadable},
+        {{"Essai E", "01/2008", "31/02/2008"}, {}, {}, unreadable},
         {{""}, {}, {}, {}},
         {{"Essai F", "01/2008", "<cancel>"}, {}, {}, {}},
         {{"Essai A", "03/2008", "03/2008"}, "03/2008", "01/03/2008", {}}, // last: its flag is looked at below
@@ -181,26 +181,26 @@ TEST_F(Studies, NewStudyWithItsDateForms) {
         fake.prompts.clear();
         for (const QString &a : c.answers)
             a == "<cancel>" ? fake.prompts.cancel() : fake.prompts.answer(a);
-        whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) {
+        whileOpen([&] { clickKeyEtudes(); }, [&](FrmEtudes &f) {
             f.CmdNouvelle->click();
-            EXPECT_EQ(names(f), c.debut.isEmpty() ? QStringList{} : QStringList{c.answers[0]});
-            if (c.message == illisible) {
+            EXPECT_EQ(names(f), c.start.isEmpty() ? QStringList{} : QStringList{c.answers[0]});
+            if (c.message == unreadable) {
                 EXPECT_TRUE(f.CmdQuitte->hasFocus());
             }
         });
         const auto rows = base().select(table(Table::Etude));
-        ASSERT_EQ(rows->size(), c.debut.isEmpty() ? 0 : 1);
-        if (!c.debut.isEmpty()) {
+        ASSERT_EQ(rows->size(), c.start.isEmpty() ? 0 : 1);
+        if (!c.start.isEmpty()) {
             EXPECT_EQ(rows->text(0, 1), "ALPHA");
             EXPECT_EQ(rows->text(0, 2), "MARTIN");
-            EXPECT_EQ(rows->text(0, 4), c.debut);
-            EXPECT_EQ(rows->text(0, 5), c.fin);
+            EXPECT_EQ(rows->text(0, 4), c.start);
+            EXPECT_EQ(rows->text(0, 5), c.end);
         }
         const std::vector<platform::FakePrompts::Shown> &shown = fake.prompts.shown;
         EXPECT_EQ(shown.size(), std::min<size_t>(c.answers.size(), 3) + (c.message.isEmpty() ? 0 : 1));
         if (!c.message.isEmpty()) {
             EXPECT_EQ(shown.back().text, c.message);
-            EXPECT_EQ(shown.back().kind, c.message == illisible ? MsgKind::Plain : MsgKind::Critical);
+            EXPECT_EQ(shown.back().kind, c.message == unreadable ? MsgKind::Plain : MsgKind::Critical);
         }
     }
     const auto &questions = fake.prompts.shown;
@@ -217,7 +217,7 @@ TEST_F(Studies, NewStudyWithItsDateForms) {
 
     // Without a laboratory selected, nothing to add a study to.
     w->LstL->setListIndex(-1);
-    whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) { EXPECT_FALSE(f.CmdNouvelle->isEnabled()); });
+    whileOpen([&] { clickKeyEtudes(); }, [&](FrmEtudes &f) { EXPECT_FALSE(f.CmdNouvelle->isEnabled()); });
 }
 
 TEST_F(Studies, DeletingTheLastStudyOfAPairClearsItsFlag) {
@@ -230,7 +230,7 @@ TEST_F(Studies, DeletingTheLastStudyOfAPairClearsItsFlag) {
     pickLaboratory("ALPHA");
     ASSERT_TRUE(w->ChkEtude()->isChecked());
 
-    whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) {
+    whileOpen([&] { clickKeyEtudes(); }, [&](FrmEtudes &f) {
         f.CmdSupprime->click();
         EXPECT_EQ(fake.prompts.texts(), QStringList{"Aucune étude n'est sélectionnée !"});
         fake.prompts.clear();
@@ -312,7 +312,7 @@ TEST_F(Studies, ADeletionNeverTicksTheFlag) {
             change(passageRow("ALPHA", "MARTIN"), {{"Etude_encours", c.flag}});
             pickLaboratory(onCard ? "ALPHA" : "BIOLAB");
             fake.prompts.clear();
-            whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) {
+            whileOpen([&] { clickKeyEtudes(); }, [&](FrmEtudes &f) {
                 pick(f, "Un");
                 fake.prompts.yes();
                 f.CmdSupprime->click();
@@ -330,7 +330,7 @@ TEST_F(Studies, CommentIsWrittenIntoItsOwnStudy) {
     const qint64 b = study("BIOLAB", "Deux", in(100));
     pickDoctor("MARTIN");
     pickLaboratory("ALPHA");
-    whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) {
+    whileOpen([&] { clickKeyEtudes(); }, [&](FrmEtudes &f) {
         // Nothing picked: the box says so and takes nothing.
         QTest::mouseClick(f.TxtEtude->viewport(), Qt::LeftButton);
         EXPECT_EQ(fake.prompts.texts(), QStringList{"Sélectionnez une étude pour y inscrire un commentaire !"});
@@ -363,13 +363,13 @@ TEST_F(Studies, CommentIsWrittenIntoItsOwnStudy) {
 TEST_F(Studies, ACommentWrittenOrDeletedElsewhereMeanwhile) {
     const qint64 a = study("ALPHA", "Un", in(100));
     const qint64 b = study("ALPHA", "Deux", in(100));
-    common::db::Database other = common::db::Database::open(cheminBase()).db;
+    common::db::Database other = common::db::Database::open(databaseDir()).db;
     const auto meanwhile = [&](qint64 index, const QString &text) {
         other.update(table(Table::Etude).where("Index", index), {{"Commentaire", text}});
     };
     pickDoctor("MARTIN");
     pickLaboratory("ALPHA");
-    whileOpen([&] { menuEtudes(); }, [&](FrmEtudes &f) {
+    whileOpen([&] { clickKeyEtudes(); }, [&](FrmEtudes &f) {
         pick(f, "Un");
         QTest::keyClicks(f.TxtEtude, "Inclusions : 12");
         meanwhile(a, "Inclusions : 10");
@@ -434,7 +434,7 @@ TEST_F(Studies, TheFlagFollowsTheStudiesWhateverMovesTheSelection) {
     EXPECT_TRUE(w->CmdFoc->hasFocus());
     EXPECT_EQ(flag("BIOLAB", "DUPONT"), "0");
     w->closeData();
-    w->openData(cheminBase());
+    w->openData(databaseDir());
     EXPECT_EQ(flag("BIOLAB", "DUPONT"), "0");
 }
 

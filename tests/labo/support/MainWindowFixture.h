@@ -55,7 +55,7 @@ struct MainWindow : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     }
     platform::MenuBar &bar() { return w->menu(); }
-    labo::TabPagesController &onglets() { return controllers->tabPages(); }
+    labo::TabPagesController &tabPages() { return controllers->tabPages(); }
 
     // What a laboratory selection leaves: the strip on the card. (The
     // selection needs a doctor registered.)

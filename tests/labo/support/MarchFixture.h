@@ -19,13 +19,13 @@
 
 inline const QString Martin = QStringLiteral("DR MARTIN");
 
-inline void addVisit(common::db::Database &db, const QString &medecin, const QString &labo,
-                      const QString &jour, const QString &mois, const QString &an,
-                      const QString &heure = {}) {
+inline void addVisit(common::db::Database &db, const QString &doctor, const QString &laboratory,
+                      const QString &day, const QString &month, const QString &year,
+                      const QString &hour = {}) {
     const auto id = db.insert(common::db::Table::Visite,
-                              {{QStringLiteral("Medecin"), medecin}, {QStringLiteral("Labo"), labo},
-                               {QStringLiteral("Jour"), jour},       {QStringLiteral("Mois"), mois},
-                               {QStringLiteral("An"), an},           {QStringLiteral("Heure"), heure}});
+                              {{QStringLiteral("Medecin"), doctor}, {QStringLiteral("Labo"), laboratory},
+                               {QStringLiteral("Jour"), day},       {QStringLiteral("Mois"), month},
+                               {QStringLiteral("An"), year},           {QStringLiteral("Heure"), hour}});
     ASSERT_TRUE(id) << db.lastError().toStdString();
 }
 
@@ -34,10 +34,10 @@ inline common::db::Database doctorsMarch(const QString &databaseDir, common::Set
     const QString path = QDir(databaseDir).filePath(QStringLiteral("Labo.mdb"));
     EXPECT_TRUE(common::db::createEmptyDatabase(path));
     common::db::Database db = common::db::Database::open(path).db;
-    auto add = [&](const char *labo, const char *jour, const char *mois = "03",
-                   const char *an = "2004", const QString &medecin = Martin, const char *heure = "") {
-        addVisit(db, medecin, QString::fromLatin1(labo), QString::fromLatin1(jour),
-                  QString::fromLatin1(mois), QString::fromLatin1(an), QString::fromLatin1(heure));
+    auto add = [&](const char *laboratory, const char *day, const char *month = "03",
+                   const char *year = "2004", const QString &doctor = Martin, const char *hour = "") {
+        addVisit(db, doctor, QString::fromLatin1(laboratory), QString::fromLatin1(day),
+                  QString::fromLatin1(month), QString::fromLatin1(year), QString::fromLatin1(hour));
     };
     add("LABO A", "01", "03", "2004", Martin, "09h30");
     add("LABO B", "01");
@@ -56,7 +56,7 @@ inline common::db::Database doctorsMarch(const QString &databaseDir, common::Set
                                    {QStringLiteral("02/03/2004"), QStringLiteral("03/03/2004")}));
     const std::pair<int, const char *> maxima[] = {{0, "3"}, {1, "99999"}, {2, "3"}, {3, "1"},
                                                    {4, "1"}, {5, "1"}};
-    for (auto [jour, max] : maxima)
-        EXPECT_TRUE(common::saveWeekdayMaximum(store, Martin, jour, QString::fromLatin1(max)));
+    for (auto [day, max] : maxima)
+        EXPECT_TRUE(common::saveWeekdayMaximum(store, Martin, day, QString::fromLatin1(max)));
     return db;
 }

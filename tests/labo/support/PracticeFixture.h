@@ -24,8 +24,8 @@ struct Practice : MainWindow {
     void SetUp() override {
         MainWindow::SetUp();
         state.CheminBase = dirs.paths.databaseDir;
-        ASSERT_TRUE(common::db::createEmptyDatabase(cheminBase()));
-        auto db = common::db::Database::open(cheminBase()).db;
+        ASSERT_TRUE(common::db::createEmptyDatabase(databaseDir()));
+        auto db = common::db::Database::open(databaseDir()).db;
         for (const char *l : {"ZENITH", "ALPHA", "BIOLAB"}) {
             db.insert(common::db::Table::Labo, {{"Labo", QString::fromLatin1(l)}});
             for (const char *m : {"MARTIN", "DUPONT"})
@@ -34,8 +34,8 @@ struct Practice : MainWindow {
         }
         db.close();
         common::writeLines(dirs.database(common::files::Medecin), {QStringLiteral("Martin"), QStringLiteral("dupont")});
-        ASSERT_TRUE(w->openData(cheminBase()));
-        const QStringList doctors = common::readMedecins(dirs.database(common::files::Medecin)).value();
+        ASSERT_TRUE(w->openData(databaseDir()));
+        const QStringList doctors = common::readMedecinIni(dirs.database(common::files::Medecin)).value();
         for (const QString &m : doctors)
             w->LstM->addItem(m.toUpper());
         for (const char *l : {"ZENITH", "ALPHA", "BIOLAB"})
@@ -53,7 +53,7 @@ struct Practice : MainWindow {
         p.on([this, name = QString::fromLatin1(p.name())] { calls << name; });
     }
 
-    QString cheminBase() const { return dirs.database(common::files::Base); }
+    QString databaseDir() const { return dirs.database(common::files::Base); }
     common::db::Database &base() { return w->base; }
 
     static common::db::RecordSource table(common::db::Table t) { return common::db::RecordSource(t); }
@@ -63,14 +63,14 @@ struct Practice : MainWindow {
         return rows && !rows->empty() ? rows->text(0, s.def().position(column)) : QStringLiteral("<none>");
     }
     void change(const common::db::RecordSource &s, const common::db::Fields &f) { ASSERT_TRUE(base().update(s, f)); }
-    common::db::RecordSource passageRow(const QString &labo, const QString &medecin) {
-        return table(common::db::Table::Passage).where("Labo", labo).where("Medecin", medecin);
+    common::db::RecordSource passageRow(const QString &laboratory, const QString &doctor) {
+        return table(common::db::Table::Passage).where("Labo", laboratory).where("Medecin", doctor);
     }
 
     // Makes the database refuseWrites a write from now on: a statement on `table`
     // that SQLite aborts, as a full disk or a lost server would.
-    void refuseWrites(const char *quoi, const char *table, const char *condition = "1") {
-        const QByteArray sql = QByteArray("CREATE TEMP TRIGGER refus_") + quoi + '_' + table + " BEFORE " + quoi +
+    void refuseWrites(const char *what, const char *table, const char *condition = "1") {
+        const QByteArray sql = QByteArray("CREATE TEMP TRIGGER refus_") + what + '_' + table + " BEFORE " + what +
                                " ON main.\"" + table + "\" WHEN " + condition +
                                " BEGIN SELECT RAISE(ABORT, 'refus'); END";
         char *err = nullptr;
@@ -81,10 +81,10 @@ struct Practice : MainWindow {
     // window's connections opened again on the damaged file.
     void damage(common::db::Table t) {
         w->closeData();
-        const PageMap map(cheminBase());
+        const PageMap map(databaseDir());
         for (quint32 leaf : map.table(t).leaves)
-            zeroPage(cheminBase(), map.pageSize, leaf);
-        ASSERT_TRUE(w->openData(cheminBase()));
+            zeroPage(databaseDir(), map.pageSize, leaf);
+        ASSERT_TRUE(w->openData(databaseDir()));
     }
     // What every message on a damaged file ends with.
     static bool pointsToTheRepair(const QString &text) {

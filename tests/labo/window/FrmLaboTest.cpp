@@ -188,18 +188,18 @@ TEST_F(Window, ScaledToAScreen) {
 // one line inside its page, cut short with "…" when it must, the whole name
 // then in its tooltip, at the design's screen sizes and on a laptop's.
 TEST_F(Window, ALongLaboratoryNameKeepsToItsLabels) {
-    const QString nom = QStringLiteral("LABORATOIRES PHARMACEUTIQUES REUNIS DU GRAND OUEST ET DES ILES");
+    const QString name = QStringLiteral("LABORATOIRES PHARMACEUTIQUES REUNIS DU GRAND OUEST ET DES ILES");
     for (const QSize screen : {QSize(1280, 1024), QSize(1920, 1080), QSize(1366, 768)}) {
         SCOPED_TRACE(screen.width());
         SetUp();
         scaleTo(screen.width(), screen.height());
         w->resize(screen.width(), screen.height() - 60);
         const std::pair<platform::Label *, QString> labels[] = {
-            {w->LblLabo(), nom},
-            {w->LblLaboratoire(), QStringLiteral("Notes pour ") + nom},
-            {w->Lblp(), nom},
-            {w->LblPrLa(), QStringLiteral("Produits de ") + nom},
-            {w->LblLaPro(), nom},
+            {w->LblLabo(), name},
+            {w->LblLaboratoire(), QStringLiteral("Notes pour ") + name},
+            {w->Lblp(), name},
+            {w->LblPrLa(), QStringLiteral("Produits de ") + name},
+            {w->LblLaPro(), name},
         };
         for (const auto &[label, text] : labels)
             label->setText(text);

@@ -155,13 +155,13 @@ struct RoleCase {
     QString caption50;
 };
 
-MenuAtStartup demarrage(uint8_t poste, bool doctorsFile, int doctorCount, int16_t lancement,
+MenuAtStartup atStartup(uint8_t role, bool doctorsFile, int doctorCount, int16_t startupDoctor,
                         std::optional<QString> alerte, bool alertAtLogOn) {
     MenuAtStartup d;
-    d.Poste = poste;
+    d.Poste = role;
     d.doctorsFile = doctorsFile;
     d.doctorCount = doctorCount;
-    d.MedecinLancement = lancement;
+    d.MedecinLancement = startupDoctor;
     d.alertDoctor = std::move(alerte);
     d.alertAtLogOn = alertAtLogOn;
     return d;
@@ -173,26 +173,26 @@ TEST(MenuAtStartup, StatesByRoleAndSettings) {
     const QString defaultCaption50 = "Médecin concerné par l'alerte";
     std::vector<RoleCase> cases{
         {"doctor, all settings",
-         demarrage(1, true, 3, 2, QString("R&D"), true),
+         atStartup(1, true, 3, 2, QString("R&D"), true),
          {{19, "e--"}, {35, "ecv"}, {39, "ecv"}, {43, "ecv"}, {51, "ecv"}},
          "&Médecin concerné par l'alerte [actuellement R&&D]"},
         {"secretary",
-         demarrage(0, true, 3, -1, QString("MARTIN"), false),
+         atStartup(0, true, 3, -1, QString("MARTIN"), false),
          {{21, "e--"}, {22, "e--"}, {24, "--v"}, {28, "--v"}, {30, "--v"}, {39, "ecv"}, {43, "ecv"}},
          "&Médecin concerné par l'alerte [actuellement MARTIN]"},
         {"first start: no doctors file, no alert file",
-         demarrage(1, false, 0, -1, std::nullopt, false),
+         atStartup(1, false, 0, -1, std::nullopt, false),
          {{19, "e--"}, {35, "--v"}, {39, "ecv"}, {43, "ecv"}, {51, "--v"}},
          defaultCaption50},
         {"start-up doctor no longer listed, unknown role",
-         demarrage(7, true, 3, 3, std::nullopt, true),
+         atStartup(7, true, 3, 3, std::nullopt, true),
          {{35, "e-v"}, {39, "ecv"}, {43, "ecv"}, {51, "-cv"}},
          defaultCaption50},
     };
     for (auto &c : cases)
         c.expected.emplace(menupos::keyRVmois, "--v"); // whatever the role
     // Options off, confirmations off, cancelled appointments waiting.
-    RoleCase options{"options", demarrage(1, true, 2, 0, std::nullopt, false), {}, defaultCaption50};
+    RoleCase options{"options", atStartup(1, true, 2, 0, std::nullopt, false), {}, defaultCaption50};
     options.d.InterfaceColoree = 0;
     options.d.EnregistreHeureRV = 3; // anything but 1 is off
     options.d.SansConfirmation = 1;

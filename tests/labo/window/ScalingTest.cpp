@@ -119,14 +119,14 @@ TEST(Scaling, MinimisedWindowIsNotScaled) {
 TEST(Scaling, LargeScreensStart) {
     struct Case {
         int w, h;
-        int largeur, hauteur;
+        int width, height;
         float rx, ry;
     };
     for (const Case &c : {Case{2560, 1440, 34380, 20520, 4.0f, 3.0f},
                           Case{3840, 2160, 51570, 30780, 6.0f, 4.5f}}) {
         Scaled s(Screen::fromPixels(c.w, c.h));
-        EXPECT_EQ(s.state.LargeurAdaptee, c.largeur);
-        EXPECT_EQ(s.state.HauteurAdaptee, c.hauteur);
+        EXPECT_EQ(s.state.LargeurAdaptee, c.width);
+        EXPECT_EQ(s.state.HauteurAdaptee, c.height);
         EXPECT_EQ(s.state.RapportX, c.rx);
         EXPECT_EQ(s.state.RapportY, c.ry);
         EXPECT_NEAR(s.at("Ts").place.width, 6795 * c.rx, 0.01);

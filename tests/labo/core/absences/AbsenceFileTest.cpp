@@ -12,8 +12,8 @@ namespace {
 
 struct AbsenceFileTest : ::testing::Test {
     TestDirs dirs;
-    const QString medecin = QStringLiteral("DR MARTIN");
-    AbsenceFile file() const { return *AbsenceFile::of(dirs.paths.databaseDir, medecin); }
+    const QString doctor = QStringLiteral("DR MARTIN");
+    AbsenceFile file() const { return *AbsenceFile::of(dirs.paths.databaseDir, doctor); }
     QByteArray bytes() const { return readBytes(file().path()); }
     static QDate d(int y, int m, int j) { return QDate(y, m, j); }
 };
@@ -22,10 +22,10 @@ struct AbsenceFileTest : ::testing::Test {
 
 TEST_F(AbsenceFileTest, IsTheFileTheAgendaReads) {
     EXPECT_EQ(file().path(), QDir(dirs.paths.databaseDir).filePath(QStringLiteral("AbsencesDR MARTIN.txt")));
-    EXPECT_EQ(file().path(), *labo::agenda::absenceFile(dirs.paths.databaseDir, medecin));
-    for (const QString &nom : {QStringLiteral("DR A/B"), QStringLiteral("..\\DR"), QStringLiteral("DR") + QChar(0)})
-        EXPECT_FALSE(AbsenceFile::of(dirs.paths.databaseDir, nom)) << nom.toStdString();
-    EXPECT_FALSE(AbsenceFile::of(QString(), medecin));
+    EXPECT_EQ(file().path(), *labo::agenda::absenceFile(dirs.paths.databaseDir, doctor));
+    for (const QString &name : {QStringLiteral("DR A/B"), QStringLiteral("..\\DR"), QStringLiteral("DR") + QChar(0)})
+        EXPECT_FALSE(AbsenceFile::of(dirs.paths.databaseDir, name)) << name.toStdString();
+    EXPECT_FALSE(AbsenceFile::of(QString(), doctor));
 }
 
 TEST_F(AbsenceFileTest, RoundTripsRangesDuplicatesAndDeletions) {
@@ -62,14 +62,14 @@ TEST_F(AbsenceFileTest, RoundTripsRangesDuplicatesAndDeletions) {
 
 TEST_F(AbsenceFileTest, ReadsLfAndCrlfFilesOfTheFormerProgram) {
     const AbsenceFile f = file();
-    for (const QByteArray &contenu : {QByteArray("03/03/2004\n02/03/2004\n"),
+    for (const QByteArray &content : {QByteArray("03/03/2004\n02/03/2004\n"),
                                       QByteArray("03/03/2004\r\n02/03/2004 \r\n")}) {
-        writeBytes(f.path(), contenu);
-        EXPECT_EQ(*f.dates(), (QStringList{"02/03/2004", "03/03/2004"})) << contenu.toStdString();
-        EXPECT_EQ(labo::agenda::absenceDays(dirs.paths.databaseDir, medecin),
+        writeBytes(f.path(), content);
+        EXPECT_EQ(*f.dates(), (QStringList{"02/03/2004", "03/03/2004"})) << content.toStdString();
+        EXPECT_EQ(labo::agenda::absenceDays(dirs.paths.databaseDir, doctor),
                   (QSet<QString>{"02/03/2004", "03/03/2004"}));
         ASSERT_TRUE(f.append({QStringLiteral("05/03/2004")}));
-        EXPECT_EQ(bytes(), QByteArray("03/03/2004\r\n02/03/2004") + (contenu.contains('\r') ? " " : "") +
+        EXPECT_EQ(bytes(), QByteArray("03/03/2004\r\n02/03/2004") + (content.contains('\r') ? " " : "") +
                                QByteArray("\r\n05/03/2004\r\n"));
     }
 }
@@ -85,7 +85,7 @@ TEST_F(AbsenceFileTest, AFileThatCannotBeReadIsNeverRewritten) {
 
 TEST(AbsenceRangeTest, ReadsTheTwoBoxes) {
     struct Case {
-        const char *debut, *fin;
+        const char *start, *end;
         AbsenceRange::Status status;
         const char *bad;
     } cases[] = {
@@ -99,9 +99,9 @@ TEST(AbsenceRangeTest, ReadsTheTwoBoxes) {
         {"14/05/2005", "10/05/2005", AbsenceRange::EndBeforeStart, ""},
     };
     for (const Case &c : cases) {
-        const AbsenceRange r = readRange(QString::fromLatin1(c.debut), QString::fromLatin1(c.fin));
-        EXPECT_EQ(r.status, c.status) << c.debut << " " << c.fin;
-        EXPECT_EQ(r.badText, QString::fromLatin1(c.bad)) << c.debut << " " << c.fin;
+        const AbsenceRange r = readRange(QString::fromLatin1(c.start), QString::fromLatin1(c.end));
+        EXPECT_EQ(r.status, c.status) << c.start << " " << c.end;
+        EXPECT_EQ(r.badText, QString::fromLatin1(c.bad)) << c.start << " " << c.end;
     }
     const AbsenceRange ok = readRange(QStringLiteral("30/12/2004"), QStringLiteral("02/01/2005"));
     EXPECT_EQ(ok.start, QDate(2004, 12, 30));

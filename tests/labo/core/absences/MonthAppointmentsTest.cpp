@@ -12,13 +12,13 @@ TEST(MonthAppointmentsTest, ListsTheDoctorsMonthByDayThenLaboratory) {
     addVisit(db, Martin, QStringLiteral("ALPHA"), QStringLiteral("12"), QStringLiteral("03"), QStringLiteral("2004"));
     addVisit(db, Martin, QStringLiteral("biolab"), QStringLiteral("03"), QStringLiteral("03"), QStringLiteral("2004"));
 
-    const auto mars = monthLines(db, Martin, QStringLiteral("Mars"), QStringLiteral("2004"));
-    ASSERT_TRUE(mars.ok()) << mars.failure->detail.toStdString();
-    EXPECT_EQ(mars.value, (QStringList{" 01      LABO A", " 01      LABO B", " 01      LABO C", " 02      LABO A",
-                                       " 02      LABO B", " 02      LABO C", " 02      LABO D", " 03      biolab",
-                                       " 03      LABO A", " 03      LABO B", " 03      LABO C", " 08      LABO D",
-                                       " 08      LABO E", " 12      ALPHA"}));
-    EXPECT_EQ(monthHeading(QStringLiteral("Mars"), QStringLiteral("2004"), int(mars.value.size())),
+    const auto march = monthLines(db, Martin, QStringLiteral("Mars"), QStringLiteral("2004"));
+    ASSERT_TRUE(march.ok()) << march.failure->detail.toStdString();
+    EXPECT_EQ(march.value, (QStringList{" 01      LABO A", " 01      LABO B", " 01      LABO C", " 02      LABO A",
+                                        " 02      LABO B", " 02      LABO C", " 02      LABO D", " 03      biolab",
+                                        " 03      LABO A", " 03      LABO B", " 03      LABO C", " 08      LABO D",
+                                        " 08      LABO E", " 12      ALPHA"}));
+    EXPECT_EQ(monthHeading(QStringLiteral("Mars"), QStringLiteral("2004"), int(march.value.size())),
               QStringLiteral("Mars 2004 : 14 laboratoire(s)"));
 
     // The doctor's name in other letters, another month, no doctor, no month.

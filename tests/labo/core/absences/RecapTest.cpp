@@ -48,39 +48,39 @@ TEST(RecapTest, TheEmptyMonthPrintsItsHeaderAndFooterOnOnePage) {
 
     // The title centred on the page, its box 200 twips beyond it, from 50
     // above its top to 400 below.
-    const RecapText &titre = p.texts[0];
-    EXPECT_EQ(titre.font.pointSizeF(), 14);
-    EXPECT_TRUE(titre.font.bold());
-    const double largeur = W - 2 * titre.at.x();
+    const RecapText &title = p.texts[0];
+    EXPECT_EQ(title.font.pointSizeF(), 14);
+    EXPECT_TRUE(title.font.bold());
+    const double width = W - 2 * title.at.x();
     ASSERT_EQ(p.rules.size(), 4u);
-    const QLineF &haut = p.rules[1], &bas = p.rules[0];
-    EXPECT_NEAR(haut.p2().x(), titre.at.x() - 200, 1);
-    EXPECT_NEAR(haut.p1().x(), titre.at.x() + largeur + 200, 1);
-    EXPECT_NEAR(haut.y1(), titre.at.y() - 50, 1);
-    EXPECT_NEAR(bas.y1(), titre.at.y() + 400, 1);
-    EXPECT_GT(titre.at.y(), 0);
+    const QLineF &top = p.rules[1], &bottom = p.rules[0];
+    EXPECT_NEAR(top.p2().x(), title.at.x() - 200, 1);
+    EXPECT_NEAR(top.p1().x(), title.at.x() + width + 200, 1);
+    EXPECT_NEAR(top.y1(), title.at.y() - 50, 1);
+    EXPECT_NEAR(bottom.y1(), title.at.y() + 400, 1);
+    EXPECT_GT(title.at.y(), 0);
 
     // The doctor's line at the header's left, its pieces one after the other.
-    const RecapText &nom = p.texts[1], &mois = p.texts[2], &compte = p.texts[3];
-    EXPECT_EQ(nom.at.x(), 400);
-    EXPECT_TRUE(nom.font.underline());
-    EXPECT_FALSE(mois.font.underline());
-    EXPECT_EQ(compte.font.pointSizeF(), 10);
-    EXPECT_GT(mois.at.x(), nom.at.x());
-    EXPECT_GT(compte.at.x(), mois.at.x());
-    EXPECT_EQ(nom.at.y(), compte.at.y());
-    EXPECT_GT(nom.at.y(), bas.y1());
+    const RecapText &name = p.texts[1], &month = p.texts[2], &count = p.texts[3];
+    EXPECT_EQ(name.at.x(), 400);
+    EXPECT_TRUE(name.font.underline());
+    EXPECT_FALSE(month.font.underline());
+    EXPECT_EQ(count.font.pointSizeF(), 10);
+    EXPECT_GT(month.at.x(), name.at.x());
+    EXPECT_GT(count.at.x(), month.at.x());
+    EXPECT_EQ(name.at.y(), count.at.y());
+    EXPECT_GT(name.at.y(), bottom.y1());
 
     // The grey band below it, across the page; the footer at the bottom.
     ASSERT_EQ(p.bands.size(), 1u);
-    EXPECT_GE(p.bands[0].top(), nom.at.y() + nom.height + 100 - 1);
+    EXPECT_GE(p.bands[0].top(), name.at.y() + name.height + 100 - 1);
     EXPECT_NEAR(p.bands[0].height(), 200, 1);
     EXPECT_EQ(p.bands[0].left(), 400);
     EXPECT_NEAR(p.bands[0].right(), W, 1);
-    const RecapText &pied = p.texts.back();
-    EXPECT_EQ(pied.font.pointSizeF(), 8);
-    EXPECT_NEAR(pied.at.y(), H - 200, 0.01);
-    EXPECT_LE(pied.at.y() + pied.height, H);
+    const RecapText &footer = p.texts.back();
+    EXPECT_EQ(footer.font.pointSizeF(), 8);
+    EXPECT_NEAR(footer.at.y(), H - 200, 0.01);
+    EXPECT_LE(footer.at.y() + footer.height, H);
 }
 
 TEST(RecapTest, ALongMonthRunsOnToFurtherPagesAndTheFooterNeverOverprintsIt) {
@@ -88,19 +88,19 @@ TEST(RecapTest, ALongMonthRunsOnToFurtherPagesAndTheFooterNeverOverprintsIt) {
     const RecapLayout l = layoutRecap(a4.pdf, month(120));
     ASSERT_GE(l.pages.size(), 2u);
     const double H = l.page.height();
-    QStringList lignes;
+    QStringList lines;
     for (size_t i = 0; i < l.pages.size(); ++i) {
         const RecapPage &p = l.pages[i];
         for (const RecapText &t : p.texts) {
             EXPECT_LE(t.at.y() + t.height, H + 0.01) << "page " << i << ": " << t.text.toStdString();
             if (t.at.x() == 3000)
-                lignes << t.text;
+                lines << t.text;
         }
         if (i > 0) {
             EXPECT_EQ(p.texts.front().at.y(), 0); // a new page starts at its top
         }
     }
-    EXPECT_EQ(lignes, month(120).lines); // every line once, in the list's order
+    EXPECT_EQ(lines, month(120).lines); // every line once, in the list's order
     EXPECT_EQ(l.pages[1].texts.front().text, month(120).lines[int(l.pages[0].texts.size()) - 4]);
 
     // Whatever the count, the footer stays under the last line, on a page of
@@ -109,13 +109,13 @@ TEST(RecapTest, ALongMonthRunsOnToFurtherPagesAndTheFooterNeverOverprintsIt) {
     for (int n = 1; n <= 130; ++n) {
         const RecapLayout m = layoutRecap(a4.pdf, month(n));
         const RecapPage &last = m.pages.back();
-        const RecapText &pied = last.texts.back();
-        ASSERT_EQ(pied.text, month(n).printedOn);
+        const RecapText &footer = last.texts.back();
+        ASSERT_EQ(footer.text, month(n).printedOn);
         for (size_t k = 0; k + 1 < last.texts.size(); ++k)
-            EXPECT_LE(last.texts[k].at.y() + last.texts[k].height, pied.at.y()) << n << " lines";
+            EXPECT_LE(last.texts[k].at.y() + last.texts[k].height, footer.at.y()) << n << " lines";
         if (last.texts.size() == 1) {
             alone = true;
-            EXPECT_GT(m.pages[m.pages.size() - 2].bottom(), pied.at.y()) << n << " lines";
+            EXPECT_GT(m.pages[m.pages.size() - 2].bottom(), footer.at.y()) << n << " lines";
         }
     }
     EXPECT_TRUE(alone) << "some count fills the last page down to the footer";
@@ -123,14 +123,14 @@ TEST(RecapTest, ALongMonthRunsOnToFurtherPagesAndTheFooterNeverOverprintsIt) {
 
 TEST(RecapTest, SizesArePrintedSizesWhateverTheResolution) {
     A4 a4; // 1200 dpi
-    const RecapLayout fin = layoutRecap(a4.pdf, month(40));
+    const RecapLayout fine = layoutRecap(a4.pdf, month(40));
     // The same printable area on a 150-dpi image.
-    QImage image(int(fin.page.width() * 150 / 1440), int(fin.page.height() * 150 / 1440), QImage::Format_RGB32);
+    QImage image(int(fine.page.width() * 150 / 1440), int(fine.page.height() * 150 / 1440), QImage::Format_RGB32);
     image.setDotsPerMeterX(int(150 / 0.0254 + 0.5));
     image.setDotsPerMeterY(int(150 / 0.0254 + 0.5));
-    const RecapLayout gros = layoutRecap(image, month(40));
-    ASSERT_EQ(gros.pages.size(), fin.pages.size());
-    const RecapText &a = fin.pages[0].texts[0], &b = gros.pages[0].texts[0];
+    const RecapLayout coarse = layoutRecap(image, month(40));
+    ASSERT_EQ(coarse.pages.size(), fine.pages.size());
+    const RecapText &a = fine.pages[0].texts[0], &b = coarse.pages[0].texts[0];
     EXPECT_NEAR(b.height, a.height, a.height * 0.05);
     EXPECT_NEAR(b.at.x(), a.at.x(), 100);
     // 14 points are 280 twips of type; the line a little more.
@@ -140,11 +140,11 @@ TEST(RecapTest, SizesArePrintedSizesWhateverTheResolution) {
     // Drawn on the image: the band grey, the title's box black, the rest white.
     image.fill(Qt::white);
     QPainter p(&image);
-    drawRecapPage(p, gros, 0);
+    drawRecapPage(p, coarse, 0);
     p.end();
     const auto px = [](QPointF t) { return QPoint(int(t.x() * 150 / 1440), int(t.y() * 150 / 1440)); };
-    EXPECT_EQ(image.pixelColor(px(gros.pages[0].bands[0].center())), QColor(200, 200, 200));
-    const QLineF haut = gros.pages[0].rules[1];
-    EXPECT_EQ(image.pixelColor(px(haut.center())), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(px(coarse.pages[0].bands[0].center())), QColor(200, 200, 200));
+    const QLineF top = coarse.pages[0].rules[1];
+    EXPECT_EQ(image.pixelColor(px(top.center())), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(px(QPointF(200, 200))), QColor(Qt::white));
 }

@@ -2,7 +2,7 @@
 #include "tests/labo/support/MarchFixture.h"
 #include "labo/core/agenda/MonthAgenda.h"
 #include "common/Dates.h"
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 #include "tests/support/TestDirs.h"
 
 #include <QLocale>
@@ -22,11 +22,11 @@ struct MonthAgenda : ::testing::Test {
         db.close();
         QLocale::setDefault(saved_);
     }
-    Agenda mois(const QString &nom, const QString &annee, const QString &medecin = Martin) {
-        return computeAgenda({medecin, nom, int(Numero_Mois(nom).toInt()) - 1, annee}, db, store,
+    Agenda month(const QString &name, const QString &year, const QString &doctor = Martin) {
+        return computeAgenda({doctor, name, int(Numero_Mois(name).toInt()) - 1, year}, db, store,
                              dirs.paths.databaseDir);
     }
-    static QString Numero_Mois(const QString &nom) { return common::Numero_Mois(nom); }
+    static QString Numero_Mois(const QString &name) { return common::Numero_Mois(name); }
 
     TestDirs dirs;
     common::MemorySettingsStore store;
@@ -37,14 +37,14 @@ struct MonthAgenda : ::testing::Test {
 } // namespace
 
 TEST_F(MonthAgenda, CountsFullAndAbsentDaysOfTheDoctorsMonth) {
-    const Agenda a = mois(QStringLiteral("Mars"), QStringLiteral("2004"));
+    const Agenda a = month(QStringLiteral("Mars"), QStringLiteral("2004"));
     ASSERT_FALSE(a.failure);
     ASSERT_EQ(a.days.size(), 31u);
     EXPECT_EQ(a.maxima, (common::WeekdayMaxima{3, 32767, 3, 1, 1, 1, 0}));
     EXPECT_EQ(a.holidays.size(), 13);
     struct Case {
         int day;
-        const char *nom;
+        const char *name;
         int count;
         bool full;
         bool absent;
@@ -56,16 +56,16 @@ TEST_F(MonthAgenda, CountsFullAndAbsentDaysOfTheDoctorsMonth) {
     };
     for (const Case &c : cases) {
         const AgendaDay &j = a.days[size_t(c.day - 1)];
-        EXPECT_EQ(j.dayName, QString::fromLatin1(c.nom)) << c.day;
+        EXPECT_EQ(j.dayName, QString::fromLatin1(c.name)) << c.day;
         EXPECT_EQ(j.day, QStringLiteral("%1").arg(c.day, 2, 10, QLatin1Char('0')));
         EXPECT_EQ(j.appointments, c.count) << c.day;
         EXPECT_EQ(j.full, c.full) << c.day;
         EXPECT_EQ(j.absent, c.absent) << c.day;
     }
     // Other months and another doctor count apart.
-    EXPECT_EQ(mois(QStringLiteral("Avril"), QStringLiteral("2004")).days[0].appointments, 1);
-    EXPECT_EQ(mois(QStringLiteral("Mars"), QStringLiteral("2005")).days[0].appointments, 1);
-    const Agenda dupont = mois(QStringLiteral("Mars"), QStringLiteral("2004"), QStringLiteral("DR DUPONT"));
+    EXPECT_EQ(month(QStringLiteral("Avril"), QStringLiteral("2004")).days[0].appointments, 1);
+    EXPECT_EQ(month(QStringLiteral("Mars"), QStringLiteral("2005")).days[0].appointments, 1);
+    const Agenda dupont = month(QStringLiteral("Mars"), QStringLiteral("2004"), QStringLiteral("DR DUPONT"));
     EXPECT_EQ(dupont.days[0].appointments, 1);
     EXPECT_FALSE(dupont.days[1].absent);
     EXPECT_EQ(dupont.maxima, common::WeekdayMaxima{}); // nothing recorded: every day full
@@ -74,12 +74,12 @@ TEST_F(MonthAgenda, CountsFullAndAbsentDaysOfTheDoctorsMonth) {
 
 TEST_F(MonthAgenda, MonthsHaveTheirLengthAndFrenchNames) {
     struct Case {
-        const char *mois;
-        const char *annee;
+        const char *month;
+        const char *year;
         size_t days;
         const char *first;  // weekday of the 1st
         const char *last;   // weekday of the last day
-        const char *abrege;
+        const char *abbreviated;
     } cases[] = {
         {"Février", "2004", 29, "dimanche", "dimanche", "févr."},
         {"Février", "2005", 28, "mardi", "lundi", "févr."},
@@ -88,28 +88,28 @@ TEST_F(MonthAgenda, MonthsHaveTheirLengthAndFrenchNames) {
         {"Décembre", "2024", 31, "dimanche", "mardi", "déc."},
     };
     for (const Case &c : cases) {
-        const QString nom = QString::fromUtf8(c.mois), an = QString::fromLatin1(c.annee);
-        const Agenda a = mois(nom, an);
-        ASSERT_EQ(a.days.size(), c.days) << c.mois << c.annee;
-        EXPECT_EQ(a.days.front().dayName, QString::fromLatin1(c.first)) << c.mois << c.annee;
-        EXPECT_EQ(a.days.back().dayName, QString::fromLatin1(c.last)) << c.mois << c.annee;
-        EXPECT_EQ(a.days.back().monthShort, QString::fromUtf8(c.abrege));
-        EXPECT_EQ(a.days.back().year, an);
+        const QString name = QString::fromUtf8(c.month), year = QString::fromLatin1(c.year);
+        const Agenda a = month(name, year);
+        ASSERT_EQ(a.days.size(), c.days) << c.month << c.year;
+        EXPECT_EQ(a.days.front().dayName, QString::fromLatin1(c.first)) << c.month << c.year;
+        EXPECT_EQ(a.days.back().dayName, QString::fromLatin1(c.last)) << c.month << c.year;
+        EXPECT_EQ(a.days.back().monthShort, QString::fromUtf8(c.abbreviated));
+        EXPECT_EQ(a.days.back().year, year);
         EXPECT_EQ(a.days.back().date, QStringLiteral("%1/%2/%3")
                                             .arg(c.days)
-                                            .arg(Numero_Mois(nom))
-                                            .arg(an));
+                                            .arg(Numero_Mois(name))
+                                            .arg(year));
     }
     // No month chosen, or a text that is no month: no day.
     EXPECT_TRUE(computeAgenda({Martin, {}, -1, QStringLiteral("2004")}, db, store,
                               dirs.paths.databaseDir).days.empty());
-    EXPECT_TRUE(mois(QStringLiteral("mars"), QStringLiteral("2004")).days.empty());
+    EXPECT_TRUE(month(QStringLiteral("mars"), QStringLiteral("2004")).days.empty());
 }
 
 TEST_F(MonthAgenda, BeforeTheDatabaseOpensTheMonthShowsWithoutAppointments) {
-    const common::db::Database jamaisOuvert;
+    const common::db::Database neverOpened;
     const Agenda a = computeAgenda({Martin, QStringLiteral("Mars"), 2, QStringLiteral("2004")},
-                                   jamaisOuvert, store, dirs.paths.databaseDir);
+                                   neverOpened, store, dirs.paths.databaseDir);
     EXPECT_FALSE(a.failure);
     ASSERT_EQ(a.days.size(), 31u);
     EXPECT_EQ(a.days[0].appointments, 0);
@@ -119,14 +119,14 @@ TEST_F(MonthAgenda, BeforeTheDatabaseOpensTheMonthShowsWithoutAppointments) {
 TEST_F(MonthAgenda, FullDayIsReachingTheWeekdaysMaximum) {
     common::WeekdayMaxima max{3, 0, 0, 0, 0, 0, -2};
     struct Case {
-        const char *jour;
+        const char *day;
         int nb;
         bool full;
     } cases[] = {{"lundi", 2, false}, {"lundi", 3, true},  {"lundi", 4, true},
                  {"mardi", 0, true},  {"dimanche", -3, false}, {"Lundi", 9, false},
                  {"", 9, false}};
     for (const Case &c : cases)
-        EXPECT_EQ(Jour_Complet(max, QString::fromLatin1(c.jour), c.nb), c.full) << c.jour << c.nb;
+        EXPECT_EQ(Jour_Complet(max, QString::fromLatin1(c.day), c.nb), c.full) << c.day << c.nb;
 }
 
 TEST_F(MonthAgenda, AbsenceFileStaysInTheDatabaseFolder) {
@@ -134,23 +134,23 @@ TEST_F(MonthAgenda, AbsenceFileStaysInTheDatabaseFolder) {
               QDir(dirs.paths.databaseDir).filePath(QStringLiteral("AbsencesDR MARTIN.txt")));
     // "Absences/../../dehors.txt" would read a file beside the database folder.
     QDir(dirs.paths.databaseDir).mkpath(QStringLiteral("Absences"));
-    const QString dehors = QDir(dirs.paths.databaseDir).filePath(QStringLiteral("../dehors.txt"));
-    ASSERT_TRUE(common::writeLines(dehors, {QStringLiteral("01/03/2004")}));
-    for (const char *nom : {"/../../dehors", "\\..\\..\\dehors"}) {
-        EXPECT_EQ(absenceFile(dirs.paths.databaseDir, QString::fromLatin1(nom)), std::nullopt);
-        EXPECT_EQ(absenceDays(dirs.paths.databaseDir, QString::fromLatin1(nom)), QSet<QString>());
+    const QString outside = QDir(dirs.paths.databaseDir).filePath(QStringLiteral("../dehors.txt"));
+    ASSERT_TRUE(common::writeLines(outside, {QStringLiteral("01/03/2004")}));
+    for (const char *name : {"/../../dehors", "\\..\\..\\dehors"}) {
+        EXPECT_EQ(absenceFile(dirs.paths.databaseDir, QString::fromLatin1(name)), std::nullopt);
+        EXPECT_EQ(absenceDays(dirs.paths.databaseDir, QString::fromLatin1(name)), QSet<QString>());
     }
 }
 
 TEST_F(MonthAgenda, DateBoxMaskEscapesItsNines) {
-    const std::pair<int, const char *> mois[] = {{0, "01"}, {8, "0\\9"}, {9, "10"}, {11, "12"}};
-    for (auto [index, masque] : mois)
-        EXPECT_EQ(labo::appointments::monthMask(index), QString::fromLatin1(masque)) << index;
-    const std::pair<const char *, const char *> ans[] = {
+    const std::pair<int, const char *> month[] = {{0, "01"}, {8, "0\\9"}, {9, "10"}, {11, "12"}};
+    for (auto [index, masked] : month)
+        EXPECT_EQ(labo::appointments::monthMask(index), QString::fromLatin1(masked)) << index;
+    const std::pair<const char *, const char *> years[] = {
         {"2024", "2024"}, {"2019", "201\\9"}, {"2090", "20\\90"}, {"2099", "20\\9\\9"},
         {" 2029 ", "202\\9"}};
-    for (auto [an, masque] : ans)
-        EXPECT_EQ(labo::appointments::yearMask(QString::fromLatin1(an)), QString::fromLatin1(masque)) << an;
+    for (auto [year, masked] : years)
+        EXPECT_EQ(labo::appointments::yearMask(QString::fromLatin1(year)), QString::fromLatin1(masked)) << year;
     EXPECT_EQ(labo::appointments::dateMask(labo::appointments::monthMask(8), labo::appointments::yearMask(QStringLiteral("2019"))),
               QStringLiteral("##/0\\9/201\\9"));
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace card = labo::card;
+namespace laboratories = labo::laboratories;
 
 TEST(CardRules, TelephoneCaretGoesAfterTheDigitsTyped) {
     const std::pair<const char *, int> table[] = {
@@ -13,7 +13,7 @@ TEST(CardRules, TelephoneCaretGoesAfterTheDigitsTyped) {
         {"01 23 45 67 8_", 13}, {"01 23 45 67 89", 14},
     };
     for (auto [text, caret] : table)
-        EXPECT_EQ(card::telephoneCaret(QString::fromLatin1(text)), caret) << text;
+        EXPECT_EQ(laboratories::telephoneCaret(QString::fromLatin1(text)), caret) << text;
 }
 
 TEST(CardRules, WebAndMailAddressesAcceptedOrRefused) {
@@ -25,7 +25,7 @@ TEST(CardRules, WebAndMailAddressesAcceptedOrRefused) {
             EXPECT_EQ(got ? got->toEncoded() : QByteArray(), QByteArray(url)) << text;
         }
     };
-    check(card::webAddress, {
+    check(laboratories::webAddress, {
         {"http://www.labo.fr", "http://www.labo.fr"},
         {"HTTPS://Www.Labo.fr/Produits", "https://www.labo.fr/Produits"},
         {"https://www.labo.fr/a b ", "https://www.labo.fr/a%20b"},
@@ -38,7 +38,7 @@ TEST(CardRules, WebAndMailAddressesAcceptedOrRefused) {
         {"http://ho st/", nullptr},
         {"", nullptr},
     });
-    check(card::mailAddress, {
+    check(laboratories::mailAddress, {
         {"vm@labo.fr", "mailto:vm@labo.fr"},
         {"   vm@labo.fr  ", "mailto:vm@labo.fr"},
         {"a#b%41@labo.fr", "mailto:a%23b%2541@labo.fr"},

@@ -29,16 +29,16 @@ struct Products : ::testing::Test {
         data4.close();
         db.close();
     }
-    void product(const QString &labo, const QString &produit, const QVariant &infos = {}) {
-        ASSERT_TRUE(db.insert(Table::Produit, {{"Labo", labo}, {"Produit", produit}, {"Infos", infos}}));
+    void product(const QString &laboratory, const QString &product, const QVariant &infos = {}) {
+        ASSERT_TRUE(db.insert(Table::Produit, {{"Labo", laboratory}, {"Produit", product}, {"Infos", infos}}));
     }
-    void visit(const QString &labo, const QDate &d, const QString &medecin = Martin) {
+    void visit(const QString &laboratory, const QDate &d, const QString &doctor = Martin) {
         const QString t = common::formatDate(d);
-        addVisit(db, medecin, labo, t.mid(0, 2), t.mid(3, 2), t.mid(6, 4));
+        addVisit(db, doctor, laboratory, t.mid(0, 2), t.mid(3, 2), t.mid(6, 4));
     }
-    QStringList lines(const QString &medecin) {
+    QStringList lines(const QString &doctor) {
         QStringList out;
-        for (const PresentingLaboratory &l : laboratoriesPresenting(data4, db, Doliprane, medecin, Today).value)
+        for (const PresentingLaboratory &l : laboratoriesPresenting(data4, db, Doliprane, doctor, Today).value)
             out << lineOf(l);
         return out;
     }

@@ -45,7 +45,7 @@ TEST(DesktopLauncher, InstalledEntryStartsLaboFromItsFolderWithFrenchDates) {
     EXPECT_TRUE(QString::fromUtf8(readBytes(entry)).startsWith(QStringLiteral("[Desktop Entry]\n")));
     EXPECT_EQ(value(entry, QStringLiteral("Type")), QStringLiteral("Application"));
     EXPECT_EQ(value(entry, QStringLiteral("Name")), QStringLiteral("Quorvel"));
-    const QString program = labo::programFromExec(value(entry, QStringLiteral("Exec")));
+    const QString program = labo::registry::programFromExec(value(entry, QStringLiteral("Exec")));
     EXPECT_EQ(program, dest + QStringLiteral("/start-labo.sh"));
 
     struct Case {

@@ -30,7 +30,7 @@ struct Pair {
 QString pairUnread(const Pair &p);
 
 // "  (14h30)" for a stored hour; "" without one.
-QString hourPart(const QString &heure);
+QString hourPart(const QString &hour);
 
 // The laboratory's appointments with the doctor, newest date first: "dd/mm/yyyy"
 // and the hour part. None before the database opens.
@@ -68,8 +68,8 @@ struct TodayAndHistory {
 // that holds them.
 // Rows whose day, month and year do not form a date are in neither list.
 // None before the database opens.
-Read<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QString &medecin,
-                                      const QDate &aujourdhui);
+Read<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QString &doctor,
+                                      const QDate &today);
 // A doctor's two lists as read on a day, with the file's state then: what the
 // start reads early for its start-up doctor.
 struct DoctorLists {
@@ -79,21 +79,21 @@ struct DoctorLists {
     TodayAndHistory lists;
 };
 // Today's lines alone, in the same order.
-Read<QStringList> todayList(const common::db::Database &base, const QString &medecin, const QDate &aujourdhui);
+Read<QStringList> todayList(const common::db::Database &base, const QString &doctor, const QDate &today);
 // The history's line of an appointment, and where it goes among `count`
 // lines read by `lineAt`: where a new reading of the history would put it.
-QString historyLine(const QString &date, const QString &labo);
+QString historyLine(const QString &date, const QString &laboratory);
 int historyPlace(int count, const std::function<QString(int)> &lineAt, const QString &line);
 
 // A day's appointments of the doctor as the agenda and the hour dialog tell
 // them: the date, the number of laboratories and one laboratory a line, with
 // its hour part; "" when there is none.
-Read<QString> dayList(const common::db::Database &base, const QString &medecin, const QString &jour,
-                      const QString &mois, const QString &an);
+Read<QString> dayList(const common::db::Database &base, const QString &doctor, const QString &day,
+                      const QString &month, const QString &year);
 // The same, or "Aucun rendez-vous n'est pris pour cette journée.", or why
 // the day could not be read.
-QString dayText(const common::db::Database &base, const QString &medecin,
-                     const QString &jour, const QString &mois, const QString &an);
+QString dayText(const common::db::Database &base, const QString &doctor,
+                     const QString &day, const QString &month, const QString &year);
 
 // The products presented at the pair's visit of that day ("dd/mm/yyyy"),
 // one name a line; "" when none were recorded or there is no such visit.
@@ -103,17 +103,17 @@ QString presentedProductsUnread(const QString &date, const QString &laboratory);
 
 // The booking date box's mask: the day to type, the month and the year
 // fixed ("##/0\9/201\9").
-QString monthMask(int positionMois); // the month list's position, from 0
-QString yearMask(const QString &an);   // the year list's text
+QString monthMask(int monthPosition); // the month list's position, from 0
+QString yearMask(const QString &year);   // the year list's text
 QString dateMask(const QString &monthMask, const QString &yearMask);
 
 // The appointments of the pair in the year, past and future.
-Read<int> yearlyCount(const common::db::Database &base, const Pair &p, const QString &an);
+Read<int> yearlyCount(const common::db::Database &base, const Pair &p, const QString &year);
 // The message the count gives against the allowance as stored: at it and
 // over it; nothing under it, and nothing when the allowance is not a whole
 // number (an empty one included).
-std::optional<QString> countMessage(const QString &accordees, int n, const QString &labo,
-                                     const QString &an);
+std::optional<QString> countMessage(const QString &allowance, int n, const QString &laboratory,
+                                     const QString &year);
 
 // A booking as "Enregistrer" reads it, once.
 struct Booking {
@@ -128,17 +128,17 @@ bool validDate(const Booking &r);
 // Which of the doctor's lists the booked row joins, as a reading of the
 // row written would place it, and its line there.
 enum class Listing { None, Today, History };
-Listing listingOf(const Booking &r, const QDate &aujourdhui);
+Listing listingOf(const Booking &r, const QDate &today);
 QString historyLineOf(const Booking &r);
 // Why the booking is refused (a second appointment of the pair that day, a
 // public holiday), in the message to show; nothing when it may go on.
 Read<std::optional<QString>> refusal(const common::db::Database &base, const Booking &r,
-                                     const QStringList &joursFeries);
+                                     const QStringList &holidays);
 // The refusal of a second appointment of the pair that day.
 QString sameDayRefusal(const Booking &r);
 // Adds the Visite row; false on a database failure (base.lastError(); a key
 // refusal when the pair was booked that day meanwhile).
-bool record(common::db::Database &base, const Booking &r, const QString &heure);
+bool record(common::db::Database &base, const Booking &r, const QString &hour);
 
 // Cancels the pair's appointment of the day: the Visite row copied into
 // Visite_Tmp (its first six columns, Null ones left Null), then deleted, in
@@ -152,7 +152,7 @@ struct LastAppointment {
     std::optional<QDate> date; // none when every appointment is after today
 };
 Read<LastAppointment> lastAppointment(const common::db::Database &base, const Pair &p,
-                                      const QDate &aujourdhui);
+                                      const QDate &today);
 // Records the missed appointment in one transaction: the Visite row of that
 // day deleted, and the pair's Passage row (held by `passage`) marked absent
 // with that date. The failure, with nothing changed, when it could not be

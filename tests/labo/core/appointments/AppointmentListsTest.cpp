@@ -1,6 +1,6 @@
 // Today's list and the history as the doctor's rows give them, and where a
 // booked line joins the history.
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 #include "common/Dates.h"
 #include "tests/labo/support/MarchFixture.h"
 #include "tests/support/TestDirs.h"
@@ -17,10 +17,10 @@ struct AppointmentLists : ::testing::Test {
         ASSERT_TRUE(common::db::createEmptyDatabase(path));
         db = common::db::Database::open(path).db;
     }
-    void add(const char *labo, const char *jour, const char *mois, const char *an, const char *heure = "",
-             const QString &medecin = Martin) {
-        addVisit(db, medecin, QString::fromUtf8(labo), QString::fromLatin1(jour), QString::fromLatin1(mois),
-                 QString::fromLatin1(an), QString::fromLatin1(heure));
+    void add(const char *laboratory, const char *day, const char *month, const char *year, const char *hour = "",
+             const QString &doctor = Martin) {
+        addVisit(db, doctor, QString::fromUtf8(laboratory), QString::fromLatin1(day), QString::fromLatin1(month),
+                 QString::fromLatin1(year), QString::fromLatin1(hour));
     }
     TestDirs dirs;
     common::db::Database db;
@@ -47,9 +47,9 @@ TEST_F(AppointmentLists, TodayAndNewestFirstWithADaysLaboratoriesInDescendingLis
     add("OMÉGA", "16", "03", "2004"); // tomorrow: in neither list
     add("AUTRE", "13", "03", "2004", "", QStringLiteral("DR DURAND"));
     // Rows whose day, month and year form no date are in neither list.
-    for (const auto &[jour, mois, an] : {std::tuple{"5", "03", "2004"}, {"05", "3", "2004"}, {"31", "02", "2004"},
-                                          {"1a", "03", "2004"}, {"01", "03", "2004 "}, {"00", "01", "2004"}})
-        add("BIZARRE", jour, mois, an);
+    for (const auto &[day, month, year] : {std::tuple{"5", "03", "2004"}, {"05", "3", "2004"}, {"31", "02", "2004"},
+                                            {"1a", "03", "2004"}, {"01", "03", "2004 "}, {"00", "01", "2004"}})
+        add("BIZARRE", day, month, year);
 
     const auto l = todayAndHistory(db, Martin, QDate(2004, 3, 15));
     ASSERT_TRUE(l.ok());
@@ -70,20 +70,20 @@ TEST_F(AppointmentLists, ABookedLineGoesWhereAReadingPutsIt) {
     const QDate today(2004, 3, 25);
     const QStringList before = lines(*todayAndHistory(db, Martin, today).value.history);
     const struct {
-        const char *labo, *date;
+        const char *laboratory, *date;
     } cases[] = {{"ÉLAN", "14/03/2004"}, {"ZOO", "14/03/2004"}, {"AAA", "14/03/2004"}, {"X", "15/03/2004"},
                  {"X", "20/01/2004"},    {"X", "01/01/2004"},    {"X", "21/03/2004"}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.date + std::string(" ") + c.labo);
+        SCOPED_TRACE(c.date + std::string(" ") + c.laboratory);
         const QString date = QString::fromLatin1(c.date);
-        const Booking b{{Martin, QString::fromUtf8(c.labo)}, date, common::NomsMois[size_t(date.mid(3, 2).toInt() - 1)],
-                        date.mid(6)};
+        const Booking b{{Martin, QString::fromUtf8(c.laboratory)}, date,
+                        common::MonthNames[size_t(date.mid(3, 2).toInt() - 1)], date.mid(6)};
         QStringList shown = before;
         const QString line = historyLineOf(b);
         shown.insert(historyPlace(int(shown.size()), [&](int i) { return shown[i]; }, line), line);
-        add(c.labo, qPrintable(date.left(2)), qPrintable(date.mid(3, 2)), qPrintable(date.mid(6)));
+        add(c.laboratory, qPrintable(date.left(2)), qPrintable(date.mid(3, 2)), qPrintable(date.mid(6)));
         EXPECT_EQ(shown, lines(*todayAndHistory(db, Martin, today).value.history));
-        db.remove(common::db::RecordSource(common::db::Table::Visite).where("Labo", QString::fromUtf8(c.labo)));
+        db.remove(common::db::RecordSource(common::db::Table::Visite).where("Labo", QString::fromUtf8(c.laboratory)));
     }
     const auto booked = [&](const char *date) {
         return Booking{{Martin, QStringLiteral("X")}, QString::fromLatin1(date), QStringLiteral("Mars"),

@@ -1,4 +1,4 @@
-#include "labo/core/agenda/AppointmentsModel.h"
+#include "labo/core/appointments/Appointments.h"
 
 #include "platform/services/FrenchOrder.h"
 #include "common/Dates.h"
@@ -43,7 +43,7 @@ RecordSource newestFirst(const RecordSource &s) {
     return s.orderBy("An", true).orderBy("Mois", true).orderBy("Jour", true);
 }
 
-struct Ligne {
+struct Line {
     QString date; // dd/mm/yyyy
     QString suite;
 };
@@ -51,18 +51,18 @@ struct Ligne {
 // Lines come newest date first; within one date the rest of the line goes in
 // descending list order, as reading the sorted buffer backwards gives it.
 // Equal keys come back in the reverse of their arrival.
-void sortSameDate(std::vector<Ligne> &lignes) {
-    auto debut = lignes.begin();
-    while (debut != lignes.end()) {
-        auto fin = std::find_if(debut, lignes.end(),
-                                [&](const Ligne &l) { return l.date != debut->date; });
-        if (fin - debut > 1) {
-            std::reverse(debut, fin);
-            std::stable_sort(debut, fin, [](const Ligne &a, const Ligne &b) {
+void sortSameDate(std::vector<Line> &lines) {
+    auto first = lines.begin();
+    while (first != lines.end()) {
+        auto last = std::find_if(first, lines.end(),
+                                 [&](const Line &l) { return l.date != first->date; });
+        if (last - first > 1) {
+            std::reverse(first, last);
+            std::stable_sort(first, last, [](const Line &a, const Line &b) {
                 return platform::compareNames(a.suite, b.suite) > 0;
             });
         }
-        debut = fin;
+        first = last;
     }
 }
 
@@ -78,12 +78,12 @@ QString pairUnread(const Pair &p) {
            QStringLiteral(" n'ont pas pu être lus");
 }
 
-QString hourPart(const QString &heure) {
-    return heure.isEmpty() ? QString() : QStringLiteral("  (") + heure + QLatin1Char(')');
+QString hourPart(const QString &hour) {
+    return hour.isEmpty() ? QString() : QStringLiteral("  (") + hour + QLatin1Char(')');
 }
 
 Read<QStringList> appointmentDates(const Database &base, const Pair &p) {
-    std::vector<Ligne> lignes;
+    std::vector<Line> lines;
     // Before the database opens, as without a pair, there is nothing to list.
     if (p.doctor.isEmpty() || p.laboratory.isEmpty() || !base.isOpen())
         return {};
@@ -91,11 +91,11 @@ Read<QStringList> appointmentDates(const Database &base, const Pair &p) {
     if (!rows)
         return failed<QStringList>(base);
     for (int i = 0; i < rows->size(); ++i)
-        lignes.push_back({dateOf(*rows, i), hourPart(rows->text(i, Heure))});
-    sortSameDate(lignes);
+        lines.push_back({dateOf(*rows, i), hourPart(rows->text(i, Heure))});
+    sortSameDate(lines);
     Read<QStringList> out;
-    out.value.reserve(qsizetype(lignes.size()));
-    for (const Ligne &l : lignes)
+    out.value.reserve(qsizetype(lines.size()));
+    for (const Line &l : lines)
         out.value << l.date + l.suite;
     return out;
 }
@@ -104,8 +104,8 @@ namespace {
 
 // The doctor's appointments, newest first; within a day the laboratories
 // come as the index holds them, which a reading of today's alone repeats.
-RecordSource doctorVisits(const QString &medecin) {
-    return newestFirst(RecordSource(Table::Visite).where("Medecin", medecin)).orderBy("Labo", true);
+RecordSource doctorVisits(const QString &doctor) {
+    return newestFirst(RecordSource(Table::Visite).where("Medecin", doctor)).orderBy("Labo", true);
 }
 
 bool digits(QUtf8StringView t, qsizetype n) {
@@ -126,10 +126,10 @@ int number(QUtf8StringView t) {
 
 // yyyymmdd of a stored day, month and year that form a date ("dd", "mm",
 // "yyyy" as the dates are written), else 0.
-int dayNumber(QUtf8StringView jour, QUtf8StringView mois, QUtf8StringView an) {
-    if (!digits(jour, 2) || !digits(mois, 2) || !digits(an, 4))
+int dayNumber(QUtf8StringView day, QUtf8StringView month, QUtf8StringView year) {
+    if (!digits(day, 2) || !digits(month, 2) || !digits(year, 4))
         return 0;
-    const int d = number(jour), m = number(mois), y = number(an);
+    const int d = number(day), m = number(month), y = number(year);
     return y >= 1 && QDate::isValid(y, m, d) ? y * 10000 + m * 100 + d : 0;
 }
 
@@ -150,18 +150,18 @@ bool scanDoctor(const common::db::Database &base, const RecordSource &source,
     quint64 lastDate = ~quint64(0);
     int lastDay = 0;
     return base.scan(source, {"Labo", "Jour", "Mois", "An", "Heure"}, [&](const common::db::ScannedRow &r) {
-        const QUtf8StringView jour = r.text(ScanJour), mois = r.text(ScanMois), an = r.text(ScanAn);
+        const QUtf8StringView day = r.text(ScanJour), month = r.text(ScanMois), year = r.text(ScanAn);
         quint64 packed = ~quint64(0);
-        if (jour.size() == 2 && mois.size() == 2 && an.size() == 4) {
+        if (day.size() == 2 && month.size() == 2 && year.size() == 4) {
             char bytes[8];
-            std::memcpy(bytes, jour.data(), 2);
-            std::memcpy(bytes + 2, mois.data(), 2);
-            std::memcpy(bytes + 4, an.data(), 4);
+            std::memcpy(bytes, day.data(), 2);
+            std::memcpy(bytes + 2, month.data(), 2);
+            std::memcpy(bytes + 4, year.data(), 4);
             std::memcpy(&packed, bytes, 8);
         }
         if (packed != lastDate || packed == ~quint64(0)) {
             lastDate = packed;
-            lastDay = dayNumber(jour, mois, an);
+            lastDay = dayNumber(day, month, year);
         }
         if (lastDay)
             row(r, lastDay);
@@ -220,22 +220,22 @@ private:
 
 } // namespace
 
-Read<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QString &medecin,
-                                      const QDate &aujourdhui) {
+Read<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QString &doctor,
+                                      const QDate &today) {
     TodayAndHistory out;
-    if (medecin.isEmpty() || !base.isOpen())
+    if (doctor.isEmpty() || !base.isOpen())
         return {};
-    const int today = dayNumber(aujourdhui);
+    const int todayNumber = dayNumber(today);
     struct Past {
         int day;
         int name;
     };
     std::vector<Past> past;
     Names names;
-    const bool ok = scanDoctor(base, doctorVisits(medecin), [&](const common::db::ScannedRow &r, int day) {
-        if (day == today)
+    const bool ok = scanDoctor(base, doctorVisits(doctor), [&](const common::db::ScannedRow &r, int day) {
+        if (day == todayNumber)
             out.today << todayLine(r);
-        else if (day < today)
+        else if (day < todayNumber)
             past.push_back({day, names.idOf(r.text(ScanLabo))});
     });
     if (!ok)
@@ -258,23 +258,23 @@ Read<TodayAndHistory> todayAndHistory(const common::db::Database &base, const QS
     return {std::move(out), {}};
 }
 
-Read<QStringList> todayList(const common::db::Database &base, const QString &medecin, const QDate &aujourdhui) {
+Read<QStringList> todayList(const common::db::Database &base, const QString &doctor, const QDate &today) {
     Read<QStringList> out;
-    if (medecin.isEmpty() || !base.isOpen())
+    if (doctor.isEmpty() || !base.isOpen())
         return out;
-    const QString jour = common::formatDate(aujourdhui);
-    const RecordSource today =
-        doctorVisits(medecin).where("An", jour.mid(6, 4)).where("Mois", jour.mid(3, 2)).where("Jour", jour.mid(0, 2));
-    if (!scanDoctor(base, today, [&](const common::db::ScannedRow &r, int) { out.value << todayLine(r); }))
+    const QString day = common::formatDate(today);
+    const RecordSource todayVisits =
+        doctorVisits(doctor).where("An", day.mid(6, 4)).where("Mois", day.mid(3, 2)).where("Jour", day.mid(0, 2));
+    if (!scanDoctor(base, todayVisits, [&](const common::db::ScannedRow &r, int) { out.value << todayLine(r); }))
         return {QStringList{}, DbFailure::of(base)};
     return out;
 }
 
-QString historyLine(const QString &date, const QString &labo) {
+QString historyLine(const QString &date, const QString &laboratory) {
     // One allocation a line: a long history makes tens of thousands.
     QString line;
-    line.reserve(date.size() + 2 + labo.size());
-    line.append(date).append(u"  ").append(labo);
+    line.reserve(date.size() + 2 + laboratory.size());
+    line.append(date).append(u"  ").append(laboratory);
     return line;
 }
 
@@ -317,37 +317,37 @@ int historyPlace(int count, const std::function<QString(int)> &lineAt, const QSt
             hi = mid;
     }
     // ...and on its own date before the laboratories that sort before it.
-    const QString labo = line.mid(12);
+    const QString laboratory = line.mid(12);
     for (; lo < count; ++lo) {
         const QString other = lineAt(lo);
-        if (dayNumber(other) != day || platform::compareNames(other.mid(12), labo) <= 0)
+        if (dayNumber(other) != day || platform::compareNames(other.mid(12), laboratory) <= 0)
             break;
     }
     return lo;
 }
 
-Read<QString> dayList(const Database &base, const QString &medecin, const QString &jour,
-                      const QString &mois, const QString &an) {
+Read<QString> dayList(const Database &base, const QString &doctor, const QString &day,
+                      const QString &month, const QString &year) {
     const std::optional<Rows> rows = base.select(
-        RecordSource(Table::Visite).where("Medecin", medecin).where("Jour", jour).where("Mois", mois).where("An", an));
+        RecordSource(Table::Visite).where("Medecin", doctor).where("Jour", day).where("Mois", month).where("An", year));
     if (!rows)
         return failed<QString>(base);
     if (rows->empty())
         return {};
-    QString labos;
+    QString laboratories;
     for (int i = 0; i < rows->size(); ++i)
-        labos += rows->text(i, Labo) + hourPart(rows->text(i, Heure)) + QLatin1Char('\n');
-    return {jour + QLatin1Char('/') + mois + QLatin1Char('/') + an + QLatin1Char('\n') +
-                QString::number(rows->size()) + QStringLiteral(" laboratoire(s)\n\n") + labos,
+        laboratories += rows->text(i, Labo) + hourPart(rows->text(i, Heure)) + QLatin1Char('\n');
+    return {day + QLatin1Char('/') + month + QLatin1Char('/') + year + QLatin1Char('\n') +
+               QString::number(rows->size()) + QStringLiteral(" laboratoire(s)\n\n") + laboratories,
             {}};
 }
 
-QString dayText(const Database &base, const QString &medecin, const QString &jour,
-                     const QString &mois, const QString &an) {
-    const Read<QString> liste = dayList(base, medecin, jour, mois, an);
-    if (!liste.ok())
-        return failureMessage(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus."), *liste.failure);
-    return liste.value.isEmpty() ? QStringLiteral("Aucun rendez-vous n'est pris pour cette journée.") : liste.value;
+QString dayText(const Database &base, const QString &doctor, const QString &day,
+                     const QString &month, const QString &year) {
+    const Read<QString> list = dayList(base, doctor, day, month, year);
+    if (!list.ok())
+        return failureMessage(QStringLiteral("Les rendez-vous du jour n'ont pas pu être lus."), *list.failure);
+    return list.value.isEmpty() ? QStringLiteral("Aucun rendez-vous n'est pris pour cette journée.") : list.value;
 }
 
 QString presentedProductsUnread(const QString &date, const QString &laboratory) {
@@ -362,13 +362,13 @@ Read<QString> presentedProducts(const Database &base, const Pair &p, const QStri
     return {rows->empty() ? QString() : rows->text(0, ProduitsPresentes), {}};
 }
 
-QString monthMask(int positionMois) {
-    const QString m = QString::number(positionMois + 1).rightJustified(2, u'0');
+QString monthMask(int monthPosition) {
+    const QString m = QString::number(monthPosition + 1).rightJustified(2, u'0');
     return m == QLatin1String("09") ? QStringLiteral("0\\9") : m;
 }
 
-QString yearMask(const QString &an) {
-    QString a = an.trimmed();
+QString yearMask(const QString &year) {
+    QString a = year.trimmed();
     if (a.endsWith(u'9'))
         a = a.left(3) + QStringLiteral("\\9");
     if (a.size() > 2 && a.at(2) == u'9')
@@ -376,14 +376,14 @@ QString yearMask(const QString &an) {
     return a;
 }
 
-QString dateMask(const QString &mois, const QString &an) {
-    return QStringLiteral("##/") + mois + QLatin1Char('/') + an;
+QString dateMask(const QString &month, const QString &year) {
+    return QStringLiteral("##/") + month + QLatin1Char('/') + year;
 }
 
-Read<int> yearlyCount(const Database &base, const Pair &p, const QString &an) {
+Read<int> yearlyCount(const Database &base, const Pair &p, const QString &year) {
     // The rows themselves, not a count an index could give whole: a booking
     // never opens on appointments that cannot be read.
-    const std::optional<Rows> rows = base.select(pairVisits(p).where("An", an));
+    const std::optional<Rows> rows = base.select(pairVisits(p).where("An", year));
     if (!rows)
         return failed<int>(base);
     if (p.doctor.isEmpty() || p.laboratory.isEmpty())
@@ -391,18 +391,18 @@ Read<int> yearlyCount(const Database &base, const Pair &p, const QString &an) {
     return {rows->size(), {}};
 }
 
-std::optional<QString> countMessage(const QString &accordees, int n, const QString &labo,
-                                     const QString &an) {
-    bool entier = false;
-    const qlonglong permis = accordees.trimmed().toLongLong(&entier);
-    if (!entier)
+std::optional<QString> countMessage(const QString &allowance, int n, const QString &laboratory,
+                                     const QString &year) {
+    bool whole = false;
+    const qlonglong allowed = allowance.trimmed().toLongLong(&whole);
+    if (!whole)
         return std::nullopt;
-    const QString debut = QStringLiteral("Les ") + accordees + QStringLiteral(" visites accordées à ") +
-                          labo + QStringLiteral(" pour l'année ") + an;
-    if (n == permis)
-        return debut + QStringLiteral(" ont été atteintes.");
-    if (n > permis)
-        return debut + QStringLiteral(" sont déjà dépassées (déjà ") + QString::number(n) +
+    const QString opening = QStringLiteral("Les ") + allowance + QStringLiteral(" visites accordées à ") +
+                          laboratory + QStringLiteral(" pour l'année ") + year;
+    if (n == allowed)
+        return opening + QStringLiteral(" ont été atteintes.");
+    if (n > allowed)
+        return opening + QStringLiteral(" sont déjà dépassées (déjà ") + QString::number(n) +
                QStringLiteral(" ).");
     return std::nullopt;
 }
@@ -415,24 +415,24 @@ bool validDate(const Booking &r) {
 namespace {
 // The day, month and year as record() writes them.
 struct Stored {
-    QString jour, mois, an;
+    QString day, month, year;
 };
 Stored storedOf(const Booking &r) { return {r.day(), common::Numero_Mois(r.monthName), r.year}; }
 } // namespace
 
-Listing listingOf(const Booking &r, const QDate &aujourdhui) {
+Listing listingOf(const Booking &r, const QDate &today) {
     const Stored s = storedOf(r);
-    const int day = dayNumber(QUtf8StringView(s.jour.toUtf8()), QUtf8StringView(s.mois.toUtf8()),
-                              QUtf8StringView(s.an.toUtf8()));
+    const int day = dayNumber(QUtf8StringView(s.day.toUtf8()), QUtf8StringView(s.month.toUtf8()),
+                              QUtf8StringView(s.year.toUtf8()));
     if (!day)
         return Listing::None;
-    const int today = dayNumber(aujourdhui);
-    return day == today ? Listing::Today : day < today ? Listing::History : Listing::None;
+    const int todayNumber = dayNumber(today);
+    return day == todayNumber ? Listing::Today : day < todayNumber ? Listing::History : Listing::None;
 }
 
 QString historyLineOf(const Booking &r) {
     const Stored s = storedOf(r);
-    return historyLine(s.jour + QLatin1Char('/') + s.mois + QLatin1Char('/') + s.an, r.pair.laboratory);
+    return historyLine(s.day + QLatin1Char('/') + s.month + QLatin1Char('/') + s.year, r.pair.laboratory);
 }
 
 QString sameDayRefusal(const Booking &r) {
@@ -440,7 +440,7 @@ QString sameDayRefusal(const Booking &r) {
            r.date;
 }
 
-Read<std::optional<QString>> refusal(const Database &base, const Booking &r, const QStringList &joursFeries) {
+Read<std::optional<QString>> refusal(const Database &base, const Booking &r, const QStringList &holidays) {
     using Answer = std::optional<QString>;
     // A check that could not read says nothing about the day: the booking stops.
     const std::optional<Rows> rows = base.select(pairVisits(r.pair));
@@ -449,48 +449,48 @@ Read<std::optional<QString>> refusal(const Database &base, const Booking &r, con
     for (int i = 0; i < rows->size(); ++i)
         if (dateOf(*rows, i) == r.date)
             return {sameDayRefusal(r), {}};
-    const QString mois = common::Numero_Mois(r.monthName);
-    if (const auto nom = common::holidayName(joursFeries, r.day() + mois))
-        return {QStringLiteral("Le ") + r.day() + QLatin1Char('/') + mois + QStringLiteral(" est un jour férié !\n") +
-                    *nom,
+    const QString month = common::Numero_Mois(r.monthName);
+    if (const auto name = common::holidayName(holidays, r.day() + month))
+        return {QStringLiteral("Le ") + r.day() + QLatin1Char('/') + month + QStringLiteral(" est un jour férié !\n") +
+                    *name,
                 {}};
     return {};
 }
 
-bool record(Database &base, const Booking &r, const QString &heure) {
+bool record(Database &base, const Booking &r, const QString &hour) {
     return base
         .insert(Table::Visite, {{QStringLiteral("Medecin"), r.pair.doctor},
                                 {QStringLiteral("Labo"), r.pair.laboratory},
                                 {QStringLiteral("Jour"), r.day()},
                                 {QStringLiteral("Mois"), common::Numero_Mois(r.monthName)},
                                 {QStringLiteral("An"), r.year},
-                                {QStringLiteral("Heure"), heure}})
+                                {QStringLiteral("Heure"), hour}})
         .has_value();
 }
 
 Cancellation cancel(Database &base, const Pair &p, const QString &date) {
-    bool trouve = false;
+    bool found = false;
     const bool ok = base.transaction([&] {
         // The row copied is the row deleted, as read.
-        DataControl visite(base);
-        if (!visite.open(pairVisit(p, date)))
+        DataControl visit(base);
+        if (!visit.open(pairVisit(p, date)))
             return false;
-        trouve = visite.moveFirst();
-        if (!trouve)
+        found = visit.moveFirst();
+        if (!found)
             return true;
-        const common::db::TableDef &annules = common::db::tableDef(Table::Visite_Tmp);
-        common::db::Fields copie;
+        const common::db::TableDef &cancelledTable = common::db::tableDef(Table::Visite_Tmp);
+        common::db::Fields copy;
         for (int col = Medecin; col <= ProduitsPresentes; ++col)
-            if (!visite.isNull(col))
-                copie.emplace_back(annules.columnName(col), visite.value(col));
-        return base.insert(Table::Visite_Tmp, copie) && visite.remove();
+            if (!visit.isNull(col))
+                copy.emplace_back(cancelledTable.columnName(col), visit.value(col));
+        return base.insert(Table::Visite_Tmp, copy) && visit.remove();
     });
     if (!ok)
         return Cancellation::Failed;
-    return trouve ? Cancellation::Done : Cancellation::NotFound;
+    return found ? Cancellation::Done : Cancellation::NotFound;
 }
 
-Read<LastAppointment> lastAppointment(const Database &base, const Pair &p, const QDate &aujourdhui) {
+Read<LastAppointment> lastAppointment(const Database &base, const Pair &p, const QDate &today) {
     const std::optional<Rows> rows = base.select(pairVisits(p));
     if (!rows)
         return failed<LastAppointment>(base);
@@ -498,7 +498,7 @@ Read<LastAppointment> lastAppointment(const Database &base, const Pair &p, const
     for (int i = 0; i < rows->size(); ++i) {
         out.none = false;
         const std::optional<QDate> d = common::parseDate(dateOf(*rows, i));
-        if (d && *d <= aujourdhui && (!out.date || *d > *out.date))
+        if (d && *d <= today && (!out.date || *d > *out.date))
             out.date = d;
     }
     return {out, {}};
@@ -520,15 +520,15 @@ DbFailure noRights(const Pair &p) {
 std::optional<DbFailure> markMissed(Database &base, DataControl &passage, const Pair &p, const QDate &date) {
     if (!holdsPair(passage, p))
         return noRights(p);
-    const QString texte = common::formatDate(date);
+    const QString text = common::formatDate(date);
     const bool done = base.transaction([&] {
-        DataControl visite(base);
-        if (!visite.open(pairVisit(p, texte)))
+        DataControl visit(base);
+        if (!visit.open(pairVisit(p, text)))
             return false;
-        if (visite.moveFirst() && !visite.remove())
+        if (visit.moveFirst() && !visit.remove())
             return false;
         return passage.edit() && passage.setValue("Abs", true) &&
-               passage.setValue("DateAbs", texte) && passage.update();
+               passage.setValue("DateAbs", text) && passage.update();
     });
     if (done)
         return std::nullopt;

@@ -16,7 +16,7 @@ namespace alerte {
 // "Doc_Alerte.ini" of the program folder: the database file and the alert doctor.
 struct AlerteSettings {
     QString databasePath; // line 1 + "/Labo.mdb"
-    QString medecin;      // line 2, as written
+    QString doctor;      // line 2, as written
 };
 
 // Nullopt when the file is missing or unreadable, names no database folder
@@ -37,8 +37,8 @@ public:
     QString openNotice() const { return notice_; }
 
     // The doctor's studies due on `today`, in the order the rows come.
-    std::optional<std::vector<common::StudyLine>> dueStudies(const QString &medecin, const QDate &today) {
-        return studies.list(common::StudySelection::due(medecin), today);
+    std::optional<std::vector<common::StudyLine>> dueStudies(const QString &doctor, const QDate &today) {
+        return studies.list(common::StudySelection::due(doctor), today);
     }
 
     // Writes a pending comment and closes the database; false when the

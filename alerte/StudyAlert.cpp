@@ -1,4 +1,4 @@
-#include "alerte/EtudesAlerte.h"
+#include "alerte/StudyAlert.h"
 
 #include "common/SettingsFiles.h"
 
@@ -14,9 +14,9 @@ std::optional<AlerteSettings> readAlerteSettings(const common::Paths &paths) {
     const auto doc = common::readDocAlerte(paths.programFile(common::files::DocAlerte));
     // An empty folder would name a "Labo.mdb" relative to wherever the
     // program was started from.
-    if (!doc || doc->cheminBase.trimmed().isEmpty() || doc->medecin.trimmed().isEmpty())
+    if (!doc || doc->databaseDir.trimmed().isEmpty() || doc->doctor.trimmed().isEmpty())
         return std::nullopt;
-    return AlerteSettings{QDir(doc->cheminBase).filePath(common::files::Base), doc->medecin};
+    return AlerteSettings{QDir(doc->databaseDir).filePath(common::files::Base), doc->doctor};
 }
 
 StudyAlert::~StudyAlert() { close(); }
