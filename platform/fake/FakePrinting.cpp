@@ -8,9 +8,9 @@ PrintOutcome FakePrinting::print(const PrintRequest &request,
     if (whileChoosing)
         whileChoosing();
     if (!device)
-        return {PrintResult::Cancelled};
+        return {PrintResult::Cancelled, {}};
     setPage(*device, request);
-    return {draw(*device) ? PrintResult::Printed : PrintResult::Failed};
+    return {draw(*device) ? PrintResult::Printed : PrintResult::Failed, {}};
 }
 
 } // namespace platform

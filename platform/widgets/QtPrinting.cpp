@@ -53,7 +53,7 @@ PrintOutcome printOn(QPrinter &printer, const PrintRequest &request,
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     const bool drawn = draw(printer);
     if (file.isEmpty())
-        return {drawn && printer.printerState() != QPrinter::Error ? PrintResult::Printed : PrintResult::Failed};
+        return {drawn && printer.printerState() != QPrinter::Error ? PrintResult::Printed : PrintResult::Failed, {}};
     const QString shown = QDir::toNativeSeparators(file);
     if (!drawn) { // the file could not be opened: it is as it was
         const QString why = whyNotWritable(file);
@@ -62,7 +62,7 @@ PrintOutcome printOn(QPrinter &printer, const PrintRequest &request,
                                          : QStringLiteral("le fichier '%1' ne peut pas être écrit (%2)").arg(shown, why)};
     }
     if (wholePdf(file))
-        return {PrintResult::Printed};
+        return {PrintResult::Printed, {}};
     QFile::remove(file);
     return {PrintResult::Failed,
             QStringLiteral("le fichier '%1' n'a pas pu être écrit en entier (disque plein ?) ; ce qui en avait été "
@@ -78,7 +78,7 @@ PrintOutcome QtPrinting::print(const PrintRequest &request, const std::function<
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)
-        return {PrintResult::Cancelled};
+        return {PrintResult::Cancelled, {}};
     return printOn(printer, request, draw);
 }
 

@@ -57,9 +57,10 @@ void checkBlock(const QString &text, const QString &enclosing, const QString &ex
             checkBlock(text.mid(open + 1, close - open - 1), ns, expected, file);
         from = close + 1;
     }
-    if (!enclosing.isEmpty() && !within(enclosing, expected))
+    if (!enclosing.isEmpty() && !within(enclosing, expected)) {
         EXPECT_TRUE(aheadOnly.match(rest.remove(QStringLiteral("namespace"))).hasMatch())
             << file << ": defines in " << enclosing.toStdString() << ", not in " << expected.toStdString();
+    }
 }
 
 TEST(Namespaces, EachFileDefinesInItsFoldersNamespace) {

@@ -162,7 +162,7 @@ TEST(Run, ARefusedFileGivesTheDoctorHisDatabaseBack) {
         const char *name;
         std::function<void(const Practice &)> make; // the source or the target made unusable
         QString named;
-        QString advice;
+        QString advice = {};
     };
     const QString secretary = common::update::secretaryCopyRepairAdvice(), doctor = common::update::doctorsDatabaseRepairAdvice();
     const Bad bads[] = {
@@ -310,8 +310,9 @@ TEST(Run, RowsInOtherLetterCaseAreTheDoctorsAndRowsNotTakenAreNamed) {
         r.p.doctors({QStringLiteral("dupont")});
         for (int update = 1; update <= 2; ++update) {
             SCOPED_TRACE(update);
-            if (update == 2) // the same copy again, onto the merged database
+            if (update == 2) { // the same copy again, onto the merged database
                 ASSERT_TRUE(common::db::renameDatabase(r.p.file(Labo), r.p.file(Copie)));
+            }
             r.p.database(Labo, secretary);
             r.p.placeUpdateProgram();
             ASSERT_TRUE(common::update::markUpdate(r.p.folder));

@@ -71,8 +71,9 @@ TEST(QtPrompts, MessagesKeepTheirSignsOnTheLineOfTheirWord) {
         else
             prompts.message(c.text, platform::MsgKind::Critical, {});
         ASSERT_FALSE(lines.isEmpty());
-        if (c.lines > 0)
+        if (c.lines > 0) {
             EXPECT_EQ(lines.size(), c.lines) << lines.join(u'|').toStdString();
+        }
         for (const QString &line : lines)
             EXPECT_TRUE(line.size() > 2) << lines.join(u'|').toStdString();
         EXPECT_TRUE(lines.last().endsWith(c.text.right(1))) << lines.join(u'|').toStdString();

@@ -96,8 +96,9 @@ const OpenPath paths[] = {
          }
          EXPECT_EQ(rawValue(path, "SELECT Commentaire FROM Etude"), QStringLiteral("Inclusions terminées"));
          EXPECT_EQ(fake.prompts.shown.size(), 1u);
-         if (!fake.prompts.shown.empty())
+         if (!fake.prompts.shown.empty()) {
              EXPECT_EQ(fake.prompts.shown.front().kind, platform::MsgKind::Exclamation);
+         }
          return fake.prompts.texts();
      },
      false, 1},

@@ -12,8 +12,9 @@ using Wiring = MainWindow;
 TEST_F(Wiring, EveryCommandAndProcedureHasItsOwner) {
     const MenuDispatcher &d = w->menuCommands;
     for (const MenuEntry &e : kMenu)
-        if (isCommand(e))
+        if (isCommand(e)) {
             EXPECT_TRUE(d.handles(e.key.toString())) << e.position << " " << e.key.toString().toStdString();
+        }
     for (const QString &key : d.registeredKeys())
         EXPECT_TRUE(isCommandKey(key)) << key.toStdString() << " is no command of the menu table";
     QStringList procedures;

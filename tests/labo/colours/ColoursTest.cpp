@@ -80,8 +80,9 @@ TEST_F(Colours, EachTargetPreviewedThenPutBackOrKept) {
             EXPECT_EQ(d.result(), QDialog::Rejected);
         }
         EXPECT_EQ(text(control), Black);
-        if (c.target != Target::Agenda)
+        if (c.target != Target::Agenda) {
             EXPECT_EQ(back(control), White);
+        }
         EXPECT_EQ(common::formatVsIni(state), common::formatVsIni(before));
         EXPECT_EQ(calls.count("Affiche_Agenda"), c.target == Target::Agenda ? 2 : 1) << "redrawn as it was";
         EXPECT_FALSE(QFile::exists(vs));

@@ -484,8 +484,9 @@ TEST_F(StartupTest, AFolderInPlaceOfTheOptionsFileIsSaidOnce) {
         EXPECT_EQ(fake.prompts.texts(), QStringList{prefix + c.done + QStringLiteral("\nRelancez le programme !")});
         EXPECT_EQ(fake.prompts.shown.back().kind, platform::MsgKind::Critical);
         EXPECT_FALSE(QFileInfo::exists(f));
-        if (!c.movedTo.isEmpty())
+        if (!c.movedTo.isEmpty()) {
             EXPECT_EQ(readBytes(c.movedTo + QStringLiteral("/notes.txt")), "à garder");
+        }
 
         fake.prompts.clear();
         EXPECT_EQ(start(), Issue::Run);
@@ -746,8 +747,9 @@ TEST_F(StartupTest, PendingUpdateOnAFolderOrAPipeIsReportedAsSuch) {
         TestDirs d;
         SetUpIn(d);
         for (const QString &name : {Base, CopieBase})
-            if (name != c.file)
+            if (name != c.file) {
                 ASSERT_TRUE(common::db::createEmptyDatabase(d.program(name)));
+            }
         if (c.pipe)
             ASSERT_EQ(::mkfifo(QFile::encodeName(d.program(c.file)).constData(), 0600), 0);
         else
@@ -812,15 +814,17 @@ TEST_F(StartupTest, PendingUpdateIsReadAgainAfterTheBalloon) {
         f.prompts.whileShown = [&](const platform::FakePrompts::Shown &s) {
             if (s.what != platform::FakePrompts::What::Balloon)
                 return;
-            if (c.updateRunning)
+            if (c.updateRunning) {
                 ASSERT_TRUE(nivor.tryLock());
+            }
             if (c.updateOver) {
                 ASSERT_TRUE(QFile::remove(d.program(CopieBase)));
                 QDir(d.paths.programDir).mkpath(Sauvegarde);
                 ASSERT_TRUE(QFile::rename(d.program(ProgNivor), d.program(Sauvegarde + QStringLiteral("/Nivor"))));
             }
-            if (c.otherLaboRunning)
+            if (c.otherLaboRunning) {
                 ASSERT_TRUE(otherLabo.tryLock());
+            }
         };
         labo::ModuleState st;
         labo::Program program(st, common::Paths{d.paths.programDir, {}, d.paths.configHome}, f.services(),

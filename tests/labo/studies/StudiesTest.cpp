@@ -317,8 +317,9 @@ TEST_F(Studies, ADeletionNeverTicksTheFlag) {
                 fake.prompts.yes();
                 f.CmdSupprime->click();
                 EXPECT_EQ(fake.prompts.texts().mid(1), c.said);
-                if (onCard)
+                if (onCard) {
                     EXPECT_EQ(w->ChkEtude()->isChecked(), c.after);
+                }
             });
             pickLaboratory("ZENITH");
             EXPECT_EQ(flag("ALPHA"), QString::number(c.after));

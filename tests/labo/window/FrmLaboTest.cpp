@@ -121,8 +121,9 @@ TEST_F(Window, PagesMadeLateMatchPagesMadeWithTheWindow) {
         EXPECT_EQ(made->geometry(), expected->geometry()) << c.name.toStdString();
         EXPECT_EQ(made->font(), expected->font()) << c.name.toStdString();
         EXPECT_EQ(made->palette(), expected->palette()) << c.name.toStdString();
-        if (c.name != QLatin1String("frame(0)"))
+        if (c.name != QLatin1String("frame(0)")) {
             EXPECT_EQ(made->isHidden(), expected->isHidden()) << c.name.toStdString();
+        }
     }
     // Inside a container, one over another in the design's order, the last
     // on top, though some were made with the window and some later.
