@@ -203,10 +203,7 @@ void FrmDate::CmdOK_Click() {
         break;
     }
 
-    QStringList listed;
-    for (int i = 0; i < LstDateAbs->count(); ++i)
-        listed << LstDateAbs->itemText(i);
-    const absences::RangeDays days = absences::daysToRecord(r.start, r.end, listed);
+    const absences::RangeDays days = absences::daysToRecord(r.start, r.end, LstDateAbs->itemTexts());
     if (!file_.append(days.days)) {
         fileFailed(QStringLiteral("Les absences n'ont pas pu être enregistrées : le fichier des absences "
                                   "est resté tel qu'il était."));

@@ -82,12 +82,7 @@ FrmRVMois::FrmRVMois(QWidget *tabStrip, QWidget *parent)
     new platform::DialogKeys(this, {CmdFerme});
 }
 
-QStringList FrmRVMois::lines() const {
-    QStringList out;
-    for (int i = 0; i < LstRVMois->count(); ++i)
-        out << LstRVMois->itemText(i);
-    return out;
-}
+QStringList FrmRVMois::lines() const { return LstRVMois->itemTexts(); }
 
 void FrmRVMois::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);

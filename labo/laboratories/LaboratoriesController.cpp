@@ -148,10 +148,7 @@ void LaboratoriesController::quickSearch() {
         QStringLiteral("Inscrire les premières lettres \ndu nom du laboratoire"), QStringLiteral("Recherche rapide"));
     if (!answer || answer->isEmpty())
         return;
-    QStringList items;
-    for (int i = 0; i < w_.LstL->count(); ++i)
-        items << w_.LstL->itemText(i);
-    const int found = laboratories::quickSearch(items, *answer);
+    const int found = laboratories::quickSearch(w_.LstL->itemTexts(), *answer);
     if (found < 0) {
         w_.services.prompts->message(QStringLiteral("Pas de nom de laboratoire commençant par ") + answer->toUpper(),
                                      MsgKind::Information);

@@ -119,11 +119,8 @@ void PresentedProductsController::CmdQuitEnr_Click() {
 bool PresentedProductsController::store() {
     if (!opened_)
         return true;
-    QStringList names;
-    for (int i = 0; i < w_.LstPP()->count(); ++i)
-        names << w_.LstPP()->itemText(i);
     const products::Visit visit = *opened_;
-    switch (products::store(w_.base, visit, products::toStored(names))) {
+    switch (products::store(w_.base, visit, products::toStored(w_.LstPP()->itemTexts()))) {
     case products::Storing::Stored:
         return true;
     case products::Storing::Gone:

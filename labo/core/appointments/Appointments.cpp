@@ -25,6 +25,8 @@ namespace {
 // Visite's columns by position.
 enum : int { Medecin, Labo, Jour, Mois, An, ProduitsPresentes, Heure };
 
+} // namespace
+
 QString dateOf(const Rows &rows, int i) {
     return rows.text(i, Jour) + QLatin1Char('/') + rows.text(i, Mois) + QLatin1Char('/') + rows.text(i, An);
 }
@@ -33,10 +35,11 @@ RecordSource pairVisits(const Pair &p) {
     return RecordSource(Table::Visite).where("Labo", p.laboratory).where("Medecin", p.doctor);
 }
 
-// The pair's visit of a day "dd/mm/yyyy".
 RecordSource pairVisit(const Pair &p, const QString &date) {
     return pairVisits(p).where("Jour", date.mid(0, 2)).where("Mois", date.mid(3, 2)).where("An", date.mid(6, 4));
 }
+
+namespace {
 
 // Newest date first: the index on the date columns delivers the rows sorted.
 RecordSource newestFirst(const RecordSource &s) {

@@ -25,6 +25,12 @@ struct Pair {
     QString laboratory;
 };
 
+// The pair's rows of `Visite`, and its visit of a day "dd/mm/yyyy".
+common::db::RecordSource pairVisits(const Pair &p);
+common::db::RecordSource pairVisit(const Pair &p, const QString &date);
+// The date "dd/mm/yyyy" of the row `i` of `Visite`'s rows.
+QString dateOf(const common::db::Rows &rows, int i);
+
 // "Les rendez-vous de <laboratory> avec <doctor> n'ont pas pu être lus",
 // without a stop: what a failed read of the pair's appointments says.
 QString pairUnread(const Pair &p);

@@ -1,6 +1,7 @@
 #include "labo/core/products/LaboratoriesPresenting.h"
 
 #include "common/Dates.h"
+#include "labo/core/appointments/Appointments.h"
 #include "platform/services/FrenchOrder.h"
 
 #include <algorithm>
@@ -23,15 +24,11 @@ bool readDates(const Database &base, PresentingLaboratory &l, const QString &doc
     if (doctor.isEmpty())
         return true;
     const QDate limit = today.addDays(AheadDays);
-    const auto rows =
-        base.select(RecordSource(Table::Visite).where("Labo", l.laboratory.trimmed()).where("Medecin", doctor));
+    const auto rows = base.select(appointments::pairVisits({doctor, l.laboratory.trimmed()}));
     if (!rows)
         return false;
-    const common::db::TableDef &visit = common::db::tableDef(Table::Visite);
-    const int day = visit.position("Jour"), month = visit.position("Mois"), year = visit.position("An");
     for (int i = 0; i < rows->size(); ++i) {
-        const std::optional<QDate> d = common::parseDate(rows->text(i, day) + QLatin1Char('/') +
-                                                         rows->text(i, month) + QLatin1Char('/') + rows->text(i, year));
+        const std::optional<QDate> d = common::parseDate(appointments::dateOf(*rows, i));
         if (!d)
             continue;
         if (*d < today) {

@@ -7,7 +7,6 @@
 namespace labo::products {
 
 using common::db::DataControl;
-using common::db::RecordSource;
 using common::db::Table;
 
 QStringList readPresented(const QString &stored) {
@@ -29,7 +28,7 @@ QString toStored(const QStringList &names) {
 PairVisits pairVisits(const common::db::Database &base, const appointments::Pair &p, const QDate &today) {
     PairVisits out;
     std::vector<std::pair<QDate, Visit>> earlier;
-    const auto rows = base.select(RecordSource(Table::Visite).where("Labo", p.laboratory).where("Medecin", p.doctor));
+    const auto rows = base.select(appointments::pairVisits(p));
     const common::db::TableDef &visit = common::db::tableDef(Table::Visite);
     if (!rows)
         out.failure = DbFailure::of(base);
@@ -37,8 +36,7 @@ PairVisits pairVisits(const common::db::Database &base, const appointments::Pair
         for (int i = 0; i < rows->size(); ++i) {
             out.any = true;
             const auto text = [&](QAnyStringView column) { return rows->text(i, visit.position(column)); };
-            Visit v{rows->rowid(i), text("Medecin"), text("Labo"),
-                    text("Jour") + QLatin1Char('/') + text("Mois") + QLatin1Char('/') + text("An"),
+            Visit v{rows->rowid(i), text("Medecin"), text("Labo"), appointments::dateOf(*rows, i),
                     text("ProduitsPresentes")};
             const std::optional<QDate> d = common::parseDate(v.date);
             if (!d)
@@ -59,14 +57,8 @@ PairVisits pairVisits(const common::db::Database &base, const appointments::Pair
 
 Storing store(common::db::Database &base, const Visit &visit, const QString &text) {
     // The key finds the visit; the row id makes sure it is the same row.
-    const RecordSource row = RecordSource(Table::Visite)
-                                 .where("Medecin", visit.doctor)
-                                 .where("Labo", visit.laboratory)
-                                 .where("Jour", visit.date.mid(0, 2))
-                                 .where("Mois", visit.date.mid(3, 2))
-                                 .where("An", visit.date.mid(6, 4));
     DataControl d(base);
-    if (!d.open(row))
+    if (!d.open(appointments::pairVisit({visit.doctor, visit.laboratory}, visit.date)))
         return Storing::Failed;
     for (bool ok = d.moveFirst(); ok; ok = d.moveNext())
         if (d.rowid() == visit.rowid)
