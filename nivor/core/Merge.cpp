@@ -126,11 +126,10 @@ QByteArray parameters(int n) {
     return out;
 }
 
-std::string keyOf(const Statement &st, int first, int count, const TargetLabos *labos, int labo) {
+std::string keyOf(const Statement &st, int first, int count, int labo, const std::string *spelling) {
     std::string key;
     for (int c = first; c < first + count; ++c) {
-        const std::string *spelling = labos && c == labo ? labos->spellingOf(st, c) : nullptr;
-        const std::string_view t = spelling ? std::string_view(*spelling) : st.text(c);
+        const std::string_view t = spelling && c == labo ? std::string_view(*spelling) : st.text(c);
         const auto n = quint32(t.size());
         key.append(reinterpret_cast<const char *>(&n), sizeof n);
         key.append(t);
@@ -142,9 +141,10 @@ Keys keysOf(Merge &m, sqlite3 *db, Table table, int first, int count, const QByt
     m.ask(what);
     Statement st(m, db, "SELECT " + columns(table, first, first + count - 1) + " FROM " + quoted(table), what);
     const bool source = db == m.source;
+    const int labo = laboColumn(table, first);
     Keys keys;
     while (st.next())
-        keys.insert(keyOf(st, 0, count, source ? &m.labos : nullptr, laboColumn(table, first)));
+        keys.insert(keyOf(st, 0, count, labo, source && labo >= 0 && labo < count ? m.labos.spellingOf(st, labo) : nullptr));
     return keys;
 }
 

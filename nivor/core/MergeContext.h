@@ -130,10 +130,10 @@ QByteArray quoted(common::db::Table table);
 
 // The exact key of some columns of the current row: each column's bytes
 // after their length, so that no two different rows share a key. Null
-// counts as the empty text; letter case and blanks count. With `labos`, the
-// column `labo` of the statement is a laboratory of the secretary's, read in
-// the doctor's spelling.
-std::string keyOf(const Statement &st, int first, int count, const TargetLabos *labos = nullptr, int labo = -1);
+// counts as the empty text; letter case and blanks count. With `spelling`,
+// the column `labo` counts as that text (the doctor's spelling of the
+// secretary's laboratory).
+std::string keyOf(const Statement &st, int first, int count, int labo = -1, const std::string *spelling = nullptr);
 
 using Keys = std::unordered_set<std::string>;
 // The keys of columns [first, first + count) of every row of a table; read

@@ -34,11 +34,12 @@ void addMissing(Merge &m, Table table, int first, int copied, int keyed,
     Statement source(m, m.source, "SELECT " + cols + " FROM " + quoted(table) + " ORDER BY rowid", reading);
     const int labo = laboColumn(table, first);
     while (source.next()) {
-        std::string key = keyOf(source, 0, keyed, &m.labos, labo);
+        const std::string *spelling = labo >= 0 && labo < copied ? m.labos.spellingOf(source, labo) : nullptr;
+        std::string key = keyOf(source, 0, keyed, labo, spelling);
         if (!target.contains(key)) { // a row the target has is left as it is
             for (int p = 0; p < copied; ++p)
-                if (p == labo)
-                    m.labos.bind(add, p + 1, source, p);
+                if (p == labo && spelling)
+                    add.bind(p + 1, *spelling);
                 else
                     add.bind(p + 1, source.value(p));
             if (add.write() == Statement::Written::Refused)
