@@ -42,8 +42,8 @@ QString laboratoryOfTodayLine(const QString &line);
 // Where `laboratory` stands among `names`: the name equal to it exactly, else the
 // first one the database takes for it (letter case and blanks around
 // ignored), as the update takes a secretary's "pfizer" for the doctor's
-// "PFIZER": appointments merged before his file had the laboratories' key
-// keep her spelling; -1 when none.
+// "PFIZER" (appointments an earlier version of the update took keep her
+// spelling); -1 when none.
 int positionOf(const QStringList &names, const QString &laboratory);
 
 // What the stored photo path gives: the one rule of the selection and of
