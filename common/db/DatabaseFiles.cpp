@@ -135,17 +135,17 @@ CheckedCopy copyThrough(const QString &from, const QString &to, const QString &d
     const std::optional<Original> orig = originalOf(from);
     if (!orig)
         return {failure(QStringLiteral("Le fichier '%1' est introuvable.").arg(from))};
-    QString error;
-    for (const QString &target : {to, damagedTo}) {
-        if (target.isEmpty())
-            continue;
-        if (sameFile(from, target))
+    for (const QString &target : {to, damagedTo})
+        if (!target.isEmpty() && sameFile(from, target))
             return {failure(QStringLiteral("'%1' ne peut pas être copié sur lui-même.").arg(from))};
-        // The file the copy replaces must not leave a journal behind, or
-        // SQLite would play it into the copy.
-        if (settle(target, &error) != Settle::Clean && QFileInfo::exists(journalOf(target)))
-            return {failure(error)};
-    }
+    // The file the copy replaces must not leave a journal behind, or SQLite
+    // would play it into the copy.
+    QString error;
+    const auto settled = [&](const QString &target) {
+        return settle(target, &error) == Settle::Clean || !QFileInfo::exists(journalOf(target));
+    };
+    if (!settled(to))
+        return {failure(error)};
     sqlite3 *src = fileops::openRaw(from, false, &error);
     if (!src)
         return {failure(cannotOpen(from, error))};
@@ -161,6 +161,10 @@ CheckedCopy copyThrough(const QString &from, const QString &to, const QString &d
                                 .arg(from, sqliteErrorText(src));
             sqlite3_close(src);
             return r;
+        }
+        if (r.damaged && !settled(damagedTo)) {
+            sqlite3_close(src);
+            return {failure(error)};
         }
     }
     r.ok = fileops::writeNewDatabase(
@@ -337,10 +341,17 @@ int copyBytes(int in, int out, bool *reading) {
 } // namespace
 
 FileResult copyPlainFile(const QString &from, const QString &to) {
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe would wait for a writer.
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
         return failure(
             QStringLiteral("Le fichier '%1' ne peut pas être lu : %2.").arg(from, platform::systemErrorText(errno)));
+    if (struct stat st; ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return failure(QStringLiteral("'%1' est un dossier ou un fichier spécial (tube, périphérique ou socket), et non "
+                                      "un fichier ordinaire.")
+                           .arg(from));
+    }
     const std::optional<Original> orig = originalOf(from);
     QString error;
     const bool ok = fileops::writeNewDatabase(

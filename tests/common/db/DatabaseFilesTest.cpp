@@ -220,6 +220,14 @@ TEST(DatabaseFiles, AFolderOrAPipeIsSaidAsWhatItIsAndNeverOpened) {
         EXPECT_EQ(Database::open(c.path, readOnly).message, c.says);
         EXPECT_FALSE(QFileInfo::exists(elsewhere));
     }
+    // The plain copy (the exit backup's text files) refuses them too.
+    for (const QString &path : {folder, pipe}) {
+        EXPECT_EQ(copyPlainFile(path, elsewhere).error,
+                  QStringLiteral("'%1' est un dossier ou un fichier spécial (tube, périphérique ou socket), et non "
+                                 "un fichier ordinaire.")
+                      .arg(path));
+        EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    }
     // Nothing to settle in a pipe: it is refused, unopened, and stays.
     EXPECT_FALSE(settleDatabase(pipe));
     EXPECT_FALSE(removeDatabase(folder));
