@@ -395,7 +395,7 @@ std::optional<WriteBackFailure> DataControl::writePending() {
                  index >= 0 ? rows_.bytes(index, f->position_).toByteArray() : fileText(kind, f->shown_)});
         }
         std::erase_if(pending, [&](BoundField *f) { return f->table_ == table && f->rowid_ == rowid; });
-        std::optional<WriteBackFailure> f = writeRowChanges(table, rowid, std::move(changes));
+        std::optional<WriteBackFailure> f = writeRowChanges(table, rowid, index, std::move(changes));
         if (epoch_ != epoch)
             return std::nullopt; // while a question was open, the control wrote or left its rows itself
         if (f && !failure)
@@ -404,11 +404,11 @@ std::optional<WriteBackFailure> DataControl::writePending() {
     return failure;
 }
 
-std::optional<WriteBackFailure> DataControl::writeRowChanges(Table table, qint64 rowid, std::vector<Change> changes) {
+std::optional<WriteBackFailure> DataControl::writeRowChanges(Table table, qint64 rowid, int index,
+                                                             std::vector<Change> changes) {
     using Cause = WriteBackFailure::Cause;
     const TableDef &d = tableDef(table);
     const quint64 epoch = epoch_;
-    const int index = open_ && loadedSource_.table() == table ? rows_.indexOf(rowid) : -1;
     const RowRef row{d, rowid, index >= 0 ? &rows_ : nullptr, index};
     const auto failureOf = [&](Cause cause, const std::vector<Change> &of, const QString &detail = {}) {
         WriteBackFailure f{table, rowid, {}, {}, detail, FailureKind::Other, cause, {}, {}};

@@ -159,7 +159,8 @@ private:
     bool leaveRow();
     std::optional<WriteBackFailure> writePending();
     struct Change;
-    std::optional<WriteBackFailure> writeRowChanges(Table table, qint64 rowid, std::vector<Change> changes);
+    // `index`: the row's place among the rows held, -1 when not held.
+    std::optional<WriteBackFailure> writeRowChanges(Table table, qint64 rowid, int index, std::vector<Change> changes);
     void show();
     void moveTo(int index);
     int firstLive(int from, int step) const;
